@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# Sets up and builds Ostrel, then starts it. Arguments are passed on (for example --home DIR).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+exec ./build/ostrel "$@"

@@ -1,0 +1,4 @@
+#pragma once
+
+// The program: the command-line forms, else start-up and the windows.
+int ostrelMain(int argc, char** argv);

@@ -1,0 +1,233 @@
+#include "Settings.h"
+
+#include "Files.h"
+#include "Globals.h"
+
+#include <QByteArrayList>
+#include <QFile>
+
+namespace {
+
+// Every key of section "Settings" with the value it reads as when missing.
+const SettingKey kSettingKeys[] = {
+    {"DataPath", ""},
+    {"DataPDBPath", ""},
+    {"DateDisplay", ""},
+    {"ShowSplashScreen", "True"},
+    {"PromptScreen", "True"},
+    {"CalendarStart", "True"},
+    {"Screen", "2"},
+    {"EmailClient", ""},
+    {"JanPicFile", ""}, {"FebPicFile", ""}, {"MarPicFile", ""}, {"AprPicFile", ""},
+    {"MayPicFile", ""}, {"JunPicFile", ""}, {"JulPicFile", ""}, {"AugPicFile", ""},
+    {"SepPicFile", ""}, {"OctPicFile", ""}, {"NovPicFile", ""}, {"DecPicFile", ""},
+    {"CalPicFile", ""},
+    {"BackColour", "16777215"},
+    {"BackgroundPicture", ""},
+    {"JanuaryBackColour", "16777215"}, {"FebruaryBackColour", "16777215"}, {"MarchBackColour", "16777215"},
+    {"AprilBackColour", "16777215"}, {"MayBackColour", "16777215"}, {"JuneBackColour", "16777215"},
+    {"JulyBackColour", "16777215"}, {"AugustBackColour", "16777215"}, {"SeptemberBackColour", "16777215"},
+    {"OctoberBackColour", "16777215"}, {"NovemberBackColour", "16777215"}, {"DecemberBackColour", "16777215"},
+    {"CalculatorBackColour", "0"},
+    {"FileBackColour", ""},
+    {"JotterXLOCATION", "0"},
+    {"JotterYLOCATION", "0"},
+    {"JotterHEIGHT", "3000"},
+    {"JotterWIDTH", "4825"},
+    {"OstrelBookSize", "0"},
+    {"BookCoverPicture", ""},
+    {"AddressBookFont", "Arial"},
+    {"AddressBookSize", "10"},
+    {"AddressLinesPerPage", "50"},
+    {"AddressTopMargin", "5"},
+    {"AddressLeftMargin", "5"},
+    {"AddressHeadingColor", "14"},
+    {"AddressHeadingFontColor", "0"},
+    {"AddressesNum", "11"},
+    {"AutoNum", "6"},
+    {"BankcardNum", "4"},
+    {"DatesByMonthNum", "10"},
+    {"EmergencyNum", "1"},
+    {"FamilyNum", "2"},
+    {"InsuranceNum", "7"},
+    {"OtherNum", "5"},
+    {"RestaurantNum", "8"},
+    {"ServicesNum", "3"},
+    {"WarrantyNum", "9"},
+    // Where the import sources are looked for, and the passwords database's password.
+    {"ContactsFolder", ""},
+    {"CalvaroSettingsFile", "/opt/Calvaro/CVR.INI"},
+    {"PasswordsDatabasePassword", "QUENBOLT"},
+};
+
+QByteArray trimmed(const QByteArray& line)
+{
+    return line.trimmed();
+}
+
+// The section name of a "[name]" line, or a null array for any other line.
+QByteArray sectionOf(const QByteArray& line)
+{
+    const QByteArray t = trimmed(line);
+    if (t.size() < 2 || t.front() != '[')
+        return {};
+    const int close = t.indexOf(']');
+    if (close < 0)
+        return {};
+    QByteArray name = t.mid(1, close - 1).trimmed();
+    if (name.isNull())
+        name = QByteArray("");
+    return name;
+}
+
+bool sameName(const QByteArray& a, const QString& b)
+{
+    return QString::fromUtf8(a).compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The key of a "key=value" line, or a null array.
+QByteArray keyOf(const QByteArray& line, int* equals = nullptr)
+{
+    const int eq = line.indexOf('=');
+    if (eq < 0)
+        return {};
+    if (equals)
+        *equals = eq;
+    const QByteArray key = line.left(eq).trimmed();
+    if (key.isEmpty() || key.front() == ';' || key.front() == '[')
+        return {};
+    return key;
+}
+
+QByteArrayList readLines(const QString& file, bool* exists, bool* crlf = nullptr)
+{
+    QFile f(file);
+    *exists = f.open(QIODevice::ReadOnly);
+    if (!*exists)
+        return {};
+    const QByteArray all = f.readAll();
+    if (crlf)
+        *crlf = all.contains("\r\n");
+    QByteArrayList lines = all.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    for (QByteArray& line : lines) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+    }
+    return lines;
+}
+
+} // namespace
+
+QString ReadSetting(const QString& file, const QString& section, const QString& key, const QString& def)
+{
+    bool exists = false;
+    const QByteArrayList lines = readLines(file, &exists);
+    bool inSection = false;
+    for (const QByteArray& line : lines) {
+        const QByteArray sec = sectionOf(line);
+        if (!sec.isNull()) {
+            inSection = sameName(sec, section);
+            continue;
+        }
+        if (!inSection)
+            continue;
+        int eq = 0;
+        const QByteArray k = keyOf(line, &eq);
+        if (k.isNull() || !sameName(k, key))
+            continue;
+        QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
+        return value.left(MaxSettingLength);
+    }
+    return def;
+}
+
+bool WriteSetting(const QString& file, const QString& section, const QString& key, const QString& value)
+{
+    QString clean = value;
+    clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QByteArray newLine = key.toUtf8() + '=' + clean.toUtf8();
+
+    bool exists = false;
+    bool crlf = false;
+    QByteArrayList lines = readLines(file, &exists, &crlf);
+
+    int sectionLine = -1;
+    int lastInSection = -1;  // last non-blank line of the section
+    int keyLine = -1;
+    bool inSection = false;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray sec = sectionOf(lines.at(i));
+        if (!sec.isNull()) {
+            inSection = sectionLine < 0 && sameName(sec, section);
+            if (inSection) {
+                sectionLine = i;
+                lastInSection = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!trimmed(lines.at(i)).isEmpty())
+            lastInSection = i;
+        const QByteArray k = keyOf(lines.at(i));
+        if (keyLine < 0 && !k.isNull() && sameName(k, key))
+            keyLine = i;
+    }
+
+    if (keyLine >= 0) {
+        lines[keyLine] = newLine;
+    } else if (sectionLine >= 0) {
+        lines.insert(lastInSection + 1, newLine);
+    } else {
+        if (!lines.isEmpty() && !trimmed(lines.last()).isEmpty())
+            lines.append(QByteArray());
+        lines.append('[' + section.toUtf8() + ']');
+        lines.append(newLine);
+    }
+
+    // Line ends stay as the file has them; a new file gets the system's.
+    const QByteArray end = crlf ? QByteArray("\r\n") : QByteArray("\n");
+    QByteArray out = lines.join(end);
+    out.append(end);
+    return writeFileAtomically(file, out);
+}
+
+bool SettingTrue(const QString& value, bool def)
+{
+    const QString v = value.trimmed();
+    if (v.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (v.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    bool ok = false;
+    const double number = v.toDouble(&ok);
+    if (ok)
+        return number != 0.0;
+    return def;
+}
+
+QString settingDefault(const QString& key)
+{
+    for (const SettingKey& entry : kSettingKeys) {
+        if (key.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(entry.defaultValue);
+    }
+    return {};
+}
+
+QString readSetting(const QString& key)
+{
+    return ReadSetting(Ostrel::IniFile, QStringLiteral("Settings"), key, settingDefault(key));
+}
+
+QString readSetting(const QString& key, const QString& def)
+{
+    return ReadSetting(Ostrel::IniFile, QStringLiteral("Settings"), key, def);
+}
+
+bool writeSetting(const QString& key, const QString& value)
+{
+    return WriteSetting(Ostrel::IniFile, QStringLiteral("Settings"), key, value);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Every question the program asks the user goes through Prompt, so that tests can answer it.
+
+#include <QList>
+#include <functional>
+#include <QString>
+
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+enum class PromptIcon { None, Information, Question, Exclamation, Critical };
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
+
+class Prompt {
+public:
+    virtual ~Prompt() = default;
+    virtual PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) = 0;
+
+    // The prompt in use; the default shows message boxes (or, without widgets, writes to stderr).
+    static Prompt& current();
+    // Installs a prompt (not owned); nullptr restores the default.
+    static void install(Prompt* prompt);
+};
+
+// The program's title, used for message boxes that name no title of their own.
+QString programTitle();
+
+// Shorthands for the common cases.
+PromptAnswer ask(const QString& text, PromptButtons buttons = PromptButtons::Ok, PromptIcon icon = PromptIcon::None,
+                 const QString& title = QString());
+void tell(const QString& text, PromptIcon icon = PromptIcon::Information, const QString& title = QString());
+
+// A prompt that answers from a queue: for tests. Records every question it is asked.
+class ScriptedPrompt : public Prompt {
+public:
+    struct Question {
+        QString text;
+        QString title;
+        PromptButtons buttons;
+        PromptIcon icon;
+    };
+
+    ScriptedPrompt();  // installs itself
+    ~ScriptedPrompt() override;  // restores the default
+
+    void setNextAnswers(const QList<PromptAnswer>& answers) { m_answers = answers; }
+    void addAnswer(PromptAnswer answer) { m_answers.append(answer); }
+    // Called before the answer is returned (for example to release a lock before a Retry).
+    void setOnAsk(std::function<void(const Question&)> hook) { m_onAsk = std::move(hook); }
+    const QList<Question>& questions() const { return m_questions; }
+    void clear() { m_questions.clear(); }
+
+    PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override;
+
+private:
+    QList<PromptAnswer> m_answers;
+    QList<Question> m_questions;
+    std::function<void(const Question&)> m_onAsk;
+};

@@ -1,0 +1,134 @@
+#include "Globals.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private:
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    static void writeAll(const QString& path, const QByteArray& data)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+
+private slots:
+    void missingFileReadsDefaultAndFirstWriteCreatesSection()
+    {
+        TestHome home;
+        QCOMPARE(ReadSetting(Ostrel::IniFile, "Settings", "DataPath", "dflt"), QString("dflt"));
+        QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "DataPath", "/x/OSTREL.MDB"));
+        QCOMPARE(readAll(Ostrel::IniFile), QByteArray("[Settings]\nDataPath=/x/OSTREL.MDB\n"));
+        QCOMPARE(ReadSetting(Ostrel::IniFile, "settings", "DATAPATH", "dflt"), QString("/x/OSTREL.MDB"));
+    }
+
+    void reading_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks around value") << QByteArray("[Settings]\nScreen =   0  \n") << "Screen" << "0";
+        QTest::newRow("case of section and key") << QByteArray("[SETTINGS]\nscreen=3\n") << "Screen" << "3";
+        QTest::newRow("key of another section") << QByteArray("[Other]\nScreen=1\n[Settings]\nX=1\n") << "Screen"
+                                                << "dflt";
+        QTest::newRow("no section at all") << QByteArray("Screen=1\n") << "Screen" << "dflt";
+        QTest::newRow("crlf lines") << QByteArray("[Settings]\r\nScreen=7\r\n") << "Screen" << "7";
+        QTest::newRow("first of two") << QByteArray("[Settings]\nScreen=1\nScreen=2\n") << "Screen" << "1";
+        QTest::newRow("cut to 254") << QByteArray("[Settings]\nLong=" + QByteArray(300, 'a') + "\n") << "Long"
+                                    << QString(254, 'a');
+        QTest::newRow("100000-char line") << QByteArray("[Settings]\nJunk=" + QByteArray(100000, 'b') +
+                                                        "\nScreen=4\n")
+                                          << "Screen" << "4";
+        QTest::newRow("binary bytes") << QByteArray("\x00\xff\xfe[Settings]\x01\n[Settings]\nScreen=5\n\x80\x81", 37)
+                                      << "Screen" << "5";
+        QTest::newRow("empty value") << QByteArray("[Settings]\nScreen=\n") << "Screen" << "";
+    }
+
+    void reading()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        TestHome home;
+        writeAll(Ostrel::IniFile, content);
+        QCOMPARE(ReadSetting(Ostrel::IniFile, "Settings", key, "dflt"), expected);
+    }
+
+    void writeKeepsOtherLinesAndReplacesInPlace()
+    {
+        TestHome home;
+        const QByteArray before = QByteArray("; comment\n[Other]\nScreen=9\n\n[Settings]\nA=1\nscreen=2\nB=3\n\n"
+                                             "[Tail]\nC=\x01\x02\n");
+        writeAll(Ostrel::IniFile, before);
+        QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "Screen", "0"));
+        QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "New", "n"));
+        QCOMPARE(readAll(Ostrel::IniFile), QByteArray("; comment\n[Other]\nScreen=9\n\n[Settings]\nA=1\nScreen=0\nB=3\n"
+                                                      "New=n\n\n[Tail]\nC=\x01\x02\n"));
+    }
+
+    void writeReplacesLineBreaksByBlanks()
+    {
+        TestHome home;
+        QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "Note", "one\r\ntwo\nthree"));
+        QCOMPARE(ReadSetting(Ostrel::IniFile, "Settings", "Note", ""), QString("one  two three"));
+    }
+
+    void writeKeepsCrlfFile()
+    {
+        TestHome home;
+        writeAll(Ostrel::IniFile, "[Settings]\r\nA=1\r\n");
+        QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "B", "2"));
+        QCOMPARE(readAll(Ostrel::IniFile), QByteArray("[Settings]\r\nA=1\r\nB=2\r\n"));
+    }
+
+    void writeToMissingFolderFailsQuietly()
+    {
+        TestHome home;
+        QVERIFY(!WriteSetting(home.file("nowhere/OL.ini"), "Settings", "A", "1"));
+    }
+
+    void settingTrue_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("def");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("True") << "True" << false << true;
+        QTest::newRow("tRUE") << "tRUE" << false << true;
+        QTest::newRow("1") << "1" << false << true;
+        QTest::newRow("-1") << "-1" << false << true;
+        QTest::newRow("False") << "FALSE" << true << false;
+        QTest::newRow("0") << "0" << true << false;
+        QTest::newRow("other text is the default") << "maybe" << true << true;
+        QTest::newRow("empty is the default") << "" << false << false;
+    }
+
+    void settingTrue()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, def);
+        QFETCH(bool, expected);
+        QCOMPARE(SettingTrue(value, def), expected);
+    }
+
+    void tableDefaults()
+    {
+        TestHome home;
+        QCOMPARE(readSetting("AddressBookFont"), QString("Arial"));
+        QCOMPARE(readSetting("WarrantyNum"), QString("9"));
+        QCOMPARE(readSetting("BackColour"), QString("16777215"));
+        QCOMPARE(readSetting("JotterWIDTH"), QString("4825"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "test_settings.moc"

@@ -141,6 +141,7 @@ DbConnection::DbConnection(const QString& path, Mode mode)
 {
     if (mode != ReadWriteCreate && !QFileInfo(path).isFile()) {
         m_error = QStringLiteral("The database file %1 does not exist.").arg(path);
+        m_lastError = QSqlError(m_error, m_error, QSqlError::ConnectionError, QStringLiteral("14"));
         return;
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -150,7 +151,8 @@ DbConnection::DbConnection(const QString& path, Mode mode)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     m_db.setConnectOptions(options);
     if (!m_db.open()) {
-        m_error = m_db.lastError().text();
+        m_lastError = m_db.lastError();
+        m_error = m_lastError.text();
         return;
     }
     if (sqlite3* h = handle())
@@ -158,7 +160,8 @@ DbConnection::DbConnection(const QString& path, Mode mode)
     // Reading the schema fails at once for a file that is not a database.
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        m_error = probe.lastError().text();
+        m_lastError = probe.lastError();
+        m_error = m_lastError.text();
         probe.finish();
         m_db.close();
         return;

@@ -22,6 +22,8 @@ public:
     QSqlDatabase& db() { return m_db; }
     QString path() const { return m_path; }
     QString errorText() const { return m_error; }
+    // The error that kept the connection from opening (with SQLite's own code), if any.
+    QSqlError lastError() const { return m_lastError; }
     sqlite3* handle() const;
     void close();
 
@@ -31,6 +33,7 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
     QString m_error;
+    QSqlError m_lastError;
 };
 
 // Registers the Jet functions on a raw connection (done by DbConnection for every open).

@@ -124,8 +124,7 @@ void compactInto(const QString& source, const QString& target)
 {
     DbConnection conn(source, DbConnection::ReadOnly);
     if (!conn.isOpen())
-        throw DbError::fromSql(conn.db().lastError().isValid() ? conn.db().lastError()
-                                                               : QSqlError(conn.errorText(), conn.errorText()));
+        throw DbError::fromSql(conn.lastError());
     QSqlQuery q(conn.db());
     q.prepare(QStringLiteral("VACUUM INTO ?"));
     q.addBindValue(target);
@@ -158,7 +157,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
     try {
         if (present) {
             const QString B = backupPathFor(D);
-            steps.run([&] { RepairDatabase(D); });
+            QString movedAside = steps.run([&] { return RepairDatabase(D); });
             step("repaired");
             if (!QFileInfo::exists(D)) {
                 if (QFileInfo::exists(B)) {
@@ -169,7 +168,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                                 .arg(when),
                             PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
                         steps.run([&] { copyOrThrow(B, D); });
-                        steps.run([&] { RepairDatabase(D); });
+                        steps.run([&] { return RepairDatabase(D); });
                     }
                 }
                 if (!QFileInfo::exists(D)) {
@@ -177,9 +176,12 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                                            "If you have a backup you should restore the file: %1\n\n"
                                            "Would you like to create a new database?")
                                 .arg(QDir::toNativeSeparators(D)),
-                            PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::No)
+                            PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::No) {
                         declined = true;
-                    else
+                        // Declining leaves the file as it was, under its own name.
+                        if (!movedAside.isEmpty() && !QFileInfo::exists(D))
+                            renameOver(movedAside, D);
+                    } else
                         present = false;
                 }
             }
@@ -325,18 +327,16 @@ QString backupPathFor(const QString& path)
     return folder + base + QStringLiteral(".BAK");
 }
 
-void RepairDatabase(const QString& path)
+QString RepairDatabase(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        return;
+        return {};
     DbError failure;
     bool damaged = false;
     {
         DbConnection conn(path);
         if (!conn.isOpen()) {
-            const QSqlError e = conn.db().lastError();
-            failure = DbError::fromSql(e.isValid() ? e : QSqlError(conn.errorText(), conn.errorText(),
-                                                                   QSqlError::ConnectionError, QStringLiteral("26")));
+            failure = DbError::fromSql(conn.lastError());
             if (failure.inUse())
                 throw failure;
             damaged = true;
@@ -356,7 +356,7 @@ void RepairDatabase(const QString& path)
         }
     }
     if (!damaged)
-        return;
+        return {};
     // Beyond repair: keep the file under a new name so that nothing is lost.
     const QString aside = movedAsideName(path);
     QString why;
@@ -367,6 +367,7 @@ void RepairDatabase(const QString& path)
         if (QFileInfo::exists(c))
             renameOver(c, aside + QLatin1String(companion));
     }
+    return aside;
 }
 
 UpgradeResult UpgradeRecordsDatabase(const QString& path, int targetVersion)
@@ -386,7 +387,7 @@ void CompactDatabaseFile(const QString& path)
     if (!QFileInfo(path).isFile())
         return;
     try {
-        RepairDatabase(path);
+        (void)RepairDatabase(path);
     } catch (const DbError&) {
         return;
     }

@@ -17,8 +17,9 @@ enum class UpgradeResult {
 QString backupPathFor(const QString& path);
 
 // Checks a file; one that is not a database or is damaged is moved aside under a new name (never
-// deleted), so that it no longer exists at `path`. Throws DbError when the file is in use.
-void RepairDatabase(const QString& path);
+// deleted), so that it no longer exists at `path`; returns that new name (empty when the file was sound).
+// Throws DbError when the file is in use.
+QString RepairDatabase(const QString& path);
 
 UpgradeResult UpgradeRecordsDatabase(const QString& path, int targetVersion);
 UpgradeResult UpgradePasswordsDatabase(const QString& path, int targetVersion);

@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers for the test programs.
 
+#include "Globals.h"
+
 #include <QString>
 #include <QTemporaryDir>
 

@@ -1,0 +1,222 @@
+#include "PrintDevice.h"
+
+#include "Files.h"
+#include "PrintUnits.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUuid>
+
+namespace Print {
+
+PrintDevice& PrintDevice::instance()
+{
+    static PrintDevice device;
+    return device;
+}
+
+PrintDevice::PrintDevice()
+{
+    pdfFileChooser = [] {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return QString();
+        return QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Print to File"),
+                                            QDir::home().filePath(QStringLiteral("Ostrel.pdf")),
+                                            QStringLiteral("PDF files (*.pdf)"));
+    };
+}
+
+PrintDevice::~PrintDevice() = default;
+
+QPrinter& PrintDevice::printer()
+{
+    if (!m_printer) {
+        m_systemPrinters = !QPrinterInfo::availablePrinters().isEmpty();
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        if (!m_systemPrinters || !m_pdfTarget.isEmpty()) {
+            // Always a printer: the PDF printer, with the paper of the user's measurement system and the
+            // quarter-inch unprintable edge of a typical desktop printer.
+            m_printer->setOutputFormat(QPrinter::PdfFormat);
+            const bool us = QLocale().measurementSystem() == QLocale::ImperialUSSystem;
+            m_printer->setPageSize(QPageSize(us ? QPageSize::Letter : QPageSize::A4));
+            m_printer->setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+        }
+        m_printer->setFullPage(false);
+        m_dpiX = m_printer->logicalDpiX();
+        m_dpiY = m_printer->logicalDpiY();
+    }
+    return *m_printer;
+}
+
+bool PrintDevice::hasSystemPrinters() const
+{
+    return !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+bool PrintDevice::isPdfPrinter()
+{
+    return printer().outputFormat() == QPrinter::PdfFormat;
+}
+
+void PrintDevice::setPdfOutput(const QString& path)
+{
+    m_pdfTarget = path;
+    QPrinter& p = printer();
+    if (!path.isEmpty() && p.outputFormat() != QPrinter::PdfFormat) {
+        const QPageLayout layout = p.pageLayout();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setPageLayout(layout);
+    }
+    m_dpiX = p.logicalDpiX();
+    m_dpiY = p.logicalDpiY();
+    m_metrics.reset();
+}
+
+int PrintDevice::orientation()
+{
+    return printer().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+}
+
+void PrintDevice::setOrientation(int orientation)
+{
+    printer().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+QFont PrintDevice::font() const
+{
+    QFont f(state.fontName);
+    f.setPointSizeF(state.fontSize > 0 ? state.fontSize : 10);
+    f.setBold(state.bold);
+    f.setUnderline(state.underline);
+    return f;
+}
+
+double PrintDevice::dpiX()
+{
+    printer();
+    return m_dpiX;
+}
+
+double PrintDevice::dpiY()
+{
+    printer();
+    return m_dpiY;
+}
+
+const QFontMetricsF& PrintDevice::metrics()
+{
+    QPrinter& p = printer();
+    const bool same = m_metrics && m_metricsState.fontName == state.fontName && m_metricsState.fontSize == state.fontSize
+                      && m_metricsState.bold == state.bold && m_metricsState.underline == state.underline;
+    if (!same) {
+        m_metrics.emplace(font(), &p);
+        m_metricsState = state;
+    }
+    return *m_metrics;
+}
+
+double PrintDevice::textWidth(const QString& text)
+{
+    const QFontMetricsF& fm = metrics();
+    double widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+    return pixelsToUnits(widest, state.scaleMode, false, dpiX());
+}
+
+double PrintDevice::textHeight(const QString& text)
+{
+    const double lines = 1 + text.count(QLatin1Char('\n'));
+    return pixelsToUnits(metrics().height() * lines, state.scaleMode, true, dpiY());
+}
+
+double PrintDevice::scaleWidth()
+{
+    QPrinter& p = printer();
+    return pixelsToUnits(p.pageLayout().paintRectPixels(p.resolution()).width(), state.scaleMode, false, dpiX());
+}
+
+double PrintDevice::scaleHeight()
+{
+    QPrinter& p = printer();
+    return pixelsToUnits(p.pageLayout().paintRectPixels(p.resolution()).height(), state.scaleMode, true, dpiY());
+}
+
+double PrintDevice::pageWidthTwips()
+{
+    return printer().pageLayout().fullRectPoints().width() * 20.0;
+}
+
+double PrintDevice::pageHeightTwips()
+{
+    return printer().pageLayout().fullRectPoints().height() * 20.0;
+}
+
+bool PrintDevice::beginJob(QPainter& painter, QString* error)
+{
+    QPrinter& p = printer();
+    m_jobTarget.clear();
+    m_jobTemp.clear();
+    if (p.outputFormat() == QPrinter::PdfFormat) {
+        QString target = m_pdfTarget;
+        if (target.isEmpty() && pdfFileChooser)
+            target = pdfFileChooser();
+        if (target.isEmpty()) {
+            if (error)
+                error->clear();
+            return false;
+        }
+        m_jobTarget = QFileInfo(target).absoluteFilePath();
+        const QFileInfo info(m_jobTarget);
+        m_jobTemp = info.dir().filePath(QStringLiteral(".%1.%2.part")
+                                            .arg(info.fileName(), QUuid::createUuid().toString(QUuid::Id128).left(8)));
+        p.setOutputFileName(m_jobTemp);
+    }
+    if (!painter.begin(&p)) {
+        if (error)
+            *error = m_jobTarget.isEmpty() ? QStringLiteral("The printer could not start the print job.")
+                                           : QStringLiteral("The file \"%1\" could not be written.").arg(m_jobTarget);
+        if (!m_jobTemp.isEmpty())
+            QFile::remove(m_jobTemp);
+        return false;
+    }
+    return true;
+}
+
+bool PrintDevice::finishJob(QPainter& painter, QString* error)
+{
+    const bool ended = painter.end();
+    if (m_jobTemp.isEmpty())
+        return ended;
+    printer().setOutputFileName(QString());
+    QString why;
+    if (!ended || !renameOver(m_jobTemp, m_jobTarget, &why)) {
+        QFile::remove(m_jobTemp);
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be written. %2").arg(m_jobTarget, why).trimmed();
+        return false;
+    }
+    m_lastJobFile = m_jobTarget;
+    return true;
+}
+
+void PrintDevice::abortJob(QPainter& painter)
+{
+    if (painter.isActive()) {
+        printer().abort();
+        painter.end();
+    }
+    if (!m_jobTemp.isEmpty()) {
+        printer().setOutputFileName(QString());
+        QFile::remove(m_jobTemp);
+    }
+}
+
+} // namespace Print

@@ -1,0 +1,95 @@
+#pragma once
+// The system printer as the recorder and the player see it: a QPrinter (the system's default printer,
+// or a PDF printer when the system has none) plus the drawing state the print script changes — current
+// position, font, colours, draw mode and style, scale mode — and text measurement in the current scale.
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QPrinter;
+
+namespace Print {
+
+// The drawing settings a print script changes; the printer and the preview page each keep one set.
+struct DrawState {
+    QString fontName = QStringLiteral("Times New Roman");
+    double fontSize = 10;  // points
+    bool bold = false;
+    bool underline = false;
+    qint64 foreColor = 0;  // red + 256 x green + 65536 x blue
+    int drawMode = 13;     // copy pen
+    int drawStyle = 0;     // solid
+    int drawWidth = 1;
+    int scaleMode = 1;     // twips
+    bool operator==(const DrawState&) const = default;
+};
+
+class PrintDevice {
+public:
+    static PrintDevice& instance();
+    ~PrintDevice();
+
+    QPrinter& printer();
+    bool hasSystemPrinters() const;  // the system knows at least one printer
+    bool isPdfPrinter();             // output goes to a PDF file
+
+    // Prints every following job into this PDF file (switches the printer to PDF output). An empty
+    // name goes back to asking for a file name at each job (PDF printer) or the system printer.
+    void setPdfOutput(const QString& path);
+    QString pdfOutput() const { return m_pdfTarget; }
+    // Asks for the PDF file name of a job when none is set; returns an empty name to cancel the job.
+    // The default shows a save dialog; tests and command-line forms replace it.
+    std::function<QString()> pdfFileChooser;
+
+    // Drawing state and current position (in the current scale mode).
+    DrawState state;
+    double currentX = 0;
+    double currentY = 0;
+
+    int orientation();  // 1 portrait, 2 landscape
+    void setOrientation(int orientation);
+
+    QFont font() const;  // the current font at its point size
+    double dpiX();
+    double dpiY();
+
+    double textWidth(const QString& text);
+    double textHeight(const QString& text);
+    double scaleWidth();   // printable width in the current scale
+    double scaleHeight();  // printable height in the current scale
+    double pageWidthTwips();
+    double pageHeightTwips();
+
+    // One print job at a time: begin paints on the printer (into a temporary file beside the chosen PDF,
+    // renamed into place by finishJob). beginJob returns false with an empty error when the user
+    // cancelled the choice of file.
+    bool beginJob(QPainter& painter, QString* error);
+    bool finishJob(QPainter& painter, QString* error);
+    void abortJob(QPainter& painter);
+    QString lastJobFile() const { return m_lastJobFile; }
+
+private:
+    PrintDevice();
+    const QFontMetricsF& metrics();
+
+    std::unique_ptr<QPrinter> m_printer;
+    bool m_systemPrinters = false;
+    QString m_pdfTarget;
+    QString m_jobTarget;
+    QString m_jobTemp;
+    QString m_lastJobFile;
+    std::optional<QFontMetricsF> m_metrics;
+    DrawState m_metricsState;
+    double m_dpiX = 0;
+    double m_dpiY = 0;
+};
+
+// The system printer.
+inline PrintDevice& Printer() { return PrintDevice::instance(); }
+
+} // namespace Print

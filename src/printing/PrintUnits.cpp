@@ -1,0 +1,160 @@
+#include "PrintUnits.h"
+
+#include <QLocale>
+#include <cmath>
+
+namespace Print {
+
+double unitsPerInch(int scaleMode, bool vertical, double deviceDpi)
+{
+    switch (scaleMode) {
+    case ScalePoints: return 72.0;
+    case ScalePixels: return deviceDpi > 0 ? deviceDpi : 96.0;
+    case ScaleCharacters: return vertical ? 1440.0 / 240.0 : 1440.0 / 120.0;
+    case ScaleInches: return 1.0;
+    case ScaleMillimetres: return 25.4;
+    case ScaleCentimetres: return 2.54;
+    case ScaleUser:
+    case ScaleTwips:
+    default: return 1440.0;
+    }
+}
+
+double pixelsToUnits(double pixels, int scaleMode, bool vertical, double deviceDpi)
+{
+    return pixels / deviceDpi * unitsPerInch(scaleMode, vertical, deviceDpi);
+}
+
+double unitsToPixels(double units, int scaleMode, bool vertical, double deviceDpi)
+{
+    return units / unitsPerInch(scaleMode, vertical, deviceDpi) * deviceDpi;
+}
+
+QString withQuotePlaceholder(QString text)
+{
+    return text.replace(QLatin1Char('"'), QuotePlaceholder);
+}
+
+QString withoutQuotePlaceholder(QString text)
+{
+    return text.replace(QuotePlaceholder, QLatin1Char('"'));
+}
+
+QString formatNumber(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    // Single precision keeps 7 significant digits.
+    QString text = QString::number(value, 'g', 7);
+    if (text.contains(QLatin1Char('e'))) {
+        // Very large or very small values: write them out without an exponent.
+        const double rounded = QString::number(value, 'g', 7).toDouble();
+        const int decimals = std::max(0, 6 - int(std::floor(std::log10(std::fabs(rounded)))));
+        text = QString::number(rounded, 'f', std::min(decimals, 45));
+        if (text.contains(QLatin1Char('.'))) {
+            while (text.endsWith(QLatin1Char('0')))
+                text.chop(1);
+            if (text.endsWith(QLatin1Char('.')))
+                text.chop(1);
+        }
+    }
+    if (text == QLatin1String("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+double readNumber(QStringView text, qsizetype* consumed, bool* ok)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    const qsizetype begin = i;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        ++i;
+    bool digits = false;
+    while (i < n && text[i].isDigit()) {
+        ++i;
+        digits = true;
+    }
+    if (i < n && text[i] == QLatin1Char('.')) {
+        ++i;
+        while (i < n && text[i].isDigit()) {
+            ++i;
+            digits = true;
+        }
+    }
+    qsizetype end = i;
+    if (digits && i < n && (text[i] == QLatin1Char('e') || text[i] == QLatin1Char('E'))) {
+        qsizetype j = i + 1;
+        if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
+            ++j;
+        bool expDigits = false;
+        while (j < n && text[j].isDigit()) {
+            ++j;
+            expDigits = true;
+        }
+        if (expDigits)
+            end = j;
+    }
+    if (consumed)
+        *consumed = digits ? end : 0;
+    if (ok)
+        *ok = digits;
+    if (!digits)
+        return 0.0;
+    return text.mid(begin, end - begin).toString().toDouble();
+}
+
+QColor PaletteColour(int index)
+{
+    static const int table[16][3] = {
+        {0, 0, 0},     {0, 0, 128},   {0, 128, 0},   {0, 128, 128}, {128, 0, 0},   {128, 0, 128},
+        {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {0, 0, 255}, {0, 255, 0}, {0, 255, 255},
+        {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+    if (index < 0 || index > 15)
+        return QColor(0, 0, 0);
+    return QColor(table[index][0], table[index][1], table[index][2]);
+}
+
+QColor rgbColour(qint64 value)
+{
+    if (value < 0 || value > 0xFFFFFF)
+        return QColor(0, 0, 0);
+    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+QString formatGeneratedStamp(const QDateTime& when, const QString& datePattern)
+{
+    // The program's date notation: "d"/"dd" day, "m"/"mm" month, "mmm"/"mmmm" month names, "yy"/"yyyy".
+    const QDate date = when.date();
+    const QLocale locale;
+    QString out;
+    const QString p = datePattern.isEmpty() ? QStringLiteral("dd/mm/yyyy") : datePattern;
+    for (qsizetype i = 0; i < p.size();) {
+        const QChar c = p[i].toLower();
+        qsizetype run = 1;
+        while (i + run < p.size() && p[i + run].toLower() == c)
+            ++run;
+        if (c == QLatin1Char('d')) {
+            out += run >= 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) : QString::number(date.day());
+        } else if (c == QLatin1Char('m')) {
+            if (run >= 4)
+                out += locale.monthName(date.month(), QLocale::LongFormat);
+            else if (run == 3)
+                out += locale.monthName(date.month(), QLocale::ShortFormat);
+            else if (run == 2)
+                out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
+            else
+                out += QString::number(date.month());
+        } else if (c == QLatin1Char('y')) {
+            out += run >= 3 ? QString::number(date.year()) : QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
+        } else {
+            out += p.mid(i, run);
+        }
+        i += run;
+    }
+    return out + when.time().toString(QStringLiteral(" HH:mm:ss"));
+}
+
+} // namespace Print

@@ -1,0 +1,385 @@
+#include "Recorder.h"
+
+#include "Globals.h"
+#include "Player.h"
+#include "PrintDevice.h"
+#include "PrintUnits.h"
+#include "Prompt.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
+
+namespace Print {
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+PreviewRecorder& rec()
+{
+    return previewRecorder();
+}
+
+void writeLine(const QString& line)
+{
+    PreviewRecorder& r = rec();
+    if (!r.file)
+        PreviewBegin();
+    QByteArray bytes = line.toUtf8();
+    bytes.append("\r\n", 2);
+    if (r.file->write(bytes) != bytes.size())
+        r.writeFailed = true;
+}
+
+QString pos(double x, double y)
+{
+    return formatNumber(x) + QLatin1Char(',') + formatNumber(y);
+}
+
+void autoPageBreak()
+{
+    PrintDevice& p = Printer();
+    if (p.currentY + p.textHeight(QStringLiteral("A")) > p.scaleHeight()) {
+        p.currentY = 0;
+        writeLine(QStringLiteral("NEWPAGE"));
+        rec().pageNumber += 1;
+    }
+}
+
+// LPRINT and RPRINT: one line per CR LF separated segment.
+void printSegments(const QString& keyword, const QString& original)
+{
+    PrintDevice& p = Printer();
+    const QString text = withQuotePlaceholder(original);
+    qsizetype start = 0;
+    while (true) {
+        const qsizetype pair = text.indexOf(CrLf, start);
+        const QString segment = text.mid(start, (pair < 0 ? text.size() : pair) - start);
+        if (!segment.isEmpty()) {
+            writeLine(keyword + QLatin1Char(' ') + pos(p.currentX, p.currentY) + QStringLiteral(", \"") + segment
+                      + QLatin1Char('"'));
+            p.currentX += p.textWidth(segment);
+            start += segment.size();
+        }
+        if (pair < 0)
+            break;
+        p.currentX = 0;
+        p.currentY += p.textHeight(QStringLiteral("A"));
+        start = pair + 2;
+        if (start >= text.size())
+            break;
+    }
+    autoPageBreak();
+}
+
+} // namespace
+
+PreviewRecorder::~PreviewRecorder()
+{
+    if (file)
+        file->cancelWriting();
+}
+
+void PreviewRecorder::resetShowHandler()
+{
+    showHandler = [](const QString& name, const QStringList& variables, const QString& target) {
+        PreviewShow(name, variables, target);
+    };
+}
+
+PreviewRecorder& previewRecorder()
+{
+    static PreviewRecorder recorder;
+    static const bool ready = [] {
+        recorder.resetShowHandler();
+        return true;
+    }();
+    Q_UNUSED(ready);
+    return recorder;
+}
+
+void PreviewBegin()
+{
+    PreviewRecorder& r = rec();
+    if (r.file) {
+        r.file->cancelWriting();
+        r.file.reset();
+    }
+    r.pageNumber = 1;
+    r.scriptName = QStringLiteral("PRINT.TMP");
+    r.writeFailed = false;
+    // The player may still hold the previous script open.
+    closePlayerScript();
+    QFile::remove(r.scriptName);
+    r.file = std::make_unique<QSaveFile>(r.scriptName);
+    r.file->setDirectWriteFallback(true);
+    if (!r.file->open(QIODevice::WriteOnly))
+        r.writeFailed = true;
+    const QString stars = QStringLiteral("'") + QString(62, QLatin1Char('*'));
+    writeLine(stars);
+    writeLine(QStringLiteral("'*      GENERATED: ")
+              + formatGeneratedStamp(QDateTime::currentDateTime(), Ostrel::ShortDateFormat));
+    writeLine(QStringLiteral("'* SOURCE PROGRAM: ") + programTitle());
+    writeLine(stars);
+}
+
+void PreviewLPrint(const QString& text)
+{
+    printSegments(QStringLiteral("LPRINT"), text);
+}
+
+void PreviewRPrint(const QString& text)
+{
+    if (text.isNull())
+        return;
+    printSegments(QStringLiteral("RPRINT"), text);
+}
+
+void PreviewCPrint(const QString& original)
+{
+    PrintDevice& p = Printer();
+    const QString text = withQuotePlaceholder(original);
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    const QString shown = cr < 0 ? text : text.left(cr);
+    writeLine(QStringLiteral("CPRINT ") + pos(p.currentX, p.currentY) + QStringLiteral(", \"") + shown
+              + QLatin1Char('"'));
+    if (!text.endsWith(CrLf)) {
+        p.currentX += p.textWidth(text) / 2;
+    } else {
+        p.currentX = 0;
+        p.currentY += p.textHeight(QStringLiteral("A"));
+    }
+    autoPageBreak();
+}
+
+void PreviewAlignPrint(int x, const QString& justify, const QString& text, bool lineBreak)
+{
+    Printer().currentX = x;
+    const QString j = justify.toUpper();
+    if (j == QLatin1String("C"))
+        PreviewCPrint(text);
+    else if (j == QLatin1String("L"))
+        PreviewLPrint(text);
+    else if (j == QLatin1String("R"))
+        PreviewRPrint(text);
+    if (lineBreak)
+        PreviewLPrint(CrLf);
+}
+
+void PreviewWrapPrint(const QString& justify, int x, int width, const QString& text)
+{
+    const qsizetype w = std::max(1, width);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const QString window = text.mid(start, w);
+        QString line;
+        const qsizetype pair = window.indexOf(CrLf);
+        if (pair >= 0) {
+            line = window.left(pair);
+            start += pair + 2;
+        } else {
+            const qsizetype rest = text.size() - start;
+            if (rest <= w) {
+                line = text.mid(start);
+                start = text.size();
+            } else {
+                const qsizetype blank = window.lastIndexOf(QLatin1Char(' '));
+                if (blank >= 0) {
+                    line = window.left(blank);
+                    start += blank + 1;
+                } else {
+                    // A word longer than the width: cut it at the width, losing nothing.
+                    line = window;
+                    start += w;
+                }
+            }
+        }
+        if (!line.trimmed().isEmpty())
+            PreviewAlignPrint(x, justify, line, true);
+    }
+}
+
+void PreviewLine(double x1, double y1, const QString& step, double x2, double y2, const QString& colour,
+                 const QString& box)
+{
+    const QString s = step.toUpper();
+    writeLine(QStringLiteral("LINE (") + pos(x1, y1) + QStringLiteral(")-") + s + QLatin1Char('(') + pos(x2, y2)
+              + QStringLiteral("),") + colour + QLatin1Char(',') + box);
+    PrintDevice& p = Printer();
+    if (s.isEmpty()) {
+        p.currentX = x2;
+        p.currentY = y2;
+    } else {
+        p.currentX = x1 + x2;
+        p.currentY = y1 + y2;
+    }
+}
+
+void PreviewLine(double x1, double y1, const QString& step, double x2, double y2, qint64 colour, const QString& box)
+{
+    PreviewLine(x1, y1, step, x2, y2, QString::number(colour), box);
+}
+
+void PreviewPaintPicture(const QString& file, double x, double y, const PictureArgs& args)
+{
+    PreviewRecorder& r = rec();
+    r.LastPictureWidth = args.width.value_or(0);
+    r.LastPictureHeight = args.height.value_or(0);
+    QString line = QStringLiteral("PAINTPICTURE [") + file + QStringLiteral("](") + formatNumber(x) + QStringLiteral(")<")
+                   + formatNumber(y) + QLatin1Char('>');
+    for (const std::optional<double>& v : {args.width, args.height, args.x2, args.y2, args.width2, args.height2})
+        if (v)
+            line += formatNumber(*v) + QLatin1Char(',');
+    if (args.opcode)
+        line += QString::number(*args.opcode) + QLatin1Char(',');
+    writeLine(line);
+}
+
+void PreviewNewPage()
+{
+    writeLine(QStringLiteral("NEWPAGE"));
+    Printer().currentX = 0;
+    Printer().currentY = 0;
+    rec().pageNumber += 1;
+}
+
+void PreviewEndDoc()
+{
+    PreviewRecorder& r = rec();
+    if (!r.file)
+        PreviewBegin();
+    writeLine(QStringLiteral("ENDDOC"));
+    bool written = !r.writeFailed && r.file->commit();
+    r.file.reset();
+    if (!written)
+        tell(QStringLiteral("The print script \"%1\" could not be written.").arg(r.scriptName), PromptIcon::Exclamation);
+    else if (r.showHandler)
+        r.showHandler(r.scriptName, QStringList{QString()}, PreviewGetDestination());
+    previewPlayer().CurrentPage = 0;
+    closePlayerScript();
+    r.file.reset();
+    Printer().currentX = 0;
+    Printer().currentY = 0;
+}
+
+void PreviewFontName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    writeLine(QStringLiteral("FONTNAME = \"") + trimmed + QLatin1Char('"'));
+    Printer().state.fontName = trimmed;
+}
+
+void PreviewFontSize(double size)
+{
+    if (size == 0)
+        size = Printer().state.fontSize;
+    writeLine(QStringLiteral("FONTSIZE = ") + formatNumber(size));
+    Printer().state.fontSize = size;
+}
+
+void PreviewFontBold(bool bold)
+{
+    writeLine(QStringLiteral("FONTBOLD = ") + (bold ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+    Printer().state.bold = bold;
+}
+
+void PreviewForeColor(qint64 colour)
+{
+    writeLine(QStringLiteral("FORECOLOR = ") + QString::number(colour));
+    Printer().state.foreColor = colour;
+}
+
+void PreviewOrientation(int orientation)
+{
+    writeLine(QStringLiteral("ORIENTATION = ") + QString::number(orientation));
+    Printer().setOrientation(orientation);
+}
+
+void PreviewScaleMode(int mode)
+{
+    writeLine(QStringLiteral("SCALEMODE = ") + QString::number(mode));
+    Printer().state.scaleMode = mode;
+}
+
+void PreviewDestination(const QString& name)
+{
+    rec().destination = name;
+}
+
+void PreviewCurrentX(double x)
+{
+    Printer().currentX = x;
+}
+
+void PreviewCurrentY(double y)
+{
+    Printer().currentY = y;
+}
+
+double PreviewGetCurrentX()
+{
+    return Printer().currentX;
+}
+
+double PreviewGetCurrentY()
+{
+    return Printer().currentY;
+}
+
+double PreviewTextWidth(const QString& text)
+{
+    return Printer().textWidth(text);
+}
+
+double PreviewTextHeight(const QString& text)
+{
+    return Printer().textHeight(text);
+}
+
+double PreviewScaleWidth()
+{
+    return Printer().scaleWidth();
+}
+
+double PreviewScaleHeight()
+{
+    return Printer().scaleHeight();
+}
+
+bool PreviewGetFontBold()
+{
+    return Printer().state.bold;
+}
+
+int PreviewGetOrientation()
+{
+    return Printer().orientation();
+}
+
+int PreviewGetScaleMode()
+{
+    return Printer().state.scaleMode;
+}
+
+int PreviewPageNumber()
+{
+    return rec().pageNumber;
+}
+
+QString PreviewGetDestination()
+{
+    const QString d = rec().destination;
+    return d.isEmpty() ? QStringLiteral("PRINTER") : d;
+}
+
+bool PreviewPrinterReady()
+{
+    // The PDF printer stands in when the system has no printer, so there is always one to ask.
+    if (Printer().scaleWidth() != 0)
+        return true;
+    tell(QStringLiteral("There is an error communicating with the Printer"), PromptIcon::Exclamation);
+    return false;
+}
+
+} // namespace Print

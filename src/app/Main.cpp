@@ -2,9 +2,65 @@
 
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
+#include "Prompt.h"
+#include "Settings.h"
+#include "SplashWindow.h"
+#include "Startup.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryFile>
+
+namespace {
+
+// Whether files can be created in the program folder (checked by creating one: modes alone do not tell).
+bool folderWritable(const QString& folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.ostrel-write-test-XXXXXX"));
+    return probe.open();
+}
+
+// The start-up sequence of the windowed program.
+int runProgram(QApplication& app)
+{
+    // A second running copy ends at once, without a message.
+    QLockFile lock(programFile(QStringLiteral("ostrel.lock")));
+    if (!lock.tryLock(0))
+        return 0;
+
+    if (!folderWritable(programFolder())) {
+        tell(QStringLiteral("Ostrel cannot write to its folder:\n%1\n\nYour records, settings and notes are kept "
+                            "there. Start Ostrel with a folder you may write to, for example:\n"
+                            "ostrel --home ~/ostrel")
+                 .arg(QDir::toNativeSeparators(programFolder())),
+             PromptIcon::Critical);
+        return 1;
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    InitialiseGlobals();
+    SplashWindow splash;
+    if (SettingTrue(readSetting(QStringLiteral("ShowSplashScreen")), true)) {
+        splash.show();
+        QApplication::processEvents();
+    }
+    ResetDatabasePaths();
+    QApplication::processEvents();
+    const bool carryOn = CheckDatabases();
+    QApplication::restoreOverrideCursor();
+    if (!carryOn)
+        return 1;
+    ProbeImportSources();
+
+    QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash] { LoadOstrel(&splash); });
+    splash.startHandOver();
+    app.setQuitOnLastWindowClosed(true);
+    return QApplication::exec();
+}
+
+} // namespace
 
 int ostrelMain(int argc, char** argv)
 {
@@ -24,9 +80,7 @@ int ostrelMain(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setOrganizationName(QStringLiteral("Ostrel"));
-    resolveProgramFolder(QApplication::arguments());
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Ostrel 2006"));
-    window.show();
-    return QApplication::exec();
+    const QStringList args = QApplication::arguments();
+    resolveProgramFolder(args);
+    return runProgram(app);
 }

@@ -26,7 +26,8 @@ class DefaultPrompt : public Prompt {
 public:
     PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override
     {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        // Without widgets, or when told to run unattended, nobody is asked: the message goes to stderr.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("OSTREL_UNATTENDED")) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
             return safeAnswer(buttons);
         }

@@ -1,0 +1,124 @@
+#include "SplashWindow.h"
+
+#include "Settings.h"
+#include "Startup.h"
+#include "Units.h"
+#include "WindowShapes.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#if __has_include("MainWindow.h")
+#include "MainWindow.h"
+#define OSTREL_HAS_MAIN_WINDOW 1
+#endif
+
+SplashWindow::SplashWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Startup"));
+    setWindowTitle(QStringLiteral("Ostrel 2006"));
+    setAccessibleName(QStringLiteral("Ostrel 2006"));
+    setFixedSize(twipsToPixelsX(9345), twipsToPixelsY(4785));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    auto* title = new QLabel(QStringLiteral("Ostrel 2006"), this);
+    QFont titleFont(QStringLiteral("Arial"), 26);
+    titleFont.setPointSizeF(26.25);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    title->setGeometry(twipsToPixelsX(2900), twipsToPixelsY(400), twipsToPixelsX(6000), twipsToPixelsY(800));
+
+    auto* line = new QLabel(QStringLiteral("Your immediate Ostrel source "), this);
+    QFont lineFont(QStringLiteral("Arial"), 12);
+    lineFont.setBold(true);
+    line->setFont(lineFont);
+    line->setStyleSheet(QStringLiteral("color: #0000ff; background: transparent;"));
+    line->setGeometry(twipsToPixelsX(2900), twipsToPixelsY(2300), twipsToPixelsX(6000), twipsToPixelsY(400));
+
+    auto* version = new QLabel(QStringLiteral(" Build #%1").arg(programRevision()), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    version->setStyleSheet(QStringLiteral("color: #404040; background: transparent;"));
+    version->setGeometry(twipsToPixelsX(2900), twipsToPixelsY(4200), twipsToPixelsX(4000), twipsToPixelsY(300));
+
+    // Centred across the screen, 1500 twips from its top.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.left() + area.width() / 2 - width() / 2, area.top() + twipsToPixelsY(1500));
+    }
+    ROUND_FORM(this, 12, 1, 1);
+
+    m_timer.setInterval(1);
+    connect(&m_timer, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
+}
+
+void SplashWindow::startHandOver()
+{
+    m_ticks = 0;
+    m_timer.start();
+}
+
+void SplashWindow::Timer1_Timer()
+{
+    m_ticks += 1;
+    if (m_ticks >= 75) {
+        m_timer.stop();
+        emit handOver();
+    }
+}
+
+void SplashWindow::paintEvent(QPaintEvent*)
+{
+    // The background picture: a deep blue band behind the title, a book with a red ribbon on the left.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int band = twipsToPixelsY(2100);
+    QLinearGradient sky(0, 0, width(), band);
+    sky.setColorAt(0, QColor(10, 30, 110));
+    sky.setColorAt(1, QColor(40, 100, 200));
+    p.fillRect(QRect(0, 0, width(), band), sky);
+    p.fillRect(QRect(0, band, width(), 3), QColor(200, 40, 40));
+
+    const QRectF book(twipsToPixelsX(500), twipsToPixelsY(700), twipsToPixelsX(1900), twipsToPixelsY(2700));
+    QPainterPath cover;
+    cover.addRoundedRect(book, 8, 8);
+    p.fillPath(cover, QColor(150, 30, 30));
+    p.setPen(QPen(QColor(90, 10, 10), 2));
+    p.drawPath(cover);
+    p.fillRect(QRectF(book.left() + 10, book.top() + 10, book.width() - 20, book.height() - 20), QColor(250, 245, 230));
+    p.setPen(QPen(QColor(120, 120, 160), 1));
+    for (double y = book.top() + 30; y < book.bottom() - 20; y += 12)
+        p.drawLine(QPointF(book.left() + 20, y), QPointF(book.right() - 20, y));
+    p.fillRect(QRectF(book.center().x() - 6, book.top(), 12, book.height() * 0.7), QColor(200, 40, 40));
+}
+
+void LoadOstrel(SplashWindow* splash)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+#ifdef OSTREL_HAS_MAIN_WINDOW
+    auto* main = new MainWindow;
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->setSplash(splash);
+    main->showAtStart();
+    QApplication::processEvents();
+    if (SettingTrue(readSetting(QStringLiteral("PromptScreen")), true))
+        main->showTool(MainWindow::Tool::Navigator);
+#else
+    auto* main = new QWidget;
+    main->setWindowTitle(QStringLiteral("Ostrel 2006"));
+    main->setAttribute(Qt::WA_DeleteOnClose);
+    main->show();
+    splash->close();
+#endif
+    QApplication::processEvents();
+    QApplication::restoreOverrideCursor();
+}

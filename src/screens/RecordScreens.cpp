@@ -1,8 +1,42 @@
 #include "RecordScreens.h"
 
+#include "CategoryScreen.h"
+#include "ScreenDefinitions.h"
+
 #include <QWidget>
 
 namespace {
+
+QWidget* createCategoryScreen(const QString& word, QWidget* parent)
+{
+    const ScreenDefinition* def = categoryScreen(word);
+    if (!def)
+        return nullptr;
+    auto* screen = new CategoryScreen(*def, parent);
+    if (!screen->load()) {
+        delete screen;
+        return nullptr;
+    }
+    return screen;
+}
+
+// One row per screen: the toolbar's selection word and the function that builds the screen (which tells
+// the user and returns nullptr when its data cannot be read). A new screen adds its row here.
+struct ScreenFactoryEntry {
+    const char* word;
+    QWidget* (*create)(const QString& word, QWidget* parent);
+};
+
+constexpr ScreenFactoryEntry ScreenFactory[] = {
+    {"Bankcards", createCategoryScreen},
+    {"QuickReference", createCategoryScreen},
+    {"Restaurants", createCategoryScreen},
+    {"Emergency", createCategoryScreen},
+    {"Family", createCategoryScreen},
+    {"Insurance", createCategoryScreen},
+    {"Warranty", createCategoryScreen},
+    {"Other", createCategoryScreen},
+};
 
 std::function<void()>& infoHandler()
 {
@@ -14,14 +48,18 @@ std::function<void()>& infoHandler()
 
 QWidget* createRecordScreen(const QString& selectionWord, QWidget* parent)
 {
-    Q_UNUSED(selectionWord);
-    Q_UNUSED(parent);
+    for (const ScreenFactoryEntry& entry : ScreenFactory)
+        if (selectionWord == QLatin1String(entry.word))
+            return entry.create(selectionWord, parent);
     return nullptr;
 }
 
 QStringList recordScreenWords()
 {
-    return {};
+    QStringList words;
+    for (const ScreenFactoryEntry& entry : ScreenFactory)
+        words << QString::fromLatin1(entry.word);
+    return words;
 }
 
 void setShowInfoWindowHandler(std::function<void()> handler)

@@ -1,0 +1,870 @@
+#include "CategoryScreen.h"
+
+#include "FieldEditors.h"
+#include "Globals.h"
+#include "Prompt.h"
+#include "RecordNavigator.h"
+#include "RecordScreens.h"
+#include "RecordSetModel.h"
+#include "ScreenPictures.h"
+#include "ServiceSeeding.h"
+#include "Units.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScopedValueRollback>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolButton>
+
+namespace {
+
+constexpr qint64 TextFieldColour = 0x00C0FFFF;
+constexpr qint64 HighlightColour = 0x0000FFFF;
+constexpr qint64 WhiteColour = 0x00FFFFFF;
+constexpr qint64 RowAlertColour = 255;  // red
+
+QFont verdana(bool bold)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setPointSize(9);
+    f.setBold(bold);
+    return f;
+}
+
+// Width of an edit field in twips, by how much it holds.
+int fieldWidthTwips(const FieldDefinition& f)
+{
+    if (f.kind == FieldKind::Date)
+        return 2200;
+    if (f.maxLength <= 25)
+        return 2800;
+    if (f.maxLength <= 50)
+        return 4200;
+    if (f.maxLength <= 100)
+        return 5800;
+    return 7600;
+}
+
+QString accessibleNameOf(const QString& toolTip)
+{
+    return toolTip.trimmed();
+}
+
+// Edits cells in place with the same limits as the edit fields: a date column takes a typed date,
+// a text column stops at its field's size.
+class FieldDelegate : public QStyledItemDelegate {
+public:
+    FieldDelegate(CategoryScreen* screen, RecordSetModel* model)
+        : QStyledItemDelegate(screen)
+        , m_screen(screen)
+        , m_model(model)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        // The edit fields' pending changes go first, so the cell edit starts from the saved record.
+        if (!m_screen->savePending())
+            return nullptr;
+        const FieldDefinition* def = m_screen->definition().fieldDefinition(m_model->fieldName(index.column()));
+        if (def && def->kind == FieldKind::Date) {
+            auto* date = new DateField(parent);
+            date->setObjectName(QStringLiteral("txtDate"));
+            date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
+            return date;
+        }
+        int limit = m_model->fieldSize(index.column());
+        if (def && def->maxLength > 0)
+            limit = limit > 0 ? qMin(limit, def->maxLength) : def->maxLength;
+        return new FieldLineEdit(limit > 0 ? limit : 32767, parent);
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        const QString text = index.data(Qt::EditRole).toString();
+        if (auto* date = qobject_cast<DateField*>(editor))
+            date->setStoredText(text);
+        else if (auto* line = qobject_cast<FieldLineEdit*>(editor))
+            line->setStoredText(text);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* date = qobject_cast<DateField*>(editor)) {
+            QString stored;
+            if (!date->value(&stored)) {
+                tell(QStringLiteral("\"%1\" is not a date. Type the date as %2.\n\nThe record keeps its old value.")
+                         .arg(date->text(), date->editPattern()),
+                     PromptIcon::Exclamation);
+                return;
+            }
+            const int size = m_model->fieldSize(index.column());
+            if (size > 0 && stored.size() > size) {
+                tellTextTooLong(int(stored.size()), size);
+                return;
+            }
+            model->setData(index, stored);
+        } else if (auto* line = qobject_cast<FieldLineEdit*>(editor)) {
+            model->setData(index, line->text());
+        }
+    }
+
+private:
+    CategoryScreen* m_screen;
+    RecordSetModel* m_model;
+};
+
+} // namespace
+
+CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* parent)
+    : QWidget(parent)
+    , m_def(definition)
+{
+    setObjectName(m_def.form);
+    setWindowTitle(m_def.caption);
+    setAccessibleName(m_def.caption);
+    if (m_def.background) {
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, colourFromLong(*m_def.background));
+        setPalette(pal);
+    }
+    m_model = new RecordSetModel(this);
+    m_fieldsPanel = new QWidget(this);
+    m_fieldsPanel->setObjectName(QStringLiteral("fraFields"));
+    buildFields();
+    buildGrid();
+    buildButtons();
+    resize(900, 640);
+}
+
+CategoryScreen::~CategoryScreen()
+{
+    // Closing normally saves; a screen destroyed without closing still keeps what was typed.
+    if (m_loaded && !m_closed)
+        savePending();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Building
+
+void CategoryScreen::buildFields()
+{
+    for (const FieldDefinition& def : m_def.fields) {
+        BoundField f;
+        f.def = &def;
+        f.limit = def.maxLength;
+        f.label = new QLabel(def.label, m_fieldsPanel);
+        f.label->setObjectName(QStringLiteral("lbl") + def.control.mid(3));
+        f.label->setFont(verdana(true));
+        f.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        switch (def.kind) {
+        case FieldKind::Text:
+            f.line = new FieldLineEdit(def.maxLength, m_fieldsPanel);
+            f.editor = f.line;
+            connect(f.line, &QLineEdit::textEdited, this, &CategoryScreen::onFieldEdited);
+            break;
+        case FieldKind::MultiLine:
+            f.multi = new FieldTextEdit(def.maxLength, m_fieldsPanel);
+            f.editor = f.multi;
+            connect(f.multi, &QPlainTextEdit::textChanged, this, &CategoryScreen::onFieldEdited);
+            break;
+        case FieldKind::Date:
+            f.date = new DateField(m_fieldsPanel);
+            f.editor = f.date;
+            connect(f.date, &QLineEdit::textEdited, this, &CategoryScreen::onFieldEdited);
+            break;
+        case FieldKind::ServiceList: {
+            f.combo = new QComboBox(m_fieldsPanel);
+            f.combo->setEditable(true);
+            f.line = new FieldLineEdit(def.maxLength, f.combo);
+            f.combo->setLineEdit(f.line);
+            f.combo->setCompleter(nullptr);  // any text is taken as typed, nothing completed
+            f.combo->setInsertPolicy(QComboBox::NoInsert);
+            f.combo->setMaxVisibleItems(20);
+            f.editor = f.combo;
+            f.line->setAccessibleName(def.label);
+            connect(f.line, &QLineEdit::textEdited, this, &CategoryScreen::onFieldEdited);
+            connect(f.combo, &QComboBox::activated, this, &CategoryScreen::onFieldEdited);
+            break;
+        }
+        }
+        f.editor->setObjectName(def.control);
+        f.editor->setFont(verdana(true));
+        f.editor->setAccessibleName(def.label);
+        f.label->setBuddy(f.editor);
+        setFieldBackground(f, colourFromLong(def.white ? WhiteColour : TextFieldColour));
+        if (def.nameHighlight)
+            (f.line ? static_cast<QWidget*>(f.line) : f.editor)->installEventFilter(this);
+        m_fields << f;
+    }
+}
+
+void CategoryScreen::buildGrid()
+{
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grdData"));
+    m_grid->setAccessibleName(m_def.caption + QStringLiteral(" records"));
+    m_grid->setModel(m_model);
+    m_grid->setItemDelegate(new FieldDelegate(this, m_model));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_grid->setWordWrap(false);
+    m_grid->setTabKeyNavigation(false);
+    m_grid->setCornerButtonEnabled(false);
+    if (auto* corner = m_grid->findChild<QAbstractButton*>())
+        corner->setAccessibleName(QStringLiteral("Record selectors"));
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    QHeaderView* selectors = m_grid->verticalHeader();
+    selectors->setSectionResizeMode(QHeaderView::Interactive);
+    selectors->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    selectors->setFixedWidth(twipsToPixelsX(688));
+    selectors->setHighlightSections(false);
+    QPalette pal = m_grid->palette();
+    pal.setColor(QPalette::Base, colourFromLong(m_def.gridBackColour));
+    m_grid->setPalette(pal);
+    m_model->setCellBackground(Qt::white);
+    m_model->setRowColourRule(QStringLiteral("Emerg"), colourFromLong(RowAlertColour));
+    m_grid->installEventFilter(this);
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
+    connect(m_model, &RecordSetModel::dataChanged, this, &CategoryScreen::onModelDataChanged);
+    connect(m_model, &RecordSetModel::writeFailed, this,
+            [this](const QString& error) { tellDbError(QStringLiteral("The change could not be saved."), error); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            const QString name = m_model->fieldName(c);
+            const bool hidden = name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
+                                name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) == 0;
+            m_grid->setColumnHidden(c, hidden);
+            if (m_def.headers.contains(name))
+                m_model->setHeaderCaption(c, m_def.headers.value(name));
+        }
+        sizeColumns();
+    });
+
+    m_nav = new RecordNavigator(QStringLiteral("<Previous - Next>"), this);
+    m_nav->setObjectName(QStringLiteral("dtaData"));
+    connect(m_nav, &RecordNavigator::moveFirst, this, &CategoryScreen::moveFirst);
+    connect(m_nav, &RecordNavigator::movePrevious, this, &CategoryScreen::movePrevious);
+    connect(m_nav, &RecordNavigator::moveNext, this, &CategoryScreen::moveNext);
+    connect(m_nav, &RecordNavigator::moveLast, this, &CategoryScreen::moveLast);
+}
+
+void CategoryScreen::buildButtons()
+{
+    const QSize buttonSize(twipsToPixelsX(675), twipsToPixelsY(750));
+    const int iconSide = qMin(buttonSize.width(), buttonSize.height()) - 10;
+    auto make = [&](const QString& name, const QString& tip, const QPixmap& picture) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(name);
+        b->setToolTip(tip);
+        b->setAccessibleName(accessibleNameOf(tip));
+        b->setIcon(QIcon(picture));
+        b->setIconSize(QSize(iconSide, iconSide));
+        b->setFixedSize(buttonSize);
+        b->setFocusPolicy(Qt::StrongFocus);
+        return b;
+    };
+    m_cmdDelete = make(QStringLiteral("cmdDelete"), QStringLiteral(" Deletes this record "),
+                       ScreenPictures::deleteRecord(iconSide));
+    m_cmdUpdate = make(QStringLiteral("cmdUpdate"), QStringLiteral(" Updates and Saves this Record "),
+                       ScreenPictures::updateRecord(iconSide));
+    m_cmdNew = make(QStringLiteral("cmdNew"), QStringLiteral(" Creates a new blank record "),
+                    ScreenPictures::newRecord(iconSide));
+    connect(m_cmdDelete, &QToolButton::clicked, this, &CategoryScreen::deleteRecord);
+    connect(m_cmdUpdate, &QToolButton::clicked, this, &CategoryScreen::updateRecord);
+    connect(m_cmdNew, &QToolButton::clicked, this, &CategoryScreen::addNewRecord);
+    if (m_def.hasImport) {
+        m_cmdImport = make(QStringLiteral("cmdImport"), QStringLiteral(" Import the entire list of preset Services "),
+                           ScreenPictures::importServices(iconSide));
+        connect(m_cmdImport, &QToolButton::clicked, this, &CategoryScreen::importServices);
+    }
+
+    m_panInfo = new QFrame(this);
+    m_panInfo->setObjectName(QStringLiteral("panInfo"));
+    m_panInfo->setFrameShape(QFrame::Panel);
+    m_panInfo->setFrameShadow(QFrame::Sunken);
+    m_panInfo->setFixedSize(twipsToPixelsX(5580), twipsToPixelsY(825));
+    auto* infoLayout = new QHBoxLayout(m_panInfo);
+    infoLayout->setContentsMargins(4, 2, 4, 2);
+    infoLayout->setSpacing(6);
+    m_image2 = new QLabel(m_panInfo);
+    m_image2->setObjectName(QStringLiteral("Image2"));
+    const int pictureSide = qMin(twipsToPixelsX(720), m_panInfo->height() - 6);
+    m_image2->setPixmap(ScreenPictures::info(pictureSide));
+    m_image2->setFixedSize(pictureSide, pictureSide);
+    if (m_def.infoOpensWindow) {
+        m_image2->setToolTip(QStringLiteral("Info notes"));
+        m_image2->setAccessibleName(QStringLiteral("Info notes"));
+        m_image2->setCursor(Qt::PointingHandCursor);
+        m_image2->installEventFilter(this);
+    } else {
+        m_image2->setAccessibleName(QStringLiteral("Information"));
+    }
+    m_lblInfo = new QLabel(m_def.infoText, m_panInfo);
+    m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    m_lblInfo->setWordWrap(true);
+    m_lblInfo->setFont(verdana(false));
+    m_lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    infoLayout->addWidget(m_image2, 0, Qt::AlignVCenter);
+    infoLayout->addWidget(m_lblInfo, 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Loading
+
+bool CategoryScreen::load()
+{
+    QString error;
+    const bool ok = m_model->open(Ostrel::DataPath, &error) &&
+                    m_model->setQuery(m_def.table, m_def.orderBy, &error);
+    if (!ok) {
+        tell(QStringLiteral("The records database could not be read, so the %1 screen cannot be opened.\n\n%2\n\n%3")
+                 .arg(m_def.caption, QDir::toNativeSeparators(Ostrel::DataPath), error),
+             PromptIcon::Critical);
+        return false;
+    }
+    // Each field stops at the smaller of its own size and the table's.
+    for (BoundField& f : m_fields) {
+        f.column = m_model->fieldIndex(f.def->field);
+        const int size = m_model->fieldSize(f.column);
+        if (size > 0 && (f.limit <= 0 || size < f.limit))
+            f.limit = size;
+        if (f.line)
+            f.line->setLimit(f.limit);
+        if (f.multi)
+            f.multi->setLimit(f.limit);
+        if (f.date)
+            f.date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
+        if (f.column < 0)
+            f.editor->setEnabled(false);
+    }
+    m_loaded = true;
+    loadRecords();
+    if (m_def.fillServiceList)
+        fillList();
+    layoutScreen();
+    return true;
+}
+
+void CategoryScreen::loadRecords()
+{
+    QString error;
+    {
+        QScopedValueRollback guard(m_switching, true);
+        if (!m_model->requery(&error))
+            tellDbError(QStringLiteral("The records could not be read."), error);
+        const int n = m_model->rowCount();
+        setCurrentQuietly(n == 0 ? -1 : (m_def.openOnLast ? n - 1 : 0));
+    }
+    syncCurrent();
+}
+
+void CategoryScreen::fillList()
+{
+    for (BoundField& f : m_fields) {
+        if (!f.combo)
+            continue;
+        QScopedValueRollback guard(m_loadingFields, true);
+        f.combo->clear();
+        f.combo->addItems(distinctServices(Ostrel::DataPath));
+    }
+    showFields();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The current record
+
+int CategoryScreen::currentRow() const
+{
+    return m_currentId < 0 ? -1 : m_model->rowOfId(m_currentId);
+}
+
+int CategoryScreen::firstVisibleColumn() const
+{
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!m_grid->isColumnHidden(c))
+            return c;
+    return 0;
+}
+
+void CategoryScreen::setCurrentQuietly(int row)
+{
+    QScopedValueRollback guard(m_switching, true);
+    if (row < 0) {
+        m_grid->selectionModel()->clear();
+        return;
+    }
+    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
+    m_grid->setCurrentIndex(m_model->index(row, column));
+}
+
+void CategoryScreen::syncCurrent()
+{
+    const QModelIndex current = m_grid->currentIndex();
+    m_currentId = current.isValid() ? m_model->idAt(current.row()) : -1;
+    m_model->setMarkedRow(currentRow());
+    showFields();
+    showRecordState();
+}
+
+void CategoryScreen::moveTo(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
+    m_grid->setCurrentIndex(m_model->index(row, column));
+    m_grid->scrollTo(m_model->index(row, column));
+}
+
+void CategoryScreen::onCurrentChanged(const QModelIndex& current)
+{
+    if (m_switching)
+        return;
+    const qint64 id = current.isValid() ? m_model->idAt(current.row()) : -1;
+    if (id == m_currentId)
+        return;
+    if (!savePending()) {
+        // The record that could not be saved stays current, with what was typed still in its fields.
+        setCurrentQuietly(currentRow());
+        return;
+    }
+    m_currentId = id;
+    m_model->setMarkedRow(currentRow());
+    showFields();
+    showRecordState();
+}
+
+void CategoryScreen::moveFirst()
+{
+    moveTo(0);
+}
+
+void CategoryScreen::movePrevious()
+{
+    moveTo(qMax(0, currentRow() - 1));
+}
+
+void CategoryScreen::moveNext()
+{
+    const int n = m_model->rowCount();
+    moveTo(qMin(n - 1, currentRow() + 1));
+}
+
+void CategoryScreen::moveLast()
+{
+    moveTo(m_model->rowCount() - 1);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Fields
+
+QString CategoryScreen::editorText(const BoundField& f) const
+{
+    if (f.multi)
+        return f.multi->toPlainText();
+    if (f.combo)
+        return f.combo->currentText();
+    if (f.line)
+        return f.line->text();
+    if (f.date)
+        return f.date->text();
+    return QString();
+}
+
+void CategoryScreen::setEditorText(BoundField& f, const QString& text)
+{
+    if (f.multi)
+        f.multi->setStoredText(text);
+    else if (f.combo)
+        f.line->setStoredText(text);
+    else if (f.line)
+        f.line->setStoredText(text);
+    else if (f.date)
+        f.date->setStoredText(text);
+}
+
+void CategoryScreen::setFieldBackground(BoundField& f, const QColor& colour)
+{
+    for (QWidget* w : {f.editor, static_cast<QWidget*>(f.line)}) {
+        if (!w)
+            continue;
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Base, colour);
+        w->setPalette(pal);
+    }
+}
+
+void CategoryScreen::showFields()
+{
+    QScopedValueRollback guard(m_loadingFields, true);
+    const int row = currentRow();
+    for (BoundField& f : m_fields)
+        setEditorText(f, row >= 0 && f.column >= 0 ? m_model->value(row, f.column).toString() : QString());
+}
+
+void CategoryScreen::showRecordState()
+{
+    const bool flag = m_model->rowCount() > 0;
+    for (BoundField& f : m_fields)
+        if (f.def->disabledWhenEmpty && f.column >= 0)
+            f.editor->setEnabled(flag);
+    if (m_def.gridDisabledWhenEmpty)
+        m_grid->setEnabled(flag);
+    m_cmdDelete->setEnabled(flag);
+    m_cmdUpdate->setEnabled(flag);
+}
+
+void CategoryScreen::onFieldEdited()
+{
+    if (m_loadingFields || m_currentId >= 0 || !m_loaded)
+        return;
+    // Typing into a field with no record starts the record it belongs to, so nothing typed is lost.
+    QString error;
+    const int row = m_model->appendEmpty(&error);
+    if (row < 0) {
+        tellDbError(QStringLiteral("A new record could not be added."), error);
+        return;
+    }
+    setCurrentQuietly(row);
+    m_currentId = m_model->idAt(row);
+    m_model->setMarkedRow(row);
+    showRecordState();
+}
+
+void CategoryScreen::onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    const int row = currentRow();
+    if (m_loadingFields || row < topLeft.row() || row > bottomRight.row())
+        return;
+    // A cell edited in the grid shows in the edit fields (their own edits were saved before it began).
+    for (BoundField& f : m_fields) {
+        if (f.column < topLeft.column() || f.column > bottomRight.column())
+            continue;
+        QScopedValueRollback guard(m_loadingFields, true);
+        setEditorText(f, m_model->value(row, f.column).toString());
+    }
+}
+
+bool CategoryScreen::savePending(QString* failure)
+{
+    const int row = currentRow();
+    if (row < 0 || !m_loaded)
+        return true;
+    QHash<int, QVariant> changes;
+    for (BoundField& f : m_fields) {
+        if (f.column < 0)
+            continue;
+        QString now;
+        if (f.date) {
+            if (!f.date->value(&now)) {
+                tell(QStringLiteral("\"%1\" is not a date. Type the date as %2.\n\n%3 keeps its old value.")
+                         .arg(f.date->text(), f.date->editPattern(), f.def->label),
+                     PromptIcon::Exclamation);
+                f.date->revert();
+                continue;
+            }
+            if (f.limit > 0 && now.size() > f.limit) {
+                tell(QStringLiteral("The date %1 is longer than the %2 characters the field holds.\n\n%3 keeps its "
+                                    "old value.")
+                         .arg(now)
+                         .arg(f.limit)
+                         .arg(f.def->label),
+                     PromptIcon::Exclamation);
+                f.date->revert();
+                continue;
+            }
+        } else {
+            now = editorText(f);
+        }
+        if (now != m_model->value(row, f.column).toString())
+            changes.insert(f.column, now);
+    }
+    if (changes.isEmpty())
+        return true;
+    QString error;
+    bool ok;
+    {
+        QScopedValueRollback guard(m_loadingFields, true);
+        ok = m_model->writeValues(row, changes, &error);
+    }
+    if (!ok) {
+        if (failure)
+            *failure = error;
+        else
+            tellDbError(QStringLiteral("The changes to this record could not be saved; they are still in the "
+                                       "fields."),
+                        error);
+        return false;
+    }
+    // Date fields now hold what was stored.
+    for (BoundField& f : m_fields)
+        if (f.date && changes.contains(f.column))
+            f.date->setStoredText(changes.value(f.column).toString());
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Buttons
+
+void CategoryScreen::addNewRecord()
+{
+    if (!savePending())
+        return;
+    if (m_model->rowCount() > 0)
+        moveLast();
+    QString error;
+    const int row = m_model->appendEmpty(&error);
+    if (row < 0) {
+        tellDbError(QStringLiteral("A new record could not be added."), error);
+        return;
+    }
+    moveTo(row);
+    showRecordState();
+    for (BoundField& f : m_fields) {
+        if (f.editor->isEnabled()) {
+            f.editor->setFocus();
+            break;
+        }
+    }
+}
+
+bool CategoryScreen::updateRecord()
+{
+    return savePending();
+}
+
+void CategoryScreen::deleteRecord()
+{
+    const int count = m_model->rowCount();
+    const PromptAnswer answer = ask(QStringLiteral("Do you want to Delete this Record ?"), PromptButtons::YesNo,
+                                    PromptIcon::Critical, QStringLiteral("Question?"));
+    if (count == 0 || answer != PromptAnswer::Yes)
+        return;
+    const int row = currentRow();
+    if (row < 0)
+        return;
+    const qint64 deletedId = m_currentId;
+    {
+        QScopedValueRollback guard(m_switching, true);
+        m_currentId = -1;  // what was typed into the deleted record goes with it
+        QString error;
+        if (!m_model->removeRecord(row, &error)) {
+            m_currentId = deletedId;
+            tellDbError(QStringLiteral("The record could not be deleted."), error);
+            return;
+        }
+    }
+    // The next record becomes current; past the end, the last one.
+    const int n = m_model->rowCount();
+    setCurrentQuietly(n == 0 ? -1 : qMin(row, n - 1));
+    syncCurrent();
+}
+
+void CategoryScreen::importServices()
+{
+    if (!savePending())
+        return;
+    const SeedResult result = seedServices(Ostrel::DataPath);
+    if (!result.ok)
+        tell(QStringLiteral("The preset services could not be added to the services directory; nothing was "
+                            "changed.\n\n%1\n\n%2")
+                 .arg(QDir::toNativeSeparators(Ostrel::DataPath), result.error),
+             PromptIcon::Critical);
+    loadRecords();
+}
+
+void CategoryScreen::tellDbError(const QString& what, const QString& error)
+{
+    tell(what + QStringLiteral("\n\n") + error, PromptIcon::Critical);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Layout
+
+int CategoryScreen::layoutFields(int width)
+{
+    const int labelLeft = twipsToPixelsX(120);
+    const int gapX = twipsToPixelsX(120);
+    const int gapY = twipsToPixelsY(60);
+    const int top = twipsToPixelsY(120);
+    const QFontMetrics fm(verdana(true));
+    const int lineHeight = qMax(twipsToPixelsY(315), fm.height() + 8);
+    const int multiHeight = fm.lineSpacing() * 3 + 10;
+
+    int labelWidth = 0;
+    int labelWidth2 = 0;
+    for (const BoundField& f : m_fields)
+        (f.def->column == 1 ? labelWidth : labelWidth2) =
+            qMax(f.def->column == 1 ? labelWidth : labelWidth2, fm.horizontalAdvance(f.def->label) + 4);
+    const int fieldLeft = labelLeft + labelWidth + gapX;
+    const int rightEdge = width - twipsToPixelsX(100);
+
+    int y = top;
+    int anchorBottom = top;
+    int column1Right = fieldLeft;
+    for (BoundField& f : m_fields) {
+        if (f.def->column != 1)
+            continue;
+        const int h = f.multi ? multiHeight : lineHeight;
+        int w = twipsToPixelsX(fieldWidthTwips(*f.def));
+        if (f.def->stretch)
+            w = rightEdge - fieldLeft;
+        w = qMax(60, qMin(w, rightEdge - fieldLeft));
+        f.label->setGeometry(labelLeft, y, labelWidth, lineHeight);
+        f.editor->setGeometry(fieldLeft, y, w, h);
+        if (!f.def->stretch)
+            column1Right = qMax(column1Right, fieldLeft + w);
+        if (f.def->field == m_def.anchorField)
+            anchorBottom = y + h;
+        y += h + gapY;
+    }
+
+    // A second column of fields shares the height of the first.
+    QList<BoundField*> second;
+    for (BoundField& f : m_fields)
+        if (f.def->column == 2)
+            second << &f;
+    if (!second.isEmpty()) {
+        const int label2Left = column1Right + twipsToPixelsX(360);
+        const int field2Left = label2Left + labelWidth2 + gapX;
+        const int total = anchorBottom - top;
+        const int each = (total - gapY * int(second.size() - 1)) / int(second.size());
+        int y2 = top;
+        for (BoundField* f : second) {
+            f->label->setGeometry(label2Left, y2, labelWidth2, lineHeight);
+            f->editor->setGeometry(field2Left, y2, qMax(120, rightEdge - field2Left), each);
+            y2 += each + gapY;
+        }
+    }
+    m_fieldsPanel->setGeometry(0, 0, width, anchorBottom);
+    return anchorBottom;
+}
+
+void CategoryScreen::layoutScreen()
+{
+    if (window()->isMinimized())
+        return;
+    const int W = width();
+    const int H = height();
+    const int gridTop = layoutFields(W) + twipsToPixelsY(90);
+    const int navHeight = m_nav->sizeHint().height();
+    const int newHeight = m_cmdNew->height();
+    const int navTop = H - navHeight - newHeight - twipsToPixelsY(100);
+    m_grid->setGeometry(0, gridTop, W, qMax(0, navTop - gridTop));
+    m_nav->setGeometry(0, navTop, W, navHeight);
+
+    const int buttonTop = H - newHeight - twipsToPixelsY(50);
+    const int gap = twipsToPixelsX(20);
+    int left = W - twipsToPixelsX(50) - m_cmdNew->width();
+    m_cmdNew->move(left, buttonTop);
+    for (QToolButton* b : {m_cmdUpdate, m_cmdDelete, m_cmdImport}) {
+        if (!b)
+            continue;
+        left -= gap + b->width();
+        b->move(left, buttonTop);
+    }
+    m_panInfo->move(twipsToPixelsX(20), H - m_panInfo->height());
+    sizeColumns();
+}
+
+void CategoryScreen::sizeColumns()
+{
+    const int columns = m_model->columnCount();
+    if (columns == 0)
+        return;
+    const double gridTwips = pixelsToTwipsX(m_grid->width());
+    int remainder = -1;
+    double others = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (m_grid->isColumnHidden(c))
+            continue;
+        const QString name = m_model->fieldName(c);
+        if (name == m_def.remainderColumn) {
+            remainder = c;
+            continue;
+        }
+        const int twips = m_def.fixedWidths.value(name, m_def.designedWidths.value(name, DesignedColumnWidth));
+        others += twips;
+        m_grid->setColumnWidth(c, twipsToPixelsX(twips));
+    }
+    if (remainder >= 0) {
+        // The rest of the width, but never narrower than the column was designed.
+        const QString name = m_model->fieldName(remainder);
+        const double designed = m_def.designedWidths.value(name, DesignedColumnWidth);
+        const double twips = qMax(designed, gridTwips - others - GridWidthAllowance);
+        m_grid->setColumnWidth(remainder, twipsToPixelsX(twips));
+    }
+}
+
+void CategoryScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutScreen();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Closing and events
+
+void CategoryScreen::closeEvent(QCloseEvent* event)
+{
+    if (m_loaded && !m_closed) {
+        QString failure;
+        if (!savePending(&failure)) {
+            const PromptAnswer answer =
+                ask(QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway "
+                                   "and lose these changes?")
+                        .arg(failure),
+                    PromptButtons::YesNo, PromptIcon::Exclamation);
+            if (answer != PromptAnswer::Yes) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    m_closed = true;
+    if (m_def.word == QLatin1String("QuickReference") && Ostrel::CurrentSelection == QLatin1String("QuickReference"))
+        Ostrel::CurrentSelection.clear();
+    emit screenClosed();
+    event->accept();
+}
+
+bool CategoryScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_image2 && event->type() == QEvent::MouseButtonRelease) {
+        showInfoWindow();
+        return true;
+    }
+    if (watched == m_grid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+        deleteRecord();
+        return true;
+    }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        for (BoundField& f : m_fields) {
+            if (!f.def->nameHighlight || (watched != f.editor && watched != f.line))
+                continue;
+            setFieldBackground(f, colourFromLong(event->type() == QEvent::FocusIn ? HighlightColour : WhiteColour));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

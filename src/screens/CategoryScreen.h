@@ -1,0 +1,114 @@
+#pragma once
+// The one design of the category record screens: a grid of the table's records under edit fields bound
+// to the current record, a navigator, New, Update and Delete (and Import where the screen seeds the
+// services directory). Pending edits are written whenever the current record changes, on Update and when
+// the screen closes.
+
+#include "ScreenDefinitions.h"
+
+#include <QList>
+#include <QWidget>
+
+class DateField;
+class FieldLineEdit;
+class FieldTextEdit;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QModelIndex;
+class QTableView;
+class QToolButton;
+class RecordNavigator;
+class RecordSetModel;
+
+class CategoryScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit CategoryScreen(const ScreenDefinition& definition, QWidget* parent = nullptr);
+    ~CategoryScreen() override;
+
+    // Form_Load: opens the records database at DataPath and runs the query. False, after telling the
+    // user why, when the database cannot be read.
+    bool load();
+
+    const ScreenDefinition& definition() const { return m_def; }
+    RecordSetModel* model() const { return m_model; }
+    QTableView* grid() const { return m_grid; }
+    int currentRow() const;
+
+    void loadRecords();       // re-runs the query; first or last record current
+    void showRecordState();   // enables the fields and buttons by the record count
+    void addNewRecord();      // New
+    bool updateRecord();      // Update
+    void deleteRecord();      // Delete
+    void importServices();    // Import
+    void moveFirst();
+    void movePrevious();
+    void moveNext();
+    void moveLast();
+    void sizeColumns();
+    void fillList();          // Quick Reference: the service drop-down's list
+
+    // Writes the edit fields into the current record. False when it could not (the user is told, or
+    // `failure` receives the reason).
+    bool savePending(QString* failure = nullptr);
+
+signals:
+    void screenClosed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct BoundField {
+        const FieldDefinition* def = nullptr;
+        int column = -1;
+        int limit = 0;
+        QLabel* label = nullptr;
+        QWidget* editor = nullptr;
+        FieldLineEdit* line = nullptr;
+        FieldTextEdit* multi = nullptr;
+        DateField* date = nullptr;
+        QComboBox* combo = nullptr;
+    };
+
+    void buildFields();
+    void buildGrid();
+    void buildButtons();
+    void layoutScreen();
+    int layoutFields(int width);  // returns the bottom of the grid's anchor row
+    QString editorText(const BoundField& f) const;
+    void setEditorText(BoundField& f, const QString& text);
+    void setFieldBackground(BoundField& f, const QColor& colour);
+    void showFields();
+    void onCurrentChanged(const QModelIndex& current);
+    void onFieldEdited();
+    void onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void moveTo(int row);
+    void setCurrentQuietly(int row);
+    void syncCurrent();
+    int firstVisibleColumn() const;
+    void tellDbError(const QString& what, const QString& error);
+
+    ScreenDefinition m_def;
+    RecordSetModel* m_model = nullptr;
+    QWidget* m_fieldsPanel = nullptr;
+    QList<BoundField> m_fields;
+    QTableView* m_grid = nullptr;
+    RecordNavigator* m_nav = nullptr;
+    QToolButton* m_cmdNew = nullptr;
+    QToolButton* m_cmdUpdate = nullptr;
+    QToolButton* m_cmdDelete = nullptr;
+    QToolButton* m_cmdImport = nullptr;
+    QFrame* m_panInfo = nullptr;
+    QLabel* m_image2 = nullptr;
+    QLabel* m_lblInfo = nullptr;
+    qint64 m_currentId = -1;
+    bool m_switching = false;
+    bool m_loadingFields = false;
+    bool m_loaded = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The imports of the Addresses and Dates by Month screens, without windows:
+//  - addresses from the sibling reminder product's contacts database (no question per contact),
+//  - addresses from the mail client's contacts (the vCard folder tree), one question per new contact,
+//  - birthdays from the sibling product's events database.
+// The sibling's databases are opened read-only, with trusted_schema off, and checked before they are read.
+// Each import writes the address book or the dates table in transactions that hold whole records only;
+// what could be read is imported even when some of the source could not be.
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace ContactImport {
+
+inline const QString CalvaroAddressTitle = QStringLiteral("Address import from Calvaro");
+inline const QString OutlookAddressTitle = QStringLiteral("Address import from Microsoft Outlook");
+inline const QString CalvaroDateTitle = QStringLiteral("Date import from Calvaro");
+inline const QString OutlookDateTitle = QStringLiteral("Date import from Microsoft Outlook");
+
+struct ImportReport {
+    bool sourceRead = true;   // false: the source (or the records database) could not be read at all
+    int read = 0;             // contacts or events read from the source
+    int added = 0;            // records added
+    int asked = 0;            // questions asked (mail-client import)
+    int refused = 0;          // questions answered No
+    int skipped = 0;          // events without a valid date, cards without a name
+    QStringList problems;     // what could not be read, one line each
+};
+
+// street + line break (only when there is a street), city + " " + state + " " + postal code,
+// line break, country.
+QString composeAddress(const QString& street, const QString& city, const QString& state,
+                       const QString& postalCode, const QString& country);
+
+// Which address names contain a text, ignoring case: the duplicate test of both address imports,
+// done on the names themselves so that quotes and wildcard characters in a name mean nothing special.
+// Kept in step with the rows added during the import.
+class NameIndex {
+public:
+    void add(const QString& name);
+    // True when some name contains `needle` (an empty needle is contained in every name).
+    bool anyContains(const QString& needle) const;
+    int size() const { return int(m_names.size()); }
+
+private:
+    QVector<QString> m_names;  // case-folded
+    QHash<quint64, QVector<int>> m_grams;
+};
+
+// The folders of the contacts tree that are searched, in order: the folder itself, then each folder
+// inside it and each folder inside those (by name); a folder named exactly "Deleted Items" is not
+// searched, though the folders inside it are. `problems` receives the folders that could not be listed.
+QStringList contactFolders(const QString& root, QStringList* problems = nullptr);
+
+// The sibling's settings: the database path under `key` of section "Settings", or "" when the
+// settings file is missing or the key is empty.
+QString calvaroDatabasePath(const QString& settingsFile, const QString& key);
+
+// Imports the sibling's visible contacts not yet in the address book.
+ImportReport importCalvaroContacts(const QString& recordsPath, const QString& settingsFile);
+// Imports the mail client's contacts: asks for each one whose name no address contains.
+ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot);
+// Imports the sibling's birthdays not yet in the dates table.
+ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& settingsFile);
+
+// A date of the sibling's events: ISO text (a time may follow), else the locale's short pattern.
+// False when it is no date.
+bool parseEventDate(const QString& text, int* year, int* month, int* day);
+
+// The screens' import buttons: the questions of each source and the imports answered Yes, with the
+// problems told to the user. They use the global state (DataPath, the installed sources, the settings).
+void runAddressImport();
+void runDateImport();
+
+// Tells the user what could not be read during an import (nothing when all was read).
+void tellProblems(const ImportReport& report, const QString& title, const QString& what);
+
+} // namespace ContactImport

@@ -1,0 +1,92 @@
+#pragma once
+// Edit controls that keep a text inside its field's size without losing anything quietly: typing stops
+// at the size, and a paste or drop that would not fit is refused with a message saying so.
+
+#include <QDate>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+// Tells the user that `length` characters do not fit a field of `limit`; nothing was inserted.
+void tellTextTooLong(int length, int limit);
+
+// One line of text of at most limit() characters.
+class FieldLineEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit FieldLineEdit(int limit, QWidget* parent = nullptr);
+    int limit() const { return m_limit; }
+    void setLimit(int limit);
+    // Shows a stored value; a stored text longer than the limit is shown whole, never cut.
+    void setStoredText(const QString& text);
+    // Pastes the clipboard unless the result would pass the limit.
+    void guardedPaste();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool fits(const QString& inserted);
+    int m_limit;
+};
+
+// Several lines of text (wrapped, scrolled vertically) of at most limit() characters.
+class FieldTextEdit : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    explicit FieldTextEdit(int limit, QWidget* parent = nullptr);
+    int limit() const { return m_limit; }
+    void setLimit(int limit) { m_limit = limit; }
+    void setStoredText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    int lengthAfterInserting(int inserted) const;
+    int m_limit;
+};
+
+// Date texts: the stored text is in the display pattern; the user types in the edit pattern (or the
+// display pattern, or ISO). Patterns are in the settings' notation ("dd/mm/yyyy").
+namespace DateText {
+QDate parse(const QString& text, const QString& editPattern, const QString& displayPattern);
+QString format(const QDate& date, const QString& pattern);
+} // namespace DateText
+
+// A date kept as text: shows the stored text in the display pattern and, while it has the focus, in
+// the edit pattern.
+class DateField : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit DateField(QWidget* parent = nullptr);
+    void setPatterns(const QString& displayPattern, const QString& editPattern);
+    QString displayPattern() const { return m_display; }
+    QString editPattern() const { return m_edit; }
+
+    void setStoredText(const QString& text);
+    QString storedText() const { return m_stored; }
+    // The text to store for what is shown: the stored text when the user changed nothing, "" for an
+    // empty field, else the typed date in the display pattern. False when the typed text is not a date.
+    bool value(QString* stored) const;
+    // Back to the stored text.
+    void revert();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void showStored(bool editing);
+    QString m_display;
+    QString m_edit;
+    QString m_stored;
+    bool m_userEdited = false;
+};

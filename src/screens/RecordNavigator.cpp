@@ -1,0 +1,54 @@
+#include "RecordNavigator.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+
+RecordNavigator::RecordNavigator(const QString& caption, QWidget* parent)
+    : QFrame(parent)
+{
+    setFrameShape(QFrame::Panel);
+    setFrameShadow(QFrame::Raised);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xE4, 0xE4, 0xE4));
+    setPalette(pal);
+    setAccessibleName(caption);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    QToolButton* first = addButton(QStringLiteral("|\u25C0"), QStringLiteral("First record"), QStringLiteral("cmdFirst"));
+    QToolButton* previous = addButton(QStringLiteral("\u25C0"), QStringLiteral("Previous record"), QStringLiteral("cmdPrevious"));
+    m_caption = new QLabel(caption, this);
+    m_caption->setAlignment(Qt::AlignCenter);
+    m_caption->setObjectName(QStringLiteral("lblNavigator"));
+    QToolButton* next = addButton(QStringLiteral("\u25B6"), QStringLiteral("Next record"), QStringLiteral("cmdNext"));
+    QToolButton* last = addButton(QStringLiteral("\u25B6|"), QStringLiteral("Last record"), QStringLiteral("cmdLast"));
+    layout->addWidget(first);
+    layout->addWidget(previous);
+    layout->addWidget(m_caption, 1);
+    layout->addWidget(next);
+    layout->addWidget(last);
+    connect(first, &QToolButton::clicked, this, &RecordNavigator::moveFirst);
+    connect(previous, &QToolButton::clicked, this, &RecordNavigator::movePrevious);
+    connect(next, &QToolButton::clicked, this, &RecordNavigator::moveNext);
+    connect(last, &QToolButton::clicked, this, &RecordNavigator::moveLast);
+}
+
+QToolButton* RecordNavigator::addButton(const QString& text, const QString& name, const QString& objectName)
+{
+    auto* button = new QToolButton(this);
+    button->setText(text);
+    button->setToolTip(name);
+    button->setAccessibleName(name);
+    button->setObjectName(objectName);
+    button->setFixedWidth(30);
+    button->setAutoRaise(false);
+    return button;
+}
+
+QSize RecordNavigator::sizeHint() const
+{
+    return QSize(300, QFrame::sizeHint().height());
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The record set of a screen: the keys of an ordered query, with the rows' values read a page at a time
+// when they are first shown. Rows keep their identity: edits are written to the table at once (by the
+// row's ID, as bound parameters), new rows are appended at the end, and the order is set again only when
+// the query is re-run. No statement stays open between calls, so other connections can write.
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QHash>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QVector>
+#include <memory>
+
+class DbConnection;
+
+class RecordSetModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    static constexpr int PageSize = 256;
+
+    explicit RecordSetModel(QObject* parent = nullptr);
+    ~RecordSetModel() override;
+
+    // Opens the database file (which must exist). False with `error` set when it cannot be read.
+    bool open(const QString& path, QString* error = nullptr);
+    bool isOpen() const;
+    // Sets the table and its order and runs the query: the old rows are dropped.
+    bool setQuery(const QString& table, const QStringList& orderBy, QString* error = nullptr);
+    // Runs the query again.
+    bool requery(QString* error = nullptr);
+    QString selectText() const;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+    int fieldIndex(const QString& field) const;  // without regard to case; -1 when absent
+    QString fieldName(int column) const;
+    int fieldSize(int column) const;              // the declared TEXT(n) size, 0 when none
+    qint64 idAt(int row) const;
+    int rowOfId(qint64 id) const;
+    QVariant value(int row, int column) const;
+
+    // Writes values (column -> value) into the record of `row` in one statement.
+    bool writeValues(int row, const QHash<int, QVariant>& values, QString* error = nullptr);
+    // Appends an empty saved record at the end; returns its row or -1.
+    int appendEmpty(QString* error = nullptr);
+    bool removeRecord(int row, QString* error = nullptr);
+
+    // Rows whose first visible column (column 1) holds `text` (case-sensitive) are drawn in `colour`.
+    void setRowColourRule(const QString& text, const QColor& colour);
+    void setCellBackground(const QColor& colour) { m_cellBackground = colour; }
+    void setHeaderCaption(int column, const QString& caption);
+    // The row marked in the record selectors.
+    void setMarkedRow(int row);
+
+    // How many rows' values have been read so far (the rest are read when shown).
+    int loadedRowCount() const { return int(m_cache.size()); }
+
+signals:
+    // A write from the grid failed; the text says why.
+    void writeFailed(const QString& error);
+
+private:
+    const QVector<QVariant>* rowValues(int row) const;
+    void loadPage(int row) const;
+    bool loadIds(const QList<qint64>& ids, QString* error) const;
+
+    std::unique_ptr<DbConnection> m_conn;
+    QString m_table;
+    QStringList m_orderBy;
+    QSqlRecord m_record;
+    QVector<int> m_sizes;
+    QHash<int, QString> m_captions;
+    QVector<qint64> m_keys;
+    mutable QHash<qint64, QVector<QVariant>> m_cache;
+    QString m_colourText;
+    QColor m_colour;
+    QColor m_cellBackground;
+    int m_markedRow = -1;
+};

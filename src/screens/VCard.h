@@ -1,0 +1,76 @@
+#pragma once
+// The vCard reader (versions 2.1, 3.0 and 4.0): folded lines, escaped commas, semicolons and line
+// breaks, quoted parameters, UTF-8, several cards per file. A card that cannot be read is skipped and
+// counted; nothing in a file stops the cards around it from being read.
+//
+// Each card is turned into the contact properties the address import uses, under the names the mail
+// client gives them (FileAs, Email1Address, HomeTelephoneNumber, ...).
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace VCard {
+
+// One property line of a card: NAME;PARAM=value:value, unfolded, parameters by upper-case name.
+struct Property {
+    QString group;
+    QString name;  // upper case
+    QList<QPair<QString, QString>> params;  // (upper-case name, value); a bare 2.1 type has name "TYPE"
+    QString value;  // raw (still escaped) value
+
+    // The values of TYPE (lower case, commas split, quotes removed), plus PREF=1 of 4.0 as "pref".
+    QStringList types() const;
+    bool hasType(const QString& type) const { return types().contains(type); }
+};
+
+struct Card {
+    QString version;
+    QList<Property> properties;
+    const Property* first(const QString& name) const;
+    QList<const Property*> all(const QString& name) const;
+};
+
+// The contact as the address import reads it. Missing properties are empty.
+struct Contact {
+    QString FileAs;
+    QString FullName;  // FN as written
+    QString Email1Address;
+    QString HomeTelephoneNumber;
+    QString BusinessTelephoneNumber;
+    QString MobileTelephoneNumber;
+    QString HomeFaxNumber;
+    QString BusinessFaxNumber;
+    QString CompanyName;
+    QString HomeAddress;  // street (with the extended address before it)
+    QString HomeAddressCity;
+    QString HomeAddressState;
+    QString HomeAddressPostalCode;
+    QString HomeAddressCountry;
+    QString BusinessAddress;
+    QString BusinessAddressCity;
+    QString BusinessAddressState;
+    QString BusinessAddressPostalCode;
+    QString BusinessAddressCountry;
+};
+
+struct ParseResult {
+    QList<Card> cards;
+    int brokenCards = 0;       // cards skipped because they could not be read
+    QStringList problems;      // one short text per skipped card or unreadable part
+    bool isVCard = false;      // the data holds at least one BEGIN:VCARD
+};
+
+// Unescapes a text value: \n or \N a line break, \, \; \: and \\ the character itself.
+QString unescape(const QString& value);
+// Splits a structured value at unescaped semicolons (then unescapes each component).
+QStringList components(const QString& value);
+
+ParseResult parse(const QByteArray& data);
+
+// The contact of a card. A card without FN takes "Family, Given" from N, or the company from ORG;
+// `ok` is false when none of them gives a name (such a card cannot be filed and is skipped).
+Contact toContact(const Card& card, bool* ok = nullptr);
+
+} // namespace VCard

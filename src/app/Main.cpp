@@ -25,11 +25,6 @@ bool folderWritable(const QString& folder)
 // The start-up sequence of the windowed program.
 int runProgram(QApplication& app)
 {
-    // A second running copy ends at once, without a message.
-    QLockFile lock(programFile(QStringLiteral("ostrel.lock")));
-    if (!lock.tryLock(0))
-        return 0;
-
     if (!folderWritable(programFolder())) {
         tell(QStringLiteral("Ostrel cannot write to its folder:\n%1\n\nYour records, settings and notes are kept "
                             "there. Start Ostrel with a folder you may write to, for example:\n"
@@ -38,6 +33,11 @@ int runProgram(QApplication& app)
              PromptIcon::Critical);
         return 1;
     }
+
+    // A second running copy ends at once, without a message.
+    QLockFile lock(programFile(QStringLiteral("ostrel.lock")));
+    if (!lock.tryLock(0))
+        return 0;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     InitialiseGlobals();

@@ -1,0 +1,220 @@
+#include "DbHelpers.h"
+#include "Globals.h"
+#include "ProgramFolder.h"
+#include "Prompt.h"
+#include "Settings.h"
+#include "Startup.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+void startUp()
+{
+    InitialiseGlobals();
+    ResetDatabasePaths();
+    QVERIFY(CheckDatabases());
+}
+
+QString ostrelExecutable()
+{
+    return QStringLiteral(OSTREL_EXE);
+}
+
+QProcessEnvironment programEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("OSTREL_UNATTENDED", "1");
+    return env;
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 20000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstStartCreatesSettingsAndBothDatabases()
+    {
+        TestHome home;
+        ScriptedPrompt prompt;
+        startUp();
+        QCOMPARE(ReadSetting(Ostrel::IniFile, "Settings", "DataPath", ""), programFile("OSTREL.MDB"));
+        QCOMPARE(ReadSetting(Ostrel::IniFile, "Settings", "DataPDBPath", ""), programFile("OLP.MDB"));
+        QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
+        QCOMPARE(DatabaseVersion(Ostrel::DataPDBPath), 9);
+        QVERIFY(!QFile::exists(programFile("OSTREL.BAK")));
+        QVERIFY(prompt.questions().isEmpty());
+    }
+
+    void badDatabasePathsAreReset_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("blank") << "   ";
+        QTest::newRow("removed drive") << "/media/gone/OSTREL.MDB";
+        QTest::newRow("a folder") << "FOLDER";
+    }
+
+    void badDatabasePathsAreReset()
+    {
+        QFETCH(QString, value);
+        TestHome home;
+        if (value == "FOLDER") {
+            QDir(home.path()).mkdir("afolder");
+            value = home.file("afolder");
+        }
+        QVERIFY(WriteSetting(home.file("OL.ini"), "Settings", "DataPath", value));
+        InitialiseGlobals();
+        ResetDatabasePaths();
+        QCOMPARE(Ostrel::DataPath, programFile("OSTREL.MDB"));
+        QCOMPARE(ReadSetting(Ostrel::IniFile, "Settings", "DataPath", ""), programFile("OSTREL.MDB"));
+    }
+
+    void existingPathIsKeptAsRead()
+    {
+        TestHome home;
+        QDir(home.path()).mkdir("elsewhere");
+        const QString other = home.file("elsewhere/MINE.MDB");
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        QVERIFY(WriteSetting(home.file("OL.ini"), "Settings", "DataPath", other));
+        InitialiseGlobals();
+        ResetDatabasePaths();
+        QCOMPARE(Ostrel::DataPath, other);
+    }
+
+    void detectDateFormats_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("shortFormat");
+        QTest::addColumn<QString>("mediumFormat");
+        QTest::newRow("en_US month first") << "en_US" << "mm/dd/yyyy" << "mmm dd yyyy";
+        QTest::newRow("en_GB day first") << "en_GB" << "dd/mm/yyyy" << "dd mmm yyyy";
+        QTest::newRow("de_DE day first") << "de_DE" << "dd/mm/yyyy" << "dd mmm yyyy";
+        QTest::newRow("ja_JP year first counts as month first") << "ja_JP" << "mm/dd/yyyy" << "mmm dd yyyy";
+    }
+
+    void detectDateFormats()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, shortFormat);
+        QFETCH(QString, mediumFormat);
+        DetectDateFormats(QLocale(locale));
+        QCOMPARE(Ostrel::ShortDateFormat, shortFormat);
+        QCOMPARE(Ostrel::MediumDateFormat, mediumFormat);
+    }
+
+    void dateDisplayStaysDayFirstOnMonthFirstMachine()
+    {
+        TestHome home;
+        InitialiseGlobals();
+        DetectDateFormats(QLocale("en_US"));
+        QCOMPARE(Ostrel::DateDisplayFormat, QString("dd/mm/yyyy"));
+        QCOMPARE(Ostrel::ShortDateFormat, QString("mm/dd/yyyy"));
+        QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "DateDisplay", "mm/dd/yyyy"));
+        InitialiseGlobals();
+        QCOMPARE(Ostrel::DateDisplayFormat, QString("mm/dd/yyyy"));
+    }
+
+    void currentDatabaseIsNotTouched()
+    {
+        TestHome home;
+        startUp();
+        const QDateTime before = QFileInfo(Ostrel::DataPath).lastModified();
+        QThread::msleep(20);
+        startUp();
+        QCOMPARE(QFileInfo(Ostrel::DataPath).lastModified(), before);
+        QVERIFY(!QFile::exists(programFile("OSTREL.BAK")));
+        QVERIFY(!QFile::exists(programFile("NEWDB.MDB")));
+    }
+
+    void importProbes()
+    {
+        TestHome home;
+        InitialiseGlobals();
+        QDir(home.path()).mkdir("contacts");
+        QVERIFY(writeSetting("ContactsFolder", home.file("contacts")));
+        QVERIFY(writeSetting("CalvaroSettingsFile", home.file("CVR.INI")));
+        ProbeImportSources();
+        QVERIFY(Ostrel::OutlookInstalled);
+        QVERIFY(!Ostrel::CalvaroInstalled);
+        QVERIFY(WriteSetting(home.file("CVR.INI"), "Settings", "DataPath", "x"));
+        QVERIFY(writeSetting("ContactsFolder", home.file("nothing-here")));
+        ProbeImportSources();
+        QVERIFY(!Ostrel::OutlookInstalled);
+        QVERIFY(Ostrel::CalvaroInstalled);
+    }
+
+    // The program itself, started on an empty folder: settings and both databases appear; a second copy
+    // ends at once without a message.
+    void programStartsOnEmptyFolderAndRefusesSecondCopy()
+    {
+        QTemporaryDir dir;
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment());
+        first.start(ostrelExecutable(), {"--home", dir.path()});
+        QVERIFY(first.waitForStarted());
+        QVERIFY(waitFor([&] { return DatabaseVersion(dir.filePath("OLP.MDB")) == 9; }));
+        QCOMPARE(DatabaseVersion(dir.filePath("OSTREL.MDB")), 9);
+        QCOMPARE(ReadSetting(dir.filePath("OL.ini"), "Settings", "DataPath", ""), dir.filePath("OSTREL.MDB"));
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        second.start(ostrelExecutable(), {"--home", dir.path()});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(second.readAllStandardError().indexOf("cannot") < 0);
+
+        first.kill();
+        first.waitForFinished();
+    }
+
+    void readOnlyProgramFolderGivesClearMessage()
+    {
+        if (QStandardPaths::findExecutable("setpriv").isEmpty())
+            QSKIP("setpriv is not installed");
+        QTemporaryDir dir;
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther);
+        const QString ro = dir.filePath("readonly");
+        QVERIFY(QDir().mkpath(ro));
+        QFile::setPermissions(ro, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                      QFileDevice::ExeOther);
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment());
+        const QStringList args = {"--reuid=65534", "--regid=65534", "--clear-groups", ostrelExecutable(), "--home", ro};
+        if (::geteuid() == 0)
+            p.start("setpriv", args);
+        else
+            p.start(ostrelExecutable(), {"--home", ro});
+        QVERIFY(p.waitForFinished(20000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), 1);
+        QVERIFY2(err.contains("Ostrel cannot write to its folder"), qPrintable(err));
+        QVERIFY(QDir(ro).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"

@@ -1,0 +1,154 @@
+// Rebuild of a version-8 records database of 100,000 rows against the floor of copying the same rows
+// with one INSERT INTO ... SELECT per table in one transaction.
+
+#include "Database.h"
+#include "DbHelpers.h"
+#include "Globals.h"
+#include "ProgramFolder.h"
+#include "Prompt.h"
+#include "Schema.h"
+#include "Startup.h"
+#include "Upgrade.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+void exec(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        qFatal("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+}
+
+// A version-8 database: Address lacks CELLPHONE and FAX; 50,000 addresses, 30,000 dates, 20,000 services.
+void makeVersion8(const QString& path)
+{
+    QList<TableDef> schema = recordsSchema();
+    for (TableDef& t : schema) {
+        if (t.name == QLatin1String("Address"))
+            t.fields.removeIf([](const FieldDef& f) { return f.name == "CELLPHONE" || f.name == "FAX"; });
+    }
+    if (!createDatabase(path, schema))
+        qFatal("cannot create %s", qPrintable(path));
+    DbConnection c(path);
+    QSqlDatabase& db = c.db();
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare("INSERT INTO Address (NAME, EMAIL, HOMEPHONE, WORKPHONE, OTHER, ADDRESS, PRINT) VALUES (?,?,?,?,?,?,?)");
+    for (int i = 0; i < 50000; ++i) {
+        q.addBindValue(QStringLiteral("Surname%1, Given%2").arg(i).arg(i % 97));
+        q.addBindValue(QStringLiteral("person%1@example.org").arg(i));
+        q.addBindValue(QStringLiteral("(555) 010-%1").arg(i % 10000, 4, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("(555) 020-%1").arg(i % 10000, 4, 10, QLatin1Char('0')));
+        q.addBindValue(QStringLiteral("Notes for entry %1").arg(i));
+        q.addBindValue(QStringLiteral("%1 Long Street, Springfield").arg(i));
+        q.addBindValue(i % 2);
+        if (!q.exec())
+            qFatal("insert failed");
+    }
+    q.prepare("INSERT INTO Dates (DATE, MONTH, NAME, OCCASION) VALUES (?,?,?,?)");
+    for (int i = 0; i < 30000; ++i) {
+        const QDate d = QDate(1950, 1, 1).addDays(i * 3);
+        q.addBindValue(d.toString(Qt::ISODate));
+        q.addBindValue(QLocale::c().monthName(d.month()));
+        q.addBindValue(QStringLiteral("Person %1").arg(i));
+        q.addBindValue(i % 3 ? QStringLiteral("Birthday") : QStringLiteral("Anniversary"));
+        if (!q.exec())
+            qFatal("insert failed");
+    }
+    q.prepare("INSERT INTO Services (SERVICE, NAME, PHONE) VALUES (?,?,?)");
+    for (int i = 0; i < 20000; ++i) {
+        q.addBindValue(QStringLiteral("Service %1").arg(i % 29));
+        q.addBindValue(QStringLiteral("Provider %1").arg(i));
+        q.addBindValue(QStringLiteral("555-%1").arg(i));
+        if (!q.exec())
+            qFatal("insert failed");
+    }
+    db.commit();
+    SetDatabaseVersion(db, 8);
+}
+
+// The floor: the rows copied into fresh tables with one INSERT INTO ... SELECT per table, one transaction.
+double floorCopy(const QString& path)
+{
+    QElapsedTimer t;
+    t.start();
+    DbConnection c(path);
+    QSqlDatabase& db = c.db();
+    exec(db, "BEGIN");
+    for (const TableDef& def : recordsSchema()) {
+        TableDef copy = def;
+        copy.name = def.name + "_copy";
+        exec(db, createTableSql(copy));
+        QStringList cols;
+        const TableDef old = readTableDef(db, def.name);
+        for (const FieldDef& f : def.fields) {
+            if (old.field(f.name))
+                cols << quoteName(f.name);
+        }
+        exec(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                     .arg(quoteName(copy.name), cols.join(", "), quoteName(def.name)));
+    }
+    exec(db, "COMMIT");
+    c.close();
+    return t.nsecsElapsed() / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    setProgramFolder(dir.path());
+    Ostrel::IniFile = dir.filePath("OL.ini");
+    ScriptedPrompt prompt;  // no one to ask: any question would show up as a failure below
+
+    const QString templ = dir.filePath("template.mdb");
+    makeVersion8(templ);
+    std::printf("version-8 database: 100000 rows, %lld bytes\n", QFileInfo(templ).size());
+
+    const int runs = 3;
+    double upgradeBest = 1e18, floorBest = 1e18;
+    for (int r = 0; r < runs; ++r) {
+        const QString D = dir.filePath("OSTREL.MDB");
+        QFile::remove(D);
+        QFile::remove(dir.filePath("OSTREL.BAK"));
+        QFile::copy(templ, D);
+        QElapsedTimer t;
+        t.start();
+        const UpgradeResult result = UpgradeRecordsDatabase(D, 9);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (result != UpgradeResult::Rebuilt || DatabaseVersion(D) != 9 || !prompt.questions().isEmpty())
+            qFatal("the upgrade did not complete");
+        upgradeBest = std::min(upgradeBest, ms);
+
+        const QString F = dir.filePath("floor.mdb");
+        QFile::remove(F);
+        QFile::copy(templ, F);
+        floorBest = std::min(floorBest, floorCopy(F));
+        std::printf("run %d: upgrade %.1f ms, floor %.1f ms\n", r + 1, ms, floorBest);
+    }
+    std::printf("UpgradeRecordsDatabase (best of %d): %.1f ms\n", runs, upgradeBest);
+    std::printf("floor, INSERT INTO ... SELECT per table (best of %d): %.1f ms\n", runs, floorBest);
+
+    // CheckDatabases on the resulting version-9 files runs nothing but the version queries.
+    Ostrel::DataPath = dir.filePath("OSTREL.MDB");
+    Ostrel::DataPDBPath = dir.filePath("OLP.MDB");
+    createPasswordsDatabase(Ostrel::DataPDBPath);
+    QElapsedTimer t;
+    t.start();
+    const int checks = 50;
+    for (int i = 0; i < checks; ++i)
+        CheckDatabases();
+    std::printf("CheckDatabases on version-9 databases: %.3f ms per call\n", t.nsecsElapsed() / 1e6 / checks);
+    std::printf("ratio=%.2f\n", upgradeBest / floorBest);
+    return 0;
+}

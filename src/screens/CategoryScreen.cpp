@@ -20,6 +20,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -240,6 +241,10 @@ void CategoryScreen::buildGrid()
     QPalette pal = m_grid->palette();
     pal.setColor(QPalette::Base, colourFromLong(m_def.gridBackColour));
     m_grid->setPalette(pal);
+    QPalette selectorPal = selectors->palette();
+    selectorPal.setColor(QPalette::Window, colourFromLong(m_def.gridBackColour));
+    selectorPal.setColor(QPalette::Base, colourFromLong(m_def.gridBackColour));
+    selectors->setPalette(selectorPal);
     m_model->setCellBackground(Qt::white);
     m_model->setRowColourRule(QStringLiteral("Emerg"), colourFromLong(RowAlertColour));
     m_grid->installEventFilter(this);
@@ -335,8 +340,9 @@ void CategoryScreen::buildButtons()
 bool CategoryScreen::load()
 {
     QString error;
+    // The key query is tried here too, so that a table the engine cannot read stops the opening.
     const bool ok = m_model->open(Ostrel::DataPath, &error) &&
-                    m_model->setQuery(m_def.table, m_def.orderBy, &error);
+                    m_model->setTable(m_def.table, m_def.orderBy, &error) && m_model->requery(&error);
     if (!ok) {
         tell(QStringLiteral("The records database could not be read, so the %1 screen cannot be opened.\n\n%2\n\n%3")
                  .arg(m_def.caption, QDir::toNativeSeparators(Ostrel::DataPath), error),
@@ -359,7 +365,7 @@ bool CategoryScreen::load()
             f.editor->setEnabled(false);
     }
     m_loaded = true;
-    loadRecords();
+    showQueryResult();
     if (m_def.fillServiceList)
         fillList();
     layoutScreen();
@@ -369,10 +375,15 @@ bool CategoryScreen::load()
 void CategoryScreen::loadRecords()
 {
     QString error;
+    if (!m_model->requery(&error))
+        tellDbError(QStringLiteral("The records could not be read."), error);
+    showQueryResult();
+}
+
+void CategoryScreen::showQueryResult()
+{
     {
         QScopedValueRollback guard(m_switching, true);
-        if (!m_model->requery(&error))
-            tellDbError(QStringLiteral("The records could not be read."), error);
         const int n = m_model->rowCount();
         setCurrentQuietly(n == 0 ? -1 : (m_def.openOnLast ? n - 1 : 0));
     }
@@ -719,6 +730,9 @@ int CategoryScreen::layoutFields(int width)
     const int fieldLeft = labelLeft + labelWidth + gapX;
     const int rightEdge = width - twipsToPixelsX(100);
 
+    bool hasSecondColumn = false;
+    for (const BoundField& f : m_fields)
+        hasSecondColumn = hasSecondColumn || f.def->column == 2;
     int y = top;
     int anchorBottom = top;
     int column1Right = fieldLeft;
@@ -727,6 +741,8 @@ int CategoryScreen::layoutFields(int width)
             continue;
         const int h = f.multi ? multiHeight : lineHeight;
         int w = twipsToPixelsX(fieldWidthTwips(*f.def));
+        if (hasSecondColumn)
+            w = qMin(w, twipsToPixelsX(5800));
         if (f.def->stretch)
             w = rightEdge - fieldLeft;
         w = qMax(60, qMin(w, rightEdge - fieldLeft));
@@ -783,7 +799,16 @@ void CategoryScreen::layoutScreen()
         left -= gap + b->width();
         b->move(left, buttonTop);
     }
-    m_panInfo->move(twipsToPixelsX(20), H - m_panInfo->height());
+    // The info text keeps the panel's height; a longer text widens the panel up to the buttons.
+    const int panelLeft = twipsToPixelsX(20);
+    const int room = qMax(twipsToPixelsX(5580), left - gap - panelLeft);
+    int panelWidth = twipsToPixelsX(5580);
+    const int textRoom = m_panInfo->height() - 6;
+    const int besideText = m_image2->width() + 14;
+    while (panelWidth < room && m_lblInfo->heightForWidth(panelWidth - besideText) > textRoom)
+        panelWidth = qMin(room, panelWidth + 20);
+    m_panInfo->setFixedWidth(panelWidth);
+    m_panInfo->move(panelLeft, H - m_panInfo->height());
     sizeColumns();
 }
 
@@ -792,9 +817,8 @@ void CategoryScreen::sizeColumns()
     const int columns = m_model->columnCount();
     if (columns == 0)
         return;
-    const double gridTwips = pixelsToTwipsX(m_grid->width());
     int remainder = -1;
-    double others = 0;
+    int others = 0;
     for (int c = 0; c < columns; ++c) {
         if (m_grid->isColumnHidden(c))
             continue;
@@ -804,15 +828,19 @@ void CategoryScreen::sizeColumns()
             continue;
         }
         const int twips = m_def.fixedWidths.value(name, m_def.designedWidths.value(name, DesignedColumnWidth));
-        others += twips;
-        m_grid->setColumnWidth(c, twipsToPixelsX(twips));
+        const int pixels = twipsToPixelsX(twips);
+        others += pixels;
+        m_grid->setColumnWidth(c, pixels);
     }
     if (remainder >= 0) {
-        // The rest of the width, but never narrower than the column was designed.
+        // The rest of the grid's width (the allowance covers the record selectors), kept clear of the
+        // vertical scroll bar so that no column is pushed out of sight; never narrower than designed.
         const QString name = m_model->fieldName(remainder);
-        const double designed = m_def.designedWidths.value(name, DesignedColumnWidth);
-        const double twips = qMax(designed, gridTwips - others - GridWidthAllowance);
-        m_grid->setColumnWidth(remainder, twipsToPixelsX(twips));
+        const int designed = twipsToPixelsX(m_def.designedWidths.value(name, DesignedColumnWidth));
+        const int selectors = qMax(twipsToPixelsX(GridWidthAllowance), m_grid->verticalHeader()->width());
+        const int available = m_grid->width() - 2 * m_grid->frameWidth() - selectors -
+                              m_grid->verticalScrollBar()->sizeHint().width();
+        m_grid->setColumnWidth(remainder, qMax(designed, available - others));
     }
 }
 

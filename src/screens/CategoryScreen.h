@@ -90,6 +90,7 @@ private:
     void moveTo(int row);
     void setCurrentQuietly(int row);
     void syncCurrent();
+    void showQueryResult();  // first or last record current after the query
     int firstVisibleColumn() const;
     void tellDbError(const QString& what, const QString& error);
 

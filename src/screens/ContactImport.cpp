@@ -144,6 +144,20 @@ QString columnText(sqlite3_stmt* stmt, int column)
     return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
 }
 
+// A yes/no field: a number other than 0, or a text the settings reader takes as true.
+bool columnTrue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column) != 0;
+    default:
+        return SettingTrue(columnText(stmt, column), false);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------
 // The records database side: field sizes, the names index, inserts in whole-record transactions.
 
@@ -508,9 +522,7 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
         const QString fullName = columnText(contacts, 0);
         if (inserter.known(fullName))
             continue;
-        const bool isPrivate = sqlite3_column_type(contacts, 6) != SQLITE_NULL && columnText(contacts, 6) != QLatin1String("0") &&
-                               columnText(contacts, 6).compare(QLatin1String("False"), Qt::CaseInsensitive) != 0 &&
-                               !columnText(contacts, 6).isEmpty();
+        const bool isPrivate = columnTrue(contacts, 6);
         const int a = isPrivate ? 7 : 12;
         AddressRow row;
         row.name = fullName;

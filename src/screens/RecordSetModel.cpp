@@ -60,6 +60,11 @@ QString RecordSetModel::selectText() const
 
 bool RecordSetModel::setQuery(const QString& table, const QStringList& orderBy, QString* error)
 {
+    return setTable(table, orderBy, error) && requery(error);
+}
+
+bool RecordSetModel::setTable(const QString& table, const QStringList& orderBy, QString* error)
+{
     if (!isOpen()) {
         if (error)
             *error = QStringLiteral("The database is not open.");
@@ -97,7 +102,7 @@ bool RecordSetModel::setQuery(const QString& table, const QStringList& orderBy, 
         return false;
     }
     endResetModel();
-    return requery(error);
+    return true;
 }
 
 bool RecordSetModel::requery(QString* error)

@@ -26,7 +26,9 @@ public:
     // Opens the database file (which must exist). False with `error` set when it cannot be read.
     bool open(const QString& path, QString* error = nullptr);
     bool isOpen() const;
-    // Sets the table and its order and runs the query: the old rows are dropped.
+    // Sets the table and its order without running the query: the old rows are dropped.
+    bool setTable(const QString& table, const QStringList& orderBy, QString* error = nullptr);
+    // Sets the table and its order and runs the query.
     bool setQuery(const QString& table, const QStringList& orderBy, QString* error = nullptr);
     // Runs the query again.
     bool requery(QString* error = nullptr);

@@ -391,13 +391,13 @@ bool Play::ensureJob()
         m_result.pagesPrinted = 1;
         m_printer.painter = &m_printerPainter;
         m_printer.st = &m_prn.state;
-        m_printer.dpiX = m_prn.printer().resolution();
-        m_printer.dpiY = m_prn.printer().resolution();
+        m_printer.dpiX = m_prn.jobPrinter()->resolution();
+        m_printer.dpiY = m_prn.jobPrinter()->resolution();
         m_printer.zoom = 1;
         m_printer.fontDirty = true;
     }
     for (; m_owedPages > 0; --m_owedPages) {
-        m_prn.printer().newPage();
+        m_prn.jobPrinter()->newPage();
         m_result.pagesPrinted += 1;
         m_printer.fontDirty = true;
     }

@@ -86,7 +86,10 @@ int PrintDevice::orientation()
 
 void PrintDevice::setOrientation(int orientation)
 {
-    printer().setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    const auto o = orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    printer().setPageOrientation(o);
+    if (m_job)
+        m_job->setPageOrientation(o);
 }
 
 QFont PrintDevice::font() const
@@ -161,7 +164,17 @@ double PrintDevice::pageHeightTwips()
 
 bool PrintDevice::beginJob(QPainter& painter, QString* error)
 {
-    QPrinter& p = printer();
+    QPrinter& measuring = printer();
+    if (measuring.outputFormat() == QPrinter::PdfFormat) {
+        m_job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_job->setOutputFormat(QPrinter::PdfFormat);
+    } else {
+        m_job = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(measuring.printerName()), QPrinter::HighResolution);
+    }
+    m_job->setFullPage(false);
+    m_job->setPageLayout(measuring.pageLayout());
+    m_job->setDocName(QStringLiteral("Ostrel"));
+    QPrinter& p = *m_job;
     m_jobTarget.clear();
     m_jobTemp.clear();
     if (p.outputFormat() == QPrinter::PdfFormat) {
@@ -185,6 +198,7 @@ bool PrintDevice::beginJob(QPainter& painter, QString* error)
                                            : QStringLiteral("The file \"%1\" could not be written.").arg(m_jobTarget);
         if (!m_jobTemp.isEmpty())
             QFile::remove(m_jobTemp);
+        m_job.reset();
         return false;
     }
     return true;
@@ -193,9 +207,9 @@ bool PrintDevice::beginJob(QPainter& painter, QString* error)
 bool PrintDevice::finishJob(QPainter& painter, QString* error)
 {
     const bool ended = painter.end();
+    m_job.reset();
     if (m_jobTemp.isEmpty())
         return ended;
-    printer().setOutputFileName(QString());
     QString why;
     if (!ended || !renameOver(m_jobTemp, m_jobTarget, &why)) {
         QFile::remove(m_jobTemp);
@@ -210,13 +224,13 @@ bool PrintDevice::finishJob(QPainter& painter, QString* error)
 void PrintDevice::abortJob(QPainter& painter)
 {
     if (painter.isActive()) {
-        printer().abort();
+        if (m_job)
+            m_job->abort();
         painter.end();
     }
-    if (!m_jobTemp.isEmpty()) {
-        printer().setOutputFileName(QString());
+    m_job.reset();
+    if (!m_jobTemp.isEmpty())
         QFile::remove(m_jobTemp);
-    }
 }
 
 } // namespace Print

@@ -72,12 +72,16 @@ public:
     bool finishJob(QPainter& painter, QString* error);
     void abortJob(QPainter& painter);
     QString lastJobFile() const { return m_lastJobFile; }
+    // The printer of the running job: a fresh copy of the printer's settings for every job, so that
+    // nothing of one job's output state leaks into the next.
+    QPrinter* jobPrinter() const { return m_job.get(); }
 
 private:
     PrintDevice();
     const QFontMetricsF& metrics();
 
     std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_job;
     bool m_systemPrinters = false;
     QString m_pdfTarget;
     QString m_jobTarget;

@@ -1,0 +1,367 @@
+#include "Booklet.h"
+
+#include "BookletOptions.h"
+#include "BookletSections.h"
+#include "Database.h"
+#include "DbHelpers.h"
+#include "Globals.h"
+#include "Player.h"
+#include "PrintDevice.h"
+#include "ProgramFolder.h"
+#include "Prompt.h"
+#include "Recorder.h"
+#include "ReportKit.h"
+#include "Settings.h"
+#include "Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPrinter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstdio>
+
+namespace Print {
+
+namespace {
+
+const QString L = QStringLiteral("L");
+
+const QString CopyrightLine = QStringLiteral("Ostrel 2006 - household records organiser. All rights reserved.");
+const QString ProductLine = QStringLiteral("Keep this booklet in a safe place, and bring it up to date now and then.");
+
+int twipsOfCm(double cm)
+{
+    return int(std::nearbyint(cm * 567));
+}
+
+// Throws away the script being recorded: nothing half made reaches the preview.
+void discardScript()
+{
+    PreviewRecorder& r = previewRecorder();
+    if (r.file) {
+        r.file->cancelWriting();
+        r.file.reset();
+    }
+    Printer().currentX = 0;
+    Printer().currentY = 0;
+}
+
+// The records database for the length of a booklet.
+struct SharedDatabase {
+    DbConnection conn;
+    SharedDatabase() : conn(Ostrel::DataPath, DbConnection::ReadOnly)
+    {
+        if (conn.isOpen())
+            BookletDatabase::setShared(&conn.db());
+    }
+    ~SharedDatabase() { BookletDatabase::setShared(nullptr); }
+};
+
+void runSection(const QString& name)
+{
+    if (name == QLatin1String("Emergency"))
+        PrintEmergency();
+    else if (name == QLatin1String("Family"))
+        PrintFamily();
+    else if (name == QLatin1String("Bank Cards"))
+        PrintBankCards();
+    else if (name == QLatin1String("Other"))
+        PrintOther();
+    else if (name == QLatin1String("Auto"))
+        PrintAuto();
+    else if (name == QLatin1String("Insurance"))
+        PrintInsurance();
+    else if (name == QLatin1String("Restaurant"))
+        PrintRestaurants();
+    else if (name == QLatin1String("Warranties"))
+        PrintWarranties();
+    else if (name == QLatin1String("Addresses"))
+        PrintAddresses();
+    else if (name == QLatin1String("Services"))
+        PrintServicesSection();
+    else if (name == QLatin1String("Dates by Month"))
+        PrintDatesSection();
+}
+
+} // namespace
+
+void SetBookPageGeometry(const QString& pageSize)
+{
+    double w = 0, h = 0;
+    int lines = 0;
+    if (pageSize == SizeLetter) {
+        w = 8.5 * 1440;
+        h = 11 * 1440;
+        lines = 48;
+    } else if (pageSize == SizeA4) {
+        w = 8.27 * 1440;
+        h = 11.69 * 1440;
+        lines = 52;
+    } else if (pageSize == SizeSmall) {
+        w = 6 * 1440;
+        h = 8.5 * 1440;
+        lines = 30;
+    } else {
+        return;
+    }
+    QPrinter& p = Printer().printer();
+    p.setPageSize(QPageSize(QSizeF(w / 1440, h / 1440), QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+    p.setPageOrientation(QPageLayout::Portrait);
+    BookLayout.PageWidth = int(std::nearbyint(w));
+    BookLayout.PageHeight = int(std::nearbyint(h));
+    BookLayout.LinesPerPage = lines;
+}
+
+void PrintCoverPage()
+{
+    const BookLayoutState& b = BookLayout;
+    if (!PicturePath.trimmed().isEmpty() && QFileInfo(PicturePath).isFile()) {
+        // The picture's size, without decoding it; a file that is no readable picture is left out.
+        QImageReader reader(PicturePath);
+        reader.setAutoTransform(true);
+        QSize size = reader.size();
+        if (!size.isValid() && reader.canRead())
+            size = reader.read().size();
+        if (size.isValid() && size.width() > 0 && size.height() > 0) {
+            const double w = size.width();
+            const double h = size.height();
+            PictureArgs args;
+            if (w >= h) {
+                args.width = float(b.PageWidth);
+                args.height = float(b.PageWidth * h / w);
+            } else {
+                // Taller than wide: fitted, proportions kept, into the text area between the top margin
+                // and the product lines at the foot of the cover.
+                const double boxW = std::max(1, b.PageWidth - 2 * b.LeftMargin);
+                const double boxH = std::max(1, b.PageWidth - b.LeftMargin - 400 - 200 - b.TopMargin);
+                const double scale = std::min(boxW / w, boxH / h);
+                args.width = float(w * scale);
+                args.height = float(h * scale);
+            }
+            PreviewPaintPicture(QFileInfo(PicturePath).absoluteFilePath(), b.LeftMargin, b.TopMargin, args);
+        }
+    }
+    PreviewFontSize(20);
+    PreviewCurrentY(1000);
+    PreviewAlignPrint(b.LeftMargin, L, QStringLiteral("Ostrel Booklet"), true);
+    PreviewFontSize(b.BookFontSize);
+    PreviewCurrentY(b.PageWidth - b.LeftMargin - 400);
+    PreviewAlignPrint(b.LeftMargin, L, CopyrightLine, true);
+    PreviewForeColor(16711680);
+    PreviewCurrentY(PreviewGetCurrentY() + 20);
+    PreviewAlignPrint(b.LeftMargin, L, ProductLine, true);
+    PreviewForeColor(0);
+}
+
+void PrintIndexPage()
+{
+    BookLayoutState& b = BookLayout;
+    const int x0 = b.LeftMargin;
+    const int xp = int(std::nearbyint(0.96 * b.PageWidth - b.LeftMargin));
+    PreviewNewPage();
+    PreviewFontSize(10);
+    PreviewFontBold(true);
+    PreviewCurrentY(b.TopMargin);
+    PreviewAlignPrint(b.PageWidth / 2, QStringLiteral("C"), QStringLiteral("Index"), true);
+    PreviewFontSize(b.BookFontSize + 1);
+    PreviewFontBold(true);
+    if (b.WithSettings)
+        HeadingBand();
+    else
+        RuleLine();
+    PreviewCurrentY(PreviewGetCurrentY() + 50);
+    b.HeadingBottom = int(std::nearbyint(PreviewGetCurrentY()));
+    PreviewFontSize(b.BookFontSize);
+    b.ColumnTop = int(std::nearbyint(PreviewGetCurrentY()));
+    PreviewAlignPrint(x0 + 200, L, QStringLiteral("Topic"), false);
+    PreviewAlignPrint(xp, QStringLiteral("R"), QStringLiteral("Page"), true);
+    if (BookIndex.count == 0)
+        return;
+    const QString dots(55, QLatin1Char('.'));
+    for (int i = 0; i <= BookIndex.count; ++i) {
+        PreviewAlignPrint(x0 + 200, L, BookIndex.topics.value(i), false);
+        const QString page = BookIndex.pages.value(i);
+        if (jetVal(page) != 0) {
+            PreviewFontBold(false);
+            PreviewAlignPrint(xp - 900, QStringLiteral("R"), dots, false);
+            PreviewFontBold(true);
+        }
+        PreviewAlignPrint(xp, QStringLiteral("R"), page, true);
+    }
+}
+
+bool PrintBook(const BookOptions& options)
+{
+    if (!PreviewPrinterReady())
+        return false;
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+
+    BookLayoutState& b = BookLayout;
+    b.BookSize = options.pageSize;
+    b.BookFontSize = options.fontSize;
+    b.BookFontName = options.fontName;
+    b.WithSettings = options.withSettings;
+    BookIndex.clear();
+    const double top = options.withSettings ? options.topMargin : 2.0;
+    b.LeftMargin = twipsOfCm(options.leftMargin);
+    b.TopMargin = twipsOfCm(top);
+
+    SharedDatabase database;
+    if (!database.conn.isOpen()) {
+        ReportDbError(DbError::make(3024, QStringLiteral("The records database \"%1\" cannot be opened. %2")
+                                              .arg(QDir::toNativeSeparators(Ostrel::DataPath), database.conn.errorText())
+                                              .trimmed()),
+                      QStringLiteral("PrintBook"));
+        return false;
+    }
+
+    try {
+        double fontSize = b.BookFontSize;
+        int scaleMode = 1;
+        int orientation = 1;
+        PreviewBegin();
+        ReportSetup(fontSize, scaleMode, orientation);
+        b.BookFontSize = fontSize;
+        SetBookPageGeometry(b.BookSize);
+        if (b.WithSettings) {
+            b.HeadingColour = readSetting(QStringLiteral("AddressHeadingColor"), QStringLiteral("15")).toInt();
+            b.HeadingFontColour = readSetting(QStringLiteral("AddressHeadingFontColor"), QStringLiteral("0")).toInt();
+        } else {
+            b.HeadingColour = 15;
+            b.HeadingFontColour = 0;
+        }
+        if (options.coverPage)
+            PrintCoverPage();
+        PreviewFontSize(b.BookFontSize);
+        for (int slot = 1; slot <= 11; ++slot) {
+            const QString name = SectionOrder.value(slot);
+            if (!name.isEmpty() && options.ticked(name))
+                runSection(name);
+        }
+        if (options.calendar)
+            PrintCalendarPage();
+        if (options.index)
+            PrintIndexPage();
+    } catch (const BookletDbError& e) {
+        discardScript();
+        endReportPointer();
+        ReportDbError(DbError::make(e.number, QStringLiteral("The booklet could not be made: %1").arg(e.description)),
+                      e.procedure);
+        return false;
+    }
+    endReportPointer();
+    PreviewEndDoc();
+    return true;
+}
+
+bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QString* error)
+{
+    const QString target = QFileInfo(pdfPath).absoluteFilePath();
+    const QFileInfo folder(QFileInfo(target).absolutePath());
+    if (!folder.isDir()) {
+        if (error)
+            *error = QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder.filePath()));
+        return false;
+    }
+    PreviewRecorder& rec = previewRecorder();
+    PrintDevice& prn = Printer();
+    const auto savedHandler = rec.showHandler;
+    const QString savedTarget = prn.pdfOutput();
+    bool played = false;
+    PlayResult result;
+    rec.showHandler = [&](const QString& script, const QStringList& variables, const QString&) {
+        prn.setPdfOutput(target);
+        PreviewPlayer& pl = previewPlayer();
+        pl.PlayVariables = variables;
+        PreviewReset();
+        QString why;
+        if (!PreviewOpenScript(script, &why)) {
+            result.ok = false;
+            result.message = why;
+        } else {
+            pl.FromPage = 1;
+            pl.ToPage = 0;
+            result = playScript(TargetPrinter);
+            closePlayerScript();
+        }
+        played = true;
+        QFile::remove(script);
+    };
+    const bool made = PrintBook(options);
+    rec.showHandler = savedHandler;
+    prn.setPdfOutput(savedTarget);
+    if (!made || !played) {
+        if (error)
+            *error = QStringLiteral("The booklet could not be made.");
+        return false;
+    }
+    if (!result.ok) {
+        if (error)
+            *error = result.message.isEmpty() ? QStringLiteral("The file \"%1\" could not be written.").arg(target)
+                                              : result.message;
+        return false;
+    }
+    return true;
+}
+
+bool isBookCommand(const QStringList& arguments)
+{
+    return arguments.mid(1).contains(QStringLiteral("--book"));
+}
+
+int runBookCommand(const QStringList& arguments)
+{
+    QString pdf;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--book") || a == QLatin1String("--home")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
+                std::fprintf(stderr, "ostrel: %s needs a value\nusage: ostrel [--home DIR] --book OUT.pdf\n",
+                             qPrintable(a));
+                return 2;
+            }
+            if (a == QLatin1String("--book"))
+                pdf = arguments[i + 1];
+            ++i;
+        } else {
+            std::fprintf(stderr, "ostrel: unknown argument \"%s\"\nusage: ostrel [--home DIR] --book OUT.pdf\n",
+                         qPrintable(a));
+            return 2;
+        }
+    }
+    const QString target = QFileInfo(pdf).absoluteFilePath();
+    resolveProgramFolder(arguments);
+    InitialiseGlobals();
+    ResetDatabasePaths();
+    if (!CheckDatabases()) {
+        std::fprintf(stderr, "ostrel: the records database could not be checked\n");
+        return 1;
+    }
+    // The print script is made in a folder of its own, so nothing is left behind in the current one.
+    QTemporaryDir work;
+    if (!work.isValid()) {
+        std::fprintf(stderr, "ostrel: no temporary folder for the print script\n");
+        return 1;
+    }
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    const BookOptions options = savedBookOptions(true);
+    QString error;
+    const bool ok = printBookletToPdf(options, target, &error);
+    QDir::setCurrent(previous);
+    if (!ok) {
+        std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("Printed the booklet to %s\n", qPrintable(target));
+    return 0;
+}
+
+} // namespace Print

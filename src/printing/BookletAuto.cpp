@@ -1,0 +1,349 @@
+// The Auto section and the calendar page of the booklet.
+#include "BookletSections.h"
+
+#include "Globals.h"
+#include "PrintUnits.h"
+#include "Recorder.h"
+#include "ReportKit.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace Print {
+
+namespace {
+
+const QString L = QStringLiteral("L");
+const QString C = QStringLiteral("C");
+
+void addY(double dy)
+{
+    PreviewCurrentY(PreviewGetCurrentY() + dy);
+}
+
+int paletteValue(int index)
+{
+    const QColor c = PaletteColour(index);
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+// A label and the fields of one group of a block, k replacing "#" in the field names.
+struct AutoPair {
+    const char* label;
+    const char* field;
+};
+
+struct AutoBlock {
+    QString title;
+    QString groupTitle;  // "" for blocks without groups; "%1" is the group number
+    int groups;
+    std::vector<AutoPair> pairs;
+};
+
+class AutoPrinter {
+public:
+    explicit AutoPrinter(QSqlQuery& query) : m_q(query) {}
+
+    int x0 = 0;
+    int x1 = 0;
+
+    void heading()
+    {
+        BookLayoutState& b = BookLayout;
+        x0 = b.LeftMargin;
+        x1 = halfWidth(b.PageWidth);
+        PreviewCurrentY(b.TopMargin);
+        PreviewFontSize(b.BookFontSize + 1);
+        PreviewFontBold(true);
+        PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Ostrel Auto Information"), true);
+        HeadingBand();
+        PreviewAlignPrint(x0 + 50, L, QStringLiteral("Service"), false);
+        PreviewAlignPrint(x1 + 50, L, QStringLiteral("Name"), true);
+        addY(50);
+        PreviewFontBold(false);
+        SeparatorBand();
+        PreviewFontSize(b.BookFontSize);
+    }
+
+    void pageCheck()
+    {
+        BookLayoutState& b = BookLayout;
+        PreviewForeColor(0);
+        if (b.LineCount >= b.SectionLimit) {
+            PageFooter();
+            PreviewNewPage();
+            b.LineCount = 9;
+            heading();
+        }
+    }
+
+    void separator()
+    {
+        const BookLayoutState& b = BookLayout;
+        addY(50);
+        PreviewLine(x0 - 50, PreviewGetCurrentY(), QStringLiteral("STEP"), b.PageWidth - 50 - x0 - b.LeftMargin, 0,
+                    QStringLiteral("0"), QString());
+        addY(20);
+        PreviewFontBold(false);
+    }
+
+    QString value(const QString& field) const
+    {
+        const int column = m_q.record().indexOf(field);
+        return fieldText(m_q, column);
+    }
+
+    void pairLine(const QString& label, const QString& field)
+    {
+        PreviewAlignPrint(x0, L, label, false);
+        PreviewAlignPrint(x1, L, value(field), true);
+    }
+
+    void blockTitle(const QString& title, bool repairShop, bool lowered)
+    {
+        BookLayoutState& b = BookLayout;
+        b.RecordTop = int(std::nearbyint(PreviewGetCurrentY()));
+        PreviewLine(x0 - 50, b.RecordTop + (repairShop ? 20 : 10), QStringLiteral("STEP"), 0.35 * b.PageWidth, 210,
+                    qint64(b.HeadingColour), QStringLiteral("BF"));
+        PreviewCurrentY(lowered ? b.RecordTop + 20 : b.RecordTop);
+        PreviewForeColor(paletteValue(b.HeadingFontColour));
+        PreviewFontBold(true);
+        const int xt = title == QLatin1String("MOTOR VEHICLES") ? x0 + 500 : x0;
+        PreviewAlignPrint(xt, L, title, true);
+        PreviewForeColor(0);
+        separator();
+    }
+
+    void group(const QString& groupTitle, const std::vector<AutoPair>& pairs, int k)
+    {
+        PreviewFontBold(true);
+        PreviewAlignPrint(x0, L, groupTitle, true);
+        PreviewFontBold(false);
+        for (const AutoPair& p : pairs)
+            pairLine(QString::fromLatin1(p.label), QString::fromLatin1(p.field).replace(QLatin1Char('#'), QString::number(k)));
+    }
+
+private:
+    QSqlQuery& m_q;
+};
+
+int limitFor(const QString& size, std::array<int, 3> limits, int current)
+{
+    const int i = bookSizeIndex(size);
+    return i >= 0 ? limits[size_t(i)] : current;
+}
+
+} // namespace
+
+QString tyreWord()
+{
+    return Ostrel::ShortDateFormat.startsWith(QLatin1Char('d'), Qt::CaseSensitive) ? QStringLiteral("TYRES")
+                                                                                     : QStringLiteral("TIRES");
+}
+
+void PrintAuto()
+{
+    BookLayoutState& b = BookLayout;
+    b.LineCount = 0;
+    BookletDatabase db;
+    const QString procedure = QStringLiteral("PrintAuto");
+    QSqlQuery q = db.select(QStringLiteral("SELECT * FROM [AUTO]"), {}, procedure);
+    AutoPrinter p(q);
+    p.x0 = b.LeftMargin;
+    p.x1 = halfWidth(b.PageWidth);
+
+    PreviewNewPage();
+    b.LineCount = 0;
+    AddIndexEntry(QStringLiteral("Auto"), QString::number(PreviewPageNumber()));
+    p.heading();
+
+    const QString tyres = tyreWord();
+    const std::vector<AutoPair> vehicles{{"Year", "AUTO#_YEAR"},
+                                         {"Make", "AUTO#_MAKE"},
+                                         {"Model", "AUTO#_MODEL"},
+                                         {"Vehicle Identification Number", "AUTO#_VEHICLEIDNUM"},
+                                         {"Vehicle Plate Number", "AUTO#_PLATENUM"},
+                                         {"Warranty Expiry Date", "AUTO#_WARRANTYEXPIRES"}};
+    const std::vector<AutoPair> tyreSets{{"Brand", "TYRES#_BRAND"},
+                                         {"Where Purchased", "TYRES#_WHEREPURCHASED"},
+                                         {"Phone", "TYRES#_PHONE"},
+                                         {"Date Purchased", "TYRES#_DATEPURCHASED"},
+                                         {"Warranty Expiry Date", "TYRES#_WARRANTYEXPIRES"}};
+    const std::vector<AutoPair> oil{{"YEAR/MAKE/MODEL", "OIL#_YEARMAKEMODEL"},
+                                    {"OIL CHANGE DATE", "OIL#_DATE"},
+                                    {"SERVICED BY", "OIL#_SERVICEDBY"},
+                                    {"OIL TYPE", "OIL#_OILTYPE"}};
+    const std::vector<AutoPair> repairs{{"Type of Repair", "REPAIRS#_TYPEOFREPAIR"},
+                                        {"Date of Repair", "REPAIRS#_DATE"},
+                                        {"Serviced By", "REPAIRS#_SERVICEDBY"},
+                                        {"Warranty Expiry Date", "REPAIRS#_WARRANTYEXPIRES"}};
+
+    while (nextRecord(q, procedure)) {
+        b.SectionLimit = limitFor(b.BookSize, {48, 36, 42}, b.SectionLimit);
+        b.LineCount += 6;
+        p.pageCheck();
+        p.pairLine(QStringLiteral("Name"), QStringLiteral("NAME"));
+        p.pairLine(QStringLiteral("Phone"), QStringLiteral("PHONE"));
+        p.pairLine(QStringLiteral("Membership Number"), QStringLiteral("MEMBERSHIPNUM"));
+        p.pairLine(QStringLiteral("Membership Expiry Date"), QStringLiteral("EXPIRATIONDATE"));
+        p.pairLine(QStringLiteral("Drivers Licence Number"), QStringLiteral("DRIVERSLICENCE"));
+        p.separator();
+
+        // Motor vehicles: every block begins a page of its own.
+        b.LineCount = 50;
+        p.pageCheck();
+        p.blockTitle(QStringLiteral("MOTOR VEHICLES"), false, false);
+        for (int k = 1; k <= 5; ++k) {
+            p.group(QStringLiteral("AUTOMOBILE #%1").arg(k), vehicles, k);
+            p.separator();
+        }
+
+        b.SectionLimit = limitFor(b.BookSize, {48, 36, 38}, b.SectionLimit);
+        b.LineCount = 50;
+        p.pageCheck();
+        p.blockTitle(tyres, false, false);
+        addY(20);
+        for (int k = 1; k <= 5; ++k) {
+            p.group(QStringLiteral("%1 #%2").arg(tyres).arg(k), tyreSets, k);
+            p.separator();
+        }
+
+        b.LineCount = 50;
+        p.pageCheck();
+        p.blockTitle(QStringLiteral("REPAIR SHOP"), true, true);
+        PreviewFontBold(true);
+        PreviewAlignPrint(p.x0, L, QStringLiteral("DEALER"), false);
+        PreviewFontBold(false);
+        PreviewAlignPrint(p.x1, L, p.value(QStringLiteral("REPAIR_DEALER")), true);
+        p.pairLine(QStringLiteral("PHONE"), QStringLiteral("REPAIR_PHONE"));
+        p.pairLine(QStringLiteral("SERVICE MANAGER"), QStringLiteral("REPAIR_SERVICEMANAGER"));
+        p.separator();
+
+        b.SectionLimit = limitFor(b.BookSize, {48, 36, 42}, b.SectionLimit);
+        b.LineCount = 50;
+        p.pageCheck();
+        p.blockTitle(QStringLiteral("OIL CHANGES"), false, false);
+        for (int k = 1; k <= 8; ++k) {
+            if (k == 8) {
+                b.LineCount += 5;
+                p.pageCheck();
+            }
+            p.group(QStringLiteral("VEHICLE #%1").arg(k), oil, k);
+            p.separator();
+        }
+
+        b.SectionLimit = limitFor(b.BookSize, {48, 36, 42}, b.SectionLimit);
+        b.LineCount = 50;
+        p.pageCheck();
+        p.blockTitle(QStringLiteral("REPAIRS"), false, true);
+        for (int k = 1; k <= 8; ++k) {
+            if (k >= 3) {
+                b.LineCount += 5;
+                p.pageCheck();
+            }
+            p.group(QStringLiteral("REPAIRS #%1").arg(k), repairs, k);
+            p.separator();
+        }
+    }
+    PageFooter();
+}
+
+void PrintCalendarPage()
+{
+    BookLayoutState& b = BookLayout;
+    PreviewNewPage();
+    AddIndexEntry(QStringLiteral("Calendar"), QString::number(PreviewPageNumber()));
+    const int year = QDate::currentDate().year();
+
+    PreviewFontSize(10);
+    PreviewFontBold(true);
+    PreviewCurrentY(b.TopMargin);
+    PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Calendar"), true);
+    PreviewFontSize(b.BookFontSize + 1);
+    PreviewFontBold(true);
+    if (b.WithSettings)
+        HeadingBand();
+    else
+        RuleLine();
+    b.HeadingBottom = int(std::nearbyint(PreviewGetCurrentY()));
+    PreviewFontSize(25);
+    PreviewAlignPrint(halfWidth(b.PageWidth), C, QLatin1Char(' ') + QString::number(year), true);
+    PreviewFontSize(10);
+    addY(20);
+    PreviewFontBold(false);
+    addY(100);
+    addY(100);
+
+    const int base = int(std::nearbyint(b.PageWidth / 2.0 - 3600 + 400));
+    const QLocale locale;
+    int x[9] = {};  // x[1] to x[8]
+    int offset = 0;
+    static const char* const heads[7] = {"S", "M", "T", "W", "T", "F", "S"};
+    for (int m = 1; m <= 12; ++m) {
+        QString cells[43];
+        const bool rowStart = m % 3 == 1;
+        if (rowStart) {
+            PreviewAlignPrint(x[8], C, QString(), true);
+            b.ColumnTop = int(std::nearbyint(PreviewGetCurrentY()));
+            offset = 200;
+            x[1] = base + 200;
+            for (int k = 2; k <= 8; ++k) {
+                offset += 270;
+                x[k] = base + offset;
+            }
+            PreviewAlignPrint(x[8] + b.LeftMargin, C, QString(), true);
+        } else {
+            for (int k = 1; k <= 8; ++k) {
+                offset += 270;
+                x[k] = base + offset;
+            }
+        }
+        const QDate first(year, m, 1);
+        const int days = first.daysInMonth();
+        const int start = first.dayOfWeek() % 7 + 1;  // Sunday 1 to Saturday 7
+        for (int d = 1; d <= days; ++d)
+            cells[start + d - 1] = QString::number(d);
+
+        PreviewFontSize(b.BookFontSize);
+        PreviewCurrentY(b.ColumnTop + 150);
+        b.RecordTop = b.ColumnTop + 300;
+        if (b.WithSettings)
+            PreviewLine(x[1] - 80, b.RecordTop, QStringLiteral("STEP"), 1800, 200, qint64(b.HeadingColour),
+                        QStringLiteral("BF"));
+        PreviewCurrentY(b.RecordTop);
+        PreviewForeColor(paletteValue(b.HeadingFontColour));
+        PreviewFontBold(true);
+        PreviewFontSize(b.BookFontSize);
+        PreviewAlignPrint(x[4], C, locale.monthName(m, QLocale::LongFormat) + QLatin1Char(' ') + QString::number(year),
+                          true);
+        PreviewForeColor(0);
+        addY(25);
+        for (int k = 0; k < 7; ++k)
+            PreviewAlignPrint(x[k + 1], L, QString::fromLatin1(heads[k]), k == 6);
+        PreviewFontSize(b.BookFontSize - 1);
+        PreviewFontBold(false);
+        for (int c = 1; c <= 7; ++c)
+            PreviewAlignPrint(x[c], L, cells[c], false);
+        for (int c = 8; c <= 42; ++c) {
+            if (cells[c].isEmpty())
+                continue;
+            const int weekday = (c - 1) % 7 + 1;
+            if (weekday == 1)
+                PreviewAlignPrint(0, L, QString(), true);
+            PreviewAlignPrint(x[weekday], L, cells[c], false);
+        }
+        if (m == 6)
+            PreviewAlignPrint(x[8], L, QString(), true);
+    }
+    PreviewFontSize(7);
+    PreviewForeColor(paletteValue(8));
+    PreviewCurrentY(b.PageHeight - 1000);
+    PreviewAlignPrint(200, L, QStringLiteral("Ostrel Booklet - printed %1").arg(QDate::currentDate().toString(Qt::ISODate)),
+                      true);
+    PreviewForeColor(0);
+    PageFooter();
+}
+
+} // namespace Print

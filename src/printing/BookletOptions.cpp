@@ -1,0 +1,128 @@
+#include "BookletOptions.h"
+
+#include "Database.h"
+#include "Settings.h"
+
+#include <QFileInfo>
+
+namespace Print {
+
+const QList<BookletBox>& bookletBoxes()
+{
+    static const QList<BookletBox> boxes{
+        {0, QStringLiteral("Cover Page"), QString(), QString()},
+        {1, QStringLiteral("Dates by Month"), QStringLiteral("DatesByMonthNum"), QStringLiteral("10")},
+        {2, QStringLiteral("Addresses"), QStringLiteral("AddressesNum"), QStringLiteral("11")},
+        {3, QStringLiteral("Bank Cards"), QStringLiteral("BankcardNum"), QStringLiteral("4")},
+        {4, QStringLiteral("Insurance"), QStringLiteral("InsuranceNum"), QStringLiteral("7")},
+        {5, QStringLiteral("Services"), QStringLiteral("ServicesNum"), QStringLiteral("3")},
+        {6, QStringLiteral("Family"), QStringLiteral("FamilyNum"), QStringLiteral("2")},
+        {7, QStringLiteral("Auto"), QStringLiteral("AutoNum"), QStringLiteral("6")},
+        {8, QStringLiteral("Warranties"), QStringLiteral("WarrantyNum"), QStringLiteral("9")},
+        {9, QStringLiteral("Restaurant"), QStringLiteral("RestaurantNum"), QStringLiteral("8")},
+        {10, QStringLiteral("Other"), QStringLiteral("OtherNum"), QStringLiteral("5")},
+        {11, QStringLiteral("Calendar"), QString(), QString()},
+        {12, QStringLiteral("Emergency"), QStringLiteral("EmergencyNum"), QStringLiteral("1")},
+        {13, QStringLiteral("Index"), QString(), QString()},
+    };
+    return boxes;
+}
+
+QString tickKey(int index)
+{
+    return QStringLiteral("BookPrintOption%1").arg(index);
+}
+
+double textValue(const QString& text)
+{
+    return jetVal(text);
+}
+
+void applyBookSizePreset(const QString& pageSize, BookletFields& f)
+{
+    if (pageSize == SizeLetter) {
+        f.topMargin = QStringLiteral("2");
+        f.lines = QStringLiteral("48");
+    } else if (pageSize == SizeA4) {
+        f.leftMargin = QStringLiteral("2");
+        f.topMargin = QStringLiteral("2");
+        f.lines = QStringLiteral("50");
+    } else if (pageSize == SizeSmall) {
+        f.leftMargin = QStringLiteral("2");
+        f.topMargin = QStringLiteral("2");
+        f.lines = QStringLiteral("36");
+        f.fontSize = QStringLiteral("8");
+    }
+    if (textValue(f.fontSize) > 10)
+        f.fontSize = QStringLiteral("10");
+}
+
+QString savedFontSize(const QString& text)
+{
+    const double v = textValue(text);
+    if (v > 10)
+        return QStringLiteral("10");
+    if (v == 0)
+        return QStringLiteral("8");
+    return text.trimmed();
+}
+
+QString savedLines(const QString& text)
+{
+    const double v = textValue(text);
+    if (v > 50 || v == 0)
+        return QStringLiteral("50");
+    return text.trimmed();
+}
+
+QStringList buildSectionOrder(const QStringList& orderTexts)
+{
+    QStringList order(12, QString());
+    for (int slot = 1; slot <= 11; ++slot) {
+        for (int j = 1; j <= 12; ++j) {
+            if (j == CalendarBox || j >= orderTexts.size())
+                continue;
+            if (textValue(orderTexts[j]) == slot)
+                order[slot] = bookletBoxes()[j].caption;
+        }
+    }
+    return order;
+}
+
+BookOptions savedBookOptions(bool withSettings)
+{
+    BookOptions o;
+    const int sizeIndex = readSetting(QStringLiteral("OstrelBookSize")).toInt();
+    o.pageSize = BookSizes.value(sizeIndex, SizeLetter);
+    BookletFields f{readSetting(QStringLiteral("AddressLeftMargin")), readSetting(QStringLiteral("AddressTopMargin")),
+                    readSetting(QStringLiteral("AddressLinesPerPage")), readSetting(QStringLiteral("AddressBookSize"))};
+    applyBookSizePreset(o.pageSize, f);
+    o.fontName = readSetting(QStringLiteral("AddressBookFont")).trimmed();
+    if (o.fontName.isEmpty())
+        o.fontName = QStringLiteral("Arial");
+    o.fontSize = textValue(savedFontSize(f.fontSize));
+    o.leftMargin = textValue(f.leftMargin);
+    o.topMargin = textValue(f.topMargin);
+    o.withSettings = withSettings;
+
+    QStringList orders(14, QString());
+    for (const BookletBox& box : bookletBoxes()) {
+        const bool ticked = SettingTrue(readSetting(tickKey(box.index), QStringLiteral("1")), true);
+        if (box.index == CoverBox)
+            o.coverPage = ticked;
+        else if (box.index == CalendarBox)
+            o.calendar = ticked;
+        else if (box.index == IndexBox)
+            o.index = ticked;
+        else if (ticked)
+            o.sections << box.caption;
+        // An unticked box's order list is blank.
+        if (!box.orderKey.isEmpty() && ticked)
+            orders[box.index] = readSetting(box.orderKey);
+    }
+    SectionOrder = buildSectionOrder(orders);
+    PicturePath = readSetting(QStringLiteral("BookCoverPicture"));
+    return o;
+}
+
+} // namespace Print

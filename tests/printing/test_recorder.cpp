@@ -1,0 +1,360 @@
+// The recorder: the exact lines it writes to "PRINT.TMP", its line breaking, wrapping, page breaks and
+// its queries, measured on the printer.
+
+#include "PrintDevice.h"
+#include "PrintTestSupport.h"
+#include "PrintUnits.h"
+#include "Prompt.h"
+#include "Recorder.h"
+
+#include <QFile>
+#include <QFontInfo>
+#include <QRegularExpression>
+#include <QtTest>
+#include <cmath>
+
+using namespace Print;
+
+class TestRecorder : public QObject {
+    Q_OBJECT
+
+private:
+    QString m_shownTarget;
+    QStringList m_shownVariables;
+    int m_shows = 0;
+
+    void stopBeforeWindow()
+    {
+        previewRecorder().showHandler = [this](const QString&, const QStringList& variables, const QString& target) {
+            ++m_shows;
+            m_shownTarget = target;
+            m_shownVariables = variables;
+        };
+    }
+
+private slots:
+    void init()
+    {
+        resetPrinter();
+        stopBeforeWindow();
+        m_shows = 0;
+    }
+
+    void headerAndLineEnds()
+    {
+        ScriptFolder folder;
+        PreviewBegin();
+        PreviewNewPage();
+        PreviewEndDoc();
+        bool crlf = false;
+        const QStringList lines = readScriptLines(QStringLiteral("PRINT.TMP"), &crlf);
+        QVERIFY(crlf);
+        QCOMPARE(lines.size(), 6);
+        const QString stars = QStringLiteral("'") + QString(62, QLatin1Char('*'));
+        QCOMPARE(lines[0], stars);
+        QVERIFY2(QRegularExpression(QStringLiteral("^'\\*      GENERATED: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d$"))
+                     .match(lines[1])
+                     .hasMatch(),
+                 qPrintable(lines[1]));
+        QCOMPARE(lines[2], QStringLiteral("'* SOURCE PROGRAM: ") + programTitle());
+        QCOMPARE(lines[3], stars);
+        QCOMPARE(lines.mid(4), QStringList({QStringLiteral("NEWPAGE"), QStringLiteral("ENDDOC")}));
+    }
+
+    // The short script of the format description, line by line.
+    void shortScript()
+    {
+        ScriptFolder folder;
+        PreviewDestination(QStringLiteral("SCREEN"));
+        PreviewFontName(QStringLiteral("  Arial "));
+        PreviewFontSize(10);
+        PreviewOrientation(1);
+        PreviewScaleMode(6);
+        PreviewCurrentY(10);
+        PreviewAlignPrint(105, QStringLiteral("C"), QStringLiteral("Bank Cards"), false);
+        PreviewLine(15, 16, QStringLiteral("STEP"), 180, 0, QStringLiteral("0"), QString());
+        PreviewCurrentY(20);
+        PreviewAlignPrint(15, QStringLiteral("L"), QStringLiteral("Name"), false);
+        PreviewNewPage();
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands(), QStringList({
+                                       QStringLiteral("FONTNAME = \"Arial\""),
+                                       QStringLiteral("FONTSIZE = 10"),
+                                       QStringLiteral("ORIENTATION = 1"),
+                                       QStringLiteral("SCALEMODE = 6"),
+                                       QStringLiteral("CPRINT 105,10, \"Bank Cards\""),
+                                       QStringLiteral("LINE (15,16)-STEP(180,0),0,"),
+                                       QStringLiteral("LPRINT 15,20, \"Name\""),
+                                       QStringLiteral("NEWPAGE"),
+                                       QStringLiteral("ENDDOC"),
+                                   }));
+        QCOMPARE(m_shows, 1);
+        QCOMPARE(m_shownTarget, QStringLiteral("SCREEN"));
+        QCOMPARE(m_shownVariables, QStringList{QString()});
+        QVERIFY(!previewRecorder().recording());
+        QCOMPARE(PreviewGetCurrentX(), 0.0);
+        QCOMPARE(PreviewGetCurrentY(), 0.0);
+    }
+
+    void destinationNeverSetPrints()
+    {
+        ScriptFolder folder;
+        PreviewEndDoc();  // a document with no other operation still gets a header and ENDDOC
+        QCOMPARE(m_shownTarget, QStringLiteral("PRINTER"));
+        QCOMPARE(PreviewGetDestination(), QStringLiteral("PRINTER"));
+        QCOMPARE(scriptCommands(), QStringList{QStringLiteral("ENDDOC")});
+    }
+
+    void quotePlaceholder()
+    {
+        ScriptFolder folder;
+        PreviewScaleMode(1);
+        PreviewCurrentY(100);
+        PreviewAlignPrint(200, QStringLiteral("L"), QStringLiteral("say \"hi\""), false);
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands().at(1), QStringLiteral("LPRINT 200,100, \"say \u00FFhi\u00FF\""));
+        QCOMPARE(withoutQuotePlaceholder(QStringLiteral("say \u00FFhi\u00FF")), QStringLiteral("say \"hi\""));
+    }
+
+    void crLfSplitsLines()
+    {
+        ScriptFolder folder;
+        PreviewScaleMode(1);
+        PreviewCurrentX(300);
+        PreviewCurrentY(500);
+        PreviewLPrint(QStringLiteral("ab\r\ncd"));
+        const double h = PreviewTextHeight(QStringLiteral("A"));
+        QCOMPARE(PreviewGetCurrentX(), PreviewTextWidth(QStringLiteral("cd")));
+        QCOMPARE(PreviewGetCurrentY(), 500 + h);
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands().mid(1), QStringList({QStringLiteral("LPRINT 300,500, \"ab\""),
+                                                QStringLiteral("LPRINT 0,") + formatNumber(500 + h) + QStringLiteral(", \"cd\""),
+                                                QStringLiteral("ENDDOC")}));
+    }
+
+    void crLfAloneOnlyMoves()
+    {
+        ScriptFolder folder;
+        PreviewScaleMode(1);
+        PreviewCurrentX(300);
+        PreviewCurrentY(500);
+        PreviewLPrint(QStringLiteral("\r\n"));
+        QCOMPARE(PreviewGetCurrentX(), 0.0);
+        QCOMPARE(PreviewGetCurrentY(), 500 + PreviewTextHeight(QStringLiteral("A")));
+        PreviewLPrint(QString());
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands(), QStringList({QStringLiteral("SCALEMODE = 1"), QStringLiteral("ENDDOC")}));
+    }
+
+    void rightAndCentredText()
+    {
+        ScriptFolder folder;
+        PreviewScaleMode(1);
+        PreviewCurrentY(100);
+        PreviewAlignPrint(5000, QStringLiteral("R"), QStringLiteral("Total"), false);
+        QCOMPARE(PreviewGetCurrentX(), 5000 + PreviewTextWidth(QStringLiteral("Total")));
+        PreviewCurrentX(4000);
+        PreviewCPrint(QStringLiteral("Title\r\n"));
+        QCOMPARE(PreviewGetCurrentX(), 0.0);
+        QCOMPARE(PreviewGetCurrentY(), 100 + PreviewTextHeight(QStringLiteral("A")));
+        PreviewCurrentX(4000);
+        PreviewCurrentY(1000);
+        PreviewCPrint(QStringLiteral("a\rb"));
+        PreviewRPrint(QString());  // a null text records nothing
+        PreviewAlignPrint(10, QStringLiteral("X"), QStringLiteral("nothing"), false);
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands().mid(1), QStringList({QStringLiteral("RPRINT 5000,100, \"Total\""),
+                                                       QStringLiteral("CPRINT 4000,100, \"Title\""),
+                                                       QStringLiteral("CPRINT 4000,1000, \"a\""),
+                                                       QStringLiteral("ENDDOC")}));
+    }
+
+    void wrap_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("three words at width 10") << 10 << QStringLiteral("abcd efgh ijkl")
+                                                 << QStringList{QStringLiteral("abcd efgh"), QStringLiteral("ijkl")};
+        QTest::newRow("paragraph break leaves no empty line")
+            << 20 << QStringLiteral("first line\r\n\r\nsecond")
+            << QStringList{QStringLiteral("first line"), QStringLiteral("second")};
+        QTest::newRow("long word cut at the width, nothing lost")
+            << 10 << QStringLiteral("abcdefghijklmnopqrstuvwxy z")
+            << QStringList{QStringLiteral("abcdefghij"), QStringLiteral("klmnopqrst"), QStringLiteral("uvwxy z")};
+        QTest::newRow("fits whole") << 30 << QStringLiteral("short text")
+                                    << QStringList{QStringLiteral("short text")};
+        QTest::newRow("blank lines vanish") << 5 << QStringLiteral("     \r\n   ") << QStringList{};
+        QTest::newRow("blank at the window start") << 4 << QStringLiteral("abcd efgh")
+                                                   << QStringList{QStringLiteral("abcd"), QStringLiteral("efgh")};
+    }
+
+    void wrap()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        ScriptFolder folder;
+        PreviewScaleMode(1);
+        PreviewCurrentY(0);
+        PreviewWrapPrint(QStringLiteral("L"), 700, width, text);
+        PreviewEndDoc();
+        const double h = PreviewTextHeight(QStringLiteral("A"));
+        QStringList expected{QStringLiteral("SCALEMODE = 1")};
+        for (int i = 0; i < lines.size(); ++i)
+            expected << QStringLiteral("LPRINT 700,%1, \"%2\"").arg(formatNumber(i * h), lines[i]);
+        expected << QStringLiteral("ENDDOC");
+        QCOMPARE(scriptCommands(), expected);
+    }
+
+    void lineWithLowerCaseStep()
+    {
+        ScriptFolder folder;
+        PreviewLine(0, 0, QStringLiteral("step"), 100, 0);
+        QCOMPARE(PreviewGetCurrentX(), 100.0);
+        QCOMPARE(PreviewGetCurrentY(), 0.0);
+        PreviewLine(10, 20, QString(), 30, 40, qint64(255), QStringLiteral("B"));
+        QCOMPARE(PreviewGetCurrentX(), 30.0);
+        QCOMPARE(PreviewGetCurrentY(), 40.0);
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands(), QStringList({QStringLiteral("LINE (0,0)-STEP(100,0),,"),
+                                                QStringLiteral("LINE (10,20)-(30,40),255,B"), QStringLiteral("ENDDOC")}));
+    }
+
+    void fontSizeZeroKeepsCurrent()
+    {
+        ScriptFolder folder;
+        PreviewFontSize(12.5);
+        PreviewFontSize(0);
+        QCOMPARE(Printer().state.fontSize, 12.5);
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands().mid(0, 2),
+                 QStringList({QStringLiteral("FONTSIZE = 12.5"), QStringLiteral("FONTSIZE = 12.5")}));
+    }
+
+    void settingsLines()
+    {
+        ScriptFolder folder;
+        PreviewFontBold(true);
+        QVERIFY(PreviewGetFontBold());
+        PreviewFontBold(false);
+        PreviewForeColor(255);
+        PreviewOrientation(2);
+        QCOMPARE(PreviewGetOrientation(), 2);
+        PreviewOrientation(1);
+        PreviewScaleMode(7);
+        QCOMPARE(PreviewGetScaleMode(), 7);
+        PreviewPaintPicture(QStringLiteral("/pics/cover.jpg"), 10, 20.5, PictureArgs{30, 40});
+        QCOMPARE(previewRecorder().LastPictureWidth, 30.0);
+        QCOMPARE(previewRecorder().LastPictureHeight, 40.0);
+        PreviewPaintPicture(QStringLiteral("/pics/b.jpg"), 1, 2);
+        QCOMPARE(previewRecorder().LastPictureWidth, 0.0);
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands(), QStringList({
+                                       QStringLiteral("FONTBOLD = TRUE"),
+                                       QStringLiteral("FONTBOLD = FALSE"),
+                                       QStringLiteral("FORECOLOR = 255"),
+                                       QStringLiteral("ORIENTATION = 2"),
+                                       QStringLiteral("ORIENTATION = 1"),
+                                       QStringLiteral("SCALEMODE = 7"),
+                                       QStringLiteral("PAINTPICTURE [/pics/cover.jpg](10)<20.5>30,40,"),
+                                       QStringLiteral("PAINTPICTURE [/pics/b.jpg](1)<2>"),
+                                       QStringLiteral("ENDDOC"),
+                                   }));
+    }
+
+    // A line that ends exactly at the printable height still fits; one a hair lower breaks the page.
+    void pageBreakBoundary()
+    {
+        ScriptFolder folder;
+        PreviewBegin();
+        PreviewScaleMode(1);
+        const double h = PreviewTextHeight(QStringLiteral("A"));
+        const double sh = PreviewScaleHeight();
+        double fits = sh - h;
+        while (fits + h > sh)
+            fits = std::nextafter(fits, 0.0);
+        PreviewCurrentY(fits);
+        PreviewLPrint(QStringLiteral("fits"));
+        QCOMPARE(PreviewPageNumber(), 1);
+        QCOMPARE(PreviewGetCurrentY(), fits);
+
+        double over = sh - h + 1;
+        PreviewCurrentX(77);
+        PreviewCurrentY(over);
+        PreviewLPrint(QString());  // an empty text still applies the test
+        QCOMPARE(PreviewPageNumber(), 2);
+        QCOMPARE(PreviewGetCurrentY(), 0.0);
+        QCOMPARE(PreviewGetCurrentX(), 77.0);  // x does not change
+        PreviewNewPage();
+        QCOMPARE(PreviewPageNumber(), 3);
+        PreviewEndDoc();
+        const QStringList cmds = scriptCommands();
+        QCOMPARE(cmds.at(2), QStringLiteral("NEWPAGE"));
+        QCOMPARE(cmds.size(), 5);
+    }
+
+    void newDocumentReplacesOldScript()
+    {
+        ScriptFolder folder;
+        writeScript(QStringLiteral("PRINT.TMP"), {QStringLiteral("LPRINT 1,1, \"old\"")});
+        PreviewBegin();
+        QVERIFY(!QFile::exists(QStringLiteral("PRINT.TMP")));
+        PreviewEndDoc();
+        QVERIFY(!scriptCommands().join(QLatin1Char('\n')).contains(QLatin1String("old")));
+    }
+
+    void numberForms_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("integer") << 1440.0 << "1440";
+        QTest::newRow("half") << 12.5 << "12.5";
+        QTest::newRow("seven digits") << 25.4 / 72.0 << "0.3527778";
+        QTest::newRow("negative") << -3.25 << "-3.25";
+        QTest::newRow("negative zero") << -0.0 << "0";
+        QTest::newRow("large") << 123456789.0 << "123456800";
+        QTest::newRow("tiny") << 0.000001234 << "0.000001234";
+    }
+
+    void numberForms()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatNumber(value), text);
+    }
+
+    // Text is measured on the printer, converted to the scale mode in one place.
+    void measuresInTheScaleMode()
+    {
+        PreviewFontName(QStringLiteral("Arial"));
+        PreviewFontSize(10);
+        PreviewScaleMode(1);
+        const double twips = PreviewTextWidth(QStringLiteral("Measure me"));
+        const double sw = PreviewScaleWidth();
+        PreviewScaleMode(6);
+        QVERIFY(qAbs(PreviewTextWidth(QStringLiteral("Measure me")) - twips / 1440.0 * 25.4) < 1e-9);
+        QVERIFY(qAbs(PreviewScaleWidth() - sw / 1440.0 * 25.4) < 1e-9);
+        PreviewScaleMode(2);
+        const double points = PreviewTextHeight(QStringLiteral("A"));
+        QVERIFY2(points > 10 && points < 13, qPrintable(QString::number(points)));  // a 10 point line
+        PreviewScaleMode(1);
+        // A4 less the quarter-inch edges of the PDF printer.
+        QVERIFY(qAbs(Printer().pageWidthTwips() - 210 / 25.4 * 1440) < 10);
+        QVERIFY(qAbs(PreviewScaleWidth() - (Printer().pageWidthTwips() - 720)) < 2);
+        QVERIFY(PreviewPrinterReady());
+        previewRecorder().file.reset();
+    }
+
+    void fontsResolveToTheMetricTwins()
+    {
+        PreviewFontName(QStringLiteral("Arial"));
+        QCOMPARE(QFontInfo(Printer().font()).family(), QStringLiteral("Liberation Sans"));
+        PreviewFontName(QStringLiteral("Times New Roman"));
+        QCOMPARE(QFontInfo(Printer().font()).family(), QStringLiteral("Liberation Serif"));
+        previewRecorder().file.reset();
+    }
+};
+
+QTEST_MAIN(TestRecorder)
+#include "test_recorder.moc"

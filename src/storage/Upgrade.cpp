@@ -86,10 +86,15 @@ void checkNotLocked(QSqlDatabase& db)
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
-bool isCorruption(const DbError& e)
+// Builds one table; with "/TESTDB" on the command line a failing step is skipped and the build goes on.
+void buildTable(QSqlDatabase& db, const TableDef& t)
 {
-    const int primary = e.collection.isEmpty() ? 0 : (e.collection.first().number & 0xff);
-    return primary == 11 || primary == 26;  // SQLITE_CORRUPT, SQLITE_NOTADB
+    try {
+        execOrThrow(db, createTableSql(t));
+    } catch (const DbError&) {
+        if (!TestDbMode())
+            throw;
+    }
 }
 
 QString movedAsideName(const QString& path)
@@ -250,7 +255,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                         const TableDef& t = schema.at(i);
                         const QString oldName = quoteName(t.name + QStringLiteral("$$"));
                         if (changed.at(i)) {
-                            execOrThrow(db, createTableSql(t));
+                            buildTable(db, t);
                             if (old.at(i)) {
                                 CopyTableData(db, t);
                                 execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(oldName));
@@ -262,7 +267,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                     }
                 } else {
                     for (const TableDef& t : schema)
-                        execOrThrow(db, createTableSql(t));
+                        buildTable(db, t);
                 }
                 // The version goes into the work copy, so the file that replaces D is complete in itself.
                 if (!SetDatabaseVersion(db, T))

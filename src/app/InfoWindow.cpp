@@ -1,0 +1,117 @@
+#include "InfoWindow.h"
+
+#include "MainWindow.h"
+#include "ProgramFolder.h"
+#include "TextFormatMenu.h"
+#include "Units.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+InfoWindow::InfoWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmInfo2"));
+    setWindowTitle(QStringLiteral("Ostrel "));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_rtb1 = new QTextEdit(this);
+    m_rtb1->setObjectName(QStringLiteral("rtb1"));
+    m_rtb1->setAccessibleName(QStringLiteral("Notes"));
+    m_rtb1->setAcceptRichText(true);
+    m_rtb1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_rtb1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        TextFormatMenu::shared().popupFor(m_rtb1, m_rtb1->viewport()->mapToGlobal(pos));
+    });
+    layout->addWidget(m_rtb1);
+    loadNotes();
+}
+
+QString InfoWindow::notesFile()
+{
+    return programFile(QStringLiteral("info2.txt"));
+}
+
+void InfoWindow::loadNotes()
+{
+    const QString path = notesFile();
+    m_loadFailed = false;
+    if (!QFileInfo::exists(path)) {
+        QSaveFile create(path);
+        if (create.open(QIODevice::WriteOnly))
+            create.commit();
+        m_rtb1->clear();
+        m_rtb1->document()->setModified(false);
+        return;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_loadFailed = true;
+        m_rtb1->clear();
+        m_rtb1->document()->setModified(false);
+        return;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    if (Qt::mightBeRichText(text))
+        m_rtb1->setHtml(text);
+    else
+        m_rtb1->setPlainText(text);
+    m_rtb1->document()->setModified(false);
+}
+
+bool InfoWindow::saveNotes()
+{
+    if (m_loadFailed && !m_rtb1->document()->isModified())
+        return true;  // never replace notes we could not read with an empty text
+    QSaveFile file(notesFile());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(m_rtb1->toHtml().toUtf8());
+    if (!file.commit())
+        return false;
+    m_loadFailed = false;
+    m_rtb1->document()->setModified(false);
+    return true;
+}
+
+void InfoWindow::placeOver(QWidget* mainWindow, QWidget* leftPanel)
+{
+    if (!mainWindow || !leftPanel)
+        return;
+    const QRect frame = mainWindow->geometry();
+    const QPoint panelTop = leftPanel->mapTo(mainWindow, QPoint(0, 0));
+    const int height = std::max(leftPanel->height() - twipsToPixelsY(500), 120);
+    const int width = std::max(frame.width() - leftPanel->width() - twipsToPixelsX(500), 200);
+    resize(width, height);
+    const int right = leftPanel->width();  // centre over the area right of the left panel
+    const int left = frame.left() + right + (frame.width() - right - width) / 2 + twipsToPixelsX(50);
+    const int top = frame.top() + twipsToPixelsY(720) + panelTop.y() + leftPanel->height() / 2 - height / 2;
+    move(left, std::max(top, frame.top()));
+}
+
+void InfoWindow::closeEvent(QCloseEvent* event)
+{
+    saveNotes();
+    event->accept();
+}
+
+void ShowInfoWindow()
+{
+    static QPointer<InfoWindow> window;
+    MainWindow* main = MainWindow::instance();
+    if (!window) {
+        window = new InfoWindow(main);
+        if (main)
+            window->placeOver(main, main->leftPanel());
+    }
+    window->setWindowTitle(QStringLiteral("Ostrel "));
+    window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The Info notes window: one rich-text box whose text is kept in "info2.txt" in the program folder.
+
+#include <QWidget>
+
+class QTextEdit;
+
+class InfoWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InfoWindow(QWidget* parent = nullptr);
+
+    QTextEdit* editor() const { return m_rtb1; }
+
+    // "info2.txt" in the program folder.
+    static QString notesFile();
+
+    // Loads the notes file (creating it empty when missing). A file that cannot be read shows
+    // nothing and is then only written over when the user has changed the text.
+    void loadNotes();
+    // Saves the text as rich text, atomically. Returns false when the file could not be written.
+    bool saveNotes();
+
+    // Sizes and places the window over the part of `mainWindow` right of `leftPanel`.
+    void placeOver(QWidget* mainWindow, QWidget* leftPanel);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QTextEdit* m_rtb1 = nullptr;
+    bool m_loadFailed = false;
+};
+
+// Sets the Info notes window's caption to "Ostrel " and shows it (modeless), creating it over the
+// main window the first time. Record screens and the booklet options call this from their info picture.
+void ShowInfoWindow();

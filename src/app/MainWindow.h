@@ -1,0 +1,156 @@
+#pragma once
+// frmOstrel: the program's frame window. A category toolbar opens one record screen at a time as
+// a maximised child; the left panel holds the clock, the month thumbnail and "Print Book"; the
+// bottom bar the date, time, messages panel and small tool buttons.
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class ClickLabel;
+class ClockFace;
+class MonthThumbnail;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // The main window of the run (the last one constructed and not yet destroyed).
+    static MainWindow* instance();
+
+    // ---- Start-up hand-over ----
+    // The splash window to close once the main window shows.
+    void setSplash(QWidget* splash);
+    // Shows the window maximised when the setting "Screen" is 2 (normal otherwise), closes the
+    // splash, lets pending events run and sets the caption.
+    void showAtStart();
+
+    // ---- Tool windows reached from the toolbar, menus and buttons ----
+    enum class Tool { BookletOptions, Calculator, Calendar, Jotter, Setup, Navigator };
+    struct ToolEntry {
+        std::function<void()> show;        // show the window (Setup: modally)
+        std::function<void()> close;       // close it when it is open
+        std::function<bool()> isVisible;   // whether it is on screen
+    };
+    // Wires a tool window; until a tool is wired its entries are there and do nothing.
+    void setTool(Tool tool, ToolEntry entry);
+    void showTool(Tool tool);
+    void closeTool(Tool tool);
+    bool toolVisible(Tool tool) const;
+
+    // ---- Record screens ----
+    // Makes the record screen for a selection word (nullptr when none is built).
+    using ScreenFactory = std::function<QWidget*(const QString& selectionWord)>;
+    void setScreenFactory(ScreenFactory factory);
+
+    // A toolbar click: CurrentSelection = word, then OpenSelection.
+    void selectCategory(const QString& selectionWord);
+    // Closes every open record screen and opens the one named by Ostrel::CurrentSelection.
+    void OpenSelection();
+    // The open record screen of a selection word, or nullptr.
+    QMdiSubWindow* recordScreen(const QString& selectionWord) const;
+    QList<QMdiSubWindow*> recordScreens() const;
+
+    // ---- Frame ----
+    void DisplayCaption();
+    void ScrollMessages();
+    void PositionClock();
+    void DrawClockFace();
+    void DrawCalendarThumbnail();
+    void EditDateTime();
+    void ShowInfoWindow();
+    // The hints window, modal.
+    void showHints();
+
+    // ---- Background ----
+    // cmdBackground: the next default background picture (1 to 10, then none).
+    void nextBackground();
+    // cmdListColour: asks for a background colour and keeps it.
+    void chooseBackgroundColour();
+    // Applies "BackgroundPicture" stretched over the client area, or the colour of "BackColour".
+    void applyBackground();
+    int backgroundNumber() const { return m_backgroundNumber; }
+    bool hasBackgroundPicture() const { return m_hasPicture; }
+    QColor backColour() const { return m_backColour; }
+    // Colour dialog seam (nothing = cancelled).
+    std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColour;
+
+    // ---- Layout and clock ----
+    // The layout of a resize (also run on activation).
+    void layoutWindow();
+    // Timer4: the clock's hands and the time label.
+    void tick();
+    bool clockRunning() const;
+    // Mouse release on the month thumbnail, at (x, y) twips inside it.
+    void thumbnailReleased(Qt::MouseButton button, const QPointF& twips);
+
+    QMdiArea* mdiArea() const { return m_mdi; }
+    QWidget* leftPanel() const;
+    QString categoryCaption() const;
+    // The frame's caption including the maximised record screen's, as the banner shows it.
+    QString frameCaption() const;
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar();
+    void buildCentre();
+    void buildBottomBar();
+    void registerTools();
+    void layoutLeftPanel();
+    void layoutBottomBar();
+    void repaintToolbar();
+    void setBackColour(const QColor& colour);
+    bool showBackgroundPicture(const QString& path);
+    void closeRecordScreen(QMdiSubWindow* sub);
+    void startWordProcessor();
+
+    std::map<Tool, ToolEntry> m_tools;
+    ScreenFactory m_screenFactory;
+    QPointer<QWidget> m_splash;
+
+    QToolBar* m_TB2 = nullptr;
+    QWidget* m_picture1 = nullptr;
+    QLabel* m_lblCategory = nullptr;
+    QFrame* m_panLeft = nullptr;
+    ClockFace* m_picClock = nullptr;
+    MonthThumbnail* m_picCalendar = nullptr;
+    QToolButton* m_cmdCalendar = nullptr;
+    ClickLabel* m_picPrint = nullptr;
+    ClickLabel* m_label1 = nullptr;
+    QFrame* m_statusBar1 = nullptr;
+    QLabel* m_lblDate = nullptr;
+    ClickLabel* m_lblTime = nullptr;
+    ClickLabel* m_panInfo = nullptr;
+    QToolButton* m_cmdJotter = nullptr;
+    QToolButton* m_cmdCalculator = nullptr;
+    QToolButton* m_cmdListColour = nullptr;
+    QToolButton* m_cmdBackground = nullptr;
+    QToolButton* m_cmdFileBackup = nullptr;
+    QToolButton* m_cmdMenu = nullptr;
+    QMdiArea* m_mdi = nullptr;
+    QTimer* m_timer4 = nullptr;
+
+    int m_backgroundNumber = 0;
+    bool m_hasPicture = false;
+    QColor m_backColour = Qt::white;
+};

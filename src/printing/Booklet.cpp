@@ -3,6 +3,7 @@
 #include "BookletOptions.h"
 #include "BookletSections.h"
 #include "Database.h"
+#include "Files.h"
 #include "DbHelpers.h"
 #include "Globals.h"
 #include "Player.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -87,6 +90,33 @@ void runSection(const QString& name)
         PrintServicesSection();
     else if (name == QLatin1String("Dates by Month"))
         PrintDatesSection();
+}
+
+// A booklet that draws nothing (no cover, no records) is one empty page; the player starts no print job
+// for it, so the page is written here.
+bool writeEmptyPdf(const QString& target, QString* error)
+{
+    const QString temp = target + QStringLiteral(".part");
+    {
+        QPdfWriter writer(temp);
+        writer.setPageLayout(Printer().printer().pageLayout());
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            QFile::remove(temp);
+            if (error)
+                *error = QStringLiteral("The file \"%1\" could not be written.").arg(target);
+            return false;
+        }
+        painter.end();
+    }
+    QString why;
+    if (!renameOver(temp, target, &why)) {
+        QFile::remove(temp);
+        if (error)
+            *error = QStringLiteral("The file \"%1\" could not be written. %2").arg(target, why).trimmed();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -308,6 +338,8 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
                                               : result.message;
         return false;
     }
+    if (result.pagesPrinted == 0)
+        return writeEmptyPdf(target, error);
     return true;
 }
 

@@ -167,6 +167,9 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     // The window sees every key first.
     qApp->installEventFilter(this);
     Form_Resize();
+    // The player drew the first page before the window existed.
+    if (previewPlayer().script.isOpen())
+        PreviewLayoutPage();
 }
 
 PreviewWindow::~PreviewWindow()
@@ -453,7 +456,6 @@ void runPreviewWindow()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     PreviewWindow window(QApplication::activeWindow());
-    window.PreviewLayoutPage();
     window.setWindowState(window.windowState() | Qt::WindowMaximized);
     window.exec();
 }

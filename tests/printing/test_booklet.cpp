@@ -1,0 +1,479 @@
+// The booklet composer and its sections, checked in the printed PDF's text and in the print script.
+
+#include "BookletFixture.h"
+#include "BookletSections.h"
+#include "Globals.h"
+#include "Prompt.h"
+#include "ReportKit.h"
+
+#include <QDate>
+#include <QImage>
+#include <QRegularExpression>
+
+using namespace Print;
+
+namespace {
+
+// The first command matching a pattern (-1 when none).
+int findLine(const QStringList& commands, const QString& pattern, int from = 0)
+{
+    const QRegularExpression re(pattern);
+    for (int i = from; i < commands.size(); ++i)
+        if (re.match(commands[i]).hasMatch())
+            return i;
+    return -1;
+}
+
+int countIn(const QString& text, const QString& word)
+{
+    return int(text.count(word));
+}
+
+QVariantMap restaurant(int i)
+{
+    return {{QStringLiteral("NAME"), QStringLiteral("Restaurant %1").arg(i, 2, 10, QLatin1Char('0'))},
+            {QStringLiteral("PHONE"), QStringLiteral("555-01%1").arg(i, 2, 10, QLatin1Char('0'))},
+            {QStringLiteral("ADDRESS"), QStringLiteral("%1 High Street").arg(i)},
+            {QStringLiteral("COMMENTS"), QStringLiteral("Good food")}};
+}
+
+} // namespace
+
+class TestBooklet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Ostrel::DateDisplayFormat = QStringLiteral("dd/mm/yyyy");
+        Ostrel::ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    }
+
+    // Without a cover, page 1 stays empty and the first section starts on page 2, as its index entry says.
+    void firstPageEmptyWithoutCover()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Restaurant"), restaurant(1));
+        BookOptions o = f.options({QStringLiteral("Restaurant")});
+        o.index = true;
+        const QString pdf = f.pdf(o);
+        QVERIFY(!pdf.isEmpty());
+        QCOMPARE(pdfPageCount(pdf), 3);
+        QCOMPARE(pdfText(pdf, 1).trimmed(), QString());
+        QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Ostrel - Restaurants")));
+        const QString index = pdfText(pdf, 3);
+        QVERIFY(index.contains(QStringLiteral("Index")));
+        QVERIFY2(QRegularExpression(QStringLiteral("Restaurants\\s*\\.{10,}\\s*2\\b")).match(index).hasMatch(),
+                 qPrintable(index));
+    }
+
+    // The slots of SectionOrder decide the order; a ticked section without a slot is not printed.
+    void sectionOrderDecides()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Family"), {{QStringLiteral("NAME"), QStringLiteral("Jane Doe")}});
+        f.insert(QStringLiteral("Emergency"), {{QStringLiteral("SERVICE"), QStringLiteral("Doctor")}});
+        f.insert(QStringLiteral("Other"), {{QStringLiteral("NAME"), QStringLiteral("Locksmith")}});
+        BookOptions o = f.options({QStringLiteral("Family"), QStringLiteral("Emergency")});
+        o.sections << QStringLiteral("Other");  // ticked, but numbered nowhere
+        const QString pdf = f.pdf(o);
+        QCOMPARE(pdfPageCount(pdf), 3);
+        QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Ostrel - Family")));
+        QVERIFY(pdfText(pdf, 3).contains(QStringLiteral("Ostrel - EMERGENCY")));
+        // A numbered section that is not ticked prints nothing either.
+        o.sections = {QStringLiteral("Emergency")};
+        const QString second = f.pdf(o, QStringLiteral("second.pdf"));
+        QCOMPARE(pdfPageCount(second), 2);
+        QVERIFY(pdfText(second, 2).contains(QStringLiteral("Ostrel - EMERGENCY")));
+    }
+
+    // Records per page: a step of 10 with the limit 48 gives 4 on the first page and 5 after; an insurance
+    // record counts 19 units, so 2 then 3.
+    void pageFilling_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("records");
+        QTest::addColumn<QList<int>>("perPage");
+        QTest::newRow("restaurants") << "Restaurant" << "Restaurant" << "NAME" << 12 << QList<int>{4, 5, 3};
+        QTest::newRow("insurance") << "Insurance" << "Insurance" << "INSURANCETYPE" << 7 << QList<int>{2, 3, 2};
+    }
+    void pageFilling()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, table);
+        QFETCH(QString, field);
+        QFETCH(int, records);
+        QFETCH(QList<int>, perPage);
+        BookletFixture f;
+        for (int i = 1; i <= records; ++i)
+            f.insert(table, {{field, QStringLiteral("Entry %1").arg(i, 2, 10, QLatin1Char('0'))}});
+        const QString pdf = f.pdf(f.options({section}));
+        QCOMPARE(pdfPageCount(pdf), 1 + perPage.size());
+        for (int p = 0; p < perPage.size(); ++p) {
+            const QString text = pdfText(pdf, p + 2);
+            QCOMPARE(countIn(text, QStringLiteral("Entry ")), perPage[p]);
+            QVERIFY(text.contains(QStringLiteral("Ostrel - ")));  // every page has its title
+            QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s*%1\\s*$").arg(p + 2)).match(text).hasMatch(),
+                     qPrintable(text));  // and its page number at the foot
+        }
+    }
+
+    // Only the addresses marked for the book are listed, with one index entry per first letter.
+    void addressesMarkedAndLetters()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("anne")}, {QStringLiteral("PRINT"), 1}});
+        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("Alice")}, {QStringLiteral("PRINT"), 1}});
+        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("bob")}, {QStringLiteral("PRINT"), 1}});
+        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("Carl Unmarked")}, {QStringLiteral("PRINT"), 0}});
+        BookOptions o = f.options({QStringLiteral("Addresses")});
+        o.index = true;
+        const QString pdf = f.pdf(o);
+        const QString page = pdfText(pdf, 2);
+        QVERIFY(page.contains(QStringLiteral("Alice")) && page.contains(QStringLiteral("anne")) && page.contains(QStringLiteral("bob")));
+        QVERIFY(!page.contains(QStringLiteral("Carl")));
+        QCOMPARE(BookIndex.count, 3);
+        QCOMPARE(BookIndex.topics.mid(1), QStringList({QStringLiteral("Addresses"), QStringLiteral(" - A"), QStringLiteral(" - B")}));
+        QCOMPARE(BookIndex.pages.mid(1), QStringList({QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")}));
+        const QString index = pdfText(pdf, 3);
+        QVERIFY2(QRegularExpression(QStringLiteral("-\\s*A\\s*\\.{10,}\\s*2")).match(index).hasMatch(), qPrintable(index));
+
+        // No address marked: no section at all.
+        f.exec(QStringLiteral("UPDATE [Address] SET [PRINT] = 0"));
+        const QString none = f.pdf(f.options({QStringLiteral("Addresses")}), QStringLiteral("none.pdf"));
+        QCOMPARE(pdfPageCount(none), 1);
+        QCOMPARE(BookIndex.count, 0);
+    }
+
+    // A long note wraps in the notes column and the next record starts below it.
+    void addressNotesBesideRecord()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Address"),
+                 {{QStringLiteral("NAME"), QStringLiteral("Alice")}, {QStringLiteral("PRINT"), 1},
+                  {QStringLiteral("OTHER"), QStringLiteral("Keeps the spare key; call before visiting; allergic to cats and "
+                                                           "dogs; birthday in May; likes tulips very much indeed")}});
+        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("Bob")}, {QStringLiteral("PRINT"), 1},
+                                             {QStringLiteral("OTHER"), QStringLiteral("abc")}});
+        const QStringList commands = f.record(f.options({QStringLiteral("Addresses")}));
+        const int bob = findLine(commands, QStringLiteral("^LPRINT .*\"Bob\"$"));
+        QVERIFY(bob > 0);
+        double lastNoteY = 0;
+        for (int i = 0; i < bob; ++i) {
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^LPRINT (\\d+),([\\d.]+), \"(.*)\"$")).match(commands[i]);
+            if (m.hasMatch() && m.captured(1).toInt() == 7834)
+                lastNoteY = std::max(lastNoteY, m.captured(2).toDouble());
+        }
+        const double bobY = QRegularExpression(QStringLiteral("^LPRINT \\d+,([\\d.]+),")).match(commands[bob]).captured(1).toDouble();
+        QVERIFY(lastNoteY > 0);
+        QVERIFY2(bobY > lastNoteY + 150, qPrintable(QStringLiteral("%1 %2").arg(bobY).arg(lastNoteY)));
+        // A note under 5 characters is not printed.
+        QVERIFY(!commands.join(QLatin1Char('\n')).contains(QStringLiteral("\"abc\"")));
+    }
+
+    // Expired warranties print their expiry date in red; today, empty or unreadable dates in black.
+    void warrantyExpiryColour_data()
+    {
+        QTest::addColumn<QString>("expires");
+        QTest::addColumn<QString>("colour");
+        const QDate today = QDate::currentDate();
+        QTest::newRow("yesterday") << today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) << "255";
+        QTest::newRow("today") << today.toString(QStringLiteral("dd/MM/yyyy")) << "0";
+        QTest::newRow("next year") << today.addYears(1).toString(QStringLiteral("dd/MM/yyyy")) << "0";
+        QTest::newRow("empty") << "" << "0";
+        QTest::newRow("not a date") << "lifetime" << "0";
+    }
+    void warrantyExpiryColour()
+    {
+        QFETCH(QString, expires);
+        QFETCH(QString, colour);
+        BookletFixture f;
+        f.insert(QStringLiteral("Warranty"), {{QStringLiteral("NAME"), QStringLiteral("Fridge")},
+                                              {QStringLiteral("WARRANTYEXPIRES"), expires},
+                                              {QStringLiteral("TELEPHONE"), QStringLiteral("555-0199")}});
+        const QStringList commands = f.record(f.options({QStringLiteral("Warranties")}));
+        const int label = findLine(commands, QStringLiteral("\"Warranty Expiry Date: \"$"));
+        QVERIFY(label > 2);
+        QCOMPARE(commands[label - 2], QStringLiteral("FORECOLOR = ") + colour);
+        // The colour holds for the telephone line that follows.
+        const int phone = findLine(commands, QStringLiteral("\"Telephone: \"$"));
+        for (int i = label; i < phone; ++i)
+            QVERIFY(!commands[i].startsWith(QLatin1String("FORECOLOR")));
+    }
+
+    // The tyre word follows the date pattern.
+    void tyreWord_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("day first") << "dd/mm/yyyy" << "TYRES";
+        QTest::newRow("month first") << "mm/dd/yyyy" << "TIRES";
+    }
+    void tyreWord()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, word);
+        Ostrel::ShortDateFormat = pattern;
+        BookletFixture f;
+        f.insert(QStringLiteral("Auto"), {{QStringLiteral("NAME"), QStringLiteral("Road Club")},
+                                          {QStringLiteral("TYRES1_BRAND"), QStringLiteral("Grippy")}});
+        BookOptions o = f.options({QStringLiteral("Auto")});
+        o.index = true;
+        const QString pdf = f.pdf(o);
+        // Page 2 the membership, then one page for each of the five blocks, then the index.
+        QCOMPARE(pdfPageCount(pdf), 8);
+        QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Road Club")));
+        QVERIFY(pdfText(pdf, 3).contains(QStringLiteral("MOTOR VEHICLES")));
+        const QString tyres = pdfText(pdf, 4);
+        for (int k = 1; k <= 5; ++k)
+            QVERIFY(tyres.contains(QStringLiteral("%1 #%2").arg(word).arg(k)));
+        QVERIFY(tyres.contains(QStringLiteral("Grippy")));
+        QVERIFY(pdfText(pdf, 5).contains(QStringLiteral("REPAIR SHOP")));
+        QVERIFY(pdfText(pdf, 6).contains(QStringLiteral("OIL CHANGES")));
+        QVERIFY(pdfText(pdf, 7).contains(QStringLiteral("REPAIRS #8")));
+    }
+
+    // An empty Auto table still prints its page.
+    void emptyAutoPrintsHeading()
+    {
+        BookletFixture f;
+        const QString pdf = f.pdf(f.options({QStringLiteral("Auto")}));
+        QCOMPARE(pdfPageCount(pdf), 2);
+        QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Ostrel Auto Information")));
+    }
+
+    // The calendar: the grid's base, the three month columns and a month's day cells.
+    void calendarPage()
+    {
+        BookletFixture f;
+        BookOptions o = f.options({});
+        o.calendar = true;
+        const QStringList commands = f.record(o);
+        const QStringList page = scriptPages(commands).value(1);
+        // The weekday heads "S" of the months of a row begin at base + 200 = 3120, 5280 and 7440.
+        QStringList sundays;
+        for (const QString& c : page)
+            if (c.endsWith(QLatin1String(", \"S\"")) && c.startsWith(QLatin1String("LPRINT ")))
+                sundays << c.section(QLatin1Char(','), 0, 0).mid(7);
+        QStringList expected;
+        for (int row = 0; row < 4; ++row)  // x1 and x7 = x1 + 6 x 270 of each month
+            expected << QStringLiteral("3120") << QStringLiteral("4740") << QStringLiteral("5280")
+                     << QStringLiteral("6900") << QStringLiteral("7440") << QStringLiteral("9060");
+        QCOMPARE(sundays, expected);
+        const int year = QDate::currentDate().year();
+        const QString all = page.join(QLatin1Char('\n'));
+        QVERIFY(all.contains(QStringLiteral("\" %1\"").arg(year)));
+        QVERIFY(all.contains(QLocale().monthName(1) + QLatin1Char(' ') + QString::number(year)));
+        // The 1st of each month sits in the column of its weekday.
+        for (int m = 1; m <= 12; ++m) {
+            const int weekday = QDate(year, m, 1).dayOfWeek() % 7;  // Sunday 0
+            const int column = (m - 1) % 3;
+            const int x = 2920 + 200 + 2160 * column + 270 * weekday;
+            QVERIFY2(all.contains(QRegularExpression(QStringLiteral("LPRINT %1,[\\d.]+, \"1\"").arg(x))), qPrintable(QString::number(m)));
+        }
+        QCOMPARE(BookIndex.topics.value(1), QStringLiteral("Calendar"));
+    }
+
+    // Empty services: one page of ruled empty rows with its frame and page number.
+    void emptyServicesTable()
+    {
+        BookletFixture f;
+        BookOptions o = f.options({QStringLiteral("Services")});
+        const QStringList commands = f.record(o);
+        const QList<QStringList> pages = scriptPages(commands);
+        QCOMPARE(pages.size(), 2);
+        // Rule lines across the text area, one under every row (40 rows at 10 points on 8.5'' X 11'').
+        const QString rule = QStringLiteral(")-STEP(%1,0),0,").arg(12240 - 2 * 1134);
+        int rules = 0;
+        for (const QString& c : pages[1])
+            rules += c.startsWith(QLatin1String("LINE (")) && c.endsWith(rule);
+        QCOMPARE(rules, 40 + 4 + 1);  // the rows, the two thin lines of each band, the frame's foot
+        const QString pdf = f.pdf(o);
+        const QString text = pdfText(pdf, 2);
+        QVERIFY(text.contains(QStringLiteral("Ostrel Services")));
+        QVERIFY(text.contains(QStringLiteral("Phone")));
+        QVERIFY(QRegularExpression(QStringLiteral("\\n\\s*2\\s*$")).match(text).hasMatch());
+    }
+
+    // Rows per table page by page size and font size.
+    void tableRows_data()
+    {
+        QTest::addColumn<bool>("services");
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<double>("font");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("services letter 10") << true << SizeLetter << 10.0 << 40;
+        QTest::newRow("services letter 8") << true << SizeLetter << 8.0 << 43;
+        QTest::newRow("services letter 7") << true << SizeLetter << 7.0 << 48;
+        QTest::newRow("dates letter 7") << false << SizeLetter << 7.0 << 48;
+        QTest::newRow("dates a4 9") << false << SizeA4 << 9.0 << 37;
+        QTest::newRow("dates small 8") << false << SizeSmall << 8.0 << 35;
+        QTest::newRow("services small 12") << true << SizeSmall << 12.0 << 24;
+    }
+    void tableRows()
+    {
+        QFETCH(bool, services);
+        QFETCH(QString, size);
+        QFETCH(double, font);
+        QFETCH(int, rows);
+        SetBookPageGeometry(size);
+        QCOMPARE(tableRowsPerPage(services, size, font, BookLayout.LinesPerPage), rows);
+    }
+
+    // 40 dates in January at 10 points: 35 rows, then 5 on a second page with the same heading.
+    void datesSplitAcrossPages()
+    {
+        BookletFixture f;
+        for (int i = 1; i <= 40; ++i)
+            f.insert(QStringLiteral("Dates"), {{QStringLiteral("DATE"), QStringLiteral("2020-01-%1").arg((i - 1) % 28 + 1, 2, 10, QLatin1Char('0'))},
+                                               {QStringLiteral("NAME"), QStringLiteral("Person %1").arg(i, 2, 10, QLatin1Char('0'))},
+                                               {QStringLiteral("OCCASION"), QStringLiteral("Birthday")}});
+        BookOptions o = f.options({QStringLiteral("Dates by Month")});
+        const QString pdf = f.pdf(o);
+        QCOMPARE(pdfPageCount(pdf), 1 + 13);
+        const QString first = pdfText(pdf, 2);
+        const QString second = pdfText(pdf, 3);
+        QCOMPARE(countIn(first, QStringLiteral("Person ")), 35);
+        QCOMPARE(countIn(second, QStringLiteral("Person ")), 5);
+        const QString january = QLocale().monthName(1);
+        QVERIFY(first.contains(january) && second.contains(january));
+        QVERIFY(first.contains(QStringLiteral("01/01/2020")));  // shown with the display pattern
+        QVERIFY(pdfText(pdf, 4).contains(QLocale().monthName(2)));
+        // One index entry for the section (no page) and one per month.
+        QCOMPARE(BookIndex.count, 13);
+        QCOMPARE(BookIndex.topics.value(1), QStringLiteral("Dates by Month"));
+        QCOMPARE(BookIndex.pages.value(1), QString());
+        QCOMPARE(BookIndex.topics.value(2), QStringLiteral(" - January"));
+        QCOMPARE(BookIndex.pages.value(2), QStringLiteral("2"));
+        QCOMPARE(BookIndex.pages.value(3), QStringLiteral("4"));
+    }
+
+    // The index: dots and a page number for page entries, neither for "Dates by Month".
+    void indexDotsOnlyWithPage()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Restaurant"), restaurant(1));
+        BookOptions o = f.options({QStringLiteral("Restaurant"), QStringLiteral("Dates by Month")});
+        o.index = true;
+        const QString pdf = f.pdf(o);
+        const int last = pdfPageCount(pdf);
+        const QString index = pdfText(pdf, last);
+        QVERIFY(QRegularExpression(QStringLiteral("Restaurants\\s*\\.{10,}\\s*2\\b")).match(index).hasMatch());
+        const QRegularExpressionMatch dates = QRegularExpression(QStringLiteral("Dates by Month([^\\n]*)")).match(index);
+        QVERIFY(dates.hasMatch());
+        QCOMPARE(dates.captured(1).trimmed(), QString());
+    }
+
+    // Without settings, headings start 2 cm from the top whatever the option says, and no bar is filled.
+    void withoutSettingsTopMargin()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Restaurant"), restaurant(1));
+        BookOptions o = f.options({QStringLiteral("Restaurant")});
+        o.topMargin = 4;
+        o.withSettings = false;
+        const QStringList commands = f.record(o);
+        QVERIFY(commands.contains(QStringLiteral("CPRINT 6120,1134, \"Ostrel - Restaurants\"")));
+        QVERIFY(!commands.join(QLatin1Char('\n')).contains(QStringLiteral(",BF")));
+        o.withSettings = true;
+        const QStringList with = f.record(o);
+        QVERIFY(with.contains(QStringLiteral("CPRINT 6120,2268, \"Ostrel - Restaurants\"")));
+        QVERIFY(with.join(QLatin1Char('\n')).contains(QStringLiteral(",BF")));
+    }
+
+    // The cover page: a landscape picture spans the page width; a portrait one keeps its proportions; a
+    // file that is no picture is left out and the texts still print.
+    void coverPicture_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("broken");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("landscape") << QSize(400, 300) << false << "12240,9180,";
+        QTest::newRow("portrait") << QSize(300, 600) << false << "portrait";
+        QTest::newRow("broken") << QSize() << true << "";
+    }
+    void coverPicture()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, broken);
+        QFETCH(QString, expected);
+        BookletFixture f;
+        const QString picture = f.folder.file(QStringLiteral("cover.jpg"));
+        if (broken) {
+            QFile file(picture);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("this is not a picture");
+        } else {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            QVERIFY(image.save(picture));
+        }
+        BookOptions o = f.options({});
+        o.coverPage = true;
+        PicturePath = picture;
+        const QStringList commands = f.record(o);
+        const QStringList paint = commands.filter(QStringLiteral("PAINTPICTURE"));
+        if (expected.isEmpty()) {
+            QVERIFY(paint.isEmpty());
+        } else {
+            QCOMPARE(paint.size(), 1);
+            QVERIFY(paint[0].contains(QStringLiteral("(1134)<1134>")));
+            if (expected == QLatin1String("portrait")) {
+                const QStringList nums = paint[0].section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                QCOMPARE(nums.size(), 2);
+                QCOMPARE(qRound(nums[1].toDouble() / nums[0].toDouble() * 100), 200);
+                QVERIFY(nums[0].toDouble() <= 12240 - 2 * 1134);
+                QVERIFY(nums[1].toDouble() + 1134 <= 12240 - 1134 - 400);
+            } else {
+                QVERIFY(paint[0].endsWith(expected));
+            }
+        }
+        PicturePath = picture;
+        const QString pdf = f.pdf(o);
+        QVERIFY(!pdf.isEmpty());
+        QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Ostrel Booklet")));
+    }
+
+    // A database error part way ends the booklet with a message; no preview is shown and no script is left.
+    void databaseErrorEndsBooklet()
+    {
+        BookletFixture f;
+        ScriptedPrompt prompt;
+        f.insert(QStringLiteral("Restaurant"), restaurant(1));
+        f.exec(QStringLiteral("DROP TABLE [Warranty]"));
+        bool shown = true;
+        f.record(f.options({QStringLiteral("Restaurant"), QStringLiteral("Warranties")}), &shown);
+        QVERIFY(!shown);
+        QCOMPARE(prompt.questions().size(), 1);
+        QVERIFY2(prompt.questions()[0].text.contains(QStringLiteral("PrintWarranties")), qPrintable(prompt.questions()[0].text));
+        QVERIFY(!QFile::exists(QStringLiteral("PRINT.TMP")));
+        QVERIFY(!previewRecorder().recording());
+        // The next booklet is whole again.
+        f.record(f.options({QStringLiteral("Restaurant")}), &shown);
+        QVERIFY(shown);
+    }
+
+    // A PDF that cannot be written gives a clear message.
+    void unwritablePdf()
+    {
+        BookletFixture f;
+        QString error;
+        QVERIFY(!printBookletToPdf(f.options({}), f.folder.file(QStringLiteral("missing/book.pdf")), &error));
+        QVERIFY2(error.contains(QStringLiteral("missing")), qPrintable(error));
+    }
+
+    // Outside text reaches SQL only as bound values: a name with quotes and brackets prints as typed.
+    void quotesInRecords()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("O'Brien [x]; DROP TABLE Address")},
+                                             {QStringLiteral("PRINT"), 1}});
+        const QString pdf = f.pdf(f.options({QStringLiteral("Addresses")}));
+        QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("O'Brien [x]; DROP TABLE Address")));
+    }
+};
+
+QTEST_MAIN(TestBooklet)
+#include "test_booklet.moc"

@@ -168,6 +168,9 @@ DbConnection::DbConnection(const QString& path, Mode mode)
     }
     probe.finish();
     QSqlQuery(m_db).exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // A file opened only to be read may come from another program: its schema runs no functions of ours.
+    if (mode == ReadOnly)
+        QSqlQuery(m_db).exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
     m_open = true;
 }
 

@@ -528,6 +528,62 @@ private slots:
         QCOMPARE(name->palette().color(QPalette::Base), QColor(255, 255, 255));
     }
 
+    void gridCellEditsWriteThroughAndShowInTheFields()
+    {
+        exec("INSERT INTO [WARRANTY] ([NAME], [DATEPURCHASED]) VALUES ('Fridge', '01/02/2025')");
+        auto s = open("Warranty");
+        QTableView* grid = s->grid();
+        const QModelIndex model = s->model()->index(0, s->model()->fieldIndex("MODEL"));
+        grid->setCurrentIndex(model);
+        grid->edit(model);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QCOMPARE(editor->maxLength(), 100);
+        editor->selectAll();
+        QTest::keyClicks(editor, "XR-7");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the view commits a cell on Return through a queued call
+        QCOMPARE(column("SELECT [MODEL] FROM [WARRANTY]"), QVariantList{"XR-7"});
+        QCOMPARE(child<QLineEdit>(s.get(), "txtModel")->text(), QString("XR-7"));
+
+        // A date cell refuses a text that is not a date, and the record keeps its date.
+        const QModelIndex bought = s->model()->index(0, s->model()->fieldIndex("DATEPURCHASED"));
+        grid->setCurrentIndex(bought);
+        grid->edit(bought);
+        auto* dateEditor = grid->viewport()->findChild<QLineEdit*>(QStringLiteral("txtDate"));
+        QVERIFY(dateEditor);
+        QCOMPARE(dateEditor->objectName(), QString("txtDate"));
+        dateEditor->selectAll();
+        QTest::keyClicks(dateEditor, "soon");
+        QTest::keyClick(dateEditor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(m_prompt->questions().size(), 1);
+        QCOMPARE(column("SELECT [DATEPURCHASED] FROM [WARRANTY]"), QVariantList{"01/02/2025"});
+    }
+
+    void theDeleteKeyInTheGridAsksFirst()
+    {
+        exec("INSERT INTO [OTHER] ([NAME]) VALUES ('A')");
+        auto s = open("Other");
+        m_prompt->setNextAnswers({PromptAnswer::No});
+        QTest::keyClick(s->grid(), Qt::Key_Delete);
+        QCOMPARE(m_prompt->questions().size(), 1);
+        QCOMPARE(count("OTHER"), 1);
+    }
+
+    void theInfoPictureOpensTheInfoNotesWhereTheScreenSaysSo()
+    {
+        int opened = 0;
+        setShowInfoWindowHandler([&opened] { ++opened; });
+        auto b = open("Bankcards");
+        QTest::mouseClick(child<QWidget>(b.get(), "Image2"), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        auto e = open("Emergency");
+        QTest::mouseClick(child<QWidget>(e.get(), "Image2"), Qt::LeftButton);
+        QCOMPARE(opened, 1);
+        setShowInfoWindowHandler(nullptr);
+    }
+
     // --- faults that must not lose data ------------------------------------------------------------------
 
     void aLongPasteIsRefusedWithAMessage()

@@ -124,8 +124,8 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
     cboLinesPerPage->hide();
 
     // Heading colours.
-    QLabel* backCaption = label(QStringLiteral(" Heading Background Color"), 630, 870, 2200);
-    QLabel* foreCaption = label(QStringLiteral(" Heading Font Color"), 3300, 870, 1700);
+    QLabel* backCaption = label(QStringLiteral(" Heading Background Color"), 630, 870, 2600);
+    QLabel* foreCaption = label(QStringLiteral(" Heading Font Color"), 3300, 870, 1880);
     cboAddressHeadingColor = new QComboBox(this);
     place(cboAddressHeadingColor, 630, 1110, 2115, 315);
     cboAddressHeadingColor->setAccessibleName(QStringLiteral("Heading Background Color"));
@@ -386,9 +386,9 @@ void PrintOptionsWindow::ShowPic()
     const QRect box = picImage->isVisible() || !picImage->pixmap().isNull() ? picImage->geometry()
                                                                                : QRect(twipsToPixelsX(innerWidth - 2000), twipsToPixelsY(270),
                                                                                        twipsToPixelsX(1800), twipsToPixelsY(2160));
-    const int buttonWidth = twipsToPixelsX(2100);
-    cmdPic->setGeometry(box.center().x() - buttonWidth / 2, box.bottom() + twipsToPixelsY(20), buttonWidth,
-                        twipsToPixelsY(375));
+    const int buttonWidth = std::min(width() - 8, std::max(twipsToPixelsX(1800), cmdPic->sizeHint().width()));
+    const int left = std::clamp(box.center().x() - buttonWidth / 2, 4, std::max(4, width() - 4 - buttonWidth));
+    cmdPic->setGeometry(left, box.bottom() + twipsToPixelsY(20), buttonWidth, twipsToPixelsY(375));
     lblCoverPicture->setGeometry(box.left(), box.top() - twipsToPixelsY(255), box.width(), twipsToPixelsY(240));
     const QPixmap shown = picImage->pixmap();
     if (!shown.isNull() && shown.width() > shown.height())

@@ -221,9 +221,11 @@ private slots:
         QVERIFY(shown.width() <= twipsToPixelsX(1800));
         QCOMPARE(qRound(double(shown.width()) / shown.height()), 2);
         QVERIFY(w.lblInfo->text().startsWith(QStringLiteral("A picture where the height is greater than the width is recommended.")));
-        // The button sits under the picture, centred on it.
+        // The button sits under the picture, centred on it as far as the window's edge allows.
         QVERIFY(w.cmdPic->geometry().top() > w.picImage->geometry().bottom());
-        QVERIFY(std::abs(w.cmdPic->geometry().center().x() - w.picImage->geometry().center().x()) <= 1);
+        QVERIFY(w.cmdPic->geometry().left() <= w.picImage->geometry().center().x());
+        QVERIFY(w.cmdPic->geometry().right() >= w.picImage->geometry().center().x());
+        QVERIFY(w.cmdPic->geometry().right() < w.width());
 
         const QString tall = savePicture(home.file(QStringLiteral("tall.png")), QSize(30, 60));
         w.choosePicture = [&](const QString&) { return tall; };

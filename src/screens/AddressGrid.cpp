@@ -914,7 +914,7 @@ void GridScreen::tellDbError(const QString& what, const QString& error)
 bool GridScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && m_grid->state() != QAbstractItemView::EditingState) {
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         deleteGridRow();
         return true;
     }

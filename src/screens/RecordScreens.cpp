@@ -1,6 +1,9 @@
 #include "RecordScreens.h"
 
+#include "AddressesScreen.h"
+#include "AutoScreen.h"
 #include "CategoryScreen.h"
+#include "DatesByMonthScreen.h"
 #include "ScreenDefinitions.h"
 
 #include <QWidget>
@@ -13,6 +16,18 @@ QWidget* createCategoryScreen(const QString& word, QWidget* parent)
     if (!def)
         return nullptr;
     auto* screen = new CategoryScreen(*def, parent);
+    if (!screen->load()) {
+        delete screen;
+        return nullptr;
+    }
+    return screen;
+}
+
+// The screens of their own design: Addresses, Auto and Dates by Month.
+template <typename Screen>
+QWidget* createOwnScreen(const QString&, QWidget* parent)
+{
+    auto* screen = new Screen(parent);
     if (!screen->load()) {
         delete screen;
         return nullptr;
@@ -36,6 +51,9 @@ constexpr ScreenFactoryEntry ScreenFactory[] = {
     {"Insurance", createCategoryScreen},
     {"Warranty", createCategoryScreen},
     {"Other", createCategoryScreen},
+    {"Addresses", createOwnScreen<AddressesScreen>},
+    {"Auto", createOwnScreen<AutoScreen>},
+    {"DatesByMonth", createOwnScreen<DatesByMonthScreen>},
 };
 
 std::function<void()>& infoHandler()

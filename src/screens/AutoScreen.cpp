@@ -1,0 +1,595 @@
+#include "AutoScreen.h"
+
+#include "Database.h"
+#include "FieldEditors.h"
+#include "Files.h"
+#include "Globals.h"
+#include "ProgramFolder.h"
+#include "Prompt.h"
+#include "RecordScreens.h"
+#include "ScreenPictures.h"
+#include "Units.h"
+
+#include <QBuffer>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr qint64 AutoColour = 0x00C0E0FF;
+constexpr qint64 TyresColour = 0x00C0FFFF;
+constexpr qint64 OilColour = 0x00C0FFC0;
+constexpr qint64 RepairsColour = 0x00FFFFC0;
+constexpr int RowStep = 300;
+
+QList<AutoFieldPlace> buildPlaces()
+{
+    QList<AutoFieldPlace> out;
+    auto add = [&](const QString& label, const QString& field, bool right, int top, bool date, qint64 bg, int width = 2475) {
+        AutoFieldPlace p;
+        p.label = label;
+        p.field = field;
+        p.rightColumn = right;
+        p.top = top;
+        p.date = date;
+        p.background = bg;
+        p.width = date ? 1545 : width;
+        out << p;
+    };
+    // Membership.
+    add(QStringLiteral("Name"), QStringLiteral("NAME"), false, 420, false, -1, 3000);
+    add(QStringLiteral("Phone"), QStringLiteral("PHONE"), false, 720, false, -1, 3000);
+    add(QStringLiteral("Membership Number"), QStringLiteral("MEMBERSHIPNUM"), false, 1020, false, -1, 3000);
+    add(QStringLiteral("Expiration Date"), QStringLiteral("EXPIRATIONDATE"), false, 1320, true, -1);
+    add(QStringLiteral("Drivers Licence #"), QStringLiteral("DRIVERSLICENCE"), false, 1590, false, -1, 3000);
+    // Automobiles.
+    const int autoTops[] = {2190, 4290, 6390, 8490, 10560};
+    for (int k = 1; k <= 5; ++k) {
+        const int t = autoTops[k - 1];
+        const QString f = QStringLiteral("AUTO%1_").arg(k);
+        add(QStringLiteral("Year"), f + QStringLiteral("YEAR"), false, t, false, AutoColour, 765);
+        add(QStringLiteral("Make"), f + QStringLiteral("MAKE"), false, t + RowStep, false, AutoColour);
+        add(QStringLiteral("Model"), f + QStringLiteral("MODEL"), false, t + 2 * RowStep, false, AutoColour);
+        add(QStringLiteral("Vehicle ID #"), f + QStringLiteral("VEHICLEIDNUM"), false, t + 3 * RowStep, false, AutoColour);
+        add(QStringLiteral("Plate #"), f + QStringLiteral("PLATENUM"), false, t + 4 * RowStep, false, AutoColour);
+        add(QStringLiteral("Warranty Expiry Date"), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 5 * RowStep, true,
+            AutoColour);
+    }
+    // Tyres.
+    const int tyreTops[] = {12630, 14400, 16170, 17970, 19740};
+    for (int k = 1; k <= 5; ++k) {
+        const int t = tyreTops[k - 1];
+        const QString f = QStringLiteral("TYRES%1_").arg(k);
+        add(QStringLiteral("Brand"), f + QStringLiteral("BRAND"), false, t, false, TyresColour);
+        add(QStringLiteral("Where purchased"), f + QStringLiteral("WHEREPURCHASED"), false, t + RowStep, false, TyresColour);
+        add(QStringLiteral("Phone"), f + QStringLiteral("PHONE"), false, t + 2 * RowStep, false, TyresColour);
+        add(QStringLiteral("Date Purchased"), f + QStringLiteral("DATEPURCHASED"), false, t + 3 * RowStep, true, TyresColour);
+        add(QStringLiteral("Warranty Expiry Date"), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 3 * RowStep + 270,
+            true, TyresColour);
+    }
+    // Oil changes.
+    const int oilTops[] = {2190, 3630, 5100, 6570, 8100, 9540, 11010, 12480};
+    for (int k = 1; k <= 8; ++k) {
+        const int t = oilTops[k - 1];
+        const QString f = QStringLiteral("OIL%1_").arg(k);
+        add(QStringLiteral("Year Make Model"), f + QStringLiteral("YEARMAKEMODEL"), true, t, false, OilColour);
+        add(QStringLiteral("Date"), f + QStringLiteral("DATE"), true, t + 300, true, OilColour);
+        add(QStringLiteral("Serviced By"), f + QStringLiteral("SERVICEDBY"), true, t + 570, false, OilColour);
+        add(QStringLiteral("Oil Type"), f + QStringLiteral("OILTYPE"), true, t + 870, false, OilColour);
+    }
+    // Repairer.
+    add(QStringLiteral("Dealer"), QStringLiteral("REPAIR_DEALER"), true, 14010, false, -1);
+    add(QStringLiteral("Phone"), QStringLiteral("REPAIR_PHONE"), true, 14010 + RowStep, false, -1);
+    add(QStringLiteral("Service Manager"), QStringLiteral("REPAIR_SERVICEMANAGER"), true, 14010 + 2 * RowStep, false, -1);
+    // Repairs.
+    const int repairTops[] = {15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580};
+    for (int k = 1; k <= 8; ++k) {
+        const int t = repairTops[k - 1];
+        const QString f = QStringLiteral("REPAIRS%1_").arg(k);
+        add(QStringLiteral("Type of Repair"), f + QStringLiteral("TYPEOFREPAIR"), true, t, false, RepairsColour);
+        add(QStringLiteral("Date"), f + QStringLiteral("DATE"), true, t + 300, true, RepairsColour);
+        add(QStringLiteral("Serviced By"), f + QStringLiteral("SERVICEDBY"), true, t + 570, false, RepairsColour);
+        add(QStringLiteral("Warranty Date"), f + QStringLiteral("WARRANTYEXPIRES"), true, t + 870, true, RepairsColour);
+    }
+    return out;
+}
+
+QList<AutoHeadingPlace> buildHeadings()
+{
+    QList<AutoHeadingPlace> out;
+    const int autoTops[] = {2190, 4290, 6390, 8490, 10560};
+    for (int k = 1; k <= 5; ++k)
+        out << AutoHeadingPlace{QStringLiteral("Automobile #%1").arg(k), false, autoTops[k - 1] - 300};
+    const int tyreTops[] = {12630, 14400, 16170, 17970, 19740};
+    for (int k = 1; k <= 5; ++k)
+        out << AutoHeadingPlace{QStringLiteral("Tyres #%1").arg(k), false, tyreTops[k - 1] - 300};
+    const int oilTops[] = {2190, 3630, 5100, 6570, 8100, 9540, 11010, 12480};
+    for (int k = 1; k <= 8; ++k)
+        out << AutoHeadingPlace{QStringLiteral("Oil #%1").arg(k), true, oilTops[k - 1] - 300};
+    out << AutoHeadingPlace{QStringLiteral("Repairer"), true, 14010 - 300};
+    out << AutoHeadingPlace{QStringLiteral("Repairs"), true, 15510 - 600};
+    const int repairTops[] = {15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580};
+    for (int k = 1; k <= 8; ++k)
+        out << AutoHeadingPlace{QStringLiteral("Repair #%1").arg(k), true, repairTops[k - 1] - 300};
+    return out;
+}
+
+QFont verdana(double points, bool bold)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A car seen from the side, filling `box`.
+void drawCar(QPainter& p, const QRectF& box, const QColor& body, const QColor& glass, const QColor& wheel)
+{
+    const qreal w = box.width(), h = box.height(), x = box.x(), y = box.y();
+    QPainterPath shell;
+    shell.moveTo(x + 0.02 * w, y + 0.72 * h);
+    shell.lineTo(x + 0.03 * w, y + 0.52 * h);
+    shell.quadTo(x + 0.05 * w, y + 0.44 * h, x + 0.16 * w, y + 0.42 * h);
+    shell.lineTo(x + 0.30 * w, y + 0.40 * h);
+    shell.quadTo(x + 0.38 * w, y + 0.12 * h, x + 0.50 * w, y + 0.10 * h);
+    shell.lineTo(x + 0.66 * w, y + 0.10 * h);
+    shell.quadTo(x + 0.74 * w, y + 0.12 * h, x + 0.82 * w, y + 0.40 * h);
+    shell.quadTo(x + 0.97 * w, y + 0.44 * h, x + 0.98 * w, y + 0.58 * h);
+    shell.lineTo(x + 0.98 * w, y + 0.72 * h);
+    shell.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(body);
+    p.drawPath(shell);
+    QPainterPath windows;
+    windows.moveTo(x + 0.35 * w, y + 0.40 * h);
+    windows.quadTo(x + 0.41 * w, y + 0.18 * h, x + 0.50 * w, y + 0.17 * h);
+    windows.lineTo(x + 0.56 * w, y + 0.17 * h);
+    windows.lineTo(x + 0.56 * w, y + 0.40 * h);
+    windows.closeSubpath();
+    windows.moveTo(x + 0.59 * w, y + 0.17 * h);
+    windows.lineTo(x + 0.65 * w, y + 0.17 * h);
+    windows.quadTo(x + 0.71 * w, y + 0.20 * h, x + 0.76 * w, y + 0.40 * h);
+    windows.lineTo(x + 0.59 * w, y + 0.40 * h);
+    windows.closeSubpath();
+    p.setBrush(glass);
+    p.drawPath(windows);
+    p.setBrush(wheel);
+    const qreal r = 0.13 * h + 0.035 * w;
+    for (qreal cx : {0.22, 0.78}) {
+        p.setBrush(wheel);
+        p.drawEllipse(QPointF(x + cx * w, y + 0.72 * h), r, r);
+        p.setBrush(glass);
+        p.drawEllipse(QPointF(x + cx * w, y + 0.72 * h), r * 0.45, r * 0.45);
+    }
+}
+
+QImage drawAutoPicture()
+{
+    // The surface's size at 96 dots per inch: a pale road under a car at the foot, a faint car at the top.
+    const int w = AutoSurfaceWidth * 96 / 1440;
+    const int h = AutoSurfaceHeight * 96 / 1440;
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, h);
+    sky.setColorAt(0, QColor(246, 249, 255));
+    sky.setColorAt(1, QColor(255, 255, 255));
+    p.fillRect(img.rect(), sky);
+    drawCar(p, QRectF(w * 0.66, h * 0.005, w * 0.30, w * 0.12), QColor(205, 218, 240), QColor(236, 243, 252),
+            QColor(170, 180, 200));
+    const qreal roadTop = h - 34;
+    p.fillRect(QRectF(0, roadTop, w, 34), QColor(222, 224, 230));
+    p.setPen(QPen(QColor(255, 255, 255), 3, Qt::DashLine));
+    p.drawLine(QPointF(0, roadTop + 17), QPointF(w, roadTop + 17));
+    return img;
+}
+
+} // namespace
+
+const QList<AutoFieldPlace>& autoFieldPlaces()
+{
+    static const QList<AutoFieldPlace> places = buildPlaces();
+    return places;
+}
+
+const QList<AutoHeadingPlace>& autoHeadingPlaces()
+{
+    static const QList<AutoHeadingPlace> headings = buildHeadings();
+    return headings;
+}
+
+QString ensureAutoPicture()
+{
+    const QString path = programFile(QStringLiteral("auto.jpg"));
+    if (QFileInfo(path).isFile())
+        return path;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!drawAutoPicture().save(&buffer, "JPG", 90))
+        return QString();
+    return writeFileAtomically(path, bytes) ? path : QString();
+}
+
+qint64 loadAutoRecord(const QString& dataPath, QString* error)
+{
+    DbConnection conn(dataPath, DbConnection::ReadWrite);
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
+        return -1;
+    }
+    QSqlQuery q(conn.db());
+    if (!q.exec(QStringLiteral("SELECT [ID] FROM [AUTO] ORDER BY [ID] LIMIT 1"))) {
+        if (error)
+            *error = q.lastError().text();
+        return -1;
+    }
+    if (q.next())
+        return q.value(0).toLongLong();
+    q.finish();
+    if (!q.exec(QStringLiteral("INSERT INTO [AUTO] DEFAULT VALUES"))) {
+        if (error)
+            *error = q.lastError().text();
+        return -1;
+    }
+    return q.lastInsertId().toLongLong();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+AutoScreen::AutoScreen(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAuto"));
+    setWindowTitle(QStringLiteral("Ostrel - Auto"));
+    setAccessibleName(windowTitle());
+    picOuter = new QWidget(this);
+    picOuter->setObjectName(QStringLiteral("picOuter"));
+    picOuter->setAutoFillBackground(true);
+    QPalette white = picOuter->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    picOuter->setPalette(white);
+    picInner = new QLabel(picOuter);
+    picInner->setObjectName(QStringLiteral("picInner"));
+    picInner->setAutoFillBackground(true);
+    picInner->setPalette(white);
+    picInner->setFixedSize(twipsToPixelsX(AutoSurfaceWidth), twipsToPixelsY(AutoSurfaceHeight));
+    static_cast<QLabel*>(picInner)->setScaledContents(true);
+    HBar = new QScrollBar(Qt::Horizontal, this);
+    HBar->setObjectName(QStringLiteral("HBar"));
+    HBar->setAccessibleName(QStringLiteral("Scroll across"));
+    VBar = new QScrollBar(Qt::Vertical, this);
+    VBar->setObjectName(QStringLiteral("VBar"));
+    VBar->setAccessibleName(QStringLiteral("Scroll down"));
+    HBar->hide();
+    VBar->hide();
+    connect(HBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(-v, picInner->y()); });
+    connect(VBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(picInner->x(), -v); });
+    buildSurface();
+    resize(900, 650);
+}
+
+AutoScreen::~AutoScreen()
+{
+    if (m_loaded && !m_closed)
+        saveFields();
+}
+
+void AutoScreen::buildSurface()
+{
+    const QFont labelFont = verdana(9.75, false);
+    const QFont headingFont = verdana(9.75, true);
+    const QFont fieldFont = verdana(9, false);
+    QPalette blue;
+    blue.setColor(QPalette::WindowText, colourFromLong(0x00FF0000));
+    for (const AutoHeadingPlace& h : autoHeadingPlaces()) {
+        auto* l = new QLabel(h.text, picInner);
+        l->setObjectName(QStringLiteral("lblHeading"));
+        l->setFont(headingFont);
+        l->setGeometry(twipsToPixelsX(h.rightColumn ? 6780 : 2080), twipsToPixelsY(h.top), twipsToPixelsX(2800),
+                       twipsToPixelsY(285));
+    }
+    int dateIndex = 0;
+    int textIndex = 0;
+    for (const AutoFieldPlace& p : autoFieldPlaces()) {
+        auto* label = new QLabel(p.label, picInner);
+        label->setFont(labelFont);
+        label->setPalette(blue);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        label->setObjectName(QStringLiteral("lbl") + p.field);
+        const int labelLeft = p.rightColumn ? 5000 : 100;
+        const int labelWidth = p.rightColumn ? 2000 : 2200;
+        const int fieldLeft = p.rightColumn ? 7100 : 2400;
+        const int height = p.date ? 285 : 315;
+        label->setGeometry(twipsToPixelsX(labelLeft), twipsToPixelsY(p.top), twipsToPixelsX(labelWidth),
+                           twipsToPixelsY(height));
+        QWidget* editor;
+        if (p.date) {
+            auto* d = new DateField(picInner);
+            d->setObjectName(QStringLiteral("txtDate(%1)").arg(dateIndex++));
+            editor = d;
+        } else {
+            auto* line = new FieldLineEdit(0, picInner);
+            line->setObjectName(QStringLiteral("txtAuto(%1)").arg(textIndex++));
+            editor = line;
+        }
+        editor->setProperty("field", p.field);
+        editor->setFont(fieldFont);
+        editor->setGeometry(twipsToPixelsX(fieldLeft), twipsToPixelsY(p.top), twipsToPixelsX(p.width),
+                            twipsToPixelsY(height));
+        // The heading of the group joins the label in the accessible name: "Oil #5 Serviced By".
+        QString group;
+        for (const AutoHeadingPlace& h : autoHeadingPlaces())
+            if (h.rightColumn == p.rightColumn && h.top < p.top && h.text != QLatin1String("Repairs"))
+                group = h.text;
+        editor->setAccessibleName(group.isEmpty() ? p.label : group + QLatin1Char(' ') + p.label);
+        label->setBuddy(editor);
+        if (p.background >= 0) {
+            QPalette pal = editor->palette();
+            pal.setColor(QPalette::Base, colourFromLong(p.background));
+            editor->setPalette(pal);
+        }
+        m_bound << Bound{&p, editor, 0};
+    }
+
+    panInfo1 = new QFrame(picInner);
+    panInfo1->setObjectName(QStringLiteral("panInfo1"));
+    static_cast<QFrame*>(panInfo1)->setFrameShape(QFrame::Panel);
+    static_cast<QFrame*>(panInfo1)->setFrameShadow(QFrame::Raised);
+    panInfo1->setAutoFillBackground(true);
+    panInfo1->setGeometry(twipsToPixelsX(5580), twipsToPixelsY(180), twipsToPixelsX(4155), twipsToPixelsY(1665));
+    auto* layout = new QHBoxLayout(panInfo1);
+    layout->setContentsMargins(6, 4, 6, 4);
+    Image2 = new QLabel(panInfo1);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    const int side = twipsToPixelsX(720);
+    Image2->setPixmap(ScreenPictures::info(side));
+    Image2->setFixedSize(side, side);
+    Image2->setToolTip(QStringLiteral("Info notes"));
+    Image2->setAccessibleName(QStringLiteral("Info notes"));
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->installEventFilter(this);
+    // The designed text flows round the picture with runs of blanks; beside the picture it needs none.
+    const QString text = QStringLiteral(
+        "             Use this section to record all                      information pertaining to your              "
+        "      Automobile including Repairs, Oil changes, Tires and Repairs. Scroll down to locate. The information "
+        "recorded here will appear in the Ostrel Booklet.");
+    auto* info = new QLabel(text.simplified(), panInfo1);
+    info->setObjectName(QStringLiteral("lblInfo"));
+    info->setWordWrap(true);
+    info->setFont(verdana(9, false));
+    layout->addWidget(Image2, 0, Qt::AlignTop);
+    layout->addWidget(info, 1);
+}
+
+bool AutoScreen::load()
+{
+    QString error;
+    m_id = loadAutoRecord(Ostrel::DataPath, &error);
+    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+    QSqlQuery q(conn.isOpen() ? conn.db() : QSqlDatabase());
+    bool ok = m_id >= 0 && conn.isOpen();
+    if (ok) {
+        q.prepare(QStringLiteral("SELECT * FROM [AUTO] WHERE [ID] = ?"));
+        q.addBindValue(m_id);
+        ok = q.exec() && q.next();
+        if (!ok)
+            error = q.lastError().text();
+    }
+    if (!ok) {
+        tell(QStringLiteral("The records database could not be read, so the Auto screen cannot be opened.\n\n%1\n\n%2")
+                 .arg(QDir::toNativeSeparators(Ostrel::DataPath), error.isEmpty() ? conn.errorText() : error),
+             PromptIcon::Critical);
+        return false;
+    }
+    const QSqlRecord rec = q.record();
+    QHash<QString, int> sizes;
+    {
+        QSqlQuery info(conn.db());
+        info.exec(QStringLiteral("PRAGMA table_info([AUTO])"));
+        static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+        while (info.next()) {
+            const auto m = sizePattern.match(info.value(2).toString());
+            sizes.insert(info.value(1).toString().toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
+        }
+    }
+    for (Bound& b : m_bound) {
+        const int i = rec.indexOf(b.place->field);
+        b.limit = sizes.value(b.place->field.toUpper());
+        const QString text = i >= 0 && !q.value(i).isNull() ? q.value(i).toString() : QString();
+        m_stored.insert(b.place->field, text);
+        if (auto* d = qobject_cast<DateField*>(b.editor)) {
+            d->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
+            d->setStoredText(text);
+        } else if (auto* line = qobject_cast<FieldLineEdit*>(b.editor)) {
+            line->setLimit(b.limit > 0 ? b.limit : 32767);
+            line->setStoredText(text);
+        }
+        if (i < 0)
+            b.editor->setEnabled(false);
+    }
+    m_loaded = true;
+    layoutSurface();
+    return true;
+}
+
+QString AutoScreen::editorText(const Bound& b, bool* ok) const
+{
+    *ok = true;
+    if (auto* d = qobject_cast<DateField*>(b.editor)) {
+        QString v;
+        if (!d->value(&v)) {
+            *ok = false;
+            return QString();
+        }
+        return v;
+    }
+    return static_cast<FieldLineEdit*>(b.editor)->text();
+}
+
+bool AutoScreen::saveFields(QString* failure)
+{
+    if (!m_loaded || m_id < 0)
+        return true;
+    QStringList sets;
+    QVariantList values;
+    QStringList notSaved;
+    for (const Bound& b : m_bound) {
+        if (!b.editor->isEnabled())
+            continue;
+        bool ok = true;
+        const QString now = editorText(b, &ok);
+        if (!ok || (b.limit > 0 && now.size() > b.limit)) {
+            notSaved << b.editor->accessibleName() + QStringLiteral(": \"") +
+                            static_cast<QLineEdit*>(b.editor)->text() + QLatin1Char('"');
+            continue;
+        }
+        if (now == m_stored.value(b.place->field))
+            continue;
+        sets << QLatin1Char('[') + b.place->field + QStringLiteral("] = ?");
+        values << now;
+    }
+    if (!notSaved.isEmpty())
+        tell(QStringLiteral("These dates could not be read and keep their old values. Type dates as %1.\n\n%2")
+                 .arg(Ostrel::ShortDateFormat, notSaved.join(QLatin1Char('\n'))),
+             PromptIcon::Exclamation);
+    if (sets.isEmpty())
+        return true;
+    DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
+    QSqlQuery q(conn.isOpen() ? conn.db() : QSqlDatabase());
+    bool ok = conn.isOpen() && q.prepare(QStringLiteral("UPDATE [AUTO] SET %1 WHERE [ID] = ?").arg(sets.join(QStringLiteral(", "))));
+    if (ok) {
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        q.addBindValue(m_id);
+        ok = q.exec();
+    }
+    if (!ok) {
+        const QString error = conn.isOpen() ? q.lastError().text() : conn.errorText();
+        if (failure)
+            *failure = error;
+        else
+            tell(QStringLiteral("The Auto record could not be saved.\n\n%1").arg(error), PromptIcon::Critical);
+        return false;
+    }
+    for (const Bound& b : m_bound) {
+        bool fine = true;
+        const QString now = editorText(b, &fine);
+        if (fine)
+            m_stored.insert(b.place->field, now);
+    }
+    return true;
+}
+
+QWidget* AutoScreen::editor(const QString& field) const
+{
+    for (const Bound& b : m_bound)
+        if (b.place->field.compare(field, Qt::CaseInsensitive) == 0)
+            return b.editor;
+    return nullptr;
+}
+
+void AutoScreen::layoutSurface()
+{
+    if (window()->isMinimized())
+        return;
+    // 1. Back to the origin, with the surface's picture.
+    HBar->setValue(0);
+    VBar->setValue(0);
+    picInner->move(0, 0);
+    const QString picture = ensureAutoPicture();
+    QPixmap pm;
+    if (!picture.isEmpty())
+        pm.load(picture);
+    static_cast<QLabel*>(picInner)->setPixmap(pm);
+    // 2 to 5. Which bars are needed.
+    const int NW = picInner->width();
+    const int NH = picInner->height();
+    int AW = width();
+    int AH = height();
+    const int barH = HBar->sizeHint().height();
+    const int barW = VBar->sizeHint().width();
+    bool HN = NW > AW;
+    if (HN)
+        AH -= barH;
+    const bool VN = NH > AH;
+    if (VN) {
+        AW -= barW;
+        if (!HN) {
+            HN = NW > AW;
+            if (HN)
+                AH -= barH;
+        }
+    }
+    // 6 to 8.
+    picOuter->setGeometry(0, 0, AW, AH);
+    if (HN) {
+        HBar->setGeometry(0, AH, AW, barH);
+        HBar->setRange(0, NW - AW);
+        HBar->setPageStep(AW);
+        HBar->setSingleStep(qMax(1, int(std::lround(AW / 5.0))));
+        HBar->show();
+    } else {
+        HBar->hide();
+    }
+    if (VN) {
+        VBar->setGeometry(AW, 0, barW, AH);
+        VBar->setRange(0, NH - AH);
+        VBar->setPageStep(AH);
+        VBar->setSingleStep(qMax(1, int(std::lround(AH / 5.0))));
+        VBar->show();
+    } else {
+        VBar->hide();
+    }
+}
+
+void AutoScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutSurface();
+}
+
+void AutoScreen::closeEvent(QCloseEvent* event)
+{
+    if (m_loaded && !m_closed) {
+        QString failure;
+        if (!saveFields(&failure)) {
+            const PromptAnswer answer =
+                ask(QStringLiteral("The Auto record could not be saved.\n\n%1\n\nClose the screen anyway and lose these "
+                                   "changes?")
+                        .arg(failure),
+                    PromptButtons::YesNo, PromptIcon::Exclamation);
+            if (answer != PromptAnswer::Yes) {
+                event->ignore();
+                return;
+            }
+        }
+    }
+    m_closed = true;
+    emit screenClosed();
+    event->accept();
+}
+
+bool AutoScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
+        showInfoWindow();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

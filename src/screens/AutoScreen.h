@@ -1,0 +1,86 @@
+#pragma once
+// The Auto screen (frmAuto): the one wide record of the AUTO table on a tall surface (12000 by 28000
+// twips) scrolled inside the window; no grid and no record buttons. The record is created when the table
+// is empty and the fields are saved when the screen closes.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QScrollBar;
+
+// One edit field of the surface: where it stands (twips) and what it edits.
+struct AutoFieldPlace {
+    QString label;
+    QString field;
+    bool rightColumn = false;
+    int top = 0;          // twips
+    int width = 2475;     // twips
+    bool date = false;
+    qint64 background = -1;  // &H00BBGGRR&; -1 the window colour
+};
+
+struct AutoHeadingPlace {
+    QString text;
+    bool rightColumn = false;
+    int top = 0;
+};
+
+// The 127 fields (every field of AUTO except ID and IDNUM) and the group headings, top to bottom.
+const QList<AutoFieldPlace>& autoFieldPlaces();
+const QList<AutoHeadingPlace>& autoHeadingPlaces();
+
+inline constexpr int AutoSurfaceWidth = 12000;   // twips
+inline constexpr int AutoSurfaceHeight = 28000;  // twips
+
+// The surface's picture "auto.jpg" of the program folder, drawn (a car on the road) and saved there when
+// it is missing. Returns the file's path, or "" when it neither exists nor could be written.
+QString ensureAutoPicture();
+
+// The record: "SELECT * FROM [AUTO]"; an empty table gets its one record. The ID, or -1 with `error`.
+qint64 loadAutoRecord(const QString& dataPath, QString* error = nullptr);
+
+class AutoScreen : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AutoScreen(QWidget* parent = nullptr);
+    ~AutoScreen() override;
+
+    bool load();
+    // Writes the fields into the record; false (with `failure`) when it could not.
+    bool saveFields(QString* failure = nullptr);
+    void layoutSurface();  // the scrolling layout
+    QWidget* editor(const QString& field) const;
+    qint64 recordId() const { return m_id; }
+
+    QWidget* picOuter = nullptr;
+    QWidget* picInner = nullptr;
+    QScrollBar* HBar = nullptr;
+    QScrollBar* VBar = nullptr;
+    QWidget* panInfo1 = nullptr;
+    QLabel* Image2 = nullptr;
+
+signals:
+    void screenClosed();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Bound {
+        const AutoFieldPlace* place = nullptr;
+        QWidget* editor = nullptr;
+        int limit = 0;
+    };
+    void buildSurface();
+    QString editorText(const Bound& b, bool* ok) const;
+    QList<Bound> m_bound;
+    QHash<QString, QString> m_stored;  // field -> stored text
+    qint64 m_id = -1;
+    bool m_loaded = false;
+    bool m_closed = false;
+};

@@ -1,0 +1,221 @@
+#include "DatesByMonth.h"
+
+#include "Database.h"
+#include "FieldEditors.h"
+#include "Globals.h"
+#include "Prompt.h"
+#include "Recorder.h"
+#include "ReportKit.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace DatesByMonth {
+
+int firstMonth(const QDate& today)
+{
+    const int m = today.month();
+    return m % 2 == 0 ? m - 1 : m;
+}
+
+int nextMonth(int month)
+{
+    return month >= 12 ? 1 : month + 1;
+}
+
+int previousMonth(int month)
+{
+    return month <= 1 ? 12 : month - 1;
+}
+
+QString monthName(int month, int year)
+{
+    return DateText::format(QDate(year, month, 1), QStringLiteral("mmmm"));
+}
+
+QStringList occasionList(const QString& dataPath, QString* error)
+{
+    QStringList list{QStringLiteral("Anniversary"), QStringLiteral("Birthday")};
+    DbConnection conn(dataPath, DbConnection::ReadOnly);
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
+        return list;
+    }
+    // The engine compares texts without regard to case, as the list always has.
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT MIN([OCCASION]) FROM [DATES] WHERE [OCCASION] <> 'Birthday' COLLATE NOCASE "
+                               "AND [OCCASION] <> 'Anniversary' COLLATE NOCASE GROUP BY [OCCASION] COLLATE NOCASE "
+                               "ORDER BY [OCCASION] COLLATE NOCASE"))) {
+        if (error)
+            *error = q.lastError().text();
+        return list;
+    }
+    while (q.next())
+        list << (q.value(0).isNull() ? QString() : q.value(0).toString());
+    return list;
+}
+
+namespace {
+
+using namespace Print;
+
+int nearest(double v)
+{
+    return int(std::lround(v));
+}
+
+void addY(double dy)
+{
+    PreviewCurrentY(PreviewGetCurrentY() + dy);
+}
+
+void rule(double width)
+{
+    PreviewLine(0, PreviewGetCurrentY(), QStringLiteral("STEP"), width, 0, QStringLiteral("0"));
+}
+
+struct Table {
+    int W = 0, x0 = 0, x1 = 0, x2 = 0;
+    double T = 0;  // top of the table on this page
+    double Y = 0;  // bottom of the last row
+    QString title;
+    double rowFont = 8;
+};
+
+void pageHeading(Table& t)
+{
+    PreviewFontSize(10);
+    PreviewFontBold(true);
+    PreviewAlignPrint(t.W / 2, QStringLiteral("C"), t.title, true);
+    addY(20);
+    rule(t.W);
+    t.T = PreviewGetCurrentY();
+    t.Y = t.T;
+    addY(20);
+    PreviewAlignPrint(t.x0, QStringLiteral("L"), QStringLiteral("DATE"), false);
+    PreviewAlignPrint(t.x1, QStringLiteral("L"), QStringLiteral("NAME"), false);
+    PreviewAlignPrint(t.x2, QStringLiteral("L"), QStringLiteral("OCCASION"), true);
+    PreviewFontBold(false);
+    rule(t.W);
+    addY(0.5);
+    // The rows print in the report's own size.
+    PreviewFontSize(t.rowFont);
+}
+
+void columnRules(const Table& t)
+{
+    const double x = PreviewGetCurrentX();
+    const double y = PreviewGetCurrentY();
+    PreviewLine(0, t.T, QString(), 0, t.Y, QStringLiteral("0"));
+    PreviewLine(t.W - 10, t.T, QString(), t.W - 10, t.Y, QStringLiteral("0"));
+    PreviewLine(t.x1 - 70, t.T, QString(), t.x1 - 70, t.Y - 250, QStringLiteral("0"));
+    PreviewLine(t.x2 - 70, t.T, QString(), t.x2 - 70, t.Y, QStringLiteral("0"));
+    PreviewCurrentX(x);
+    PreviewCurrentY(y);
+}
+
+QString shownDate(const QVariant& v)
+{
+    if (v.isNull())
+        return QString();
+    const QString text = v.toString();
+    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+    return d.isValid() ? DateText::format(d, Ostrel::DateDisplayFormat) : text;
+}
+
+} // namespace
+
+ReportResult printRecords(const QString& dataPath, int month, const QString& monthLabel)
+{
+    ReportResult result;
+    if (!PreviewPrinterReady())
+        return result;
+
+    DbConnection conn(dataPath, DbConnection::ReadOnly);
+    QSqlQuery q(conn.isOpen() ? conn.db() : QSqlDatabase());
+    bool ok = conn.isOpen();
+    if (ok) {
+        q.setForwardOnly(true);
+        ok = q.prepare(QStringLiteral("SELECT [DATE],[NAME],[OCCASION] FROM [DATES] WHERE %1 ORDER BY %2")
+                           .arg(MonthWhere, MonthOrder));
+        q.addBindValue(month);
+        ok = ok && q.exec();
+    }
+    if (!ok) {
+        result.error = conn.isOpen() ? q.lastError().text() : conn.errorText();
+        tell(QStringLiteral("The dates could not be read, so the month cannot be printed.\n\n%1").arg(result.error),
+             PromptIcon::Critical);
+        return result;
+    }
+    struct Row {
+        QString date, name, occasion;
+    };
+    QList<Row> rows;
+    while (q.next())
+        rows.append({shownDate(q.value(0)), q.value(1).toString(), q.value(2).toString()});
+    q.finish();
+    conn.close();
+    result.records = int(rows.size());
+    if (rows.isEmpty()) {
+        tell(QStringLiteral("No Records Applicable for this Report"), PromptIcon::None);
+        return result;
+    }
+
+    // The page kit's footer works from the booklet's layout; the list lends it its own page.
+    const BookLayoutState savedLayout = BookLayout;
+    BookLayout.BookFontName = QStringLiteral("Arial");
+    double fontSize = 8;
+    int scaleMode = 1;
+    int orientation = 1;
+    ReportSetup(fontSize, scaleMode, orientation);
+    Table t;
+    t.title = QStringLiteral("Dates by Month for the month of ") + monthLabel;
+    t.rowFont = fontSize;
+    t.W = nearest(PreviewScaleWidth());
+    t.x0 = nearest(t.W * 0.01);
+    t.x1 = nearest(t.W * 0.15);
+    t.x2 = nearest(t.W * 0.50);
+    BookLayout.PageWidth = t.W;
+    BookLayout.TopMargin = 300;
+    PreviewCurrentX(0);
+    PreviewCurrentY(0);
+
+    pageHeading(t);
+    int counter = 0;
+    const double limit = 0.8 * PreviewScaleHeight();
+    for (const Row& r : rows) {
+        if (counter > 53 || PreviewGetCurrentY() >= limit) {
+            columnRules(t);
+            PreviewNewPage();
+            counter = 0;
+            pageHeading(t);
+        }
+        PreviewAlignPrint(t.x0, QStringLiteral("L"), r.date, false);
+        PreviewAlignPrint(t.x1, QStringLiteral("L"), r.name, false);
+        PreviewAlignPrint(t.x2, QStringLiteral("L"), r.occasion, true);
+        addY(20);
+        t.Y = PreviewGetCurrentY();
+        rule(t.W);
+        addY(20);
+        ++counter;
+    }
+    rule(t.W);
+    addY(0.5);
+    PreviewFontBold(true);
+    PreviewAlignPrint(t.x0, QStringLiteral("L"), QStringLiteral("NUMBER OF RECORDS LISTED:") + QString::number(rows.size()),
+                      true);
+    rule(t.W);
+    PageFooter();
+    columnRules(t);
+    result.pages = PreviewPageNumber();
+    BookLayout = savedLayout;
+    result.printed = true;
+    endReportPointer();  // the preview window shows the normal pointer
+    PreviewEndDoc();
+    return result;
+}
+
+} // namespace DatesByMonth

@@ -1,0 +1,400 @@
+// The Dates by Month screen: the first month, the arrows, the month's records in day order, the occasion
+// list, the birthday import from the sibling product, the contact import it shares with Addresses, and the
+// month list printed through the recorder and read back from a real PDF.
+
+#include "ContactImport.h"
+#include "Database.h"
+#include "DatesByMonth.h"
+#include "DatesByMonthScreen.h"
+#include "FieldEditors.h"
+#include "Globals.h"
+#include "PrintDevice.h"
+#include "PrintTestSupport.h"
+#include "Player.h"
+#include "Prompt.h"
+#include "Recorder.h"
+#include "Schema.h"
+#include "Settings.h"
+#include "TestSupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+void addDate(const QString& iso, const QString& name, const QVariant& occasion = QStringLiteral("Birthday"))
+{
+    DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
+    QSqlQuery q(conn.db());
+    q.prepare("INSERT INTO DATES (DATE, NAME, OCCASION) VALUES (?, ?, ?)");
+    q.addBindValue(iso.isEmpty() ? QVariant() : QVariant(iso));
+    q.addBindValue(name);
+    q.addBindValue(occasion);
+    QVERIFY(q.exec());
+}
+
+QStringList datesTable(const QString& where = QString())
+{
+    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+    QSqlQuery q(conn.db());
+    q.exec("SELECT DATE, NAME, OCCASION FROM DATES " + where + " ORDER BY ID");
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+    return out;
+}
+
+QStringList shownNames(DatesByMonthScreen& screen)
+{
+    QStringList out;
+    for (int r = 0; r < screen.model()->recordCount(); ++r)
+        out << screen.model()->value(r, "NAME").toString();
+    return out;
+}
+
+} // namespace
+
+class TestDates : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void firstMonth_data();
+    void firstMonth();
+    void arrowsWrapAround();
+    void monthRecordsInDayOrder();
+    void occasionListOrder();
+    void editsKeptAcrossReopen();
+    void calvaroBirthdays();
+    void mailImportAddsAddressesNotDates();
+    void monthReportPages_data();
+    void monthReportPages();
+    void emptyMonthIsToldNotPrinted();
+
+private:
+    std::unique_ptr<TestHome> m_home;
+};
+
+void TestDates::init()
+{
+    m_home = std::make_unique<TestHome>();
+    QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+    Ostrel::DateDisplayFormat = Ostrel::ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+    Ostrel::CalvaroInstalled = Ostrel::OutlookInstalled = false;
+    QVERIFY(writeSetting("ContactsFolder", m_home->file("contacts")));
+    QVERIFY(writeSetting("CalvaroSettingsFile", m_home->file("calvaro/CVR.INI")));
+}
+
+void TestDates::cleanup()
+{
+    m_home.reset();
+}
+
+void TestDates::firstMonth_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("month");
+    QTest::newRow("January") << QDate(2026, 1, 31) << 1;
+    QTest::newRow("February") << QDate(2026, 2, 10) << 1;
+    QTest::newRow("March") << QDate(2026, 3, 1) << 3;
+    QTest::newRow("November") << QDate(2026, 11, 5) << 11;
+    QTest::newRow("December") << QDate(2026, 12, 31) << 11;
+}
+
+void TestDates::firstMonth()
+{
+    QFETCH(QDate, today);
+    QTEST(DatesByMonth::firstMonth(today), "month");
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(today));
+    QTEST(screen.month(), "month");
+}
+
+void TestDates::arrowsWrapAround()
+{
+    QCOMPARE(DatesByMonth::nextMonth(12), 1);
+    QCOMPARE(DatesByMonth::previousMonth(1), 12);
+    addDate("2001-12-24", "Eve");
+    addDate("2001-01-02", "Jan");
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 2, 3)));
+    QCOMPARE(screen.month(), 1);
+    QCOMPARE(screen.lblMonth->text(), QLocale().monthName(1));
+    QCOMPARE(shownNames(screen), QStringList{"Jan"});
+    screen.cmdDeduct->click();
+    QCOMPARE(screen.month(), 12);
+    QCOMPARE(screen.lblMonth->text(), QLocale().monthName(12));
+    QCOMPARE(shownNames(screen), QStringList{"Eve"});
+    screen.cmdAdd->click();
+    QCOMPARE(screen.month(), 1);
+    QCOMPARE(shownNames(screen), QStringList{"Jan"});
+}
+
+void TestDates::monthRecordsInDayOrder()
+{
+    addDate("2024-03-15", "Bea");
+    addDate("2020-03-02", "Zed");
+    addDate("1990-03-15", "Al");
+    addDate("2024-04-01", "April Fool");
+    addDate("", "No date");
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 3, 9)));
+    screen.show();
+    QCOMPARE(shownNames(screen), (QStringList{"Zed", "Al", "Bea"}));
+    // The grid shows the date in the display pattern; the field too.
+    QCOMPARE(screen.model()->data(screen.model()->index(0, screen.model()->fieldIndex("DATE"))).toString(),
+             QStringLiteral("02/03/2020"));
+    QCOMPARE(screen.txtDate->text(), QStringLiteral("02/03/2020"));
+    QVERIFY(screen.txtName1->isEnabled());
+    // Moving Al's date to April: still listed until the month is read again.
+    screen.moveTo(1);
+    screen.txtDate->setFocus();
+    screen.txtDate->selectAll();
+    QTest::keyClicks(screen.txtDate, "1/4/1990");
+    QVERIFY(screen.updateRecord());
+    QCOMPARE(datesTable("WHERE NAME = 'Al'"), QStringList{"1990-04-01|Al|Birthday"});
+    QCOMPARE(screen.model()->recordCount(), 3);
+    screen.resize(screen.width() + 10, screen.height());
+    QCOMPARE(shownNames(screen), (QStringList{"Zed", "Bea"}));
+    screen.cmdAdd->click();
+    QCOMPARE(shownNames(screen), (QStringList{"Al", "April Fool"}));
+    screen.cmdAdd->click();
+    QCOMPARE(shownNames(screen), QStringList());
+    QVERIFY(!screen.txtName1->isEnabled());
+    QVERIFY(!screen.cmdUpdate->isEnabled());
+}
+
+void TestDates::occasionListOrder()
+{
+    addDate("2020-01-01", "a", "Wedding");
+    addDate("2020-01-02", "b", "birthday");
+    addDate("2020-01-03", "c", "Anniversary");
+    addDate("2020-01-04", "d", "anniversary party");
+    addDate("2020-01-05", "e", "Graduation");
+    addDate("2020-01-06", "f", "wedding");
+    addDate("2020-01-07", "g", QVariant());
+    addDate("2020-01-08", "h", "BIRTHDAY");
+    QCOMPARE(DatesByMonth::occasionList(Ostrel::DataPath),
+             (QStringList{"Anniversary", "Birthday", "anniversary party", "Graduation", "Wedding"}));
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 1, 1)));
+    QStringList items;
+    for (int i = 0; i < screen.cboEditOccasion1->count(); ++i)
+        items << screen.cboEditOccasion1->itemText(i);
+    QCOMPARE(items, (QStringList{"Anniversary", "Birthday", "anniversary party", "Graduation", "Wedding"}));
+}
+
+void TestDates::editsKeptAcrossReopen()
+{
+    addDate("2010-05-20", "Old Name", "Birthday");
+    {
+        ScriptedPrompt prompt;
+        DatesByMonthScreen screen;
+        QVERIFY(screen.load(QDate(2026, 5, 1)));
+        screen.show();
+        screen.txtName1->setText("New Name");
+        screen.cboEditOccasion1->setEditText("Retirement");
+        if (qEnvironmentVariableIsSet("OSTREL_GRAB_DIR")) {
+            addDate("2011-05-02", "Second Person", "Anniversary");
+            screen.resize(1100, 700);
+            screen.grab().save(qEnvironmentVariable("OSTREL_GRAB_DIR") + "/dates.png");
+        }
+        screen.close();
+        QVERIFY(prompt.questions().isEmpty());
+    }
+    QCOMPARE(datesTable().first(), QStringLiteral("2010-05-20|New Name|Retirement"));
+    DatesByMonthScreen again;
+    QVERIFY(again.load(QDate(2026, 5, 1)));
+    QCOMPARE(again.txtName1->text().isEmpty(), false);
+    QVERIFY(shownNames(again).contains("New Name"));
+}
+
+void TestDates::calvaroBirthdays()
+{
+    const QString dir = m_home->file("calvaro");
+    QDir().mkpath(dir);
+    const QString db = dir + "/events.db";
+    {
+        DbConnection conn(db, DbConnection::ReadWriteCreate);
+        QSqlQuery q(conn.db());
+        QVERIFY(q.exec("CREATE TABLE EVENTS (ID INTEGER PRIMARY KEY, SUBJECT TEXT, Date TEXT, event TEXT)"));
+        const QList<QStringList> events = {{"BIRTHDAY", "1980-03-10", "Ann"},      {"Birthday", "1975-07-04 00:00:00", "Bob"},
+                                           {"BIRTHDAY", "not a date", "Bad"},      {"BIRTHDAY", "2023-02-30", "Feb"},
+                                           {"MEETING", "2020-01-01", "Boss"},      {"BIRTHDAY", "1990-12-25", "O'Neil"},
+                                           {"BIRTHDAY", "", "Empty"}};
+        for (const QStringList& e : events) {
+            q.prepare("INSERT INTO EVENTS (SUBJECT, Date, event) VALUES (?, ?, ?)");
+            for (const QString& v : e)
+                q.addBindValue(v);
+            QVERIFY(q.exec());
+        }
+    }
+    QVERIFY(WriteSetting(dir + "/CVR.INI", "Settings", "DataPath", db));
+    addDate("1990-12-25", "o'neil", "Birthday");  // already there, in other capitals
+    Ostrel::CalvaroInstalled = true;
+    Ostrel::OutlookInstalled = true;
+    QDir().mkpath(m_home->file("contacts"));
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::No});
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 3, 1)));
+    QVERIFY(screen.cmdImport->isVisibleTo(&screen));
+    QVERIFY(shownNames(screen).isEmpty());
+    screen.importDates();
+    QCOMPARE(prompt.questions().size(), 2);
+    QCOMPARE(prompt.questions()[0].text, QStringLiteral("Do you wish to import from Calvaro?"));
+    QCOMPARE(prompt.questions()[0].title, QStringLiteral("Date import from Calvaro"));
+    QCOMPARE(prompt.questions()[1].text, QStringLiteral("Do you want to import from Microsoft Outlook?"));
+    QCOMPARE(prompt.questions()[1].title, QStringLiteral("Date import from Microsoft Outlook"));
+    QCOMPARE(datesTable(), (QStringList{"1990-12-25|o'neil|Birthday", "1980-03-10|Ann|BIRTHDAY",
+                                        "1975-07-04|Bob|Birthday"}));
+    QCOMPARE(shownNames(screen), QStringList{"Ann"});  // the month is read again
+
+    const ContactImport::ImportReport again =
+        ContactImport::importCalvaroBirthdays(Ostrel::DataPath, m_home->file("calvaro/CVR.INI"));
+    QCOMPARE(again.read, 6);
+    QCOMPARE(again.skipped, 3);
+    QCOMPARE(again.added, 0);
+    QVERIFY(again.problems.isEmpty());
+
+    // An events database without its fields is told, and nothing is written.
+    {
+        DbConnection conn(db, DbConnection::ReadWrite);
+        QVERIFY(QSqlQuery(conn.db()).exec("ALTER TABLE EVENTS RENAME COLUMN event TO who"));
+    }
+    const ContactImport::ImportReport broken =
+        ContactImport::importCalvaroBirthdays(Ostrel::DataPath, m_home->file("calvaro/CVR.INI"));
+    QVERIFY(!broken.sourceRead);
+    QVERIFY2(broken.problems.join(' ').contains("lacks the field event"), qPrintable(broken.problems.join(' ')));
+    QCOMPARE(datesTable().size(), 3);
+}
+
+void TestDates::mailImportAddsAddressesNotDates()
+{
+    const QString contacts = m_home->file("contacts/Friends");
+    QDir().mkpath(contacts);
+    QFile f(contacts + "/f.vcf");
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nBDAY:19800310\r\nEND:VCARD\r\n");
+    f.close();
+    Ostrel::OutlookInstalled = true;
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Yes});
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 3, 1)));
+    screen.importDates();
+    QCOMPARE(prompt.questions().size(), 2);
+    QCOMPARE(prompt.questions()[1].title, QStringLiteral("Address import from Microsoft Outlook"));
+    QVERIFY(datesTable().isEmpty());
+    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+    QSqlQuery q(conn.db());
+    QVERIFY(q.exec("SELECT NAME FROM ADDRESS"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QStringLiteral("Ann Lee"));
+}
+
+void TestDates::monthReportPages_data()
+{
+    QTest::addColumn<int>("pageSize");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<bool>("fullPages");  // true: every page but the last holds 54 rows
+    QTest::newRow("legal, 130 rows") << int(QPageSize::Legal) << 130 << true;
+    QTest::newRow("A6, 40 rows") << int(QPageSize::A6) << 40 << false;
+    QTest::newRow("legal, exactly 54") << int(QPageSize::Legal) << 54 << true;
+}
+
+void TestDates::monthReportPages()
+{
+    QFETCH(int, pageSize);
+    QFETCH(int, records);
+    QFETCH(bool, fullPages);
+    ScriptFolder folder;
+    resetPrinter();
+    const QString pdf = folder.file("month.pdf");
+    Print::Printer().setPdfOutput(pdf);
+    Print::Printer().printer().setPageSize(QPageSize(QPageSize::PageSizeId(pageSize)));
+    {
+        DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
+        QSqlQuery q(conn.db());
+        conn.db().transaction();
+        for (int i = 0; i < records; ++i) {
+            q.prepare("INSERT INTO DATES (DATE, NAME, OCCASION) VALUES (?, ?, ?)");
+            q.addBindValue(QDate(1950 + i % 50, 5, 1 + i * 28 / records).toString(Qt::ISODate));
+            q.addBindValue(QStringLiteral("Person %1").arg(i, 3, 10, QLatin1Char('0')));
+            q.addBindValue(i % 3 == 0 ? "Anniversary" : "Birthday");
+            QVERIFY(q.exec());
+        }
+        conn.db().commit();
+    }
+    addDate("2000-06-01", "June Person");
+    QString script;
+    Print::previewRecorder().showHandler = [&](const QString& name, const QStringList&, const QString&) { script = name; };
+    const DatesByMonth::ReportResult r = DatesByMonth::printRecords(Ostrel::DataPath, 5, QStringLiteral("May"));
+    QVERIFY(r.printed);
+    QCOMPARE(r.records, records);
+    QVERIFY(!script.isEmpty());
+
+    Print::previewPlayer().PlayVariables = QStringList{QString()};
+    Print::PreviewReset();
+    QString error;
+    QVERIFY2(Print::PreviewOpenScript(script, &error), qPrintable(error));
+    Print::previewPlayer().FromPage = 1;
+    Print::previewPlayer().ToPage = 0;
+    const Print::PlayResult played = Print::playScript(Print::TargetPrinter);
+    Print::closePlayerScript();
+    QVERIFY2(played.ok, qPrintable(played.message));
+    const int pages = pdfPageCount(pdf);
+    QCOMPARE(pages, r.pages);
+
+    int total = 0;
+    for (int p = 1; p <= pages; ++p) {
+        const QString text = pdfText(pdf, p);
+        QVERIFY2(text.contains("Dates by Month for the month of May"), qPrintable(text));
+        QVERIFY(text.contains("DATE") && text.contains("NAME") && text.contains("OCCASION"));
+        QVERIFY(!text.contains("June Person"));
+        const int rowsHere = int(text.count(QRegularExpression("Person \\d{3}")));
+        QVERIFY2(rowsHere <= 54, qPrintable(QString::number(rowsHere)));
+        if (p < pages && fullPages)
+            QCOMPARE(rowsHere, 54);
+        if (!fullPages)
+            QVERIFY(rowsHere < 54);
+        total += rowsHere;
+        const bool last = p == pages;
+        QCOMPARE(text.contains(QStringLiteral("NUMBER OF RECORDS LISTED:%1").arg(records)), last);
+        if (last)
+            QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s*%1\\s*\\n").arg(p)).match(text).hasMatch(), qPrintable(text));
+    }
+    QCOMPARE(total, records);
+    // Rows in day order: the first of the month leads page 1.
+    QVERIFY(pdfText(pdf, 1).indexOf("Person 000") < pdfText(pdf, 1).indexOf("Person 005"));
+    if (qEnvironmentVariableIsSet("OSTREL_GRAB_DIR") && records == 130)
+        pdfPage(pdf, 1, 60).save(qEnvironmentVariable("OSTREL_GRAB_DIR") + "/month_report.png");
+    resetPrinter();
+}
+
+void TestDates::emptyMonthIsToldNotPrinted()
+{
+    ScriptFolder folder;
+    resetPrinter();
+    Print::Printer().setPdfOutput(folder.file("none.pdf"));
+    addDate("2000-06-01", "June Person");
+    bool shown = false;
+    Print::previewRecorder().showHandler = [&](const QString&, const QStringList&, const QString&) { shown = true; };
+    ScriptedPrompt prompt;
+    const DatesByMonth::ReportResult r = DatesByMonth::printRecords(Ostrel::DataPath, 7, QStringLiteral("July"));
+    QVERIFY(!r.printed);
+    QVERIFY(!shown);
+    QCOMPARE(prompt.questions().size(), 1);
+    QCOMPARE(prompt.questions().first().text, QStringLiteral("No Records Applicable for this Report"));
+    QCOMPARE(prompt.questions().first().buttons, PromptButtons::Ok);
+    resetPrinter();
+}
+
+QTEST_MAIN(TestDates)
+#include "test_dates.moc"

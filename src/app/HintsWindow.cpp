@@ -31,6 +31,8 @@ HintsWindow::HintsWindow(QWidget* parent)
     m_txtInfo->setAccessibleName(QStringLiteral("Hints"));
     m_txtInfo->setReadOnly(true);
     m_txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_txtInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_txtInfo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_txtInfo->setPalette(pal);
     m_txtInfo->move(twipsToPixelsX(100), twipsToPixelsY(600));
     m_txtInfo->setPlainText(MainWindowLogic::hintsText(MainWindowLogic::LoadHints(hintsFile())));

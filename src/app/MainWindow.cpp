@@ -112,6 +112,7 @@ MainWindow::MainWindow(QWidget* parent)
 
 #ifdef OSTREL_HAVE_RECORD_SCREENS
     m_screenFactory = [](const QString& word) { return createRecordScreen(word); };
+    setShowInfoWindowHandler([] { ::ShowInfoWindow(); });
 #endif
     chooseColour = [](const QColor& initial, QWidget* parent) -> std::optional<QColor> {
         const QColor c = QColorDialog::getColor(initial, parent, QString());
@@ -702,8 +703,15 @@ void MainWindow::layoutBottomBar()
 {
     const int barH = m_statusBar1->height();
     const int gap = twipsToPixelsX(40);
-    m_lblDate->setGeometry(gap, 1, twipsToPixelsX(1035), barH - 2);
-    m_lblTime->setGeometry(m_lblDate->geometry().right() + 1 + gap, 1, twipsToPixelsX(795), barH - 2);
+    // At least the classic widths, wider when the date pattern or the font needs it.
+    auto fit = [](QLabel* label, int twips) {
+        return std::max(twipsToPixelsX(twips), label->fontMetrics().horizontalAdvance(label->text()) + 12);
+    };
+    m_lblDate->setGeometry(gap, 1, fit(m_lblDate, 1035), barH - 2);
+    m_lblTime->setGeometry(m_lblDate->geometry().right() + 1 + gap, 1,
+                           std::max(fit(m_lblTime, 795), m_lblTime->fontMetrics().horizontalAdvance(
+                                                              QStringLiteral("00:00 PM")) + 12),
+                           barH - 2);
     const int buttonTop = (barH - m_cmdMenu->height()) / 2;
     int left = m_statusBar1->width() - m_cmdMenu->width() - twipsToPixelsX(200);
     m_cmdMenu->move(left, buttonTop);

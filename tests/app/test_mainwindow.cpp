@@ -25,6 +25,13 @@
 
 #include <memory>
 
+#if __has_include("RecordScreens.h")
+#include "Prompt.h"
+#include "RecordScreens.h"
+#include "Schema.h"
+#define HAVE_RECORD_SCREENS 1
+#endif
+
 using namespace MainWindowLogic;
 
 namespace {
@@ -505,6 +512,44 @@ private slots:
         QVERIFY(QDir().rmdir(path));
     }
 
+    void realScreensFollowTheToolbar()
+    {
+#ifndef HAVE_RECORD_SCREENS
+        QSKIP("the record screens are not built");
+#else
+        m_window.reset();
+        QFile::remove(Ostrel::DataPath);
+        QString error;
+        QVERIFY2(createRecordsDatabase(Ostrel::DataPath, &error), qPrintable(error));
+        ScriptedPrompt prompt;
+        MainWindow main;
+        main.resize(1100, 720);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        main.selectCategory(QStringLiteral("Bankcards"));
+        QPointer<QMdiSubWindow> first = main.recordScreen(QStringLiteral("Bankcards"));
+        QVERIFY(first);
+        QVERIFY(first->isMaximized());
+        QVERIFY(main.categoryCaption().startsWith(QStringLiteral("Ostrel 2006 - [")));
+        main.selectCategory(QStringLiteral("Bankcards"));
+        QVERIFY(!first);  // closed and opened anew
+        QVERIFY(main.recordScreen(QStringLiteral("Bankcards")));
+
+        if (recordScreenWords().contains(QStringLiteral("QuickReference"))) {
+            main.selectCategory(QStringLiteral("QuickReference"));
+            QVERIFY(main.recordScreen(QStringLiteral("QuickReference")));
+            QVERIFY(!main.recordScreen(QStringLiteral("Bankcards")));
+            QTest::qWait(20);
+            main.grab().save(QStringLiteral("mainwindow-quickreference.png"));
+            main.selectCategory(QStringLiteral("QuickReference"));
+            QVERIFY(main.recordScreens().isEmpty());  // the screen cleared the selection as it closed
+            QVERIFY(Ostrel::CurrentSelection.isEmpty());
+        }
+        QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
+#endif
+    }
+
     void renderedWindow()
     {
         Ostrel::CalendarDate = QDate::currentDate();
@@ -518,6 +563,12 @@ private slots:
         window().recordScreens().first()->close();
         QTest::qWait(20);
         window().grab().save(QStringLiteral("mainwindow-empty.png"));
+
+        writeFile(HintsWindow::hintsFile(), "Press F4 to print the whole book\n\"Right-click the month to return to today, or use the arrows\"\n");
+        HintsWindow hints;
+        hints.show();
+        hints.grab().save(QStringLiteral("hints.png"));
+        QFile::remove(HintsWindow::hintsFile());
     }
 };
 

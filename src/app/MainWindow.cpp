@@ -15,6 +15,11 @@
 #define OSTREL_HAVE_RECORD_SCREENS 1
 #endif
 
+#if __has_include("PrintOptionsWindow.h")
+#include "PrintOptionsWindow.h"
+#define OSTREL_HAVE_BOOKLET_OPTIONS 1
+#endif
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -370,6 +375,21 @@ void MainWindow::registerTools()
     // yet keeps empty entries: its menu item, button or picture is shown and does nothing.
     for (Tool t : {Tool::BookletOptions, Tool::Calculator, Tool::Calendar, Tool::Jotter, Tool::Setup, Tool::Navigator})
         m_tools[t] = ToolEntry{};
+#ifdef OSTREL_HAVE_BOOKLET_OPTIONS
+    Print::BookletInfoWindow = [] { ::ShowInfoWindow(); };
+    m_tools[Tool::BookletOptions] = ToolEntry{
+        [this] { Print::showBookletOptions(this); },
+        [this] {
+            for (auto* w : findChildren<Print::PrintOptionsWindow*>())
+                w->close();
+        },
+        [this] {
+            for (auto* w : findChildren<Print::PrintOptionsWindow*>())
+                if (w->isVisible())
+                    return true;
+            return false;
+        }};
+#endif
 }
 
 // ---- Tools ----------------------------------------------------------------------------------

@@ -31,6 +31,10 @@
 #include "Schema.h"
 #define HAVE_RECORD_SCREENS 1
 #endif
+#if __has_include("PrintOptionsWindow.h")
+#include "PrintOptionsWindow.h"
+#define HAVE_BOOKLET_OPTIONS 1
+#endif
 
 using namespace MainWindowLogic;
 
@@ -547,6 +551,21 @@ private slots:
             QVERIFY(Ostrel::CurrentSelection.isEmpty());
         }
         QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
+#endif
+    }
+
+    void printBookOpensTheBookletOptions()
+    {
+#ifndef HAVE_BOOKLET_OPTIONS
+        QSKIP("the booklet options are not built");
+#else
+        QTest::mouseClick(window().findChild<QWidget*>(QStringLiteral("Label1")), Qt::LeftButton);
+        auto* options = window().findChild<Print::PrintOptionsWindow*>();
+        QVERIFY(options && options->isVisible());
+        options->close();
+        QTRY_VERIFY(!window().findChild<Print::PrintOptionsWindow*>());
+        window().findChild<QAction*>(QStringLiteral("mnuPrintBook"))->trigger();
+        QVERIFY(window().findChild<Print::PrintOptionsWindow*>());
 #endif
     }
 

@@ -348,12 +348,15 @@ void Play::setOrientation(int orientation)
         return;
     m_prn.setOrientation(orientation);
     if (m_target == Target::Screen) {
-        m_screenPainter.end();
+        const bool painting = m_screenPainter.isActive();
+        if (painting)
+            m_screenPainter.end();
         sizePagePicture();
         m_pl.page.fill(Qt::white);
-        m_screenPainter.begin(&m_pl.page);
-        m_screen.painter = &m_screenPainter;
-        m_screen.fontDirty = true;
+        if (painting) {
+            m_screenPainter.begin(&m_pl.page);
+            m_screen.fontDirty = true;
+        }
     }
 }
 
@@ -364,7 +367,8 @@ void Play::applyCarried(const PageStart& start)
         printer = start.state;
     } else {
         // The page picture takes every setting; the printer only those that always reach it.
-        m_pl.pageState = start.state;
+        if (m_target == Target::Screen)
+            m_pl.pageState = start.state;
         printer.fontName = start.state.fontName;
         printer.fontSize = start.state.fontSize;
         printer.bold = start.state.bold;
@@ -463,7 +467,6 @@ Play::Step Play::execute(const QString& line)
             if (!ensureJob())
                 return Step::Stop;
             m_printer.text(align, x, y, text);
-            m_prn.currentY = y;
         }
         return Step::Go;
     }

@@ -270,6 +270,23 @@ private slots:
         QCOMPARE(screenPixel(30, 5), QColor(255, 255, 255));
     }
 
+    // "EMAIL" reads the script through: the printer takes the settings, the page shown stays as it is.
+    void emailPlayDrawsNothing()
+    {
+        ScriptFolder folder;
+        open({QStringLiteral("SCALEMODE = 6"), QStringLiteral("LINE (10,10)-(100,40),12,BF"), QStringLiteral("NEWPAGE"),
+              QStringLiteral("FONTNAME = \"Arial\""), QStringLiteral("FONTSIZE = 22"), QStringLiteral("FORECOLOR = 255"),
+              QStringLiteral("LINE (10,10)-(100,40),,BF"), QStringLiteral("ENDDOC")});
+        previewPlayer().CurrentPage = 0;
+        QVERIFY(playScript(TargetScreen).ok);
+        const QImage shown = previewPlayer().page.copy();
+        QVERIFY(playScript(TargetEmail).ok);
+        QCOMPARE(previewPlayer().page, shown);
+        QCOMPARE(Printer().state.fontName, QStringLiteral("Arial"));
+        QCOMPARE(Printer().state.fontSize, 22.0);
+        QCOMPARE(Printer().state.foreColor, qint64(0));  // FORECOLOR is not one of the settings that always apply
+    }
+
     void fontSizeIsZoomedOnScreen()
     {
         ScriptFolder folder;

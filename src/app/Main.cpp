@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "Booklet.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
@@ -76,6 +77,17 @@ int ostrelMain(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Print::runPlayCommand(QApplication::arguments());
+    }
+    // "--book OUT.pdf": print the booklet with the saved options to PDF, without opening any window.
+    if (Print::isBookCommand(rawArguments)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+            && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("OSTREL_UNATTENDED", "1");  // messages go to stderr; nobody is there to answer
+        QApplication app(argc, argv);
+        QApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        return Print::runBookCommand(QApplication::arguments());
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));

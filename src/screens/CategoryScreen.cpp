@@ -191,6 +191,7 @@ void CategoryScreen::buildFields()
             f.combo->setLineEdit(f.line);
             f.combo->setCompleter(nullptr);  // any text is taken as typed, nothing completed
             f.combo->setInsertPolicy(QComboBox::NoInsert);
+            f.combo->setDuplicatesEnabled(true);  // Enter keeps the text as typed, not a listed spelling
             f.combo->setMaxVisibleItems(20);
             f.editor = f.combo;
             f.line->setAccessibleName(def.label);

@@ -5,6 +5,11 @@
 #include "TextFormatMenu.h"
 #include "Units.h"
 
+#if __has_include("WindowShapes.h")
+#include "WindowShapes.h"
+#define OSTREL_HAVE_WINDOW_SHAPES 1
+#endif
+
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +35,10 @@ InfoWindow::InfoWindow(QWidget* parent)
         TextFormatMenu::shared().popupFor(m_rtb1, m_rtb1->viewport()->mapToGlobal(pos));
     });
     layout->addWidget(m_rtb1);
+#ifdef OSTREL_HAVE_WINDOW_SHAPES
+    ROUND_FORM(this, 12, 1, 1);
+    layout->setContentsMargins(2, 2, 2, 2);  // keep the text inside the rounded frame
+#endif
     loadNotes();
 }
 

@@ -496,6 +496,9 @@ private slots:
         QVERIFY(saved.contains(QStringLiteral("font-weight")));  // kept as rich text
 
         InfoWindow again;
+        again.resize(500, 300);
+        again.show();
+        again.grab().save(QStringLiteral("info.png"));
         QCOMPARE(again.editor()->toPlainText(), QStringLiteral("Spare key with the neighbour"));
         QVERIFY(again.editor()->document()->toHtml().contains(QStringLiteral("font-weight")));
         QFile::remove(path);

@@ -6,6 +6,7 @@
 #include "PrintDevice.h"
 #include "PrintUnits.h"
 #include "Recorder.h"
+#include "Units.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -186,12 +187,12 @@ QSize PreviewWindow::screenSize() const
 
 int PreviewWindow::twipsX(double twips) const
 {
-    return int(std::lround(twips * logicalDpiX() / 1440.0));
+    return twipsToPixelsX(twips);
 }
 
 int PreviewWindow::twipsY(double twips) const
 {
-    return int(std::lround(twips * logicalDpiY() / 1440.0));
+    return twipsToPixelsY(twips);
 }
 
 void PreviewWindow::Form_Resize()

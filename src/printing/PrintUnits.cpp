@@ -1,5 +1,8 @@
 #include "PrintUnits.h"
 
+#include "DatePatterns.h"
+#include "Units.h"
+
 #include <QLocale>
 #include <cmath>
 
@@ -121,40 +124,13 @@ QColor rgbColour(qint64 value)
 {
     if (value < 0 || value > 0xFFFFFF)
         return QColor(0, 0, 0);
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return colourFromLong(value);
 }
 
 QString formatGeneratedStamp(const QDateTime& when, const QString& datePattern)
 {
-    // The program's date notation: "d"/"dd" day, "m"/"mm" month, "mmm"/"mmmm" month names, "yy"/"yyyy".
-    const QDate date = when.date();
-    const QLocale locale;
-    QString out;
-    const QString p = datePattern.isEmpty() ? QStringLiteral("dd/mm/yyyy") : datePattern;
-    for (qsizetype i = 0; i < p.size();) {
-        const QChar c = p[i].toLower();
-        qsizetype run = 1;
-        while (i + run < p.size() && p[i + run].toLower() == c)
-            ++run;
-        if (c == QLatin1Char('d')) {
-            out += run >= 2 ? QStringLiteral("%1").arg(date.day(), 2, 10, QLatin1Char('0')) : QString::number(date.day());
-        } else if (c == QLatin1Char('m')) {
-            if (run >= 4)
-                out += locale.monthName(date.month(), QLocale::LongFormat);
-            else if (run == 3)
-                out += locale.monthName(date.month(), QLocale::ShortFormat);
-            else if (run == 2)
-                out += QStringLiteral("%1").arg(date.month(), 2, 10, QLatin1Char('0'));
-            else
-                out += QString::number(date.month());
-        } else if (c == QLatin1Char('y')) {
-            out += run >= 3 ? QString::number(date.year()) : QStringLiteral("%1").arg(date.year() % 100, 2, 10, QLatin1Char('0'));
-        } else {
-            out += p.mid(i, run);
-        }
-        i += run;
-    }
-    return out + when.time().toString(QStringLiteral(" HH:mm:ss"));
+    const QString pattern = datePattern.isEmpty() ? QStringLiteral("dd/mm/yyyy") : datePattern;
+    return QLocale().toString(when.date(), toQtDatePattern(pattern)) + when.time().toString(QStringLiteral(" HH:mm:ss"));
 }
 
 } // namespace Print

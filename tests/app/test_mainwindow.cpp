@@ -42,6 +42,8 @@ namespace {
 
 // A stand-in record screen with the close rule of the Dates by Month and Quick Reference screens:
 // closing while the selection names it clears the selection.
+QStringList g_closed;  // what closed, in order
+
 class DummyScreen : public QWidget {
 public:
     explicit DummyScreen(const QString& word)
@@ -56,6 +58,7 @@ protected:
         if ((m_word == QLatin1String("DatesByMonth") || m_word == QLatin1String("QuickReference"))
             && Ostrel::CurrentSelection == m_word)
             Ostrel::CurrentSelection.clear();
+        g_closed << m_word;
         QWidget::closeEvent(event);
     }
 
@@ -570,6 +573,29 @@ private slots:
         window().findChild<QAction*>(QStringLiteral("mnuPrintBook"))->trigger();
         QVERIFY(window().findChild<Print::PrintOptionsWindow*>());
 #endif
+    }
+
+    void closingTheWindowClosesEverything()
+    {
+        g_closed.clear();
+        for (auto tool : {MainWindow::Tool::Navigator, MainWindow::Tool::Calculator, MainWindow::Tool::Calendar,
+                          MainWindow::Tool::Jotter})
+            window().setTool(tool, {{}, [tool] { g_closed << QString::number(int(tool)); }, {}});
+        window().selectCategory(QStringLiteral("QuickReference"));
+        window().selectCategory(QStringLiteral("Info"));
+        auto* info = window().findChild<InfoWindow*>();
+        QVERIFY(info);
+        info->editor()->setPlainText(QStringLiteral("Gas meter under the stairs"));
+        g_closed.clear();
+        QVERIFY(window().close());
+        const QStringList expected = {QString::number(int(MainWindow::Tool::Navigator)), QStringLiteral("QuickReference"),
+                                      QString::number(int(MainWindow::Tool::Calculator)),
+                                      QString::number(int(MainWindow::Tool::Calendar)),
+                                      QString::number(int(MainWindow::Tool::Jotter))};
+        QCOMPARE(g_closed, expected);
+        QFile notes(InfoWindow::notesFile());
+        QVERIFY(notes.open(QIODevice::ReadOnly));
+        QVERIFY(notes.readAll().contains("Gas meter under the stairs"));
     }
 
     void renderedWindow()

@@ -26,6 +26,10 @@ void writeLine(const QString& line)
     PreviewRecorder& r = rec();
     if (!r.file)
         PreviewBegin();
+    if (!r.file->isOpen()) {
+        r.writeFailed = true;  // reported once, by PreviewEndDoc
+        return;
+    }
     QByteArray bytes = line.toUtf8();
     bytes.append("\r\n", 2);
     if (r.file->write(bytes) != bytes.size())

@@ -7,6 +7,7 @@
 #include "Prompt.h"
 #include "Recorder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QRegularExpression>
@@ -302,6 +303,20 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("PRINT.TMP")));
         PreviewEndDoc();
         QVERIFY(!scriptCommands().join(QLatin1Char('\n')).contains(QLatin1String("old")));
+    }
+
+    // A script that cannot be written is reported, not shown.
+    void unwritableScriptIsReported()
+    {
+        ScriptFolder folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("PRINT.TMP")));  // a folder where the file should go
+        ScriptedPrompt prompt;
+        PreviewAlignPrint(10, QStringLiteral("L"), QStringLiteral("lost?"), true);
+        PreviewEndDoc();
+        QCOMPARE(m_shows, 0);
+        QCOMPARE(prompt.questions().size(), 1);
+        QVERIFY(prompt.questions().at(0).text.contains(QLatin1String("PRINT.TMP")));
+        QVERIFY(!previewRecorder().recording());
     }
 
     void numberForms_data()

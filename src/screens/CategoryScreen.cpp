@@ -247,6 +247,7 @@ void CategoryScreen::buildGrid()
     selectorPal.setColor(QPalette::Base, colourFromLong(m_def.gridBackColour));
     selectors->setPalette(selectorPal);
     m_model->setCellBackground(Qt::white);
+    m_model->setAddRowShown(true);
     m_model->setRowColourRule(QStringLiteral("Emerg"), colourFromLong(RowAlertColour));
     m_grid->installEventFilter(this);
 
@@ -255,6 +256,10 @@ void CategoryScreen::buildGrid()
     connect(m_model, &RecordSetModel::dataChanged, this, &CategoryScreen::onModelDataChanged);
     connect(m_model, &RecordSetModel::writeFailed, this,
             [this](const QString& error) { tellDbError(QStringLiteral("The change could not be saved."), error); });
+    connect(m_model, &RecordSetModel::recordAdded, this, [this](int row) {
+        setCurrentQuietly(row);
+        syncCurrent();
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_model->columnCount(); ++c) {
             const QString name = m_model->fieldName(c);
@@ -385,7 +390,7 @@ void CategoryScreen::showQueryResult()
 {
     {
         QScopedValueRollback guard(m_switching, true);
-        const int n = m_model->rowCount();
+        const int n = m_model->recordCount();
         setCurrentQuietly(n == 0 ? -1 : (m_def.openOnLast ? n - 1 : 0));
     }
     syncCurrent();
@@ -441,7 +446,7 @@ void CategoryScreen::syncCurrent()
 
 void CategoryScreen::moveTo(int row)
 {
-    if (row < 0 || row >= m_model->rowCount())
+    if (row < 0 || row >= m_model->recordCount())
         return;
     const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
     m_grid->setCurrentIndex(m_model->index(row, column));
@@ -478,13 +483,13 @@ void CategoryScreen::movePrevious()
 
 void CategoryScreen::moveNext()
 {
-    const int n = m_model->rowCount();
+    const int n = m_model->recordCount();
     moveTo(qMin(n - 1, currentRow() + 1));
 }
 
 void CategoryScreen::moveLast()
 {
-    moveTo(m_model->rowCount() - 1);
+    moveTo(m_model->recordCount() - 1);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -536,7 +541,7 @@ void CategoryScreen::showFields()
 
 void CategoryScreen::showRecordState()
 {
-    const bool flag = m_model->rowCount() > 0;
+    const bool flag = m_model->recordCount() > 0;
     for (BoundField& f : m_fields)
         if (f.def->disabledWhenEmpty && f.column >= 0)
             f.editor->setEnabled(flag);
@@ -642,7 +647,7 @@ void CategoryScreen::addNewRecord()
 {
     if (!savePending())
         return;
-    if (m_model->rowCount() > 0)
+    if (m_model->recordCount() > 0)
         moveLast();
     QString error;
     const int row = m_model->appendEmpty(&error);
@@ -667,7 +672,7 @@ bool CategoryScreen::updateRecord()
 
 void CategoryScreen::deleteRecord()
 {
-    const int count = m_model->rowCount();
+    const int count = m_model->recordCount();
     const PromptAnswer answer = ask(QStringLiteral("Do you want to Delete this Record ?"), PromptButtons::YesNo,
                                     PromptIcon::Critical, QStringLiteral("Question?"));
     if (count == 0 || answer != PromptAnswer::Yes)
@@ -687,7 +692,7 @@ void CategoryScreen::deleteRecord()
         }
     }
     // The next record becomes current; past the end, the last one.
-    const int n = m_model->rowCount();
+    const int n = m_model->recordCount();
     setCurrentQuietly(n == 0 ? -1 : qMin(row, n - 1));
     syncCurrent();
 }

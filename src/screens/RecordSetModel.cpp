@@ -140,7 +140,16 @@ bool RecordSetModel::requery(QString* error)
 
 int RecordSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_keys.size());
+    return parent.isValid() ? 0 : int(m_keys.size()) + (m_addRow ? 1 : 0);
+}
+
+void RecordSetModel::setAddRowShown(bool shown)
+{
+    if (shown == m_addRow)
+        return;
+    beginResetModel();
+    m_addRow = shown;
+    endResetModel();
 }
 
 int RecordSetModel::columnCount(const QModelIndex& parent) const
@@ -248,8 +257,11 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
 QVariant RecordSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole)
+        if (role == Qt::DisplayRole) {
+            if (isAddRow(section))
+                return QStringLiteral("*");
             return section == m_markedRow ? QStringLiteral("\u25B6") : QString();
+        }
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return QVariant();
@@ -278,6 +290,21 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
     if (value.toString() == this->value(index.row(), index.column()).toString())
         return true;
     QString error;
+    if (isAddRow(index.row())) {
+        // The record is added and given its value together, or not at all.
+        const int row = appendEmpty(&error);
+        if (row < 0) {
+            emit writeFailed(error);
+            return false;
+        }
+        if (!writeValues(row, {{index.column(), value}}, &error)) {
+            removeRecord(row);
+            emit writeFailed(error);
+            return false;
+        }
+        emit recordAdded(row);
+        return true;
+    }
     if (!writeValues(index.row(), {{index.column(), value}}, &error)) {
         emit writeFailed(error);
         return false;

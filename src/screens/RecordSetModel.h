@@ -34,7 +34,12 @@ public:
     bool requery(QString* error = nullptr);
     QString selectText() const;
 
+    // The records, plus the empty last line when it is shown.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int recordCount() const { return int(m_keys.size()); }
+    // An empty line after the last record: a value entered on it adds a record (recordAdded).
+    void setAddRowShown(bool shown);
+    bool isAddRow(int row) const { return m_addRow && row == m_keys.size(); }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -67,6 +72,8 @@ public:
 signals:
     // A write from the grid failed; the text says why.
     void writeFailed(const QString& error);
+    // A value entered on the empty last line made the record of `row`.
+    void recordAdded(int row);
 
 private:
     const QVector<QVariant>* rowValues(int row) const;
@@ -85,4 +92,5 @@ private:
     QColor m_colour;
     QColor m_cellBackground;
     int m_markedRow = -1;
+    bool m_addRow = false;
 };

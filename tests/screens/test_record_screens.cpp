@@ -194,7 +194,7 @@ private slots:
 
         click(s.get(), "cmdNew");
         QCOMPARE(count(c.table), 1);
-        QCOMPARE(s->model()->rowCount(), 1);
+        QCOMPARE(s->model()->recordCount(), 1);
         QCOMPARE(s->currentRow(), 0);
         QVERIFY(child<QWidget>(s.get(), c.disabledControl)->isEnabled());
         QVERIFY(child<QWidget>(s.get(), "cmdUpdate")->isEnabled());
@@ -214,7 +214,7 @@ private slots:
         auto s = open(c.word);
         click(s.get(), "cmdNew");
         // Unsorted until the query runs again: the empty record is last, not first.
-        QCOMPARE(s->model()->rowCount(), 3);
+        QCOMPARE(s->model()->recordCount(), 3);
         QCOMPARE(s->currentRow(), 2);
         QCOMPARE(currentOrderValue(s.get(), c), QString());
     }
@@ -277,7 +277,7 @@ private slots:
             QVERIFY(s->close());
         }
         auto again = open(c.word);
-        QCOMPARE(again->model()->rowCount(), 1);
+        QCOMPARE(again->model()->recordCount(), 1);
         QCOMPARE(child<QLineEdit>(again.get(), c.typingControl)->text(), QString("Remembered"));
     }
 
@@ -305,7 +305,7 @@ private slots:
         m_prompt->setNextAnswers({PromptAnswer::Yes});
         click(s.get(), "cmdDelete");
         QCOMPARE(count(c.table), 2);
-        QCOMPARE(s->model()->rowCount(), 2);
+        QCOMPARE(s->model()->recordCount(), 2);
         QCOMPARE(currentOrderValue(s.get(), c), QString("B"));  // the next record
     }
 
@@ -325,7 +325,7 @@ private slots:
 
         click(s.get(), "cmdDelete");
         QCOMPARE(count(c.table), 0);
-        QCOMPARE(s->model()->rowCount(), 0);
+        QCOMPARE(s->model()->recordCount(), 0);
         QCOMPARE(s->currentRow(), -1);
         QVERIFY(!child<QWidget>(s.get(), c.disabledControl)->isEnabled());
         QVERIFY(!child<QWidget>(s.get(), "cmdDelete")->isEnabled());
@@ -398,7 +398,7 @@ private slots:
         auto s = open("QuickReference");
         click(s.get(), "cmdImport");
         QCOMPARE(count("SERVICES"), 29);
-        QCOMPARE(s->model()->rowCount(), 29);
+        QCOMPARE(s->model()->recordCount(), 29);
         QCOMPARE(child<QComboBox>(s.get(), "cboService")->currentText(), QString("Web Hosting"));
         QCOMPARE(s->currentRow(), 28);
         // Sorted after the reload, each with only SERVICE set.
@@ -444,7 +444,7 @@ private slots:
         click(s.get(), "cmdImport");
         QCOMPARE(count("SERVICES"), 29);
         QCOMPARE(count("EMERGENCY"), 1);
-        QCOMPARE(s->model()->rowCount(), 1);
+        QCOMPARE(s->model()->recordCount(), 1);
         QCOMPARE(child<QLineEdit>(s.get(), "txtName")->text(), QString("Dr Hale"));
     }
 
@@ -484,7 +484,7 @@ private slots:
         auto s = open("QuickReference");
         QVERIFY(child<QWidget>(s.get(), "cboService")->isEnabled());
         QTest::keyClicks(child<QComboBox>(s.get(), "cboService")->lineEdit(), "Plumber");
-        QCOMPARE(s->model()->rowCount(), 1);
+        QCOMPARE(s->model()->recordCount(), 1);
         QVERIFY(child<QWidget>(s.get(), "txtName")->isEnabled());
         QVERIFY(s->close());
         QCOMPARE(column("SELECT [SERVICE] FROM [SERVICES]"), QVariantList{"Plumber"});
@@ -559,6 +559,50 @@ private slots:
         QApplication::processEvents();
         QCOMPARE(m_prompt->questions().size(), 1);
         QCOMPARE(column("SELECT [DATEPURCHASED] FROM [WARRANTY]"), QVariantList{"01/02/2025"});
+    }
+
+    void theEmptyLastLineOfTheGridAddsARecord()
+    {
+        exec("INSERT INTO [OTHER] ([NAME]) VALUES ('Zed')");
+        auto s = open("Other");
+        QTableView* grid = s->grid();
+        QCOMPARE(s->model()->rowCount(), 2);  // the record and the empty last line
+        QCOMPARE(s->model()->headerData(1, Qt::Vertical).toString(), QString("*"));
+        const QModelIndex line = s->model()->index(1, s->model()->fieldIndex("PHONE"));
+        grid->setCurrentIndex(line);
+        QCOMPARE(s->currentRow(), -1);
+        QCOMPARE(child<QLineEdit>(s.get(), "txtName")->text(), QString());
+
+        // Leaving the line without a value adds nothing.
+        grid->edit(line);
+        QTest::keyClick(grid->viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
+        QCOMPARE(count("OTHER"), 1);
+
+        grid->edit(line);
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "555 0100");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QCOMPARE(count("OTHER"), 2);
+        QCOMPARE(s->model()->recordCount(), 2);
+        QCOMPARE(s->currentRow(), 1);
+        QCOMPARE(child<QLineEdit>(s.get(), "txtPhone")->text(), QString("555 0100"));
+        QCOMPARE(column("SELECT [PHONE] FROM [OTHER] WHERE [NAME] IS NULL"), QVariantList{"555 0100"});
+    }
+
+    void typingIntoTheFieldsOnTheEmptyLastLineAddsARecord()
+    {
+        exec("INSERT INTO [RESTAURANT] ([NAME]) VALUES ('Zed')");
+        auto s = open("Restaurants");
+        s->grid()->setCurrentIndex(s->model()->index(1, 1));
+        QCOMPARE(s->currentRow(), -1);
+        QTest::keyClicks(child<QLineEdit>(s.get(), "txtName"), "Luigi");
+        QCOMPARE(s->currentRow(), 1);
+        click(s.get(), "cmdFirst");
+        QCOMPARE(column("SELECT [NAME] FROM [RESTAURANT] ORDER BY [ID]"), QVariantList({"Zed", "Luigi"}));
     }
 
     void theDeleteKeyInTheGridAsksFirst()
@@ -760,7 +804,7 @@ private slots:
         }
         auto s = open("Bankcards");
         QApplication::processEvents();
-        QCOMPARE(s->model()->rowCount(), 3000);
+        QCOMPARE(s->model()->recordCount(), 3000);
         QVERIFY(s->model()->loadedRowCount() <= 2 * RecordSetModel::PageSize);
         click(s.get(), "cmdLast");
         QCOMPARE(s->currentRow(), 2999);

@@ -42,6 +42,14 @@ QStringList pages(int n, int orientation = 1)
     return s;
 }
 
+// With OSTREL_TEST_SNAPSHOTS set to a folder, the windows are saved there as PNG files to look at.
+void snapshot(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("OSTREL_TEST_SNAPSHOTS");
+    if (!folder.isEmpty())
+        widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 } // namespace
 
 class TestPreview : public QObject {
@@ -159,7 +167,7 @@ private slots:
         QCOMPARE(window.Page->y(), -40);
         window.CMD_Move[2]->click();  // a new page goes back to the top
         QCOMPARE(window.Page->pos(), QPoint(0, 0));
-        window.grab().save(QStringLiteral("/tmp/preview_%1.png").arg(orientation));
+        snapshot(&window, QStringLiteral("preview_%1").arg(orientation));
     }
 
     void pageDownFromAButtonScrolls()
@@ -247,6 +255,7 @@ private slots:
         QApplication::setActiveWindow(&dialog);
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         dialog.TXT_To->setFocus();
+        snapshot(&dialog, QStringLiteral("preview_pages"));
         QVERIFY(dialog.optFrom->isChecked());
         QCOMPARE(dialog.TXT_To->palette().color(QPalette::Base), PaletteColour(11));
         QCOMPARE(dialog.TXT_To->selectedText(), QStringLiteral("4"));
@@ -326,7 +335,7 @@ private slots:
                 QVERIFY(seen);
                 label = seen->LBL_Page->text();
                 QVERIFY(QFile::exists(QStringLiteral("PRINT.TMP")));
-                seen->grab().save(QStringLiteral("/tmp/preview_window.png"));
+                snapshot(seen, QStringLiteral("preview_window"));
                 seen->cmdExit->click();
             });
             PreviewEndDoc();

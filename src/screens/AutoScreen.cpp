@@ -178,18 +178,15 @@ void drawCar(QPainter& p, const QRectF& box, const QColor& body, const QColor& g
 
 QImage drawAutoPicture()
 {
-    // The surface's size at 96 dots per inch: a pale road under a car at the foot, a faint car at the top.
+    // The surface's size at 96 dots per inch: a pale car at the top right, a road along the foot.
     const int w = AutoSurfaceWidth * 96 / 1440;
     const int h = AutoSurfaceHeight * 96 / 1440;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, h);
-    sky.setColorAt(0, QColor(246, 249, 255));
-    sky.setColorAt(1, QColor(255, 255, 255));
-    p.fillRect(img.rect(), sky);
-    drawCar(p, QRectF(w * 0.66, h * 0.005, w * 0.30, w * 0.12), QColor(205, 218, 240), QColor(236, 243, 252),
+    // The car stands right of the info panel (which ends at 9735 twips).
+    drawCar(p, QRectF(w * 0.825, 14, w * 0.165, w * 0.075), QColor(205, 218, 240), QColor(236, 243, 252),
             QColor(170, 180, 200));
     const qreal roadTop = h - 34;
     p.fillRect(QRectF(0, roadTop, w, 34), QColor(222, 224, 230));

@@ -305,7 +305,9 @@ void DatesByMonthScreen::sizeColumns()
     m_model->setHeaderCaption(occasion, QStringLiteral("Occasion"));
     m_grid->setColumnWidth(date, twipsToPixelsX(1600));
     m_grid->setColumnWidth(name, twipsToPixelsX(3500));
-    const int rest = m_grid->width() - twipsToPixelsX(1600) - twipsToPixelsX(3500) - twipsToPixelsX(700);
+    // The rest of the grid less 700 twips (the record selectors), inside the grid's frame.
+    const int rest = m_grid->width() - 2 * m_grid->frameWidth() - twipsToPixelsX(1600) - twipsToPixelsX(3500) -
+                     twipsToPixelsX(700);
     m_grid->setColumnWidth(occasion, qMax(twipsToPixelsX(1000), rest));
 }
 

@@ -37,7 +37,7 @@ InfoWindow::InfoWindow(QWidget* parent)
     layout->addWidget(m_rtb1);
 #ifdef OSTREL_HAVE_WINDOW_SHAPES
     ROUND_FORM(this, 12, 1, 1);
-    layout->setContentsMargins(2, 2, 2, 2);  // keep the text inside the rounded frame
+    layout->setContentsMargins(2, 2, 2, 2); // keep the text inside the rounded frame
 #endif
     loadNotes();
 }
@@ -77,7 +77,7 @@ void InfoWindow::loadNotes()
 bool InfoWindow::saveNotes()
 {
     if (m_loadFailed && !m_rtb1->document()->isModified())
-        return true;  // never replace notes we could not read with an empty text
+        return true; // never replace notes we could not read with an empty text
     QSaveFile file(notesFile());
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -98,7 +98,7 @@ void InfoWindow::placeOver(QWidget* mainWindow, QWidget* leftPanel)
     const int height = std::max(leftPanel->height() - twipsToPixelsY(500), 120);
     const int width = std::max(frame.width() - leftPanel->width() - twipsToPixelsX(500), 200);
     resize(width, height);
-    const int right = leftPanel->width();  // centre over the area right of the left panel
+    const int right = leftPanel->width(); // centre over the area right of the left panel
     const int left = frame.left() + right + (frame.width() - right - width) / 2 + twipsToPixelsX(50);
     const int top = frame.top() + twipsToPixelsY(720) + panelTop.y() + leftPanel->height() / 2 - height / 2;
     move(left, std::max(top, frame.top()));

@@ -51,24 +51,24 @@ struct Category {
 
 // The category toolbar, left to right.
 constexpr Category Categories[] = {
-    {"DatesByMonth", "Dates by Month", " Dates by Month "},
-    {"QuickReference", "Quick Reference", " Quick Reference "},
-    {"Addresses", "Addresses", " Addresses "},
-    {"Restaurants", "Restaurants", " Restaurants "},
-    {"Bankcards", "Bankcards", " Bankcards "},
-    {"Emergency", "Emergency", " Emergency "},
-    {"Family", "Family", " Family "},
-    {"Insurance", "Insurance", " Insurance "},
-    {"Auto", "Auto", " Auto "},
-    {"Warranty", "Warranty", " Warranty "},
-    {"Other", "Other", " Other "},
-    {"Info", "Info", " Info "},
+    { "DatesByMonth", "Dates by Month", " Dates by Month " },
+    { "QuickReference", "Quick Reference", " Quick Reference " },
+    { "Addresses", "Addresses", " Addresses " },
+    { "Restaurants", "Restaurants", " Restaurants " },
+    { "Bankcards", "Bankcards", " Bankcards " },
+    { "Emergency", "Emergency", " Emergency " },
+    { "Family", "Family", " Family " },
+    { "Insurance", "Insurance", " Insurance " },
+    { "Auto", "Auto", " Auto " },
+    { "Warranty", "Warranty", " Warranty " },
+    { "Other", "Other", " Other " },
+    { "Info", "Info", " Info " },
 };
 
 // The record screens, in the order OpenSelection closes them.
-constexpr const char* ScreenCloseOrder[] = {"DatesByMonth", "Auto",   "QuickReference", "Addresses",
-                                            "Bankcards",    "Restaurants", "Emergency", "Family",
-                                            "Insurance",    "Warranty", "Other"};
+constexpr const char* ScreenCloseOrder[]
+    = { "DatesByMonth", "Auto",   "QuickReference", "Addresses", "Bankcards", "Restaurants",
+        "Emergency",    "Family", "Insurance",      "Warranty",  "Other" };
 
 bool isScreenWord(const QString& word)
 {
@@ -189,11 +189,11 @@ void MainWindow::buildMenus()
         std::function<void()> action;
     };
     const Item items[] = {
-        {"mnuCalculator", "Calculator", Qt::Key_F6, [this] { showTool(Tool::Calculator); }},
-        {"mnuCalendar", "Calendar", Qt::Key_F7, [this] { showTool(Tool::Calendar); }},
+        { "mnuCalculator", "Calculator", Qt::Key_F6, [this] { showTool(Tool::Calculator); } },
+        { "mnuCalendar", "Calendar", Qt::Key_F7, [this] { showTool(Tool::Calendar); } },
         // The unit conversion is part of the calculator.
-        {"mnuMetric", "Metric Converter", Qt::Key_F8, [this] { showTool(Tool::Calculator); }},
-        {"mnuWordpad", "Wordpad", Qt::Key_F9, [this] { startWordProcessor(); }},
+        { "mnuMetric", "Metric Converter", Qt::Key_F8, [this] { showTool(Tool::Calculator); } },
+        { "mnuWordpad", "Wordpad", Qt::Key_F9, [this] { startWordProcessor(); } },
     };
     for (const Item& item : items) {
         QAction* a = tools->addAction(QString::fromLatin1(item.caption), this, item.action);
@@ -373,22 +373,22 @@ void MainWindow::registerTools()
 {
     // Every tool window of the frame, wired in this one place. A tool whose window is not there
     // yet keeps empty entries: its menu item, button or picture is shown and does nothing.
-    for (Tool t : {Tool::BookletOptions, Tool::Calculator, Tool::Calendar, Tool::Jotter, Tool::Setup, Tool::Navigator})
-        m_tools[t] = ToolEntry{};
+    for (Tool t :
+         { Tool::BookletOptions, Tool::Calculator, Tool::Calendar, Tool::Jotter, Tool::Setup, Tool::Navigator })
+        m_tools[t] = ToolEntry {};
 #ifdef OSTREL_HAVE_BOOKLET_OPTIONS
     Print::BookletInfoWindow = [] { ::ShowInfoWindow(); };
-    m_tools[Tool::BookletOptions] = ToolEntry{
-        [this] { Print::showBookletOptions(this); },
-        [this] {
-            for (auto* w : findChildren<Print::PrintOptionsWindow*>())
-                w->close();
-        },
-        [this] {
-            for (auto* w : findChildren<Print::PrintOptionsWindow*>())
-                if (w->isVisible())
-                    return true;
-            return false;
-        }};
+    m_tools[Tool::BookletOptions] = ToolEntry { [this] { Print::showBookletOptions(this); },
+                                                [this] {
+                                                    for (auto* w : findChildren<Print::PrintOptionsWindow*>())
+                                                        w->close();
+                                                },
+                                                [this] {
+                                                    for (auto* w : findChildren<Print::PrintOptionsWindow*>())
+                                                        if (w->isVisible())
+                                                            return true;
+                                                    return false;
+                                                } };
 #endif
 }
 
@@ -728,14 +728,14 @@ void MainWindow::layoutBottomBar()
         return std::max(twipsToPixelsX(twips), label->fontMetrics().horizontalAdvance(label->text()) + 12);
     };
     m_lblDate->setGeometry(gap, 1, fit(m_lblDate, 1035), barH - 2);
-    m_lblTime->setGeometry(m_lblDate->geometry().right() + 1 + gap, 1,
-                           std::max(fit(m_lblTime, 795), m_lblTime->fontMetrics().horizontalAdvance(
-                                                              QStringLiteral("00:00 PM")) + 12),
-                           barH - 2);
+    m_lblTime->setGeometry(
+        m_lblDate->geometry().right() + 1 + gap, 1,
+        std::max(fit(m_lblTime, 795), m_lblTime->fontMetrics().horizontalAdvance(QStringLiteral("00:00 PM")) + 12),
+        barH - 2);
     const int buttonTop = (barH - m_cmdMenu->height()) / 2;
     int left = m_statusBar1->width() - m_cmdMenu->width() - twipsToPixelsX(200);
     m_cmdMenu->move(left, buttonTop);
-    for (QToolButton* b : {m_cmdFileBackup, m_cmdBackground, m_cmdListColour, m_cmdCalculator, m_cmdJotter}) {
+    for (QToolButton* b : { m_cmdFileBackup, m_cmdBackground, m_cmdListColour, m_cmdCalculator, m_cmdJotter }) {
         left -= b->width();
         b->move(left, buttonTop);
     }

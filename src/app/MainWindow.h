@@ -41,9 +41,9 @@ public:
     // ---- Tool windows reached from the toolbar, menus and buttons ----
     enum class Tool { BookletOptions, Calculator, Calendar, Jotter, Setup, Navigator };
     struct ToolEntry {
-        std::function<void()> show;        // show the window (Setup: modally)
-        std::function<void()> close;       // close it when it is open
-        std::function<bool()> isVisible;   // whether it is on screen
+        std::function<void()> show; // show the window (Setup: modally)
+        std::function<void()> close; // close it when it is open
+        std::function<bool()> isVisible; // whether it is on screen
     };
     // Wires a tool window; until a tool is wired its entries are there and do nothing.
     void setTool(Tool tool, ToolEntry entry);

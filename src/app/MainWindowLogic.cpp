@@ -34,12 +34,12 @@ HandAngles clockHandAngles(const QTime& time)
 QPointF handEnd(double cx, double cy, double length, double angleDegrees)
 {
     const double theta = angleDegrees * std::numbers::pi / 180.0;
-    return {cx + length * cx * std::sin(theta), cy - length * cy * std::cos(theta)};
+    return { cx + length * cx * std::sin(theta), cy - length * cy * std::cos(theta) };
 }
 
 QPointF clockCentre(double width, double height)
 {
-    return {std::round(0.98 * width / 2.0), std::round(0.98 * height / 2.0)};
+    return { std::round(0.98 * width / 2.0), std::round(0.98 * height / 2.0) };
 }
 
 QList<DialTick> dialTicks(double cx, double cy)
@@ -51,12 +51,12 @@ QList<DialTick> dialTicks(double cx, double cy)
     for (double a = 8.9; a >= 2.7 && k < 60; a -= 0.1047198) {
         ++k;
         DialTick tick;
-        tick.inner = {cx + 0.9 * cx * std::sin(a), cy + 0.9 * cy * std::cos(a)};
-        tick.outer = {cx + cx * std::sin(a), cy + cy * std::cos(a)};
+        tick.inner = { cx + 0.9 * cx * std::sin(a), cy + 0.9 * cy * std::cos(a) };
+        tick.outer = { cx + cx * std::sin(a), cy + cy * std::cos(a) };
         tick.width = width;
         if (k % 5 == 1) {
             tick.numeral = k / 5 + 1;
-            tick.numeralCentre = {cx + 0.75 * cx * std::sin(a), cy + 0.75 * cy * std::cos(a)};
+            tick.numeralCentre = { cx + 0.75 * cx * std::sin(a), cy + 0.75 * cy * std::cos(a) };
             width = 1;
         }
         if (k % 5 == 0)
@@ -74,7 +74,7 @@ QStringList readFreeFormatFields(const QString& text)
     QString content = text;
     content.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (content.endsWith(QLatin1Char('\n')))
-        content.chop(1);  // the last line's break ends no further field
+        content.chop(1); // the last line's break ends no further field
     if (content.isEmpty())
         return fields;
 
@@ -88,7 +88,7 @@ QStringList readFreeFormatFields(const QString& text)
             QString field;
             if (i < n && line[i] == QLatin1Char('"')) {
                 const qsizetype close = line.indexOf(QLatin1Char('"'), i + 1);
-                if (close < 0) {  // an unclosed quote runs to the end of the line
+                if (close < 0) { // an unclosed quote runs to the end of the line
                     field = line.mid(i + 1);
                     i = n;
                 } else {
@@ -107,7 +107,7 @@ QStringList readFreeFormatFields(const QString& text)
             fields.append(field);
             if (i < n && line[i] == QLatin1Char(',')) {
                 ++i;
-                continue;  // another field follows on this line (possibly an empty one)
+                continue; // another field follows on this line (possibly an empty one)
             }
             break;
         }
@@ -127,7 +127,7 @@ QStringList LoadHints(const QString& path)
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);
     if (utf8.hasError())
-        text = QString::fromLatin1(bytes);  // an older file in a one-byte code page
+        text = QString::fromLatin1(bytes); // an older file in a one-byte code page
 
     const QStringList fields = readFreeFormatFields(text);
     for (qsizetype n = 0; n < fields.size() && n < HintCount; ++n)
@@ -229,40 +229,40 @@ QString amPmText(const QTime& time)
 
 namespace {
 
-QStringList firstOnPath(const QList<QStringList>& candidates)
-{
-    for (const QStringList& command : candidates) {
-        const QString program = QStandardPaths::findExecutable(command.first());
-        if (!program.isEmpty()) {
-            QStringList found = command;
-            found[0] = program;
-            return found;
+    QStringList firstOnPath(const QList<QStringList>& candidates)
+    {
+        for (const QStringList& command : candidates) {
+            const QString program = QStandardPaths::findExecutable(command.first());
+            if (!program.isEmpty()) {
+                QStringList found = command;
+                found[0] = program;
+                return found;
+            }
         }
+        return {};
     }
-    return {};
-}
 
 } // namespace
 
 QStringList wordProcessorCommand()
 {
-    return firstOnPath({{QStringLiteral("lowriter")},
-                        {QStringLiteral("libreoffice"), QStringLiteral("--writer")},
-                        {QStringLiteral("abiword")},
-                        {QStringLiteral("calligrawords")},
-                        {QStringLiteral("gnome-text-editor")},
-                        {QStringLiteral("gedit")},
-                        {QStringLiteral("kwrite")},
-                        {QStringLiteral("mousepad")}});
+    return firstOnPath({ { QStringLiteral("lowriter") },
+                         { QStringLiteral("libreoffice"), QStringLiteral("--writer") },
+                         { QStringLiteral("abiword") },
+                         { QStringLiteral("calligrawords") },
+                         { QStringLiteral("gnome-text-editor") },
+                         { QStringLiteral("gedit") },
+                         { QStringLiteral("kwrite") },
+                         { QStringLiteral("mousepad") } });
 }
 
 QStringList dateTimeSettingsCommand()
 {
-    return firstOnPath({{QStringLiteral("gnome-control-center"), QStringLiteral("datetime")},
-                        {QStringLiteral("kcmshell6"), QStringLiteral("kcm_clock")},
-                        {QStringLiteral("kcmshell5"), QStringLiteral("clock")},
-                        {QStringLiteral("time-admin")},
-                        {QStringLiteral("mate-time-admin")}});
+    return firstOnPath({ { QStringLiteral("gnome-control-center"), QStringLiteral("datetime") },
+                         { QStringLiteral("kcmshell6"), QStringLiteral("kcm_clock") },
+                         { QStringLiteral("kcmshell5"), QStringLiteral("clock") },
+                         { QStringLiteral("time-admin") },
+                         { QStringLiteral("mate-time-admin") } });
 }
 
 } // namespace MainWindowLogic

@@ -37,15 +37,15 @@ struct DialTick {
     QPointF inner;
     QPointF outer;
     int width = 1;
-    int numeral = 0;  // 1 to 12 on hour ticks, 0 elsewhere
+    int numeral = 0; // 1 to 12 on hour ticks, 0 elsewhere
     QPointF numeralCentre;
 };
 QList<DialTick> dialTicks(double cx, double cy);
 
 // ---- Hints file ----------------------------------------------------------------------------
 
-inline constexpr int HintCount = 51;   // Hints(0 To 50)
-inline constexpr int HintsShown = 28;  // the hints window lists 0 to 27
+inline constexpr int HintCount = 51; // Hints(0 To 50)
+inline constexpr int HintsShown = 28; // the hints window lists 0 to 27
 
 // The free-format fields of a hints file: a field ends at a comma or at the end of a line; a field
 // in double quotes keeps its commas (the quotes are dropped); blanks around unquoted fields go.

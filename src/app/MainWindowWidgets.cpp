@@ -98,7 +98,8 @@ void ClockFace::paintEvent(QPaintEvent*)
         int width;
         QColor colour;
     };
-    const Hand hands[3] = {{m_angles.hour, 0.5, 7, blue}, {m_angles.minute, 0.85, 3, blue}, {m_angles.second, 1.0, 1, red}};
+    const Hand hands[3]
+        = { { m_angles.hour, 0.5, 7, blue }, { m_angles.minute, 0.85, 3, blue }, { m_angles.second, 1.0, 1, red } };
     for (const Hand& h : hands) {
         p.setPen(QPen(h.colour, h.width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(cx, cy), handEnd(cx, cy, h.length, h.angle));

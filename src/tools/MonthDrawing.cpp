@@ -36,7 +36,7 @@ QStringList monthCells(const QDate& month)
     if (!month.isValid())
         return cells;
     const QDate first(month.year(), month.month(), 1);
-    const int offset = first.dayOfWeek() % 7;  // Sunday = 0
+    const int offset = first.dayOfWeek() % 7; // Sunday = 0
     for (int n = 1; n <= first.daysInMonth(); ++n)
         cells[offset + n - 1] = QString::number(n);
     return cells;
@@ -51,17 +51,17 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
     // Title: full month name and year.
     QFont font = arial(9, true);
     double y = 50;
-    const QString title = QLocale().monthName(month.month(), QLocale::LongFormat) + QLatin1Char(' ')
-                          + QString::number(month.year());
-    texts.append({title, QPointF(left, y), font, QColor(0, 0, 255)});
+    const QString title
+        = QLocale().monthName(month.month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(month.year());
+    texts.append({ title, QPointF(left, y), font, QColor(0, 0, 255) });
     y += textHeightTwips(font);
 
     // Weekday letters in red.
     font = arial(8, true);
-    static const char* const letters[7] = {"S", "M", "T", "W", "T", "F", "S"};
+    static const char* const letters[7] = { "S", "M", "T", "W", "T", "F", "S" };
     for (int column = 0; column < 7; ++column)
-        texts.append({QString::fromLatin1(letters[column]), QPointF(left + MonthColumnStep * column, y), font,
-                      QColor(255, 0, 0)});
+        texts.append({ QString::fromLatin1(letters[column]), QPointF(left + MonthColumnStep * column, y), font,
+                       QColor(255, 0, 0) });
     y += textHeightTwips(font);
     const double y0 = y;
 
@@ -76,8 +76,8 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
             if (cell.isEmpty())
                 continue;
             const bool isToday = currentMonth && cell.toInt() == today.day();
-            texts.append({cell, QPointF(left + MonthColumnStep * column, y0 + MonthRowOffsets[row]),
-                          isToday ? strong : plain, isToday ? QColor(0, 0, 255) : QColor(0, 0, 0)});
+            texts.append({ cell, QPointF(left + MonthColumnStep * column, y0 + MonthRowOffsets[row]),
+                           isToday ? strong : plain, isToday ? QColor(0, 0, 255) : QColor(0, 0, 0) });
         }
     }
 
@@ -86,8 +86,8 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
     const QString back = QStringLiteral("\u25C0");
     const double ax = box.width() - 600;
     const double ay = box.height() - 300;
-    texts.append({back, QPointF(ax, ay), arrows, QColor(0, 0, 0)});
-    texts.append({QStringLiteral("\u25B6"), QPointF(ax + textWidthTwips(arrows, back), ay), arrows, QColor(0, 0, 0)});
+    texts.append({ back, QPointF(ax, ay), arrows, QColor(0, 0, 0) });
+    texts.append({ QStringLiteral("\u25B6"), QPointF(ax + textWidthTwips(arrows, back), ay), arrows, QColor(0, 0, 0) });
     return texts;
 }
 

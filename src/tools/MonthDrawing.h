@@ -30,7 +30,7 @@ struct MonthText {
 QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, const QSizeF& box);
 
 // The row offsets of the six week rows below the weekday letters, in twips.
-inline constexpr int MonthRowOffsets[6] = {0, 190, 380, 560, 740, 920};
+inline constexpr int MonthRowOffsets[6] = { 0, 190, 380, 560, 740, 920 };
 inline constexpr int MonthColumnStep = 235;
 
 // Draws the month of Ostrel::CalendarDate with the painter (in pixels) into a box of `box` twips.

@@ -78,8 +78,8 @@ void TextFormatMenu::setTarget(QWidget* control)
 
 void TextFormatMenu::setEditing(bool on)
 {
-    for (const char* name : {"mnuClear", "mnuCopy", "mnuCut", "mnuPaste", "mnuUndo", "mnuFontGeneral",
-                             "mnuFontColour", "mnuFontBold", "mnuFontNormal"})
+    for (const char* name : { "mnuClear", "mnuCopy", "mnuCut", "mnuPaste", "mnuUndo", "mnuFontGeneral", "mnuFontColour",
+                              "mnuFontBold", "mnuFontNormal" })
         if (QAction* a = item(QString::fromLatin1(name)))
             a->setEnabled(on);
     if (QAction* a = item(QStringLiteral("mnuWallpaper")))
@@ -196,9 +196,9 @@ void TextFormatMenu::fontGeneral()
         initial = current.font();
     const std::optional<QFont> chosen = chooseFont(initial, rich);
     if (!chosen)
-        return;  // a cancelled dialog changes nothing
+        return; // a cancelled dialog changes nothing
     QTextCharFormat format;
-    format.setFontFamilies({chosen->family()});
+    format.setFontFamilies({ chosen->family() });
     format.setFontPointSize(chosen->pointSizeF() > 0 ? chosen->pointSizeF() : initial.pointSizeF());
     format.setFontWeight(chosen->bold() ? QFont::Bold : QFont::Normal);
     format.setFontItalic(chosen->italic());

@@ -42,7 +42,7 @@ namespace {
 
 // A stand-in record screen with the close rule of the Dates by Month and Quick Reference screens:
 // closing while the selection names it clears the selection.
-QStringList g_closed;  // what closed, in order
+QStringList g_closed; // what closed, in order
 
 class DummyScreen : public QWidget {
 public:
@@ -94,7 +94,7 @@ private:
 private slots:
     void initTestCase()
     {
-        m_home = std::make_unique<TestHome>();  // one program folder: the pictures are drawn once
+        m_home = std::make_unique<TestHome>(); // one program folder: the pictures are drawn once
     }
 
     void init()
@@ -107,16 +107,13 @@ private slots:
             ++m_screensMade;
             return new DummyScreen(word);
         });
-        m_window->setTool(MainWindow::Tool::Navigator, {{}, [this] { ++m_navigatorCloses; }, {}});
+        m_window->setTool(MainWindow::Tool::Navigator, { {}, [this] { ++m_navigatorCloses; }, {} });
         m_window->resize(1024, 700);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
 
-    void cleanup()
-    {
-        m_window.reset();
-    }
+    void cleanup() { m_window.reset(); }
 
     void picturesAreWrittenOnce()
     {
@@ -129,8 +126,9 @@ private slots:
 
     void toolbarButtonsInOrder()
     {
-        const QStringList words = {"DatesByMonth", "QuickReference", "Addresses", "Restaurants", "Bankcards", "Emergency",
-                                   "Family",       "Insurance",      "Auto",      "Warranty",    "Other",     "Info"};
+        const QStringList words
+            = { "DatesByMonth", "QuickReference", "Addresses", "Restaurants", "Bankcards", "Emergency",
+                "Family",       "Insurance",      "Auto",      "Warranty",    "Other",     "Info" };
         auto* toolbar = window().findChild<QToolBar*>(QStringLiteral("TB2"));
         QVERIFY(toolbar);
         const QList<QAction*> actions = toolbar->actions();
@@ -149,11 +147,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QKeySequence>("key");
-        QTest::newRow("book") << "mnuPrintBook" << "Ostrel Book" << QKeySequence(Qt::Key_F4);
-        QTest::newRow("calculator") << "mnuCalculator" << "Calculator" << QKeySequence(Qt::Key_F6);
-        QTest::newRow("calendar") << "mnuCalendar" << "Calendar" << QKeySequence(Qt::Key_F7);
-        QTest::newRow("metric") << "mnuMetric" << "Metric Converter" << QKeySequence(Qt::Key_F8);
-        QTest::newRow("wordpad") << "mnuWordpad" << "Wordpad" << QKeySequence(Qt::Key_F9);
+        QTest::newRow("book") << "mnuPrintBook"
+                              << "Ostrel Book" << QKeySequence(Qt::Key_F4);
+        QTest::newRow("calculator") << "mnuCalculator"
+                                    << "Calculator" << QKeySequence(Qt::Key_F6);
+        QTest::newRow("calendar") << "mnuCalendar"
+                                  << "Calendar" << QKeySequence(Qt::Key_F7);
+        QTest::newRow("metric") << "mnuMetric"
+                                << "Metric Converter" << QKeySequence(Qt::Key_F8);
+        QTest::newRow("wordpad") << "mnuWordpad"
+                                 << "Wordpad" << QKeySequence(Qt::Key_F9);
     }
 
     void menuShortcuts()
@@ -170,18 +173,18 @@ private slots:
     void openSelection_data()
     {
         QTest::addColumn<QStringList>("clicks");
-        QTest::addColumn<QString>("open");        // the screen open at the end ("" = none)
-        QTest::addColumn<int>("made");            // screens created in all
-        QTest::newRow("one screen") << QStringList{"Bankcards"} << "Bankcards" << 1;
-        QTest::newRow("same button reopens") << QStringList{"Bankcards", "Bankcards"} << "Bankcards" << 2;
-        QTest::newRow("other button replaces") << QStringList{"Bankcards", "Addresses"} << "Addresses" << 2;
-        QTest::newRow("dates toggles off") << QStringList{"DatesByMonth", "DatesByMonth"} << "" << 1;
-        QTest::newRow("dates toggles on again") << QStringList{"DatesByMonth", "DatesByMonth", "DatesByMonth"}
-                                                << "DatesByMonth" << 2;
-        QTest::newRow("quick reference toggles off") << QStringList{"QuickReference", "QuickReference"} << "" << 1;
-        QTest::newRow("dates then other") << QStringList{"DatesByMonth", "Auto"} << "Auto" << 2;
-        QTest::newRow("info keeps the screen") << QStringList{"Warranty", "Info"} << "Warranty" << 1;
-        QTest::newRow("unknown word closes") << QStringList{"Family", "Nothing"} << "" << 1;
+        QTest::addColumn<QString>("open"); // the screen open at the end ("" = none)
+        QTest::addColumn<int>("made"); // screens created in all
+        QTest::newRow("one screen") << QStringList { "Bankcards" } << "Bankcards" << 1;
+        QTest::newRow("same button reopens") << QStringList { "Bankcards", "Bankcards" } << "Bankcards" << 2;
+        QTest::newRow("other button replaces") << QStringList { "Bankcards", "Addresses" } << "Addresses" << 2;
+        QTest::newRow("dates toggles off") << QStringList { "DatesByMonth", "DatesByMonth" } << "" << 1;
+        QTest::newRow("dates toggles on again")
+            << QStringList { "DatesByMonth", "DatesByMonth", "DatesByMonth" } << "DatesByMonth" << 2;
+        QTest::newRow("quick reference toggles off") << QStringList { "QuickReference", "QuickReference" } << "" << 1;
+        QTest::newRow("dates then other") << QStringList { "DatesByMonth", "Auto" } << "Auto" << 2;
+        QTest::newRow("info keeps the screen") << QStringList { "Warranty", "Info" } << "Warranty" << 1;
+        QTest::newRow("unknown word closes") << QStringList { "Family", "Nothing" } << "" << 1;
     }
 
     void openSelection()
@@ -226,15 +229,15 @@ private slots:
 
     void backgroundCycle()
     {
-        writeSetting(QStringLiteral("BackColour"), QString::number(0x00C0E0FF));  // a pale peach
+        writeSetting(QStringLiteral("BackColour"), QString::number(0x00C0E0FF)); // a pale peach
         const QColor peach(0xFF, 0xE0, 0xC0);
         QVERIFY(QFile::remove(programFile(QStringLiteral("defaultscreen4.jpg"))));
         for (int click = 1; click <= 11; ++click) {
             window().nextBackground();
             const int number = click % 11;
             QCOMPARE(window().backgroundNumber(), number);
-            const QString expected =
-                number == 0 ? QString() : programFile(QStringLiteral("defaultscreen%1.jpg").arg(number));
+            const QString expected
+                = number == 0 ? QString() : programFile(QStringLiteral("defaultscreen%1.jpg").arg(number));
             QCOMPARE(readSetting(QStringLiteral("BackgroundPicture"), QStringLiteral("?")), expected);
             const bool picture = number != 0 && number != 4;
             QCOMPARE(window().hasBackgroundPicture(), picture);
@@ -262,7 +265,7 @@ private slots:
 
         // A stored picture whose file has gone shows the stored colour.
         writeSetting(QStringLiteral("BackgroundPicture"), programFile(QStringLiteral("gone.jpg")));
-        writeSetting(QStringLiteral("BackColour"), QString::number(0x0000FFFF));  // yellow
+        writeSetting(QStringLiteral("BackColour"), QString::number(0x0000FFFF)); // yellow
         window().resize(950, 660);
         QTRY_VERIFY(!window().hasBackgroundPicture());
         QCOMPARE(window().mdiArea()->background().color(), QColor(Qt::yellow));
@@ -283,9 +286,9 @@ private slots:
     void thumbnailArrows_data()
     {
         QTest::addColumn<int>("button");
-        QTest::addColumn<double>("xFromRight");  // twips left of the right edge
-        QTest::addColumn<double>("y");           // twips from the top
-        QTest::addColumn<int>("monthsMoved");    // from the shown month; 99 = back to today
+        QTest::addColumn<double>("xFromRight"); // twips left of the right edge
+        QTest::addColumn<double>("y"); // twips from the top
+        QTest::addColumn<int>("monthsMoved"); // from the shown month; 99 = back to today
         QTest::newRow("back arrow") << int(Qt::LeftButton) << 450.0 << 1700.0 << -1;
         QTest::newRow("forward arrow") << int(Qt::LeftButton) << 150.0 << 1700.0 << 1;
         QTest::newRow("above the arrows") << int(Qt::LeftButton) << 150.0 << 1000.0 << 0;
@@ -373,11 +376,11 @@ private slots:
         const QPointF centre = clockCentre(133, 133);
         QCOMPARE(centre, QPointF(65, 65));
         const QPointF three = handEnd(65, 65, 0.5, clockHandAngles(QTime(3, 0)).hour);
-        QVERIFY(three.x() > 65 + 30);  // right
+        QVERIFY(three.x() > 65 + 30); // right
         QVERIFY(qAbs(three.y() - 65) < 1e-9);
         const QPointF six = handEnd(65, 65, 0.5, clockHandAngles(QTime(6, 0)).hour);
         QVERIFY(qAbs(six.x() - 65) < 1e-9);
-        QVERIFY(six.y() > 65 + 30);  // down
+        QVERIFY(six.y() > 65 + 30); // down
     }
 
     void dialNumeralsRunClockwise()
@@ -393,9 +396,9 @@ private slots:
                 ++thick;
             QCOMPARE(t.width == 3, t.numeral != 0);
         }
-        QCOMPARE(numerals, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        QCOMPARE(numerals, (QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12 }));
         QCOMPARE(thick, 12);
-        const DialTick three = ticks[10];  // numeral 3
+        const DialTick three = ticks[10]; // numeral 3
         QCOMPARE(three.numeral, 3);
         QVERIFY(qAbs(three.outer.y() - 100) < 0.5 && three.outer.x() > 199);
         const DialTick twelve = ticks[55];
@@ -418,15 +421,16 @@ private slots:
     void hintsFile_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QStringList>("hints");  // the first hints expected, without the dots
-        QTest::newRow("one per line") << QByteArray("First hint\nSecond hint\n") << QStringList{"First hint", "Second hint"};
+        QTest::addColumn<QStringList>("hints"); // the first hints expected, without the dots
+        QTest::newRow("one per line") << QByteArray("First hint\nSecond hint\n")
+                                      << QStringList { "First hint", "Second hint" };
         QTest::newRow("comma splits") << QByteArray("Save often, back up weekly\n")
-                                      << QStringList{"Save often", "back up weekly"};
+                                      << QStringList { "Save often", "back up weekly" };
         QTest::newRow("quotes keep commas") << QByteArray("\"Save often, back up weekly\"\nNext\n")
-                                            << QStringList{"Save often, back up weekly", "Next"};
-        QTest::newRow("CR LF and no final break") << QByteArray("A\r\nB") << QStringList{"A", "B"};
-        QTest::newRow("blanks trimmed") << QByteArray("  padded  ,\tx\n") << QStringList{"padded", "x"};
-        QTest::newRow("empty line is an empty hint") << QByteArray("A\n\nC\n") << QStringList{"A", "", "C"};
+                                            << QStringList { "Save often, back up weekly", "Next" };
+        QTest::newRow("CR LF and no final break") << QByteArray("A\r\nB") << QStringList { "A", "B" };
+        QTest::newRow("blanks trimmed") << QByteArray("  padded  ,\tx\n") << QStringList { "padded", "x" };
+        QTest::newRow("empty line is an empty hint") << QByteArray("A\n\nC\n") << QStringList { "A", "", "C" };
     }
 
     void hintsFile()
@@ -488,7 +492,7 @@ private slots:
         window().selectCategory(QStringLiteral("Info"));
         auto* info = window().findChild<InfoWindow*>();
         QVERIFY(info && info->isVisible());
-        QVERIFY(QFile::exists(path));  // created empty
+        QVERIFY(QFile::exists(path)); // created empty
         QVERIFY(info->editor()->toPlainText().isEmpty());
         info->editor()->setHtml(QStringLiteral("<b>Spare key</b> with the neighbour"));
         info->close();
@@ -496,7 +500,7 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QString saved = QString::fromUtf8(f.readAll());
         QVERIFY(saved.contains(QStringLiteral("Spare key")));
-        QVERIFY(saved.contains(QStringLiteral("font-weight")));  // kept as rich text
+        QVERIFY(saved.contains(QStringLiteral("font-weight"))); // kept as rich text
 
         InfoWindow again;
         again.resize(500, 300);
@@ -511,7 +515,7 @@ private slots:
     {
         const QString path = InfoWindow::notesFile();
         QFile::remove(path);
-        QVERIFY(QDir().mkpath(path));  // something that cannot be read as a file
+        QVERIFY(QDir().mkpath(path)); // something that cannot be read as a file
         {
             InfoWindow info;
             QVERIFY(info.editor()->toPlainText().isEmpty());
@@ -543,7 +547,7 @@ private slots:
         QVERIFY(first->isMaximized());
         QVERIFY(main.categoryCaption().startsWith(QStringLiteral("Ostrel 2006 - [")));
         main.selectCategory(QStringLiteral("Bankcards"));
-        QVERIFY(!first);  // closed and opened anew
+        QVERIFY(!first); // closed and opened anew
         QVERIFY(main.recordScreen(QStringLiteral("Bankcards")));
 
         if (recordScreenWords().contains(QStringLiteral("QuickReference"))) {
@@ -553,7 +557,7 @@ private slots:
             QTest::qWait(20);
             main.grab().save(QStringLiteral("mainwindow-quickreference.png"));
             main.selectCategory(QStringLiteral("QuickReference"));
-            QVERIFY(main.recordScreens().isEmpty());  // the screen cleared the selection as it closed
+            QVERIFY(main.recordScreens().isEmpty()); // the screen cleared the selection as it closed
             QVERIFY(Ostrel::CurrentSelection.isEmpty());
         }
         QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
@@ -578,9 +582,9 @@ private slots:
     void closingTheWindowClosesEverything()
     {
         g_closed.clear();
-        for (auto tool : {MainWindow::Tool::Navigator, MainWindow::Tool::Calculator, MainWindow::Tool::Calendar,
-                          MainWindow::Tool::Jotter})
-            window().setTool(tool, {{}, [tool] { g_closed << QString::number(int(tool)); }, {}});
+        for (auto tool : { MainWindow::Tool::Navigator, MainWindow::Tool::Calculator, MainWindow::Tool::Calendar,
+                           MainWindow::Tool::Jotter })
+            window().setTool(tool, { {}, [tool] { g_closed << QString::number(int(tool)); }, {} });
         window().selectCategory(QStringLiteral("QuickReference"));
         window().selectCategory(QStringLiteral("Info"));
         auto* info = window().findChild<InfoWindow*>();
@@ -588,10 +592,10 @@ private slots:
         info->editor()->setPlainText(QStringLiteral("Gas meter under the stairs"));
         g_closed.clear();
         QVERIFY(window().close());
-        const QStringList expected = {QString::number(int(MainWindow::Tool::Navigator)), QStringLiteral("QuickReference"),
-                                      QString::number(int(MainWindow::Tool::Calculator)),
-                                      QString::number(int(MainWindow::Tool::Calendar)),
-                                      QString::number(int(MainWindow::Tool::Jotter))};
+        const QStringList expected
+            = { QString::number(int(MainWindow::Tool::Navigator)), QStringLiteral("QuickReference"),
+                QString::number(int(MainWindow::Tool::Calculator)), QString::number(int(MainWindow::Tool::Calendar)),
+                QString::number(int(MainWindow::Tool::Jotter)) };
         QCOMPARE(g_closed, expected);
         QFile notes(InfoWindow::notesFile());
         QVERIFY(notes.open(QIODevice::ReadOnly));
@@ -612,7 +616,9 @@ private slots:
         QTest::qWait(20);
         window().grab().save(QStringLiteral("mainwindow-empty.png"));
 
-        writeFile(HintsWindow::hintsFile(), "Press F4 to print the whole book\n\"Right-click the month to return to today, or use the arrows\"\n");
+        writeFile(
+            HintsWindow::hintsFile(),
+            "Press F4 to print the whole book\n\"Right-click the month to return to today, or use the arrows\"\n");
         HintsWindow hints;
         hints.show();
         hints.grab().save(QStringLiteral("hints.png"));

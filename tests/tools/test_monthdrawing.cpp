@@ -63,7 +63,7 @@ private slots:
         QVERIFY(y0 > weekdayS->topLeft.y());
         QCOMPARE(sun1->topLeft.x(), double(left));
         const MonthText* sun31 = find(sunday, QStringLiteral("31"));
-        QCOMPARE(sun31->topLeft, QPointF(left + 2 * 235, y0 + 740));  // Tuesday of the fifth week
+        QCOMPARE(sun31->topLeft, QPointF(left + 2 * 235, y0 + 740)); // Tuesday of the fifth week
 
         // July 2006 starts on a Saturday: day 1 in the last column, 31 needs the sixth row.
         const QList<MonthText> saturday = monthLayout(QDate(2006, 7, 1), today, left, box);
@@ -95,7 +95,7 @@ private slots:
         QVERIFY(!day15->font.bold());
         QCOMPARE(day15->colour, QColor(0, 0, 0));
 
-        for (const QDate& other : {QDate(2006, 4, 1), QDate(2007, 3, 1)}) {
+        for (const QDate& other : { QDate(2006, 4, 1), QDate(2007, 3, 1) }) {
             const QList<MonthText> texts = monthLayout(other, today, 0, QSizeF(2300, 2000));
             const MonthText* d = find(texts, QStringLiteral("14"));
             QVERIFY(!d->font.bold());

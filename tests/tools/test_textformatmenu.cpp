@@ -46,16 +46,17 @@ private slots:
         QStringList captions;
         for (QAction* a : menu().actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, (QStringList{"C&lear", "Copy", "Cut", "Paste", "&Undo", "-", "Font General", "Font Colour",
-                                        "Font Bold", "Font Normal", "-", "Set as Wallpaper"}));
+        QCOMPARE(captions,
+                 (QStringList { "C&lear", "Copy", "Cut", "Paste", "&Undo", "-", "Font General", "Font Colour",
+                                "Font Bold", "Font Normal", "-", "Set as Wallpaper" }));
         QCOMPARE(menu().title(), QStringLiteral("Format"));
     }
 
     void editingSwitch()
     {
         menu().setEditing(false);
-        for (const char* name : {"mnuClear", "mnuCopy", "mnuCut", "mnuPaste", "mnuUndo", "mnuFontGeneral",
-                                 "mnuFontColour", "mnuFontBold", "mnuFontNormal"})
+        for (const char* name : { "mnuClear", "mnuCopy", "mnuCut", "mnuPaste", "mnuUndo", "mnuFontGeneral",
+                                  "mnuFontColour", "mnuFontBold", "mnuFontNormal" })
             QVERIFY2(!menu().item(QString::fromLatin1(name))->isEnabled(), name);
         QVERIFY(menu().item(QStringLiteral("mnuWallpaper"))->isVisible());
         QSignalSpy wallpaper(&menu(), &TextFormatMenu::wallpaperRequested);
@@ -72,7 +73,7 @@ private slots:
         QGuiApplication::clipboard()->setText(QStringLiteral("old"));
         select(0, 0);
         menu().copy();
-        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());  // nothing selected: an empty clipboard
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty()); // nothing selected: an empty clipboard
 
         select(0, 5);
         menu().cut();
@@ -125,7 +126,7 @@ private slots:
         menu().chooseFont = [](const QFont&, QWidget*) { return std::optional<QFont>(); };
         const QString before = m_edit->document()->toHtml();
         menu().fontGeneral();
-        QCOMPARE(m_edit->document()->toHtml(), before);  // cancelled: nothing changes
+        QCOMPARE(m_edit->document()->toHtml(), before); // cancelled: nothing changes
 
         menu().chooseFont = [](const QFont&, QWidget*) {
             QFont f(QStringLiteral("DejaVu Serif"), 16);

@@ -8,6 +8,7 @@
 #include "FieldEditors.h"
 #include "Globals.h"
 #include "Prompt.h"
+#include "RecordScreens.h"
 #include "Schema.h"
 #include "Settings.h"
 #include "Startup.h"
@@ -158,6 +159,8 @@ private slots:
     void newRecordOnMarkedListingStaysVisible();
     void listingSwitchAndImportListing();
     void importButtonHiddenWithoutSources();
+    void unreadableContactsFolderIsTold();
+    void factoryBuildsTheThreeScreens();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -368,8 +371,10 @@ void TestAddresses::brokenCalvaroSourceIsToldAndOutlookStillRuns()
             DbConnection conn(db, DbConnection::ReadWriteCreate);
             QSqlQuery q(conn.db());
             QVERIFY(q.exec(QString::fromLatin1(ContactsTable)));
+            conn.db().transaction();
             for (int i = 0; i < 400; ++i)
                 q.exec(QStringLiteral("INSERT INTO CONTACTS (FullName, INVISIBLE) VALUES ('%1', 0)").arg(QString(200, QChar(u'a' + i % 26))));
+            conn.db().commit();
         }
         QFile f(db);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -469,6 +474,31 @@ void TestAddresses::importButtonHiddenWithoutSources()
     QVERIFY(!screen.txtName->isEnabled());
     QVERIFY(!screen.cmdUpdate->isEnabled());
     QVERIFY(screen.cmdNew->isEnabled());
+}
+
+void TestAddresses::unreadableContactsFolderIsTold()
+{
+    QVERIFY(writeSetting("ContactsFolder", m_home->file("gone")));
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Ok});
+    ContactImport::runAddressImport();
+    QCOMPARE(prompt.questions().size(), 2);
+    QCOMPARE(prompt.questions()[1].icon, PromptIcon::Critical);
+    QVERIFY2(prompt.questions()[1].text.contains("could not be read"), qPrintable(prompt.questions()[1].text));
+    QVERIFY(addressNames().isEmpty());
+}
+
+void TestAddresses::factoryBuildsTheThreeScreens()
+{
+    for (const char* word : {"Addresses", "Auto", "DatesByMonth"}) {
+        QVERIFY(recordScreenWords().contains(word));
+        std::unique_ptr<QWidget> screen(createRecordScreen(word));
+        QVERIFY2(screen, word);
+        QCOMPARE(screen->objectName(), word == QLatin1String("Addresses") ? QStringLiteral("frmAddresses")
+                                       : word == QLatin1String("Auto")    ? QStringLiteral("frmAuto")
+                                                                          : QStringLiteral("frmDatesByMonth"));
+        screen->close();
+    }
 }
 
 QTEST_MAIN(TestAddresses)

@@ -76,6 +76,7 @@ private slots:
     void monthReportPages_data();
     void monthReportPages();
     void emptyMonthIsToldNotPrinted();
+    void printButtonShowsThePreview();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -393,6 +394,35 @@ void TestDates::emptyMonthIsToldNotPrinted()
     QCOMPARE(prompt.questions().size(), 1);
     QCOMPARE(prompt.questions().first().text, QStringLiteral("No Records Applicable for this Report"));
     QCOMPARE(prompt.questions().first().buttons, PromptButtons::Ok);
+    resetPrinter();
+}
+
+void TestDates::printButtonShowsThePreview()
+{
+    ScriptFolder folder;
+    resetPrinter();
+    Print::Printer().setPdfOutput(folder.file("preview.pdf"));
+    for (int i = 0; i < 70; ++i)
+        addDate(QDate(1960 + i, 9, 1 + i % 30).toString(Qt::ISODate), QStringLiteral("Guest %1").arg(i));
+    int pages = 0;
+    QImage page;
+    Print::previewPlayer().showWindow = [&] {
+        pages = Print::previewPlayer().PageTotal;
+        page = Print::previewPlayer().page.copy();
+    };
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 9, 1)));
+    screen.cmdPrint->click();
+    Print::closePlayerScript();
+    QCOMPARE(pages, 2);
+    QVERIFY(!page.isNull());
+    // Page 1 was drawn before the window opened: there is ink on it.
+    int dark = 0;
+    for (int y = 0; y < page.height(); y += 2)
+        for (int x = 0; x < page.width(); x += 2)
+            if (qGray(page.pixel(x, y)) < 128)
+                ++dark;
+    QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
     resetPrinter();
 }
 

@@ -66,6 +66,14 @@ private:
     QString m_word;
 };
 
+// With OSTREL_TEST_SNAPSHOTS set to a folder, the windows are saved there as PNG files to look at.
+void snapshot(QWidget* widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("OSTREL_TEST_SNAPSHOTS");
+    if (!folder.isEmpty())
+        widget->grab().save(QDir(folder).filePath(name));
+}
+
 void writeFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
@@ -505,7 +513,7 @@ private slots:
         InfoWindow again;
         again.resize(500, 300);
         again.show();
-        again.grab().save(QStringLiteral("info.png"));
+        snapshot(&again, QStringLiteral("info.png"));
         QCOMPARE(again.editor()->toPlainText(), QStringLiteral("Spare key with the neighbour"));
         QVERIFY(again.editor()->document()->toHtml().contains(QStringLiteral("font-weight")));
         QFile::remove(path);
@@ -555,7 +563,7 @@ private slots:
             QVERIFY(main.recordScreen(QStringLiteral("QuickReference")));
             QVERIFY(!main.recordScreen(QStringLiteral("Bankcards")));
             QTest::qWait(20);
-            main.grab().save(QStringLiteral("mainwindow-quickreference.png"));
+            snapshot(&main, QStringLiteral("mainwindow-quickreference.png"));
             main.selectCategory(QStringLiteral("QuickReference"));
             QVERIFY(main.recordScreens().isEmpty()); // the screen cleared the selection as it closed
             QVERIFY(Ostrel::CurrentSelection.isEmpty());
@@ -611,17 +619,17 @@ private slots:
         QTest::qWait(50);
         const QImage image = window().grab().toImage();
         QVERIFY(!image.isNull());
-        image.save(QStringLiteral("mainwindow.png"));
+        snapshot(m_window.get(), QStringLiteral("mainwindow.png"));
         window().recordScreens().first()->close();
         QTest::qWait(20);
-        window().grab().save(QStringLiteral("mainwindow-empty.png"));
+        snapshot(m_window.get(), QStringLiteral("mainwindow-empty.png"));
 
         writeFile(
             HintsWindow::hintsFile(),
             "Press F4 to print the whole book\n\"Right-click the month to return to today, or use the arrows\"\n");
         HintsWindow hints;
         hints.show();
-        hints.grab().save(QStringLiteral("hints.png"));
+        snapshot(&hints, QStringLiteral("hints.png"));
         QFile::remove(HintsWindow::hintsFile());
     }
 };

@@ -9,6 +9,7 @@
 #include "MainWindowWidgets.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
+#include "TextFormatMenu.h"
 #include "TestSupport.h"
 #include "Units.h"
 
@@ -503,6 +504,12 @@ private slots:
         QVERIFY(QFile::exists(path)); // created empty
         QVERIFY(info->editor()->toPlainText().isEmpty());
         info->editor()->setHtml(QStringLiteral("<b>Spare key</b> with the neighbour"));
+
+        // A right click in the text pops up the shared format menu for it.
+        emit info->editor()->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(TextFormatMenu::shared().isVisible());
+        QCOMPARE(TextFormatMenu::shared().target(), static_cast<QWidget*>(info->editor()));
+        TextFormatMenu::shared().hide();
         info->close();
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));

@@ -52,6 +52,7 @@ public:
 
     // The empty line below the records: typing into it adds a record (with these values too).
     void setNewRecordLine(bool on, const QHash<QString, QVariant>& defaults = {});
+    void setNewRecordDefaults(const QHash<QString, QVariant>& defaults) { m_defaults = defaults; }
     bool isNewRecordLine(int row) const { return m_newLine && row == recordCount(); }
     // A field holding an ISO date shown in a date pattern (the settings' notation).
     void setDateColumn(const QString& field, const QString& displayPattern);

@@ -235,6 +235,10 @@ void DatesByMonthScreen::loadMonth()
     if (!savePending())
         return;
     m_model->setWhere(DatesByMonth::MonthWhere, {m_month});
+    // A date typed on the grid's new line without its date would belong to no month and never show
+    // again: it starts on the first of the month shown.
+    m_model->setNewRecordDefaults(
+        {{QStringLiteral("DATE"), QDate(QDate::currentDate().year(), m_month, 1).toString(Qt::ISODate)}});
     requery();
     m_grid->viewport()->update();
 }

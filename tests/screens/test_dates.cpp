@@ -169,6 +169,16 @@ void TestDates::monthRecordsInDayOrder()
     QCOMPARE(shownNames(screen), QStringList());
     QVERIFY(!screen.txtName1->isEnabled());
     QVERIFY(!screen.cmdUpdate->isEnabled());
+    // A name typed on the new line of May: the record starts on the first of May and stays in the list.
+    FilteredRecordSet* m = screen.model();
+    QVERIFY(m->isNewRecordLine(0));
+    QVERIFY(m->setData(m->index(0, m->fieldIndex("NAME")), QStringLiteral("Typed Tom")));
+    QCOMPARE(screen.txtName1->text(), QStringLiteral("Typed Tom"));
+    QVERIFY(screen.txtName1->isEnabled());
+    screen.resize(screen.width() - 10, screen.height());
+    QCOMPARE(shownNames(screen), QStringList{"Typed Tom"});
+    QCOMPARE(datesTable("WHERE NAME = 'Typed Tom'"),
+             QStringList{QDate(QDate::currentDate().year(), 5, 1).toString(Qt::ISODate) + "|Typed Tom|"});
 }
 
 void TestDates::occasionListOrder()

@@ -339,7 +339,9 @@ void PrintCalendarPage()
     }
     PreviewFontSize(7);
     PreviewForeColor(paletteValue(8));
-    PreviewCurrentY(b.PageHeight - 1000);
+    // 1000 twips above the foot of the printable area: measured from the paper's foot, the line would
+    // fall below the printable area and push the page number onto a page of its own.
+    PreviewCurrentY(std::min<double>(b.PageHeight, PreviewScaleHeight()) - 1000);
     PreviewAlignPrint(200, L, QStringLiteral("Ostrel Booklet - printed %1").arg(QDate::currentDate().toString(Qt::ISODate)),
                       true);
     PreviewForeColor(0);

@@ -52,10 +52,10 @@ void generate(int pages, const QString& picture, const Sink& s)
         s.line(720, 940, 9720, 50, 14, 2);
         s.line(720, 1010, 9720, 0, 0, 0);
         if (p == 1)
-            s.picture(picture, 3000, 1200, 4320, 2880);
+            s.picture(picture, 6000, 1200, 3000, 2000);
         s.font(QStringLiteral("Arial"), 10, false);
-        const double top = p == 1 ? 4300 : 1200;
-        for (int r = 0; r < RowsPerPage - (p == 1 ? 12 : 0); ++r) {
+        const double top = 1200;
+        for (int r = 0; r < RowsPerPage; ++r) {
             const double y = top + r * 330;
             s.text(720, y, 'L', QStringLiteral("Name %1-%2").arg(p).arg(r));
             s.text(3600, y, 'L', QStringLiteral("Phone (H): 555-%1").arg((p * 37 + r) % 10000, 4, 10, QLatin1Char('0')));
@@ -155,20 +155,6 @@ qint64 childPeak(const QString& self, const QString& script)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toLongLong();
 }
 
-template <typename F>
-double median(int runs, F f)
-{
-    std::vector<double> t;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(msSince(timer));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -214,19 +200,24 @@ int main(int argc, char** argv)
     PreviewPlay(TargetScreen);
     PreviewWindow window;
     window.show();
-    auto show = [&](int page) {
-        // Typing the number in the page box, as the user does.
-        return median(7, [&] {
-            {
-                const QSignalBlocker quiet(window.txtPage);
-                window.txtPage->clear();
-            }
-            window.txtPage->setText(QString::number(page));
-        });
+    // Typing the number in the page box, as the user does; the three pages in turn, the fastest of 25
+    // rounds for each.
+    auto showOnce = [&](int page) {
+        QElapsedTimer t;
+        t.start();
+        {
+            const QSignalBlocker quiet(window.txtPage);
+            window.txtPage->clear();
+        }
+        window.txtPage->setText(QString::number(page));
+        return msSince(t);
     };
-    const double first = show(1);
-    const double middle = show(1000);
-    const double last = show(Pages);
+    double first = 1e9, middle = 1e9, last = 1e9;
+    for (int round = 0; round < 25; ++round) {
+        first = std::min(first, showOnce(1));
+        middle = std::min(middle, showOnce(1000));
+        last = std::min(last, showOnce(Pages));
+    }
     std::printf("show page 1: %.2f ms, page 1000: %.2f ms, page %d: %.2f ms (last/first %.2f)\n", first, middle, Pages,
                 last, last / first);
 

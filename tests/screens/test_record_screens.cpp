@@ -171,9 +171,10 @@ private slots:
 
     // --- the design shared by the eight screens ---------------------------------------------------------
 
-    void factoryKnowsTheEightWords()
+    void factoryKnowsTheEightCategories()
     {
-        QCOMPARE(recordScreenWords().size(), 8);
+        for (const ScreenCase& c : screenCases())
+            QVERIFY2(recordScreenWords().contains(c.word), qPrintable(c.word));
         QVERIFY(createRecordScreen(QStringLiteral("NoSuchScreen")) == nullptr);
         QVERIFY(m_prompt->questions().isEmpty());
     }

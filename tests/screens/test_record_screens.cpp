@@ -360,8 +360,10 @@ private slots:
             if (control)
                 QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName() + " (" + w->metaObject()->className() + ") has no accessible name"));
         }
-        // A look at the finished window.
-        QVERIFY(s->grab().save(QStringLiteral("screen-%1.png").arg(c.word)));
+        // With OSTREL_TEST_SNAPSHOTS naming a folder, the window is saved there to be looked at.
+        const QString folder = qEnvironmentVariable("OSTREL_TEST_SNAPSHOTS");
+        if (!folder.isEmpty())
+            QVERIFY(s->grab().save(QDir(folder).filePath(QStringLiteral("screen-%1.png").arg(c.word))));
     }
 
     // --- the differences -------------------------------------------------------------------------------

@@ -329,6 +329,8 @@ private:
     NameIndex m_index;
 };
 
+constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
+
 PromptAnswer askWithNormalPointer(const QString& text, const QString& title)
 {
     // The hourglass of a running import gives way to the normal pointer while a question is shown.
@@ -576,6 +578,12 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                 if (!fi.isReadable())
                     report.problems << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
         for (const QFileInfo& fi : files) {
+            // An address card is a few kilobytes; a file of many megabytes is no contacts file.
+            if (fi.size() > MaxCardFileSize) {
+                report.problems << QStringLiteral("%1 is too large to be a vCard file.")
+                                       .arg(QDir::toNativeSeparators(fi.filePath()));
+                continue;
+            }
             QFile file(fi.filePath());
             if (!file.open(QIODevice::ReadOnly)) {
                 report.problems << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));

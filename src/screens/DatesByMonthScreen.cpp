@@ -223,6 +223,10 @@ bool DatesByMonthScreen::load(const QDate& today)
 
 void DatesByMonthScreen::showMonth()
 {
+    // Pending messages run here, and a layout they bring reads the month itself: no second read inside.
+    if (m_showingMonth)
+        return;
+    QScopedValueRollback guard(m_showingMonth, true);
     lblMonth->setText(DatesByMonth::monthName(m_month));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     loadMonth();

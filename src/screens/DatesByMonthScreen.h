@@ -57,4 +57,5 @@ private:
     void layoutScreen();
     QList<QLabel*> m_labels;
     int m_month = 1;
+    bool m_showingMonth = false;
 };

@@ -276,7 +276,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     double scale = 1;
     QString keep;
+    bool recordOnlyRun = false;  // --record-only: just the recording, for profiling
     const QStringList args = app.arguments();
+    recordOnlyRun = args.contains(QStringLiteral("--record-only"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--scale"))
             scale = args[++i].toDouble();
@@ -343,6 +345,17 @@ int main(int argc, char** argv)
     PrintBook(options);
     previewPlayer().showWindow = nullptr;
 
+    // The recording alone (queries, measuring, writing the script), for the split of the time.
+    previewRecorder().showHandler = [](const QString&, const QStringList&, const QString&) {};
+    t.restart();
+    PrintBook(options);
+    const double recordOnly = t.nsecsElapsed() / 1e9;
+    previewRecorder().resetShowHandler();
+    if (recordOnlyRun) {
+        std::printf("recording: %.3f s\n", recordOnly);
+        return 0;
+    }
+
     // 2. PrintBook to a finished PDF.
     const QString pdf = QDir(temp.path()).filePath(QStringLiteral("booklet.pdf"));
     t.restart();
@@ -361,6 +374,8 @@ int main(int argc, char** argv)
     std::printf("PrintBook to first preview page: %.3f s\n", firstPage);
     std::printf("PrintBook to finished PDF: %.3f s (%.0f pages/s), PDF %.1f MiB\n", bookPdf, pages / bookPdf,
                 QFileInfo(pdf).size() / 1048576.0);
+    std::printf("  of which recording the print script: %.3f s, playing it into the PDF: %.3f s\n", recordOnly,
+                bookPdf - recordOnly);
     std::printf("floor (QPainter into QPdfWriter, same text and lines): %.3f s (%.0f pages/s)\n", floor, pages / floor);
     std::printf("peak memory: %.1f MiB\n", peakMemoryKiB() / 1024.0);
     std::printf("ratio=%.3f\n", bookPdf / floor);

@@ -7,6 +7,7 @@
 #include "ReportKit.h"
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QSqlRecord>
 #include <cmath>
@@ -44,7 +45,13 @@ struct AutoBlock {
 
 class AutoPrinter {
 public:
-    explicit AutoPrinter(QSqlQuery& query) : m_q(query) {}
+    explicit AutoPrinter(QSqlQuery& query) : m_q(query)
+    {
+        // The row is wide: its columns are looked up once, not for every value.
+        const QSqlRecord rec = query.record();
+        for (int i = 0; i < rec.count(); ++i)
+            m_columns.insert(rec.fieldName(i).toUpper(), i);
+    }
 
     int x0 = 0;
     int x1 = 0;
@@ -91,8 +98,7 @@ public:
 
     QString value(const QString& field) const
     {
-        const int column = m_q.record().indexOf(field);
-        return fieldText(m_q, column);
+        return fieldText(m_q, m_columns.value(field.toUpper(), -1));
     }
 
     void pairLine(const QString& label, const QString& field)
@@ -127,6 +133,7 @@ public:
 
 private:
     QSqlQuery& m_q;
+    QHash<QString, int> m_columns;
 };
 
 int limitFor(const QString& size, std::array<int, 3> limits, int current)

@@ -235,6 +235,37 @@ private slots:
         QVERIFY(pdfText(pdf, 7).contains(QStringLiteral("REPAIRS #8")));
     }
 
+    // Each block of an Auto row forces a page; the repairs' counts decide whether group 8 and the next
+    // row's membership lines share a page.
+    void autoPages_data()
+    {
+        QTest::addColumn<QString>("size");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("letter, 1 row") << SizeLetter << 1 << 6;
+        QTest::newRow("a4, 1 row") << SizeA4 << 1 << 7;  // repairs group 8 on a page of its own
+        QTest::newRow("small, 1 row") << SizeSmall << 1 << 6;
+        QTest::newRow("letter, 2 rows") << SizeLetter << 2 << 11;  // 39 + 6 < 48: same page
+        QTest::newRow("a4, 2 rows") << SizeA4 << 2 << 13;
+        QTest::newRow("small, 2 rows") << SizeSmall << 2 << 12;  // 39 + 6 >= 42: new page
+    }
+    void autoPages()
+    {
+        QFETCH(QString, size);
+        QFETCH(int, rows);
+        QFETCH(int, pages);
+        BookletFixture f;
+        for (int i = 0; i < rows; ++i)
+            f.insert(QStringLiteral("Auto"), {{QStringLiteral("NAME"), QStringLiteral("Member %1").arg(i + 1)}});
+        BookOptions o = f.options({QStringLiteral("Auto")}, size);
+        o.fontSize = 8;
+        const QList<QStringList> script = scriptPages(f.record(o));
+        QCOMPARE(script.size(), 1 + pages);
+        // Every page carries the Auto heading.
+        for (int p = 1; p < script.size(); ++p)
+            QVERIFY(script[p].join(QLatin1Char('\n')).contains(QStringLiteral("\"Ostrel Auto Information\"")));
+    }
+
     // An empty Auto table still prints its page.
     void emptyAutoPrintsHeading()
     {
@@ -251,7 +282,10 @@ private slots:
         BookOptions o = f.options({});
         o.calendar = true;
         const QStringList commands = f.record(o);
+        // One page: the line at its foot stays inside the printable area, the page number with it.
+        QCOMPARE(scriptPages(commands).size(), 2);
         const QStringList page = scriptPages(commands).value(1);
+        QCOMPARE(page.filter(QRegularExpression(QStringLiteral("^CPRINT 6120,[\\d.]+, \" 2\"$"))).size(), 1);
         // The weekday heads "S" of the months of a row begin at base + 200 = 3120, 5280 and 7440.
         QStringList sundays;
         for (const QString& c : page)

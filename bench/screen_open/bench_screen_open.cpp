@@ -33,16 +33,16 @@ bool fillTable(const QString& path)
                        "INSERT INTO [BANKCARDS] ([COMPANYNAME], [CARDNUMBER], [EXPIRYDATE], [CONTACT]) "
                        "VALUES (?, ?, ?, ?)",
                        -1, &stmt, nullptr);
-    static const char* const words[] = {"First", "National", "Credit", "Union", "Savings", "Trust", "Card",
-                                        "Bank", "Mutual", "Capital", "Express", "Global"};
+    static const char* const words[] = { "First", "National", "Credit", "Union",   "Savings", "Trust",
+                                         "Card",  "Bank",     "Mutual", "Capital", "Express", "Global" };
     quint32 seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
     for (int i = 0; i < RowCount; ++i) {
-        const QByteArray name = QByteArray(words[next() % 12]) + ' ' + words[next() % 12] + ' ' +
-                                QByteArray::number(next() % 100000);
+        const QByteArray name
+            = QByteArray(words[next() % 12]) + ' ' + words[next() % 12] + ' ' + QByteArray::number(next() % 100000);
         const QByteArray card = QByteArray::number(4000000000000000ll + next() % 1000000000ll);
-        const QByteArray date = QByteArray::number(10 + next() % 18) + "/0" + QByteArray::number(1 + next() % 9) +
-                                "/20" + QByteArray::number(25 + next() % 10);
+        const QByteArray date = QByteArray::number(10 + next() % 18) + "/0" + QByteArray::number(1 + next() % 9) + "/20"
+            + QByteArray::number(25 + next() % 10);
         const QByteArray contact = "Call 0800 " + QByteArray::number(next() % 1000000) + " if the card is lost";
         sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(stmt, 2, card.constData(), int(card.size()), SQLITE_TRANSIENT);
@@ -90,8 +90,8 @@ double screenRun(QString* last)
     screen->moveLast();
     QApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
-    *last = screen->findChild<QWidget*>(QStringLiteral("txtCompanyName"))->property("text").toString() +
-            QStringLiteral(" (row %1)").arg(screen->currentRow() + 1);
+    *last = screen->findChild<QWidget*>(QStringLiteral("txtCompanyName"))->property("text").toString()
+        + QStringLiteral(" (row %1)").arg(screen->currentRow() + 1);
     screen->close();
     delete screen;
     return ms;
@@ -134,8 +134,8 @@ int main(int argc, char** argv)
     }
     const double screenMs = median(screenTimes);
     const double floorMs = median(floorTimes);
-    std::printf("floor (sqlite3_prepare_v2/sqlite3_step to the end, %d rows): %.1f ms (median of %d)\n", rows,
-                floorMs, Runs);
+    std::printf("floor (sqlite3_prepare_v2/sqlite3_step to the end, %d rows): %.1f ms (median of %d)\n", rows, floorMs,
+                Runs);
     std::printf("screen (open Bankcards, show, move to the last record): %.1f ms (median of %d)\n", screenMs, Runs);
     std::printf("last record shown: %s\n", qPrintable(last));
     std::printf("ratio=%.2f\n", screenMs / floorMs);

@@ -41,7 +41,7 @@ private:
 QString toQtDatePattern(const QString& pattern)
 {
     Output out;
-    bool afterHour = false;  // "m" right after an hour means minutes
+    bool afterHour = false; // "m" right after an hour means minutes
     const int n = int(pattern.size());
     int i = 0;
     while (i < n) {
@@ -72,8 +72,8 @@ QString toQtDatePattern(const QString& pattern)
             afterHour = false;
             continue;
         }
-        if (lower == QLatin1Char('d') || lower == QLatin1Char('m') || lower == QLatin1Char('y') ||
-            lower == QLatin1Char('h') || lower == QLatin1Char('n') || lower == QLatin1Char('s')) {
+        if (lower == QLatin1Char('d') || lower == QLatin1Char('m') || lower == QLatin1Char('y')
+            || lower == QLatin1Char('h') || lower == QLatin1Char('n') || lower == QLatin1Char('s')) {
             int run = 1;
             while (i + run < n && pattern.at(i + run).toLower() == lower)
                 ++run;

@@ -30,12 +30,12 @@ namespace {
 constexpr qint64 TextFieldColour = 0x00C0FFFF;
 constexpr qint64 HighlightColour = 0x0000FFFF;
 constexpr qint64 WhiteColour = 0x00FFFFFF;
-constexpr qint64 RowAlertColour = 255;  // red
+constexpr qint64 RowAlertColour = 255; // red
 
 QFont verdana(bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
     f.setPointSize(9);
     f.setBold(bold);
     return f;
@@ -189,9 +189,9 @@ void CategoryScreen::buildFields()
             f.combo->setEditable(true);
             f.line = new FieldLineEdit(def.maxLength, f.combo);
             f.combo->setLineEdit(f.line);
-            f.combo->setCompleter(nullptr);  // any text is taken as typed, nothing completed
+            f.combo->setCompleter(nullptr); // any text is taken as typed, nothing completed
             f.combo->setInsertPolicy(QComboBox::NoInsert);
-            f.combo->setDuplicatesEnabled(true);  // Enter keeps the text as typed, not a listed spelling
+            f.combo->setDuplicatesEnabled(true); // Enter keeps the text as typed, not a listed spelling
             f.combo->setMaxVisibleItems(20);
             f.editor = f.combo;
             f.line->setAccessibleName(def.label);
@@ -220,8 +220,8 @@ void CategoryScreen::buildGrid()
     m_grid->setItemDelegate(new FieldDelegate(this, m_model));
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setWordWrap(false);
@@ -263,8 +263,8 @@ void CategoryScreen::buildGrid()
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_model->columnCount(); ++c) {
             const QString name = m_model->fieldName(c);
-            const bool hidden = name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
-                                name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) == 0;
+            const bool hidden = name.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0
+                || name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) == 0;
             m_grid->setColumnHidden(c, hidden);
             if (m_def.headers.contains(name))
                 m_model->setHeaderCaption(c, m_def.headers.value(name));
@@ -347,8 +347,8 @@ bool CategoryScreen::load()
 {
     QString error;
     // The key query is tried here too, so that a table the engine cannot read stops the opening.
-    const bool ok = m_model->open(Ostrel::DataPath, &error) &&
-                    m_model->setTable(m_def.table, m_def.orderBy, &error) && m_model->requery(&error);
+    const bool ok = m_model->open(Ostrel::DataPath, &error) && m_model->setTable(m_def.table, m_def.orderBy, &error)
+        && m_model->requery(&error);
     if (!ok) {
         tell(QStringLiteral("The records database could not be read, so the %1 screen cannot be opened.\n\n%2\n\n%3")
                  .arg(m_def.caption, QDir::toNativeSeparators(Ostrel::DataPath), error),
@@ -522,7 +522,7 @@ void CategoryScreen::setEditorText(BoundField& f, const QString& text)
 
 void CategoryScreen::setFieldBackground(BoundField& f, const QColor& colour)
 {
-    for (QWidget* w : {f.editor, static_cast<QWidget*>(f.line)}) {
+    for (QWidget* w : { f.editor, static_cast<QWidget*>(f.line) }) {
         if (!w)
             continue;
         QPalette pal = w->palette();
@@ -683,7 +683,7 @@ void CategoryScreen::deleteRecord()
     const qint64 deletedId = m_currentId;
     {
         QScopedValueRollback guard(m_switching, true);
-        m_currentId = -1;  // what was typed into the deleted record goes with it
+        m_currentId = -1; // what was typed into the deleted record goes with it
         QString error;
         if (!m_model->removeRecord(row, &error)) {
             m_currentId = deletedId;
@@ -731,8 +731,8 @@ int CategoryScreen::layoutFields(int width)
     int labelWidth = 0;
     int labelWidth2 = 0;
     for (const BoundField& f : m_fields)
-        (f.def->column == 1 ? labelWidth : labelWidth2) =
-            qMax(f.def->column == 1 ? labelWidth : labelWidth2, fm.horizontalAdvance(f.def->label) + 4);
+        (f.def->column == 1 ? labelWidth : labelWidth2)
+            = qMax(f.def->column == 1 ? labelWidth : labelWidth2, fm.horizontalAdvance(f.def->label) + 4);
     const int fieldLeft = labelLeft + labelWidth + gapX;
     const int rightEdge = width - twipsToPixelsX(100);
 
@@ -799,7 +799,7 @@ void CategoryScreen::layoutScreen()
     const int gap = twipsToPixelsX(20);
     int left = W - twipsToPixelsX(50) - m_cmdNew->width();
     m_cmdNew->move(left, buttonTop);
-    for (QToolButton* b : {m_cmdUpdate, m_cmdDelete, m_cmdImport}) {
+    for (QToolButton* b : { m_cmdUpdate, m_cmdDelete, m_cmdImport }) {
         if (!b)
             continue;
         left -= gap + b->width();
@@ -844,8 +844,8 @@ void CategoryScreen::sizeColumns()
         const QString name = m_model->fieldName(remainder);
         const int designed = twipsToPixelsX(m_def.designedWidths.value(name, DesignedColumnWidth));
         const int selectors = qMax(twipsToPixelsX(GridWidthAllowance), m_grid->verticalHeader()->width());
-        const int available = m_grid->width() - 2 * m_grid->frameWidth() - selectors -
-                              m_grid->verticalScrollBar()->sizeHint().width();
+        const int available
+            = m_grid->width() - 2 * m_grid->frameWidth() - selectors - m_grid->verticalScrollBar()->sizeHint().width();
         m_grid->setColumnWidth(remainder, qMax(designed, available - others));
     }
 }
@@ -864,11 +864,11 @@ void CategoryScreen::closeEvent(QCloseEvent* event)
     if (m_loaded && !m_closed) {
         QString failure;
         if (!savePending(&failure)) {
-            const PromptAnswer answer =
-                ask(QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway "
-                                   "and lose these changes?")
-                        .arg(failure),
-                    PromptButtons::YesNo, PromptIcon::Exclamation);
+            const PromptAnswer answer
+                = ask(QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway "
+                                     "and lose these changes?")
+                          .arg(failure),
+                      PromptButtons::YesNo, PromptIcon::Exclamation);
             if (answer != PromptAnswer::Yes) {
                 event->ignore();
                 return;
@@ -888,8 +888,8 @@ bool CategoryScreen::eventFilter(QObject* watched, QEvent* event)
         showInfoWindow();
         return true;
     }
-    if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         deleteRecord();
         return true;
     }

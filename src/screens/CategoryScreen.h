@@ -37,18 +37,18 @@ public:
     QTableView* grid() const { return m_grid; }
     int currentRow() const;
 
-    void loadRecords();       // re-runs the query; first or last record current
-    void showRecordState();   // enables the fields and buttons by the record count
-    void addNewRecord();      // New
-    bool updateRecord();      // Update
-    void deleteRecord();      // Delete
-    void importServices();    // Import
+    void loadRecords(); // re-runs the query; first or last record current
+    void showRecordState(); // enables the fields and buttons by the record count
+    void addNewRecord(); // New
+    bool updateRecord(); // Update
+    void deleteRecord(); // Delete
+    void importServices(); // Import
     void moveFirst();
     void movePrevious();
     void moveNext();
     void moveLast();
     void sizeColumns();
-    void fillList();          // Quick Reference: the service drop-down's list
+    void fillList(); // Quick Reference: the service drop-down's list
 
     // Writes the edit fields into the current record. False when it could not (the user is told, or
     // `failure` receives the reason).
@@ -79,7 +79,7 @@ private:
     void buildGrid();
     void buildButtons();
     void layoutScreen();
-    int layoutFields(int width);  // returns the bottom of the grid's anchor row
+    int layoutFields(int width); // returns the bottom of the grid's anchor row
     QString editorText(const BoundField& f) const;
     void setEditorText(BoundField& f, const QString& text);
     void setFieldBackground(BoundField& f, const QColor& colour);
@@ -90,7 +90,7 @@ private:
     void moveTo(int row);
     void setCurrentQuietly(int row);
     void syncCurrent();
-    void showQueryResult();  // first or last record current after the query
+    void showQueryResult(); // first or last record current after the query
     int firstVisibleColumn() const;
     void tellDbError(const QString& what, const QString& error);
 

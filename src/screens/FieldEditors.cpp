@@ -128,12 +128,12 @@ int FieldTextEdit::lengthAfterInserting(int inserted) const
 void FieldTextEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Paste)) {
-        QPlainTextEdit::keyPressEvent(event);  // goes through insertFromMimeData
+        QPlainTextEdit::keyPressEvent(event); // goes through insertFromMimeData
         return;
     }
     const QString typed = event->text();
-    const bool inserts = (!typed.isEmpty() && typed.at(0).isPrint()) || event->key() == Qt::Key_Return ||
-                         event->key() == Qt::Key_Enter;
+    const bool inserts = (!typed.isEmpty() && typed.at(0).isPrint()) || event->key() == Qt::Key_Return
+        || event->key() == Qt::Key_Enter;
     const int current = int(toPlainText().size());
     if (inserts && lengthAfterInserting(typed.isEmpty() ? 1 : int(typed.size())) > qMax(m_limit, current)) {
         QApplication::beep();
@@ -146,8 +146,8 @@ void FieldTextEdit::keyPressEvent(QKeyEvent* event)
 void FieldTextEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const int current = int(toPlainText().size());
-    if (!event->commitString().isEmpty() &&
-        lengthAfterInserting(int(event->commitString().size())) > qMax(m_limit, current)) {
+    if (!event->commitString().isEmpty()
+        && lengthAfterInserting(int(event->commitString().size())) > qMax(m_limit, current)) {
         QApplication::beep();
         event->accept();
         return;
@@ -174,19 +174,19 @@ namespace DateText {
 
 namespace {
 
-// The strict pattern and the same with single-letter days and months, so "5/3/2024" reads too.
-QStringList variants(const QString& pattern)
-{
-    const QString qt = toQtDatePattern(pattern);
-    QString relaxed = qt;
-    relaxed.replace(QStringLiteral("dd"), QStringLiteral("d"));
-    if (!relaxed.contains(QStringLiteral("MMM")))
-        relaxed.replace(QStringLiteral("MM"), QStringLiteral("M"));
-    QStringList out{qt};
-    if (relaxed != qt)
-        out << relaxed;
-    return out;
-}
+    // The strict pattern and the same with single-letter days and months, so "5/3/2024" reads too.
+    QStringList variants(const QString& pattern)
+    {
+        const QString qt = toQtDatePattern(pattern);
+        QString relaxed = qt;
+        relaxed.replace(QStringLiteral("dd"), QStringLiteral("d"));
+        if (!relaxed.contains(QStringLiteral("MMM")))
+            relaxed.replace(QStringLiteral("MM"), QStringLiteral("M"));
+        QStringList out { qt };
+        if (relaxed != qt)
+            out << relaxed;
+        return out;
+    }
 
 } // namespace
 

@@ -18,8 +18,10 @@ RecordNavigator::RecordNavigator(const QString& caption, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
-    QToolButton* first = addButton(QStringLiteral("|\u25C0"), QStringLiteral("First record"), QStringLiteral("cmdFirst"));
-    QToolButton* previous = addButton(QStringLiteral("\u25C0"), QStringLiteral("Previous record"), QStringLiteral("cmdPrevious"));
+    QToolButton* first
+        = addButton(QStringLiteral("|\u25C0"), QStringLiteral("First record"), QStringLiteral("cmdFirst"));
+    QToolButton* previous
+        = addButton(QStringLiteral("\u25C0"), QStringLiteral("Previous record"), QStringLiteral("cmdPrevious"));
     m_caption = new QLabel(caption, this);
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setObjectName(QStringLiteral("lblNavigator"));

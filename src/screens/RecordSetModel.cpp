@@ -114,9 +114,8 @@ bool RecordSetModel::requery(QString* error)
     bool ok = true;
     // The keys of the ordered query, read straight from the engine: the values follow page by page.
     sqlite3* h = m_conn ? m_conn->handle() : nullptr;
-    const QByteArray sql = QStringLiteral("SELECT [ID] FROM %1 ORDER BY %2")
-                               .arg(bracket(m_table), orderClause(m_orderBy))
-                               .toUtf8();
+    const QByteArray sql
+        = QStringLiteral("SELECT [ID] FROM %1 ORDER BY %2").arg(bracket(m_table), orderClause(m_orderBy)).toUtf8();
     sqlite3_stmt* stmt = nullptr;
     if (!h || sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         ok = false;
@@ -243,8 +242,8 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
         return v.isNull() ? QVariant(QString()) : QVariant(v.toString());
     }
     case Qt::ForegroundRole:
-        if (!m_colourText.isEmpty() && m_record.count() > 1 &&
-            value(index.row(), 1).toString().contains(m_colourText, Qt::CaseSensitive))
+        if (!m_colourText.isEmpty() && m_record.count() > 1
+            && value(index.row(), 1).toString().contains(m_colourText, Qt::CaseSensitive))
             return m_colour;
         return QVariant();
     case Qt::BackgroundRole:
@@ -277,8 +276,8 @@ Qt::ItemFlags RecordSetModel::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const QString name = m_record.fieldName(index.column());
-    if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 &&
-        name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) != 0)
+    if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0
+        && name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) != 0)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -297,7 +296,7 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
             emit writeFailed(error);
             return false;
         }
-        if (!writeValues(row, {{index.column(), value}}, &error)) {
+        if (!writeValues(row, { { index.column(), value } }, &error)) {
             removeRecord(row);
             emit writeFailed(error);
             return false;
@@ -305,7 +304,7 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
         emit recordAdded(row);
         return true;
     }
-    if (!writeValues(index.row(), {{index.column(), value}}, &error)) {
+    if (!writeValues(index.row(), { { index.column(), value } }, &error)) {
         emit writeFailed(error);
         return false;
     }
@@ -355,8 +354,8 @@ bool RecordSetModel::writeValues(int row, const QHash<int, QVariant>& values, QS
     for (int c : columns)
         sets << bracket(m_record.fieldName(c)) + QStringLiteral(" = ?");
     QSqlQuery q(m_conn->db());
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE [ID] = ?")
-                       .arg(bracket(m_table), sets.join(QStringLiteral(", "))))) {
+    if (!q.prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE [ID] = ?").arg(bracket(m_table), sets.join(QStringLiteral(", "))))) {
         if (error)
             *error = q.lastError().text();
         return false;
@@ -382,7 +381,7 @@ bool RecordSetModel::writeValues(int row, const QHash<int, QVariant>& values, QS
     }
     emit dataChanged(index(row, columns.first()), index(row, columns.last()));
     if (columns.first() <= 1)
-        emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole});
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1), { Qt::ForegroundRole });
     return true;
 }
 
@@ -405,7 +404,7 @@ int RecordSetModel::appendEmpty(QString* error)
     beginInsertRows(QModelIndex(), row, row);
     m_keys.append(id);
     endInsertRows();
-    loadIds({id}, nullptr);
+    loadIds({ id }, nullptr);
     return row;
 }
 

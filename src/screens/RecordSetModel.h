@@ -46,9 +46,9 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    int fieldIndex(const QString& field) const;  // without regard to case; -1 when absent
+    int fieldIndex(const QString& field) const; // without regard to case; -1 when absent
     QString fieldName(int column) const;
-    int fieldSize(int column) const;              // the declared TEXT(n) size, 0 when none
+    int fieldSize(int column) const; // the declared TEXT(n) size, 0 when none
     qint64 idAt(int row) const;
     int rowOfId(qint64 id) const;
     QVariant value(int row, int column) const;

@@ -26,8 +26,7 @@ FieldDefinition multi(const QString& label, const QString& field, int maxLength,
     return f;
 }
 
-FieldDefinition date(const QString& label, const QString& field, const QString& control,
-                     bool disabledWhenEmpty = true)
+FieldDefinition date(const QString& label, const QString& field, const QString& control, bool disabledWhenEmpty = true)
 {
     FieldDefinition f = text(label, field, 11, control, disabledWhenEmpty);
     f.kind = FieldKind::Date;
@@ -57,15 +56,14 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmBankcards");
         s.caption = QStringLiteral("Bankcards");
         s.table = QStringLiteral("BANKCARDS");
-        s.orderBy = {QStringLiteral("COMPANYNAME")};
+        s.orderBy = { QStringLiteral("COMPANYNAME") };
         s.background = Peach;
         s.gridBackColour = PaleYellow;
-        s.fields = {text("Company Name", "COMPANYNAME", 100, "txtCompanyName"),
-                    text("Card Number", "CARDNUMBER", 20, "txtCardNum"),
-                    date("Date", "EXPIRYDATE", "txtExpiryDate"),
-                    text("Contact", "CONTACT", 250, "txtContact")};
+        s.fields = { text("Company Name", "COMPANYNAME", 100, "txtCompanyName"),
+                     text("Card Number", "CARDNUMBER", 20, "txtCardNum"), date("Date", "EXPIRYDATE", "txtExpiryDate"),
+                     text("Contact", "CONTACT", 250, "txtContact") };
         s.anchorField = QStringLiteral("CONTACT");
-        s.fixedWidths = {{"COMPANYNAME", 3000}, {"CARDNUMBER", 2000}, {"EXPIRYDATE", 1500}};
+        s.fixedWidths = { { "COMPANYNAME", 3000 }, { "CARDNUMBER", 2000 }, { "EXPIRYDATE", 1500 } };
         s.remainderColumn = QStringLiteral("CONTACT");
         s.gridDisabledWhenEmpty = true;
         s.infoText = QStringLiteral("Use this section to record your bank card contact information. In the event of "
@@ -78,14 +76,14 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmQuickReference");
         s.caption = QStringLiteral("Quick Reference");
         s.table = QStringLiteral("SERVICES");
-        s.orderBy = {QStringLiteral("SERVICE")};
+        s.orderBy = { QStringLiteral("SERVICE") };
         s.openOnLast = true;
         s.background = Peach;
         s.gridBackColour = Peach;
-        s.fields = {serviceList("cboService"), highlighted(text("Name", "NAME", 100, "txtName")),
-                    text("Phone", "PHONE", 50, "txtPhone")};
+        s.fields = { serviceList("cboService"), highlighted(text("Name", "NAME", 100, "txtName")),
+                     text("Phone", "PHONE", 50, "txtPhone") };
         s.anchorField = QStringLiteral("PHONE");
-        s.fixedWidths = {{"NAME", 3500}, {"PHONE", 2000}};
+        s.fixedWidths = { { "NAME", 3500 }, { "PHONE", 2000 } };
         s.remainderColumn = QStringLiteral("SERVICE");
         s.infoText = QStringLiteral("Use this section to record all of the services applicable to your situation. Use "
                                     "duplicate Service Names for Doctors, Schools or Emergency entries etc.");
@@ -99,15 +97,15 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmRestaurants");
         s.caption = QStringLiteral("Restaurants");
         s.table = QStringLiteral("RESTAURANT");
-        s.orderBy = {QStringLiteral("NAME")};
+        s.orderBy = { QStringLiteral("NAME") };
         s.background = Peach;
         s.gridBackColour = LightGreen;
         FieldDefinition comments = multi("Comments", "COMMENTS", 200, "txtComments");
         comments.stretch = true;
-        s.fields = {highlighted(text("Name", "NAME", 100, "txtName")), text("Phone", "PHONE", 25, "txtPhone"),
-                    multi("Address", "ADDRESS", 150, "txtAddress"), comments};
+        s.fields = { highlighted(text("Name", "NAME", 100, "txtName")), text("Phone", "PHONE", 25, "txtPhone"),
+                     multi("Address", "ADDRESS", 150, "txtAddress"), comments };
         s.anchorField = QStringLiteral("COMMENTS");
-        s.fixedWidths = {{"NAME", 3500}, {"PHONE", 2000}, {"ADDRESS", 2000}};
+        s.fixedWidths = { { "NAME", 3500 }, { "PHONE", 2000 }, { "ADDRESS", 2000 } };
         s.remainderColumn = QStringLiteral("COMMENTS");
         s.infoText = QStringLiteral("Use this section to record information regarding restaurant experiences. You can "
                                     "add your recommendations to the comments section.");
@@ -119,13 +117,13 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmEmergency");
         s.caption = QStringLiteral("Emergency");
         s.table = QStringLiteral("EMERGENCY");
-        s.orderBy = {QStringLiteral("SERVICE")};
+        s.orderBy = { QStringLiteral("SERVICE") };
         s.background = Peach;
         s.gridBackColour = Peach;
-        s.fields = {serviceList("cboService"), highlighted(text("Name", "NAME", 100, "txtName")),
-                    text("Specialty", "SPECIALTY", 50, "txtSpecialty"), text("Phone", "PHONE", 50, "txtPhone")};
+        s.fields = { serviceList("cboService"), highlighted(text("Name", "NAME", 100, "txtName")),
+                     text("Specialty", "SPECIALTY", 50, "txtSpecialty"), text("Phone", "PHONE", 50, "txtPhone") };
         s.anchorField = QStringLiteral("PHONE");
-        s.fixedWidths = {{"NAME", 3500}, {"SPECIALTY", 2000}};
+        s.fixedWidths = { { "NAME", 3500 }, { "SPECIALTY", 2000 } };
         s.remainderColumn = QStringLiteral("SERVICE");
         s.infoOpensWindow = false;
         s.infoText = QStringLiteral("Use this section to record contact information for EMERGENCY services");
@@ -138,28 +136,28 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmFamily");
         s.caption = QStringLiteral("Family");
         s.table = QStringLiteral("FAMILY");
-        s.orderBy = {QStringLiteral("NAME")};
+        s.orderBy = { QStringLiteral("NAME") };
         s.background = Peach;
         s.gridBackColour = Peach;
         FieldDefinition medication = multi("Medications", "MEDICATION", 250, "txtMedication");
         FieldDefinition immunizations = multi("Immunizations", "IMMUNIZATIONS", 250, "txtImmunizations");
-        for (FieldDefinition* f : {&medication, &immunizations}) {
+        for (FieldDefinition* f : { &medication, &immunizations }) {
             f->column = 2;
             f->white = true;
             f->stretch = true;
         }
-        s.fields = {highlighted(text("Name", "NAME", 100, "txtName")),
-                    date("Date of Birth", "DOB", "txtDOB"),
-                    text("Social Security Number", "SOCIALSECURITY", 50, "txtSocialSecurity"),
-                    text("Blood Type", "BLOODTYPE", 50, "txtBloodType"),
-                    text("Drivers Licence Number", "DRIVERSLICENCE", 50, "txtDriversLicence"),
-                    multi("Allergies", "ALLERGIES", 250, "txtAllergies"),
-                    medication,
-                    immunizations};
+        s.fields = { highlighted(text("Name", "NAME", 100, "txtName")),
+                     date("Date of Birth", "DOB", "txtDOB"),
+                     text("Social Security Number", "SOCIALSECURITY", 50, "txtSocialSecurity"),
+                     text("Blood Type", "BLOODTYPE", 50, "txtBloodType"),
+                     text("Drivers Licence Number", "DRIVERSLICENCE", 50, "txtDriversLicence"),
+                     multi("Allergies", "ALLERGIES", 250, "txtAllergies"),
+                     medication,
+                     immunizations };
         s.anchorField = QStringLiteral("ALLERGIES");
-        s.fixedWidths = {{"DOB", 3500}, {"SOCIALSECURITY", 2000}};
+        s.fixedWidths = { { "DOB", 3500 }, { "SOCIALSECURITY", 2000 } };
         s.remainderColumn = QStringLiteral("NAME");
-        s.designedWidths = {{"DRIVERSLICENCE", 3043}};
+        s.designedWidths = { { "DRIVERSLICENCE", 3043 } };
         s.infoText = QStringLiteral("Use this section to record your families information. This imformation is an "
                                     "invaluable reference source in the book.");
         screens << s;
@@ -170,21 +168,21 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmInsurance");
         s.caption = QStringLiteral("Insurance");
         s.table = QStringLiteral("INSURANCE");
-        s.orderBy = {QStringLiteral("INSURANCETYPE"), QStringLiteral("INSURANCECOMPANY")};
+        s.orderBy = { QStringLiteral("INSURANCETYPE"), QStringLiteral("INSURANCECOMPANY") };
         s.background = Peach;
         s.gridBackColour = Peach;
-        s.fields = {text("Insurance Type", "INSURANCETYPE", 100, "txtInsuranceType"),
-                    text("Company Name", "INSURANCECOMPANY", 100, "txtInsuranceCompany"),
-                    text("Agent", "INSURANCEAGENT", 100, "txtInsuranceAgent"),
-                    multi("Address", "INSURANCEADDRESS", 200, "txtInsuranceAddress"),
-                    text("Policy Number", "POLICYNUMBER", 50, "txtPolicyNumber"),
-                    text("Policy Dates", "POLICYDATES", 50, "txtPolicyDates"),
-                    text("Phone", "PHONE", 25, "txtPhone"),
-                    text("Customer Service", "CUSTOMERSERVICE", 50, "txtCustomerService")};
+        s.fields = { text("Insurance Type", "INSURANCETYPE", 100, "txtInsuranceType"),
+                     text("Company Name", "INSURANCECOMPANY", 100, "txtInsuranceCompany"),
+                     text("Agent", "INSURANCEAGENT", 100, "txtInsuranceAgent"),
+                     multi("Address", "INSURANCEADDRESS", 200, "txtInsuranceAddress"),
+                     text("Policy Number", "POLICYNUMBER", 50, "txtPolicyNumber"),
+                     text("Policy Dates", "POLICYDATES", 50, "txtPolicyDates"),
+                     text("Phone", "PHONE", 25, "txtPhone"),
+                     text("Customer Service", "CUSTOMERSERVICE", 50, "txtCustomerService") };
         s.anchorField = QStringLiteral("CUSTOMERSERVICE");
-        s.fixedWidths = {{"INSURANCECOMPANY", 3500}, {"INSURANCEAGENT", 2000}};
+        s.fixedWidths = { { "INSURANCECOMPANY", 3500 }, { "INSURANCEAGENT", 2000 } };
         s.remainderColumn = QStringLiteral("INSURANCETYPE");
-        s.designedWidths = {{"INSURANCEADDRESS", 3651}, {"CUSTOMERSERVICE", 3413}};
+        s.designedWidths = { { "INSURANCEADDRESS", 3651 }, { "CUSTOMERSERVICE", 3413 } };
         s.infoText = QStringLiteral("Use this section to record all contact information for your insurance policies.");
         screens << s;
     }
@@ -194,23 +192,23 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmWarranty");
         s.caption = QStringLiteral("Warranty");
         s.table = QStringLiteral("WARRANTY");
-        s.orderBy = {QStringLiteral("NAME")};
+        s.orderBy = { QStringLiteral("NAME") };
         s.openOnLast = true;
         s.background = 0x00FEECFF;
         s.gridBackColour = Peach;
-        s.fields = {highlighted(text("Name/Make", "NAME", 100, "txtName")),
-                    text("Model", "MODEL", 100, "txtModel", false),
-                    date("Date Purchased", "DATEPURCHASED", "txtDatePurchased", false),
-                    date("Warranty Expiry Date", "WARRANTYEXPIRES", "txtWarrantyExpires", false),
-                    text("Telephone", "TELEPHONE", 25, "txtTelephone")};
+        s.fields
+            = { highlighted(text("Name/Make", "NAME", 100, "txtName")), text("Model", "MODEL", 100, "txtModel", false),
+                date("Date Purchased", "DATEPURCHASED", "txtDatePurchased", false),
+                date("Warranty Expiry Date", "WARRANTYEXPIRES", "txtWarrantyExpires", false),
+                text("Telephone", "TELEPHONE", 25, "txtTelephone") };
         s.anchorField = QStringLiteral("TELEPHONE");
-        s.fixedWidths = {{"NAME", 3000}, {"MODEL", 3500}, {"DATEPURCHASED", 2000}};
-        s.designedWidths = {{"WARRANTYEXPIRES", 3334}};
-        s.headers = {{"NAME", "Name/Make"},
-                     {"MODEL", "Model"},
-                     {"DATEPURCHASED", "Date Purchased"},
-                     {"WARRANTYEXPIRES", "Warranty Expiry Date"},
-                     {"TELEPHONE", "Telephone"}};
+        s.fixedWidths = { { "NAME", 3000 }, { "MODEL", 3500 }, { "DATEPURCHASED", 2000 } };
+        s.designedWidths = { { "WARRANTYEXPIRES", 3334 } };
+        s.headers = { { "NAME", "Name/Make" },
+                      { "MODEL", "Model" },
+                      { "DATEPURCHASED", "Date Purchased" },
+                      { "WARRANTYEXPIRES", "Warranty Expiry Date" },
+                      { "TELEPHONE", "Telephone" } };
         s.infoText = QStringLiteral("Use this section to record all of your warranty information.");
         screens << s;
     }
@@ -220,14 +218,14 @@ QList<ScreenDefinition> buildScreens()
         s.form = QStringLiteral("frmOther");
         s.caption = QStringLiteral("Ostrel - Other");
         s.table = QStringLiteral("OTHER");
-        s.orderBy = {QStringLiteral("NAME")};
+        s.orderBy = { QStringLiteral("NAME") };
         s.gridBackColour = LightGreen;
         FieldDefinition comments = multi("Comments", "COMMENTS", 200, "txtComments");
         comments.stretch = true;
-        s.fields = {highlighted(text("Name", "NAME", 100, "txtName")), text("Phone", "PHONE", 25, "txtPhone"),
-                    multi("Address", "ADDRESS", 150, "txtAddress"), comments};
+        s.fields = { highlighted(text("Name", "NAME", 100, "txtName")), text("Phone", "PHONE", 25, "txtPhone"),
+                     multi("Address", "ADDRESS", 150, "txtAddress"), comments };
         s.anchorField = QStringLiteral("COMMENTS");
-        s.fixedWidths = {{"NAME", 3500}, {"PHONE", 2000}, {"ADDRESS", 2000}};
+        s.fixedWidths = { { "NAME", 3500 }, { "PHONE", 2000 }, { "ADDRESS", 2000 } };
         s.remainderColumn = QStringLiteral("COMMENTS");
         s.infoText = QStringLiteral("Use this section to record any other information not covered by the fixed "
                                     "categories.");

@@ -7,39 +7,39 @@ namespace ScreenPictures {
 
 namespace {
 
-QPixmap blank(int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
-// A sheet of paper with a folded corner, in a box of `size`.
-void drawSheet(QPainter& p, int size)
-{
-    const qreal s = size;
-    QPainterPath sheet;
-    sheet.moveTo(s * 0.18, s * 0.06);
-    sheet.lineTo(s * 0.62, s * 0.06);
-    sheet.lineTo(s * 0.82, s * 0.26);
-    sheet.lineTo(s * 0.82, s * 0.94);
-    sheet.lineTo(s * 0.18, s * 0.94);
-    sheet.closeSubpath();
-    p.setPen(QPen(QColor(90, 90, 90), s / 24.0));
-    p.setBrush(Qt::white);
-    p.drawPath(sheet);
-    QPainterPath fold;
-    fold.moveTo(s * 0.62, s * 0.06);
-    fold.lineTo(s * 0.62, s * 0.26);
-    fold.lineTo(s * 0.82, s * 0.26);
-    p.setBrush(QColor(220, 220, 220));
-    p.drawPath(fold);
-    p.setPen(QPen(QColor(160, 180, 210), s / 20.0));
-    for (int i = 0; i < 4; ++i) {
-        const qreal y = s * (0.40 + 0.12 * i);
-        p.drawLine(QPointF(s * 0.28, y), QPointF(s * 0.72, y));
+    QPixmap blank(int size)
+    {
+        QPixmap pm(size, size);
+        pm.fill(Qt::transparent);
+        return pm;
     }
-}
+
+    // A sheet of paper with a folded corner, in a box of `size`.
+    void drawSheet(QPainter& p, int size)
+    {
+        const qreal s = size;
+        QPainterPath sheet;
+        sheet.moveTo(s * 0.18, s * 0.06);
+        sheet.lineTo(s * 0.62, s * 0.06);
+        sheet.lineTo(s * 0.82, s * 0.26);
+        sheet.lineTo(s * 0.82, s * 0.94);
+        sheet.lineTo(s * 0.18, s * 0.94);
+        sheet.closeSubpath();
+        p.setPen(QPen(QColor(90, 90, 90), s / 24.0));
+        p.setBrush(Qt::white);
+        p.drawPath(sheet);
+        QPainterPath fold;
+        fold.moveTo(s * 0.62, s * 0.06);
+        fold.lineTo(s * 0.62, s * 0.26);
+        fold.lineTo(s * 0.82, s * 0.26);
+        p.setBrush(QColor(220, 220, 220));
+        p.drawPath(fold);
+        p.setPen(QPen(QColor(160, 180, 210), s / 20.0));
+        for (int i = 0; i < 4; ++i) {
+            const qreal y = s * (0.40 + 0.12 * i);
+            p.drawLine(QPointF(s * 0.28, y), QPointF(s * 0.72, y));
+        }
+    }
 
 } // namespace
 

@@ -8,7 +8,7 @@
 
 const QStringList& presetServices()
 {
-    static const QStringList list{
+    static const QStringList list {
         QStringLiteral("Emergency"),
         QStringLiteral("Accountant"),
         QStringLiteral("Air Conditioning Repair"),
@@ -60,8 +60,8 @@ SeedResult seedServices(const QString& databasePath)
         QSqlQuery find(db);
         QSqlQuery insert(db);
         find.setForwardOnly(true);
-        bool ok = find.prepare(QStringLiteral("SELECT 1 FROM [SERVICES] WHERE UCASE$([SERVICE]) = ? LIMIT 1")) &&
-                  insert.prepare(QStringLiteral("INSERT INTO [SERVICES] ([SERVICE]) VALUES (?)"));
+        bool ok = find.prepare(QStringLiteral("SELECT 1 FROM [SERVICES] WHERE UCASE$([SERVICE]) = ? LIMIT 1"))
+            && insert.prepare(QStringLiteral("INSERT INTO [SERVICES] ([SERVICE]) VALUES (?)"));
         for (const QString& service : presetServices()) {
             if (!ok)
                 break;

@@ -10,7 +10,7 @@ const QStringList& presetServices();
 struct SeedResult {
     bool ok = false;
     int added = 0;
-    QString error;  // why nothing was added, when !ok
+    QString error; // why nothing was added, when !ok
 };
 
 // Adds to the table SERVICES each preset whose name is not there yet (compared without regard to case),

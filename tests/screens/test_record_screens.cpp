@@ -40,15 +40,15 @@ struct ScreenCase {
 
 const QList<ScreenCase>& screenCases()
 {
-    static const QList<ScreenCase> cases{
-        {"Bankcards", "BANKCARDS", "txtCompanyName", "COMPANYNAME", "COMPANYNAME", "txtContact", false},
-        {"QuickReference", "SERVICES", "txtName", "NAME", "SERVICE", "txtPhone", true},
-        {"Restaurants", "RESTAURANT", "txtName", "NAME", "NAME", "txtComments", false},
-        {"Emergency", "EMERGENCY", "txtName", "NAME", "SERVICE", "txtSpecialty", false},
-        {"Family", "FAMILY", "txtName", "NAME", "NAME", "txtImmunizations", false},
-        {"Insurance", "INSURANCE", "txtInsuranceType", "INSURANCETYPE", "INSURANCETYPE", "txtCustomerService", false},
-        {"Warranty", "WARRANTY", "txtName", "NAME", "NAME", "txtTelephone", true},
-        {"Other", "OTHER", "txtName", "NAME", "NAME", "txtAddress", false},
+    static const QList<ScreenCase> cases {
+        { "Bankcards", "BANKCARDS", "txtCompanyName", "COMPANYNAME", "COMPANYNAME", "txtContact", false },
+        { "QuickReference", "SERVICES", "txtName", "NAME", "SERVICE", "txtPhone", true },
+        { "Restaurants", "RESTAURANT", "txtName", "NAME", "NAME", "txtComments", false },
+        { "Emergency", "EMERGENCY", "txtName", "NAME", "SERVICE", "txtSpecialty", false },
+        { "Family", "FAMILY", "txtName", "NAME", "NAME", "txtImmunizations", false },
+        { "Insurance", "INSURANCE", "txtInsuranceType", "INSURANCETYPE", "INSURANCETYPE", "txtCustomerService", false },
+        { "Warranty", "WARRANTY", "txtName", "NAME", "NAME", "txtTelephone", true },
+        { "Other", "OTHER", "txtName", "NAME", "NAME", "txtAddress", false },
     };
     return cases;
 }
@@ -110,8 +110,7 @@ private:
         return std::unique_ptr<CategoryScreen>(screen);
     }
 
-    template <typename T>
-    static T* child(QWidget* screen, const QString& name)
+    template <typename T> static T* child(QWidget* screen, const QString& name)
     {
         T* w = screen->findChild<T*>(name);
         if (!w)
@@ -138,11 +137,11 @@ private:
     {
         for (const QString& k : keys) {
             if (c.orderField == c.typingField)
-                exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(c.table, c.orderField), {k});
+                exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(c.table, c.orderField), { k });
             else
                 exec(QStringLiteral("INSERT INTO [%1] ([%2], [%3]) VALUES (?, ?)")
                          .arg(c.table, c.orderField, c.typingField),
-                     {k, QStringLiteral("name ") + k});
+                     { k, QStringLiteral("name ") + k });
         }
     }
 
@@ -202,7 +201,7 @@ private slots:
         QVERIFY(child<QWidget>(s.get(), "cmdDelete")->isEnabled());
         QVERIFY(s->grid()->isEnabled());
         // The new record is empty, numbered by the database, IDNUM 0.
-        QCOMPARE(column(QStringLiteral("SELECT [IDNUM] FROM [%1]").arg(c.table)), QVariantList{0});
+        QCOMPARE(column(QStringLiteral("SELECT [IDNUM] FROM [%1]").arg(c.table)), QVariantList { 0 });
         QCOMPARE(child<QLineEdit>(s.get(), c.typingControl)->text(), QString());
     }
 
@@ -211,7 +210,7 @@ private slots:
     {
         QFETCH(int, caseIndex);
         const ScreenCase& c = screenCases()[caseIndex];
-        insertRows(c, {"B", "A"});
+        insertRows(c, { "B", "A" });
         auto s = open(c.word);
         click(s.get(), "cmdNew");
         // Unsorted until the query runs again: the empty record is last, not first.
@@ -225,7 +224,7 @@ private slots:
     {
         QFETCH(int, caseIndex);
         const ScreenCase& c = screenCases()[caseIndex];
-        insertRows(c, {"charlie", "Alpha", "bravo"});
+        insertRows(c, { "charlie", "Alpha", "bravo" });
         auto s = open(c.word);
         QCOMPARE(currentOrderValue(s.get(), c), c.openOnLast ? QString("charlie") : QString("Alpha"));
         QCOMPARE(child<QLineEdit>(s.get(), c.typingControl)->text(),
@@ -237,14 +236,14 @@ private slots:
     {
         QFETCH(int, caseIndex);
         const ScreenCase& c = screenCases()[caseIndex];
-        insertRows(c, {"A", "B"});
+        insertRows(c, { "A", "B" });
         auto s = open(c.word);
         const qint64 id = s->model()->idAt(s->currentRow());
         typeInto(child<QLineEdit>(s.get(), c.typingControl), QStringLiteral("O'Brien'); DROP TABLE x;--"));
         click(s.get(), c.openOnLast ? "cmdPrevious" : "cmdNext");
         QVERIFY(s->model()->idAt(s->currentRow()) != id);
         QCOMPARE(column(QStringLiteral("SELECT [%1] FROM [%2] WHERE [ID] = %3").arg(c.typingField, c.table).arg(id)),
-                 QVariantList{QStringLiteral("O'Brien'); DROP TABLE x;--")});
+                 QVariantList { QStringLiteral("O'Brien'); DROP TABLE x;--") });
         QVERIFY(m_prompt->questions().isEmpty());
     }
 
@@ -253,7 +252,7 @@ private slots:
     {
         QFETCH(int, caseIndex);
         const ScreenCase& c = screenCases()[caseIndex];
-        insertRows(c, {"A", "B"});
+        insertRows(c, { "A", "B" });
         auto s = open(c.word);
         const int row = s->currentRow();
         typeInto(child<QLineEdit>(s.get(), c.typingControl), QStringLiteral("Kept"));
@@ -262,7 +261,7 @@ private slots:
         QCOMPARE(column(QStringLiteral("SELECT [%1] FROM [%2] WHERE [ID] = %3")
                             .arg(c.typingField, c.table)
                             .arg(s->model()->idAt(row))),
-                 QVariantList{QStringLiteral("Kept")});
+                 QVariantList { QStringLiteral("Kept") });
         QCOMPARE(s->model()->value(row, s->model()->fieldIndex(c.typingField)).toString(), QString("Kept"));
     }
 
@@ -287,12 +286,12 @@ private slots:
     {
         QFETCH(int, caseIndex);
         const ScreenCase& c = screenCases()[caseIndex];
-        insertRows(c, {"A", "B", "C"});
+        insertRows(c, { "A", "B", "C" });
         auto s = open(c.word);
         click(s.get(), "cmdFirst");
         QCOMPARE(currentOrderValue(s.get(), c), QString("A"));
 
-        m_prompt->setNextAnswers({PromptAnswer::No});
+        m_prompt->setNextAnswers({ PromptAnswer::No });
         click(s.get(), "cmdDelete");
         QCOMPARE(m_prompt->questions().size(), 1);
         const ScriptedPrompt::Question q = m_prompt->questions().first();
@@ -303,11 +302,11 @@ private slots:
         QCOMPARE(count(c.table), 3);
         QCOMPARE(currentOrderValue(s.get(), c), QString("A"));
 
-        m_prompt->setNextAnswers({PromptAnswer::Yes});
+        m_prompt->setNextAnswers({ PromptAnswer::Yes });
         click(s.get(), "cmdDelete");
         QCOMPARE(count(c.table), 2);
         QCOMPARE(s->model()->recordCount(), 2);
-        QCOMPARE(currentOrderValue(s.get(), c), QString("B"));  // the next record
+        QCOMPARE(currentOrderValue(s.get(), c), QString("B")); // the next record
     }
 
     void deleteLastThenOnly_data() { addScreenRows(); }
@@ -315,10 +314,10 @@ private slots:
     {
         QFETCH(int, caseIndex);
         const ScreenCase& c = screenCases()[caseIndex];
-        insertRows(c, {"A", "B"});
+        insertRows(c, { "A", "B" });
         auto s = open(c.word);
         click(s.get(), "cmdLast");
-        m_prompt->setNextAnswers({PromptAnswer::Yes, PromptAnswer::Yes});
+        m_prompt->setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
         click(s.get(), "cmdDelete");
         QCOMPARE(s->currentRow(), 0);
         QCOMPARE(currentOrderValue(s.get(), c), QString("A"));
@@ -337,7 +336,7 @@ private slots:
     void navigatorStopsAtTheEnds()
     {
         const ScreenCase& c = screenCases()[0];
-        insertRows(c, {"A", "B"});
+        insertRows(c, { "A", "B" });
         auto s = open(c.word);
         click(s.get(), "cmdPrevious");
         QCOMPARE(s->currentRow(), 0);
@@ -351,14 +350,15 @@ private slots:
     {
         QFETCH(int, caseIndex);
         const ScreenCase& c = screenCases()[caseIndex];
-        insertRows(c, {"Emergency room", "Bank", "Zoo"});
+        insertRows(c, { "Emergency room", "Bank", "Zoo" });
         auto s = open(c.word);
         for (QWidget* w : s->findChildren<QWidget*>()) {
-            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
-                                 qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) ||
-                                 qobject_cast<QTableView*>(w);
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w)
+                || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTableView*>(w);
             if (control)
-                QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName() + " (" + w->metaObject()->className() + ") has no accessible name"));
+                QVERIFY2(
+                    !w->accessibleName().isEmpty(),
+                    qPrintable(w->objectName() + " (" + w->metaObject()->className() + ") has no accessible name"));
         }
         // With OSTREL_TEST_SNAPSHOTS naming a folder, the window is saved there to be looked at.
         const QString folder = qEnvironmentVariable("OSTREL_TEST_SNAPSHOTS");
@@ -373,7 +373,7 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("red");
-        for (const QString word : {"Bankcards", "QuickReference", "Emergency"}) {
+        for (const QString word : { "Bankcards", "QuickReference", "Emergency" }) {
             QTest::newRow(qPrintable(word + " Emergency")) << word << "Emergency" << true;
             QTest::newRow(qPrintable(word + " inside")) << word << "Call Emerg desk" << true;
             QTest::newRow(qPrintable(word + " capitals")) << word << "EMERGENCY" << false;
@@ -390,7 +390,7 @@ private slots:
         for (const ScreenCase& sc : screenCases())
             if (sc.word == word)
                 c = &sc;
-        exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(c->table, c->orderField), {text});
+        exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(c->table, c->orderField), { text });
         auto s = open(word);
         const QVariant colour = s->model()->index(0, 2).data(Qt::ForegroundRole);
         QCOMPARE(colour.isValid() && colour.value<QColor>() == QColor(255, 0, 0), red);
@@ -411,7 +411,7 @@ private slots:
         for (int r = 0; r < 29; ++r)
             QCOMPARE(s->model()->value(r, 1).toString(), sorted[r]);
         QCOMPARE(column("SELECT count(*) FROM [SERVICES] WHERE [NAME] IS NOT NULL OR [PHONE] IS NOT NULL"),
-                 QVariantList{0});
+                 QVariantList { 0 });
         // The Emergency rows are red on this screen too.
         QCOMPARE(s->model()->index(sorted.indexOf("Emergency"), 1).data(Qt::ForegroundRole).value<QColor>(),
                  QColor(255, 0, 0));
@@ -431,18 +431,18 @@ private slots:
     void seedingSkipsAPresetInAnyCase()
     {
         QFETCH(QString, existing);
-        exec("INSERT INTO [SERVICES] ([SERVICE], [NAME]) VALUES (?, ?)", {existing, "My bank"});
-        exec("INSERT INTO [SERVICES] ([SERVICE]) VALUES (?)", {"Plumber"});
+        exec("INSERT INTO [SERVICES] ([SERVICE], [NAME]) VALUES (?, ?)", { existing, "My bank" });
+        exec("INSERT INTO [SERVICES] ([SERVICE]) VALUES (?)", { "Plumber" });
         const SeedResult r = seedServices(Ostrel::DataPath);
         QVERIFY(r.ok);
         QCOMPARE(r.added, 28);
         QCOMPARE(count("SERVICES"), 30);
-        QCOMPARE(column("SELECT [NAME] FROM [SERVICES] WHERE UCASE$([SERVICE]) = 'BANK'"), QVariantList{"My bank"});
+        QCOMPARE(column("SELECT [NAME] FROM [SERVICES] WHERE UCASE$([SERVICE]) = 'BANK'"), QVariantList { "My bank" });
     }
 
     void seedingFromEmergencyLeavesItsListAlone()
     {
-        exec("INSERT INTO [EMERGENCY] ([SERVICE], [NAME]) VALUES (?, ?)", {"Doctor", "Dr Hale"});
+        exec("INSERT INTO [EMERGENCY] ([SERVICE], [NAME]) VALUES (?, ?)", { "Doctor", "Dr Hale" });
         auto s = open("Emergency");
         click(s.get(), "cmdImport");
         QCOMPARE(count("SERVICES"), 29);
@@ -466,17 +466,17 @@ private slots:
 
     void serviceListIsFilledAtLoadOnly()
     {
-        for (const QString v : {"Doctor", "bank", "Doctor", "doctor", "Attorney"})
-            exec("INSERT INTO [SERVICES] ([SERVICE]) VALUES (?)", {v});
+        for (const QString v : { "Doctor", "bank", "Doctor", "doctor", "Attorney" })
+            exec("INSERT INTO [SERVICES] ([SERVICE]) VALUES (?)", { v });
         exec("INSERT INTO [SERVICES] ([NAME]) VALUES ('nameless')");
         auto s = open("QuickReference");
         auto* combo = child<QComboBox>(s.get(), "cboService");
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        QCOMPARE(items, QStringList({"", "Attorney", "bank", "Doctor"}));
+        QCOMPARE(items, QStringList({ "", "Attorney", "bank", "Doctor" }));
         click(s.get(), "cmdImport");
-        QCOMPARE(combo->count(), 4);  // not refreshed until the screen opens again
+        QCOMPARE(combo->count(), 4); // not refreshed until the screen opens again
         s.reset();
         auto again = open("QuickReference");
         QVERIFY(child<QComboBox>(again.get(), "cboService")->count() > 4);
@@ -490,7 +490,7 @@ private slots:
         QCOMPARE(s->model()->recordCount(), 1);
         QVERIFY(child<QWidget>(s.get(), "txtName")->isEnabled());
         QVERIFY(s->close());
-        QCOMPARE(column("SELECT [SERVICE] FROM [SERVICES]"), QVariantList{"Plumber"});
+        QCOMPARE(column("SELECT [SERVICE] FROM [SERVICES]"), QVariantList { "Plumber" });
     }
 
     void closingQuickReferenceClearsItsSelection()
@@ -545,8 +545,8 @@ private slots:
         editor->selectAll();
         QTest::keyClicks(editor, "XR-7");
         QTest::keyClick(editor, Qt::Key_Return);
-        QApplication::processEvents();  // the view commits a cell on Return through a queued call
-        QCOMPARE(column("SELECT [MODEL] FROM [WARRANTY]"), QVariantList{"XR-7"});
+        QApplication::processEvents(); // the view commits a cell on Return through a queued call
+        QCOMPARE(column("SELECT [MODEL] FROM [WARRANTY]"), QVariantList { "XR-7" });
         QCOMPARE(child<QLineEdit>(s.get(), "txtModel")->text(), QString("XR-7"));
 
         // A date cell refuses a text that is not a date, and the record keeps its date.
@@ -561,7 +561,7 @@ private slots:
         QTest::keyClick(dateEditor, Qt::Key_Return);
         QApplication::processEvents();
         QCOMPARE(m_prompt->questions().size(), 1);
-        QCOMPARE(column("SELECT [DATEPURCHASED] FROM [WARRANTY]"), QVariantList{"01/02/2025"});
+        QCOMPARE(column("SELECT [DATEPURCHASED] FROM [WARRANTY]"), QVariantList { "01/02/2025" });
     }
 
     void theEmptyLastLineOfTheGridAddsARecord()
@@ -569,7 +569,7 @@ private slots:
         exec("INSERT INTO [OTHER] ([NAME]) VALUES ('Zed')");
         auto s = open("Other");
         QTableView* grid = s->grid();
-        QCOMPARE(s->model()->rowCount(), 2);  // the record and the empty last line
+        QCOMPARE(s->model()->rowCount(), 2); // the record and the empty last line
         QCOMPARE(s->model()->headerData(1, Qt::Vertical).toString(), QString("*"));
         const QModelIndex line = s->model()->index(1, s->model()->fieldIndex("PHONE"));
         grid->setCurrentIndex(line);
@@ -580,7 +580,7 @@ private slots:
         grid->edit(line);
         QTest::keyClick(grid->viewport()->findChild<QLineEdit*>(), Qt::Key_Return);
         QApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the closed editor goes
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the closed editor goes
         QCOMPARE(count("OTHER"), 1);
 
         grid->edit(line);
@@ -593,7 +593,7 @@ private slots:
         QCOMPARE(s->model()->recordCount(), 2);
         QCOMPARE(s->currentRow(), 1);
         QCOMPARE(child<QLineEdit>(s.get(), "txtPhone")->text(), QString("555 0100"));
-        QCOMPARE(column("SELECT [PHONE] FROM [OTHER] WHERE [NAME] IS NULL"), QVariantList{"555 0100"});
+        QCOMPARE(column("SELECT [PHONE] FROM [OTHER] WHERE [NAME] IS NULL"), QVariantList { "555 0100" });
     }
 
     void typingIntoTheFieldsOnTheEmptyLastLineAddsARecord()
@@ -605,14 +605,14 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(s.get(), "txtName"), "Luigi");
         QCOMPARE(s->currentRow(), 1);
         click(s.get(), "cmdFirst");
-        QCOMPARE(column("SELECT [NAME] FROM [RESTAURANT] ORDER BY [ID]"), QVariantList({"Zed", "Luigi"}));
+        QCOMPARE(column("SELECT [NAME] FROM [RESTAURANT] ORDER BY [ID]"), QVariantList({ "Zed", "Luigi" }));
     }
 
     void theDeleteKeyInTheGridAsksFirst()
     {
         exec("INSERT INTO [OTHER] ([NAME]) VALUES ('A')");
         auto s = open("Other");
-        m_prompt->setNextAnswers({PromptAnswer::No});
+        m_prompt->setNextAnswers({ PromptAnswer::No });
         QTest::keyClick(s->grid(), Qt::Key_Delete);
         QCOMPARE(m_prompt->questions().size(), 1);
         QCOMPARE(count("OTHER"), 1);
@@ -670,7 +670,7 @@ private slots:
         QTest::keyClicks(address, QString(160, QLatin1Char('y')));
         QCOMPARE(address->toPlainText(), QString(150, QLatin1Char('y')));
         click(s.get(), "cmdUpdate");
-        QCOMPARE(column("SELECT length([ADDRESS]) FROM [RESTAURANT]"), QVariantList{150});
+        QCOMPARE(column("SELECT length([ADDRESS]) FROM [RESTAURANT]"), QVariantList { 150 });
     }
 
     void fieldsStopAtTheTableSize()
@@ -682,7 +682,7 @@ private slots:
         QTest::keyClicks(child<QLineEdit>(s.get(), "txtPolicyNumber"), QString(40, QLatin1Char('7')));
         click(s.get(), "cmdUpdate");
         QVERIFY(m_prompt->questions().isEmpty());
-        QCOMPARE(column("SELECT [POLICYNUMBER] FROM [INSURANCE]"), QVariantList{QString(30, QLatin1Char('7'))});
+        QCOMPARE(column("SELECT [POLICYNUMBER] FROM [INSURANCE]"), QVariantList { QString(30, QLatin1Char('7')) });
     }
 
     void aStoredTextLongerThanTheFieldIsNotCut()
@@ -699,7 +699,7 @@ private slots:
         QCOMPARE(child<QLineEdit>(s.get(), "txtCardNum")->text().size(), 26);
         typeInto(child<QLineEdit>(s.get(), "txtCompanyName"), "Visa");
         click(s.get(), "cmdUpdate");
-        QCOMPARE(column("SELECT length([CARDNUMBER]) FROM [BANKCARDS]"), QVariantList{26});
+        QCOMPARE(column("SELECT length([CARDNUMBER]) FROM [BANKCARDS]"), QVariantList { 26 });
     }
 
     void dates_data()
@@ -707,12 +707,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("edit pattern") << "05/03/2026" << "05/03/2026" << false;
-        QTest::newRow("single digits") << "5/3/2026" << "05/03/2026" << false;
-        QTest::newRow("ISO") << "2026-03-05" << "05/03/2026" << false;
-        QTest::newRow("cleared") << "" << "" << false;
-        QTest::newRow("no such day") << "31/02/2026" << "01/02/2025" << true;
-        QTest::newRow("words") << "next Tuesday" << "01/02/2025" << true;
+        QTest::newRow("edit pattern") << "05/03/2026"
+                                      << "05/03/2026" << false;
+        QTest::newRow("single digits") << "5/3/2026"
+                                       << "05/03/2026" << false;
+        QTest::newRow("ISO") << "2026-03-05"
+                             << "05/03/2026" << false;
+        QTest::newRow("cleared") << ""
+                                 << "" << false;
+        QTest::newRow("no such day") << "31/02/2026"
+                                     << "01/02/2025" << true;
+        QTest::newRow("words") << "next Tuesday"
+                               << "01/02/2025" << true;
     }
     void dates()
     {
@@ -752,15 +758,15 @@ private slots:
         QCOMPARE(s->currentRow(), 0);
         QCOMPARE(child<QLineEdit>(s.get(), "txtName")->text(), QString("Changed"));
         // Closing asks before it lets the text go.
-        m_prompt->setNextAnswers({PromptAnswer::No});
+        m_prompt->setNextAnswers({ PromptAnswer::No });
         QVERIFY(!s->close());
-        m_prompt->setNextAnswers({PromptAnswer::Yes});
+        m_prompt->setNextAnswers({ PromptAnswer::Yes });
         QVERIFY(s->close());
     }
 
     void aMissingOrUnreadableDatabaseIsTold_data()
     {
-        QTest::addColumn<QByteArray>("content");  // empty: no file at all
+        QTest::addColumn<QByteArray>("content"); // empty: no file at all
         QTest::newRow("missing") << QByteArray();
         QTest::newRow("not a database") << QByteArray(4096, 'x');
     }
@@ -817,7 +823,7 @@ private slots:
         typeInto(child<QLineEdit>(s.get(), "txtCardNum"), "42");
         click(s.get(), "cmdFirst");
         QCOMPARE(column("SELECT [CARDNUMBER] FROM [BANKCARDS] WHERE [COMPANYNAME] = 'Company 02999'"),
-                 QVariantList{"42"});
+                 QVariantList { "42" });
     }
 };
 

@@ -27,8 +27,8 @@
 
 namespace {
 
-const char* const Given[] = {"Ann", "Bob", "Cara", "Dev", "Eli", "Fay", "Gus", "Hana", "Ivo", "Jo"};
-const char* const Family[] = {"Lee", "Ray", "Fox", "Dunn", "Grey", "Holt", "Ives", "Marsh", "Nash", "Ortiz"};
+const char* const Given[] = { "Ann", "Bob", "Cara", "Dev", "Eli", "Fay", "Gus", "Hana", "Ivo", "Jo" };
+const char* const Family[] = { "Lee", "Ray", "Fox", "Dunn", "Grey", "Holt", "Ives", "Marsh", "Nash", "Ortiz" };
 
 void insertExisting(const QString& path, int count)
 {
@@ -37,7 +37,8 @@ void insertExisting(const QString& path, int count)
     QSqlQuery q(conn.db());
     q.prepare("INSERT INTO ADDRESS (NAME, EMAIL, HOMEPHONE, ADDRESS, PRINT) VALUES (?, ?, ?, ?, 1)");
     for (int i = 0; i < count; ++i) {
-        q.addBindValue(QStringLiteral("Member %1 %2 %3").arg(i, 5, 10, QLatin1Char('0')).arg(Given[i % 10], Family[i / 10 % 10]));
+        q.addBindValue(
+            QStringLiteral("Member %1 %2 %3").arg(i, 5, 10, QLatin1Char('0')).arg(Given[i % 10], Family[i / 10 % 10]));
         q.addBindValue(QStringLiteral("member%1@mail.example").arg(i));
         q.addBindValue(QStringLiteral("555-%1").arg(i, 5, 10, QLatin1Char('0')));
         q.addBindValue(QStringLiteral("%1 Old Road\nOldtown OT %2\nOldland").arg(i).arg(i % 999));
@@ -58,7 +59,9 @@ void writeCards(const QString& root, int count)
         QDir().mkpath(folder);
         QFile f(folder + QStringLiteral("/card%1.vcf").arg(i, 5, 10, QLatin1Char('0')));
         f.open(QIODevice::WriteOnly);
-        const QString name = QStringLiteral("Contact %1 %2 %3").arg(i, 5, 10, QLatin1Char('0')).arg(Given[i % 10], Family[i / 10 % 10]);
+        const QString name = QStringLiteral("Contact %1 %2 %3")
+                                 .arg(i, 5, 10, QLatin1Char('0'))
+                                 .arg(Given[i % 10], Family[i / 10 % 10]);
         f.write(QStringLiteral("BEGIN:VCARD\r\nVERSION:%1\r\nFN:%2\r\nN:%3;%4;;;\r\nEMAIL:c%5@mail.example\r\n"
                                "TEL;TYPE=HOME:01-%5\r\nTEL;TYPE=WORK:02-%5\r\nTEL;TYPE=CELL:07-%5\r\n"
                                "ADR;TYPE=HOME:;;%5 Long Street\\, Flat 2;Newtown;NS;N%6;Newland\r\n"
@@ -77,11 +80,12 @@ int floorImport(const QString& dbPath, const QString& root)
     DbConnection conn(dbPath, DbConnection::ReadWrite);
     conn.db().transaction();
     QSqlQuery q(conn.db());
-    q.prepare("INSERT INTO [ADDRESS] ([PRINT],[NAME],[EMAIL],[HOMEPHONE],[WORKPHONE],[CELLPHONE],[FAX],[OTHER],[ADDRESS]) "
-              "VALUES (?,?,?,?,?,?,?,?,?)");
+    q.prepare(
+        "INSERT INTO [ADDRESS] ([PRINT],[NAME],[EMAIL],[HOMEPHONE],[WORKPHONE],[CELLPHONE],[FAX],[OTHER],[ADDRESS]) "
+        "VALUES (?,?,?,?,?,?,?,?,?)");
     int added = 0;
     for (const QString& folder : ContactImport::contactFolders(root)) {
-        const QFileInfoList files = QDir(folder).entryInfoList({"*.vcf"}, QDir::Files, QDir::Name);
+        const QFileInfoList files = QDir(folder).entryInfoList({ "*.vcf" }, QDir::Files, QDir::Name);
         for (const QFileInfo& fi : files) {
             QFile f(fi.filePath());
             f.open(QIODevice::ReadOnly);
@@ -141,7 +145,7 @@ int main(int argc, char** argv)
 
     // Warm the file cache for both runs alike.
     for (const QString& folder : ContactImport::contactFolders(root))
-        for (const QFileInfo& fi : QDir(folder).entryInfoList({"*.vcf"}, QDir::Files)) {
+        for (const QFileInfo& fi : QDir(folder).entryInfoList({ "*.vcf" }, QDir::Files)) {
             QFile f(fi.filePath());
             f.open(QIODevice::ReadOnly);
             f.readAll();
@@ -198,8 +202,8 @@ int main(int argc, char** argv)
                 addressCount(Ostrel::DataPath));
     std::printf("floor (parse + insert, 1 tx): %.1f ms for %d rows\n", floorMs, floorAdded);
     std::printf("import (duplicate test, questions, inserts): %.1f ms\n", importMs);
-    std::printf("month list of %d dates: %.1f ms from the print button to the first preview page (%d pages)\n",
-                dates, firstPageMs, pages);
+    std::printf("month list of %d dates: %.1f ms from the print button to the first preview page (%d pages)\n", dates,
+                firstPageMs, pages);
     std::printf("ratio=%.2f\n", importMs / floorMs);
     return 0;
 }

@@ -118,7 +118,7 @@ private:
 QFont screenFont(double points, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -319,8 +319,8 @@ Qt::ItemFlags FilteredRecordSet::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const QString name = m_record.fieldName(index.column());
-    if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0 &&
-        name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) != 0)
+    if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0
+        && name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) != 0)
         f |= Qt::ItemIsEditable;
     return f;
 }
@@ -333,16 +333,16 @@ bool FilteredRecordSet::setData(const QModelIndex& index, const QVariant& value,
     if (isNewRecordLine(index.row())) {
         if (value.toString().isEmpty())
             return true;
-        if (appendRecord({{index.column(), value}}, &error) < 0) {
+        if (appendRecord({ { index.column(), value } }, &error) < 0) {
             emit writeFailed(error);
             return false;
         }
         return true;
     }
-    if (value.toString() == this->value(index.row(), index.column()).toString() &&
-        value.isNull() == this->value(index.row(), index.column()).isNull())
+    if (value.toString() == this->value(index.row(), index.column()).toString()
+        && value.isNull() == this->value(index.row(), index.column()).isNull())
         return true;
-    if (!writeValues(index.row(), {{index.column(), value}}, &error)) {
+    if (!writeValues(index.row(), { { index.column(), value } }, &error)) {
         emit writeFailed(error);
         return false;
     }
@@ -392,7 +392,8 @@ bool FilteredRecordSet::writeValues(int row, const QHash<int, QVariant>& values,
     for (int c : columns)
         sets << bracket(m_record.fieldName(c)) + QStringLiteral(" = ?");
     QSqlQuery q(m_conn->db());
-    if (!q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE [ID] = ?").arg(bracket(m_table), sets.join(QStringLiteral(", "))))) {
+    if (!q.prepare(
+            QStringLiteral("UPDATE %1 SET %2 WHERE [ID] = ?").arg(bracket(m_table), sets.join(QStringLiteral(", "))))) {
         if (error)
             *error = q.lastError().text();
         return false;
@@ -557,8 +558,8 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
     m_grid->setItemDelegate(delegate);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     m_grid->setWordWrap(false);
     m_grid->setTabKeyNavigation(false);
     QHeaderView* header = m_grid->horizontalHeader();
@@ -913,13 +914,13 @@ void GridScreen::tellDbError(const QString& what, const QString& error)
 
 bool GridScreen::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_grid && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         deleteGridRow();
         return true;
     }
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        m_highlighted.contains(static_cast<QWidget*>(watched))) {
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && m_highlighted.contains(static_cast<QWidget*>(watched))) {
         auto* w = static_cast<QWidget*>(watched);
         QPalette pal = w->palette();
         pal.setColor(QPalette::Base, colourFromLong(event->type() == QEvent::FocusIn ? 0x0000FFFF : 0x00FFFFFF));
@@ -933,11 +934,11 @@ void GridScreen::closeEvent(QCloseEvent* event)
     if (m_loaded && !m_closed) {
         QString failure;
         if (!savePending(&failure)) {
-            const PromptAnswer answer =
-                ask(QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway and "
-                                   "lose these changes?")
-                        .arg(failure),
-                    PromptButtons::YesNo, PromptIcon::Exclamation);
+            const PromptAnswer answer = ask(
+                QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway and "
+                               "lose these changes?")
+                    .arg(failure),
+                PromptButtons::YesNo, PromptIcon::Exclamation);
             if (answer != PromptAnswer::Yes) {
                 event->ignore();
                 return;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr qint64 TextFieldColour = 0x00C0FFFF;
 constexpr qint64 GridEmptyColour = 0x00C0E0FF;
-constexpr int GridTop = 3030;  // twips, where the grid was designed to start
+constexpr int GridTop = 3030; // twips, where the grid was designed to start
 
 // An open book with a tick: the picture of the listing switch.
 QPixmap bookPicture(int size)
@@ -49,7 +49,8 @@ QPixmap bookPicture(int size)
     p.drawPath(left);
     p.drawPath(right);
     p.setPen(QPen(QColor(0, 140, 0), s / 9.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolyline(QPolygonF({QPointF(s * 0.30, s * 0.50), QPointF(s * 0.45, s * 0.64), QPointF(s * 0.74, s * 0.36)}));
+    p.drawPolyline(
+        QPolygonF({ QPointF(s * 0.30, s * 0.50), QPointF(s * 0.45, s * 0.64), QPointF(s * 0.74, s * 0.36) }));
     return pm;
 }
 
@@ -109,13 +110,14 @@ AddressesScreen::AddressesScreen(QWidget* parent)
                               ScreenPictures::deleteRecord(side), 795);
     cmdUpdate = pictureButton(this, QStringLiteral("cmdUpdate"), QStringLiteral(" Updates and Saves this Record "),
                               ScreenPictures::updateRecord(side), 795);
-    cmdInclude = pictureButton(this, QStringLiteral("cmdInclude"),
-                               QStringLiteral(" Refreshes the data with include in Book addresses "), bookPicture(side),
-                               675);
+    cmdInclude
+        = pictureButton(this, QStringLiteral("cmdInclude"),
+                        QStringLiteral(" Refreshes the data with include in Book addresses "), bookPicture(side), 675);
     cmdInclude->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cmdInclude->setIconSize(QSize(side - 14, side - 14));
     cmdInclude->setFont(screenFont(7, true));
-    cmdImport = pictureButton(this, QStringLiteral("cmdImport"), QStringLiteral(" Displays relevant information on this module "),
+    cmdImport = pictureButton(this, QStringLiteral("cmdImport"),
+                              QStringLiteral(" Displays relevant information on this module "),
                               ScreenPictures::importServices(side), 675);
     connect(cmdNew, &QToolButton::clicked, this, &AddressesScreen::addNewRecord);
     connect(cmdUpdate, &QToolButton::clicked, this, &AddressesScreen::updateRecord);
@@ -139,9 +141,10 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     Image2->setAccessibleName(QStringLiteral("Info notes"));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
-    lblInfo = new QLabel(QStringLiteral("Enter all of your names and addresses that you wish to be listed in the Book. If "
-                                        "you have Calvaro installed then you can import the addresses direct."),
-                         panInfo);
+    lblInfo
+        = new QLabel(QStringLiteral("Enter all of your names and addresses that you wish to be listed in the Book. If "
+                                    "you have Calvaro installed then you can import the addresses direct."),
+                     panInfo);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
     lblInfo->setFont(screenFont(9, false));
@@ -151,8 +154,8 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_model->columnCount(); ++c) {
             const QString name = m_model->fieldName(c).toUpper();
-            m_grid->setColumnHidden(c, name == QLatin1String("ID") || name == QLatin1String("IDNUM") ||
-                                           name == QLatin1String("PRINT"));
+            m_grid->setColumnHidden(
+                c, name == QLatin1String("ID") || name == QLatin1String("IDNUM") || name == QLatin1String("PRINT"));
         }
         sizeColumns();
     });
@@ -172,12 +175,12 @@ FieldLineEdit* AddressesScreen::addLine(const QString& label, const QString& nam
     pal.setColor(QPalette::Base, colourFromLong(TextFieldColour));
     edit->setPalette(pal);
     m_labels << lbl;
-    bind(name == QLatin1String("txtName")        ? QStringLiteral("NAME")
-         : name == QLatin1String("txtEmail")     ? QStringLiteral("EMAIL")
-         : name == QLatin1String("txtHomePhone") ? QStringLiteral("HOMEPHONE")
-         : name == QLatin1String("txtWorkPhone") ? QStringLiteral("WORKPHONE")
-         : name == QLatin1String("txtCellPhone") ? QStringLiteral("CELLPHONE")
-                                                 : QStringLiteral("FAX"),
+    bind(name == QLatin1String("txtName")            ? QStringLiteral("NAME")
+             : name == QLatin1String("txtEmail")     ? QStringLiteral("EMAIL")
+             : name == QLatin1String("txtHomePhone") ? QStringLiteral("HOMEPHONE")
+             : name == QLatin1String("txtWorkPhone") ? QStringLiteral("WORKPHONE")
+             : name == QLatin1String("txtCellPhone") ? QStringLiteral("CELLPHONE")
+                                                     : QStringLiteral("FAX"),
          BoundKind::Line, edit, lbl);
     return edit;
 }
@@ -196,8 +199,8 @@ FieldTextEdit* AddressesScreen::addMulti(const QString& label, const QString& na
     pal.setColor(QPalette::Base, colourFromLong(TextFieldColour));
     edit->setPalette(pal);
     m_labels << lbl;
-    bind(name == QLatin1String("txtAddress") ? QStringLiteral("ADDRESS") : QStringLiteral("OTHER"), BoundKind::Multi, edit,
-         lbl);
+    bind(name == QLatin1String("txtAddress") ? QStringLiteral("ADDRESS") : QStringLiteral("OTHER"), BoundKind::Multi,
+         edit, lbl);
     return edit;
 }
 
@@ -211,7 +214,7 @@ bool AddressesScreen::load()
         tell(QStringLiteral("The address book could not be read.\n\n%1").arg(error), PromptIcon::Critical);
         return false;
     }
-    m_model->setNewRecordLine(true, {{QStringLiteral("PRINT"), 1}});
+    m_model->setNewRecordLine(true, { { QStringLiteral("PRINT"), 1 } });
     attachFields();
     m_loaded = true;
     loadRecords(true);
@@ -236,7 +239,7 @@ void AddressesScreen::showRecordState()
     for (const Bound& b : m_bound)
         if (b.kind != BoundKind::Check && b.column >= 0)
             b.editor->setEnabled(flag);
-    m_grid->setEnabled(true);  // the new-record line stays reachable
+    m_grid->setEnabled(true); // the new-record line stays reachable
     cmdDelete->setEnabled(flag);
     cmdUpdate->setEnabled(flag);
 }
@@ -248,7 +251,7 @@ void AddressesScreen::addNewRecord()
     if (m_model->recordCount() > 0)
         moveLast();
     QString error;
-    const int row = m_model->appendRecord({{m_model->fieldIndex(QStringLiteral("PRINT")), 1}}, &error);
+    const int row = m_model->appendRecord({ { m_model->fieldIndex(QStringLiteral("PRINT")), 1 } }, &error);
     if (row < 0) {
         tellDbError(QStringLiteral("A new record could not be added."), error);
         return;
@@ -284,10 +287,10 @@ void AddressesScreen::importContacts()
 
 void AddressesScreen::sizeColumns()
 {
-    const QHash<QString, int> widths = {{QStringLiteral("NAME"), 3500},      {QStringLiteral("EMAIL"), 3500},
-                                        {QStringLiteral("HOMEPHONE"), 2000}, {QStringLiteral("WORKPHONE"), 2000},
-                                        {QStringLiteral("CELLPHONE"), 2000}, {QStringLiteral("FAX"), 2000},
-                                        {QStringLiteral("OTHER"), 2000},     {QStringLiteral("ADDRESS"), 4500}};
+    const QHash<QString, int> widths = { { QStringLiteral("NAME"), 3500 },      { QStringLiteral("EMAIL"), 3500 },
+                                         { QStringLiteral("HOMEPHONE"), 2000 }, { QStringLiteral("WORKPHONE"), 2000 },
+                                         { QStringLiteral("CELLPHONE"), 2000 }, { QStringLiteral("FAX"), 2000 },
+                                         { QStringLiteral("OTHER"), 2000 },     { QStringLiteral("ADDRESS"), 4500 } };
     for (int c = 0; c < m_model->columnCount(); ++c) {
         const QString name = m_model->fieldName(c).toUpper();
         if (widths.contains(name))
@@ -310,8 +313,8 @@ void AddressesScreen::layoutScreen()
     const int gridTop = twipsToPixelsY(GridTop);
 
     int y = twipsToPixelsY(90);
-    const QList<QWidget*> lines = {txtName, txtEmail, txtHomePhone, txtWorkPhone, txtCellPhone, txtFax};
-    const QList<int> widths = {5200, 4200, 2600, 2600, 2600, 2600};
+    const QList<QWidget*> lines = { txtName, txtEmail, txtHomePhone, txtWorkPhone, txtCellPhone, txtFax };
+    const QList<int> widths = { 5200, 4200, 2600, 2600, 2600, 2600 };
     for (int i = 0; i < lines.size(); ++i) {
         m_labels[i]->setGeometry(labelLeft, y, labelW, rowH);
         lines[i]->setGeometry(fieldLeft, y, twipsToPixelsX(widths[i]), rowH);
@@ -340,7 +343,7 @@ void AddressesScreen::layoutScreen()
     const int top = H - twipsToPixelsY(50) - newH;
     int left = W - twipsToPixelsX(29) - cmdNew->width();
     cmdNew->move(left, top);
-    for (QToolButton* b : {cmdDelete, cmdUpdate, cmdInclude, cmdImport}) {
+    for (QToolButton* b : { cmdDelete, cmdUpdate, cmdInclude, cmdImport }) {
         left -= twipsToPixelsX(20) + b->width();
         b->move(left, top);
     }

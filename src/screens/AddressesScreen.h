@@ -22,10 +22,10 @@ public:
     void loadRecords(bool all);
     bool showsAll() const { return m_showsAll; }
     void showRecordState() override;
-    void addNewRecord();       // cmdNew
-    bool updateRecord();       // cmdUpdate
-    void switchListing();      // cmdInclude
-    void importContacts();     // cmdImport
+    void addNewRecord(); // cmdNew
+    bool updateRecord(); // cmdUpdate
+    void switchListing(); // cmdInclude
+    void importContacts(); // cmdImport
     void sizeColumns();
 
     FieldLineEdit* txtName = nullptr;

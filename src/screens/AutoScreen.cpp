@@ -37,17 +37,18 @@ constexpr int RowStep = 300;
 QList<AutoFieldPlace> buildPlaces()
 {
     QList<AutoFieldPlace> out;
-    auto add = [&](const QString& label, const QString& field, bool right, int top, bool date, qint64 bg, int width = 2475) {
-        AutoFieldPlace p;
-        p.label = label;
-        p.field = field;
-        p.rightColumn = right;
-        p.top = top;
-        p.date = date;
-        p.background = bg;
-        p.width = date ? 1545 : width;
-        out << p;
-    };
+    auto add
+        = [&](const QString& label, const QString& field, bool right, int top, bool date, qint64 bg, int width = 2475) {
+              AutoFieldPlace p;
+              p.label = label;
+              p.field = field;
+              p.rightColumn = right;
+              p.top = top;
+              p.date = date;
+              p.background = bg;
+              p.width = date ? 1545 : width;
+              out << p;
+          };
     // Membership.
     add(QStringLiteral("Name"), QStringLiteral("NAME"), false, 420, false, -1, 3000);
     add(QStringLiteral("Phone"), QStringLiteral("PHONE"), false, 720, false, -1, 3000);
@@ -55,32 +56,35 @@ QList<AutoFieldPlace> buildPlaces()
     add(QStringLiteral("Expiration Date"), QStringLiteral("EXPIRATIONDATE"), false, 1320, true, -1);
     add(QStringLiteral("Drivers Licence #"), QStringLiteral("DRIVERSLICENCE"), false, 1590, false, -1, 3000);
     // Automobiles.
-    const int autoTops[] = {2190, 4290, 6390, 8490, 10560};
+    const int autoTops[] = { 2190, 4290, 6390, 8490, 10560 };
     for (int k = 1; k <= 5; ++k) {
         const int t = autoTops[k - 1];
         const QString f = QStringLiteral("AUTO%1_").arg(k);
         add(QStringLiteral("Year"), f + QStringLiteral("YEAR"), false, t, false, AutoColour, 765);
         add(QStringLiteral("Make"), f + QStringLiteral("MAKE"), false, t + RowStep, false, AutoColour);
         add(QStringLiteral("Model"), f + QStringLiteral("MODEL"), false, t + 2 * RowStep, false, AutoColour);
-        add(QStringLiteral("Vehicle ID #"), f + QStringLiteral("VEHICLEIDNUM"), false, t + 3 * RowStep, false, AutoColour);
+        add(QStringLiteral("Vehicle ID #"), f + QStringLiteral("VEHICLEIDNUM"), false, t + 3 * RowStep, false,
+            AutoColour);
         add(QStringLiteral("Plate #"), f + QStringLiteral("PLATENUM"), false, t + 4 * RowStep, false, AutoColour);
         add(QStringLiteral("Warranty Expiry Date"), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 5 * RowStep, true,
             AutoColour);
     }
     // Tyres.
-    const int tyreTops[] = {12630, 14400, 16170, 17970, 19740};
+    const int tyreTops[] = { 12630, 14400, 16170, 17970, 19740 };
     for (int k = 1; k <= 5; ++k) {
         const int t = tyreTops[k - 1];
         const QString f = QStringLiteral("TYRES%1_").arg(k);
         add(QStringLiteral("Brand"), f + QStringLiteral("BRAND"), false, t, false, TyresColour);
-        add(QStringLiteral("Where purchased"), f + QStringLiteral("WHEREPURCHASED"), false, t + RowStep, false, TyresColour);
+        add(QStringLiteral("Where purchased"), f + QStringLiteral("WHEREPURCHASED"), false, t + RowStep, false,
+            TyresColour);
         add(QStringLiteral("Phone"), f + QStringLiteral("PHONE"), false, t + 2 * RowStep, false, TyresColour);
-        add(QStringLiteral("Date Purchased"), f + QStringLiteral("DATEPURCHASED"), false, t + 3 * RowStep, true, TyresColour);
+        add(QStringLiteral("Date Purchased"), f + QStringLiteral("DATEPURCHASED"), false, t + 3 * RowStep, true,
+            TyresColour);
         add(QStringLiteral("Warranty Expiry Date"), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 3 * RowStep + 270,
             true, TyresColour);
     }
     // Oil changes.
-    const int oilTops[] = {2190, 3630, 5100, 6570, 8100, 9540, 11010, 12480};
+    const int oilTops[] = { 2190, 3630, 5100, 6570, 8100, 9540, 11010, 12480 };
     for (int k = 1; k <= 8; ++k) {
         const int t = oilTops[k - 1];
         const QString f = QStringLiteral("OIL%1_").arg(k);
@@ -92,9 +96,10 @@ QList<AutoFieldPlace> buildPlaces()
     // Repairer.
     add(QStringLiteral("Dealer"), QStringLiteral("REPAIR_DEALER"), true, 14010, false, -1);
     add(QStringLiteral("Phone"), QStringLiteral("REPAIR_PHONE"), true, 14010 + RowStep, false, -1);
-    add(QStringLiteral("Service Manager"), QStringLiteral("REPAIR_SERVICEMANAGER"), true, 14010 + 2 * RowStep, false, -1);
+    add(QStringLiteral("Service Manager"), QStringLiteral("REPAIR_SERVICEMANAGER"), true, 14010 + 2 * RowStep, false,
+        -1);
     // Repairs.
-    const int repairTops[] = {15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580};
+    const int repairTops[] = { 15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580 };
     for (int k = 1; k <= 8; ++k) {
         const int t = repairTops[k - 1];
         const QString f = QStringLiteral("REPAIRS%1_").arg(k);
@@ -109,27 +114,27 @@ QList<AutoFieldPlace> buildPlaces()
 QList<AutoHeadingPlace> buildHeadings()
 {
     QList<AutoHeadingPlace> out;
-    const int autoTops[] = {2190, 4290, 6390, 8490, 10560};
+    const int autoTops[] = { 2190, 4290, 6390, 8490, 10560 };
     for (int k = 1; k <= 5; ++k)
-        out << AutoHeadingPlace{QStringLiteral("Automobile #%1").arg(k), false, autoTops[k - 1] - 300};
-    const int tyreTops[] = {12630, 14400, 16170, 17970, 19740};
+        out << AutoHeadingPlace { QStringLiteral("Automobile #%1").arg(k), false, autoTops[k - 1] - 300 };
+    const int tyreTops[] = { 12630, 14400, 16170, 17970, 19740 };
     for (int k = 1; k <= 5; ++k)
-        out << AutoHeadingPlace{QStringLiteral("Tyres #%1").arg(k), false, tyreTops[k - 1] - 300};
-    const int oilTops[] = {2190, 3630, 5100, 6570, 8100, 9540, 11010, 12480};
+        out << AutoHeadingPlace { QStringLiteral("Tyres #%1").arg(k), false, tyreTops[k - 1] - 300 };
+    const int oilTops[] = { 2190, 3630, 5100, 6570, 8100, 9540, 11010, 12480 };
     for (int k = 1; k <= 8; ++k)
-        out << AutoHeadingPlace{QStringLiteral("Oil #%1").arg(k), true, oilTops[k - 1] - 300};
-    out << AutoHeadingPlace{QStringLiteral("Repairer"), true, 14010 - 300};
-    out << AutoHeadingPlace{QStringLiteral("Repairs"), true, 15510 - 600};
-    const int repairTops[] = {15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580};
+        out << AutoHeadingPlace { QStringLiteral("Oil #%1").arg(k), true, oilTops[k - 1] - 300 };
+    out << AutoHeadingPlace { QStringLiteral("Repairer"), true, 14010 - 300 };
+    out << AutoHeadingPlace { QStringLiteral("Repairs"), true, 15510 - 600 };
+    const int repairTops[] = { 15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580 };
     for (int k = 1; k <= 8; ++k)
-        out << AutoHeadingPlace{QStringLiteral("Repair #%1").arg(k), true, repairTops[k - 1] - 300};
+        out << AutoHeadingPlace { QStringLiteral("Repair #%1").arg(k), true, repairTops[k - 1] - 300 };
     return out;
 }
 
 QFont verdana(double points, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    f.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
@@ -168,7 +173,7 @@ void drawCar(QPainter& p, const QRectF& box, const QColor& body, const QColor& g
     p.drawPath(windows);
     p.setBrush(wheel);
     const qreal r = 0.13 * h + 0.035 * w;
-    for (qreal cx : {0.22, 0.78}) {
+    for (qreal cx : { 0.22, 0.78 }) {
         p.setBrush(wheel);
         p.drawEllipse(QPointF(x + cx * w, y + 0.72 * h), r, r);
         p.setBrush(glass);
@@ -341,7 +346,7 @@ void AutoScreen::buildSurface()
             pal.setColor(QPalette::Base, colourFromLong(p.background));
             editor->setPalette(pal);
         }
-        m_bound << Bound{&p, editor, 0};
+        m_bound << Bound { &p, editor, 0 };
     }
 
     panInfo1 = new QFrame(picInner);
@@ -452,8 +457,8 @@ bool AutoScreen::saveFields(QString* failure)
         bool ok = true;
         const QString now = editorText(b, &ok);
         if (!ok || (b.limit > 0 && now.size() > b.limit)) {
-            notSaved << b.editor->accessibleName() + QStringLiteral(": \"") +
-                            static_cast<QLineEdit*>(b.editor)->text() + QLatin1Char('"');
+            notSaved << b.editor->accessibleName() + QStringLiteral(": \"") + static_cast<QLineEdit*>(b.editor)->text()
+                    + QLatin1Char('"');
             continue;
         }
         if (now == m_stored.value(b.place->field))
@@ -469,7 +474,8 @@ bool AutoScreen::saveFields(QString* failure)
         return true;
     DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
     QSqlQuery q(conn.isOpen() ? conn.db() : QSqlDatabase());
-    bool ok = conn.isOpen() && q.prepare(QStringLiteral("UPDATE [AUTO] SET %1 WHERE [ID] = ?").arg(sets.join(QStringLiteral(", "))));
+    bool ok = conn.isOpen()
+        && q.prepare(QStringLiteral("UPDATE [AUTO] SET %1 WHERE [ID] = ?").arg(sets.join(QStringLiteral(", "))));
     if (ok) {
         for (const QVariant& v : values)
             q.addBindValue(v);
@@ -566,11 +572,11 @@ void AutoScreen::closeEvent(QCloseEvent* event)
     if (m_loaded && !m_closed) {
         QString failure;
         if (!saveFields(&failure)) {
-            const PromptAnswer answer =
-                ask(QStringLiteral("The Auto record could not be saved.\n\n%1\n\nClose the screen anyway and lose these "
-                                   "changes?")
-                        .arg(failure),
-                    PromptButtons::YesNo, PromptIcon::Exclamation);
+            const PromptAnswer answer = ask(
+                QStringLiteral("The Auto record could not be saved.\n\n%1\n\nClose the screen anyway and lose these "
+                               "changes?")
+                    .arg(failure),
+                PromptButtons::YesNo, PromptIcon::Exclamation);
             if (answer != PromptAnswer::Yes) {
                 event->ignore();
                 return;

@@ -15,10 +15,10 @@ struct AutoFieldPlace {
     QString label;
     QString field;
     bool rightColumn = false;
-    int top = 0;          // twips
-    int width = 2475;     // twips
+    int top = 0; // twips
+    int width = 2475; // twips
     bool date = false;
-    qint64 background = -1;  // &H00BBGGRR&; -1 the window colour
+    qint64 background = -1; // &H00BBGGRR&; -1 the window colour
 };
 
 struct AutoHeadingPlace {
@@ -31,8 +31,8 @@ struct AutoHeadingPlace {
 const QList<AutoFieldPlace>& autoFieldPlaces();
 const QList<AutoHeadingPlace>& autoHeadingPlaces();
 
-inline constexpr int AutoSurfaceWidth = 12000;   // twips
-inline constexpr int AutoSurfaceHeight = 28000;  // twips
+inline constexpr int AutoSurfaceWidth = 12000; // twips
+inline constexpr int AutoSurfaceHeight = 28000; // twips
 
 // The surface's picture "auto.jpg" of the program folder, drawn (a car on the road) and saved there when
 // it is missing. Returns the file's path, or "" when it neither exists nor could be written.
@@ -51,7 +51,7 @@ public:
     bool load();
     // Writes the fields into the record; false (with `failure`) when it could not.
     bool saveFields(QString* failure = nullptr);
-    void layoutSurface();  // the scrolling layout
+    void layoutSurface(); // the scrolling layout
     QWidget* editor(const QString& field) const;
     qint64 recordId() const { return m_id; }
 
@@ -79,7 +79,7 @@ private:
     void buildSurface();
     QString editorText(const Bound& b, bool* ok) const;
     QList<Bound> m_bound;
-    QHash<QString, QString> m_stored;  // field -> stored text
+    QHash<QString, QString> m_stored; // field -> stored text
     qint64 m_id = -1;
     bool m_loaded = false;
     bool m_closed = false;

@@ -27,345 +27,345 @@ namespace ContactImport {
 
 namespace {
 
-// ---------------------------------------------------------------------------------------------------------
-// The sibling's databases: read-only, schema not trusted, checked before reading.
+    // ---------------------------------------------------------------------------------------------------------
+    // The sibling's databases: read-only, schema not trusted, checked before reading.
 
-class SourceDatabase {
-public:
-    ~SourceDatabase()
+    class SourceDatabase {
+    public:
+        ~SourceDatabase()
+        {
+            for (sqlite3_stmt* s : m_statements)
+                sqlite3_finalize(s);
+            if (m_db)
+                sqlite3_close_v2(m_db);
+        }
+
+        bool open(const QString& path, QString* error)
+        {
+            if (!QFileInfo(path).isFile()) {
+                *error = QStringLiteral("The file does not exist.");
+                return false;
+            }
+            const QByteArray name = QFile::encodeName(path);
+            if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                *error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("It cannot be opened.");
+                return false;
+            }
+            sqlite3_extended_result_codes(m_db, 1);
+            sqlite3_busy_timeout(m_db, DbBusyTimeoutMs);
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            if (!exec("PRAGMA trusted_schema=OFF", error))
+                return false;
+            // quick_check answers "ok", or the damage it found.
+            sqlite3_stmt* check = prepare("PRAGMA quick_check", error);
+            if (!check)
+                return false;
+            QStringList found;
+            int rc;
+            while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+                found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+            if (rc != SQLITE_DONE) {
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+                return false;
+            }
+            if (found != QStringList { QStringLiteral("ok") }) {
+                *error = QStringLiteral("The database is damaged: %1").arg(found.mid(0, 3).join(QStringLiteral("; ")));
+                return false;
+            }
+            return true;
+        }
+
+        // The table's fields that are missing (names compared without regard to case), or an error.
+        bool checkTable(const QString& table, const QStringList& fields, QString* error)
+        {
+            sqlite3_stmt* info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(bracket(table)).toUtf8(), error);
+            if (!info)
+                return false;
+            QStringList present;
+            while (sqlite3_step(info) == SQLITE_ROW)
+                present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))).toUpper();
+            if (present.isEmpty()) {
+                *error = QStringLiteral("It has no table %1.").arg(table);
+                return false;
+            }
+            QStringList missing;
+            for (const QString& f : fields)
+                if (!present.contains(f.toUpper()))
+                    missing << f;
+            if (!missing.isEmpty()) {
+                *error = QStringLiteral("Its table %1 lacks the field%2 %3.")
+                             .arg(table, missing.size() > 1 ? QStringLiteral("s") : QString(),
+                                  missing.join(QStringLiteral(", ")));
+                return false;
+            }
+            return true;
+        }
+
+        sqlite3_stmt* prepare(const QByteArray& sql, QString* error)
+        {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+                return nullptr;
+            }
+            m_statements << stmt;
+            return stmt;
+        }
+
+        QString errorText() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+
+        static QString bracket(const QString& name)
+        {
+            QString n = name;
+            n.replace(QLatin1Char(']'), QStringLiteral("]]"));
+            return QLatin1Char('[') + n + QLatin1Char(']');
+        }
+
+    private:
+        bool exec(const char* sql, QString* error)
+        {
+            char* msg = nullptr;
+            if (sqlite3_exec(m_db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+                *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_db));
+                sqlite3_free(msg);
+                return false;
+            }
+            return true;
+        }
+
+        sqlite3* m_db = nullptr;
+        QList<sqlite3_stmt*> m_statements;
+    };
+
+    QString columnText(sqlite3_stmt* stmt, int column)
     {
-        for (sqlite3_stmt* s : m_statements)
-            sqlite3_finalize(s);
-        if (m_db)
-            sqlite3_close_v2(m_db);
+        const unsigned char* t = sqlite3_column_text(stmt, column);
+        return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
     }
 
-    bool open(const QString& path, QString* error)
+    // A yes/no field: a number other than 0, or a text the settings reader takes as true.
+    bool columnTrue(sqlite3_stmt* stmt, int column)
     {
-        if (!QFileInfo(path).isFile()) {
-            *error = QStringLiteral("The file does not exist.");
+        switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_NULL:
             return false;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, column) != 0;
+        default:
+            return SettingTrue(columnText(stmt, column), false);
         }
-        const QByteArray name = QFile::encodeName(path);
-        if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            *error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("It cannot be opened.");
-            return false;
-        }
-        sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, DbBusyTimeoutMs);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
-        if (!exec("PRAGMA trusted_schema=OFF", error))
-            return false;
-        // quick_check answers "ok", or the damage it found.
-        sqlite3_stmt* check = prepare("PRAGMA quick_check", error);
-        if (!check)
-            return false;
-        QStringList found;
-        int rc;
-        while ((rc = sqlite3_step(check)) == SQLITE_ROW)
-            found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
-        if (rc != SQLITE_DONE) {
-            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
-            return false;
-        }
-        if (found != QStringList{QStringLiteral("ok")}) {
-            *error = QStringLiteral("The database is damaged: %1").arg(found.mid(0, 3).join(QStringLiteral("; ")));
-            return false;
-        }
-        return true;
     }
 
-    // The table's fields that are missing (names compared without regard to case), or an error.
-    bool checkTable(const QString& table, const QStringList& fields, QString* error)
-    {
-        sqlite3_stmt* info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(bracket(table)).toUtf8(), error);
-        if (!info)
-            return false;
-        QStringList present;
-        while (sqlite3_step(info) == SQLITE_ROW)
-            present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))).toUpper();
-        if (present.isEmpty()) {
-            *error = QStringLiteral("It has no table %1.").arg(table);
-            return false;
+    // ---------------------------------------------------------------------------------------------------------
+    // The records database side: field sizes, the names index, inserts in whole-record transactions.
+
+    class RecordsWriter {
+    public:
+        bool open(const QString& path, QString* error)
+        {
+            m_conn = std::make_unique<DbConnection>(path, DbConnection::ReadWrite);
+            if (!m_conn->isOpen()) {
+                *error = m_conn->errorText();
+                return false;
+            }
+            return true;
         }
-        QStringList missing;
-        for (const QString& f : fields)
-            if (!present.contains(f.toUpper()))
-                missing << f;
-        if (!missing.isEmpty()) {
-            *error = QStringLiteral("Its table %1 lacks the field%2 %3.")
-                         .arg(table, missing.size() > 1 ? QStringLiteral("s") : QString(),
-                              missing.join(QStringLiteral(", ")));
-            return false;
-        }
-        return true;
-    }
 
-    sqlite3_stmt* prepare(const QByteArray& sql, QString* error)
-    {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-            *error = QString::fromUtf8(sqlite3_errmsg(m_db));
-            return nullptr;
-        }
-        m_statements << stmt;
-        return stmt;
-    }
+        QSqlDatabase& db() { return m_conn->db(); }
 
-    QString errorText() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
-
-    static QString bracket(const QString& name)
-    {
-        QString n = name;
-        n.replace(QLatin1Char(']'), QStringLiteral("]]"));
-        return QLatin1Char('[') + n + QLatin1Char(']');
-    }
-
-private:
-    bool exec(const char* sql, QString* error)
-    {
-        char* msg = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-            *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_db));
-            sqlite3_free(msg);
-            return false;
-        }
-        return true;
-    }
-
-    sqlite3* m_db = nullptr;
-    QList<sqlite3_stmt*> m_statements;
-};
-
-QString columnText(sqlite3_stmt* stmt, int column)
-{
-    const unsigned char* t = sqlite3_column_text(stmt, column);
-    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
-}
-
-// A yes/no field: a number other than 0, or a text the settings reader takes as true.
-bool columnTrue(sqlite3_stmt* stmt, int column)
-{
-    switch (sqlite3_column_type(stmt, column)) {
-    case SQLITE_NULL:
-        return false;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, column) != 0;
-    default:
-        return SettingTrue(columnText(stmt, column), false);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// The records database side: field sizes, the names index, inserts in whole-record transactions.
-
-class RecordsWriter {
-public:
-    bool open(const QString& path, QString* error)
-    {
-        m_conn = std::make_unique<DbConnection>(path, DbConnection::ReadWrite);
-        if (!m_conn->isOpen()) {
-            *error = m_conn->errorText();
-            return false;
-        }
-        return true;
-    }
-
-    QSqlDatabase& db() { return m_conn->db(); }
-
-    // The declared TEXT(n) sizes of a table's fields, by upper-case name.
-    QHash<QString, int> fieldSizes(const QString& table, QString* error)
-    {
-        QHash<QString, int> sizes;
-        QSqlQuery q(db());
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(SourceDatabase::bracket(table)))) {
-            *error = q.lastError().text();
+        // The declared TEXT(n) sizes of a table's fields, by upper-case name.
+        QHash<QString, int> fieldSizes(const QString& table, QString* error)
+        {
+            QHash<QString, int> sizes;
+            QSqlQuery q(db());
+            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(SourceDatabase::bracket(table)))) {
+                *error = q.lastError().text();
+                return sizes;
+            }
+            static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+            while (q.next()) {
+                const auto m = sizePattern.match(q.value(2).toString());
+                sizes.insert(q.value(1).toString().toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
+            }
+            if (sizes.isEmpty())
+                *error = QStringLiteral("The records database has no table %1.").arg(table);
             return sizes;
         }
-        static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
-        while (q.next()) {
-            const auto m = sizePattern.match(q.value(2).toString());
-            sizes.insert(q.value(1).toString().toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
-        }
-        if (sizes.isEmpty())
-            *error = QStringLiteral("The records database has no table %1.").arg(table);
-        return sizes;
-    }
 
-    // Transactions of whole records, committed at the end and now and then on the way, so a long import
-    // that is stopped keeps what it had committed and never holds half a record.
-    bool begin(QString* error)
-    {
-        if (!db().transaction()) {
-            *error = db().lastError().text();
-            return false;
-        }
-        m_inTransaction = true;
-        m_since.start();
-        return true;
-    }
-
-    bool commitIfDue(QString* error)
-    {
-        if (m_since.elapsed() < 500)
+        // Transactions of whole records, committed at the end and now and then on the way, so a long import
+        // that is stopped keeps what it had committed and never holds half a record.
+        bool begin(QString* error)
+        {
+            if (!db().transaction()) {
+                *error = db().lastError().text();
+                return false;
+            }
+            m_inTransaction = true;
+            m_since.start();
             return true;
-        return commit(error) && begin(error);
-    }
+        }
 
-    bool commit(QString* error)
-    {
-        if (!m_inTransaction)
+        bool commitIfDue(QString* error)
+        {
+            if (m_since.elapsed() < 500)
+                return true;
+            return commit(error) && begin(error);
+        }
+
+        bool commit(QString* error)
+        {
+            if (!m_inTransaction)
+                return true;
+            m_inTransaction = false;
+            if (!db().commit()) {
+                *error = db().lastError().text();
+                db().rollback();
+                return false;
+            }
             return true;
-        m_inTransaction = false;
-        if (!db().commit()) {
-            *error = db().lastError().text();
-            db().rollback();
-            return false;
         }
-        return true;
-    }
 
-    void rollback()
-    {
-        if (m_inTransaction)
-            db().rollback();
-        m_inTransaction = false;
-    }
-
-    ~RecordsWriter()
-    {
-        rollback();
-    }
-
-private:
-    std::unique_ptr<DbConnection> m_conn;
-    bool m_inTransaction = false;
-    QElapsedTimer m_since;
-};
-
-// The address fields in insert order.
-const QStringList AddressFields = {QStringLiteral("PRINT"),    QStringLiteral("NAME"),      QStringLiteral("EMAIL"),
-                                   QStringLiteral("HOMEPHONE"), QStringLiteral("WORKPHONE"), QStringLiteral("CELLPHONE"),
-                                   QStringLiteral("FAX"),       QStringLiteral("OTHER"),     QStringLiteral("ADDRESS")};
-
-struct AddressRow {
-    QString name, email, homePhone, workPhone, cellPhone, fax, address;
-};
-
-// Adds address rows marked for the book; texts are cut to the sizes of their fields, so a long value
-// from outside never makes the whole row fail.
-class AddressInserter {
-public:
-    bool prepare(RecordsWriter& writer, QString* error)
-    {
-        m_sizes = writer.fieldSizes(QStringLiteral("ADDRESS"), error);
-        if (m_sizes.isEmpty())
-            return false;
-        QStringList missing;
-        for (const QString& f : AddressFields)
-            if (!m_sizes.contains(f))
-                missing << f;
-        if (!missing.isEmpty()) {
-            *error = QStringLiteral("The address table lacks the fields %1.").arg(missing.join(QStringLiteral(", ")));
-            return false;
+        void rollback()
+        {
+            if (m_inTransaction)
+                db().rollback();
+            m_inTransaction = false;
         }
-        m_insert = QSqlQuery(writer.db());
-        QStringList names, marks;
-        for (const QString& f : AddressFields) {
-            names << QLatin1Char('[') + f + QLatin1Char(']');
-            marks << QStringLiteral("?");
-        }
-        if (!m_insert.prepare(QStringLiteral("INSERT INTO [ADDRESS] (%1) VALUES (%2)")
-                                  .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
-            *error = m_insert.lastError().text();
-            return false;
-        }
-        // The names already in the book.
-        QSqlQuery q(writer.db());
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT [NAME] FROM [ADDRESS]"))) {
-            *error = q.lastError().text();
-            return false;
-        }
-        while (q.next())
-            m_index.add(q.value(0).toString());
-        return true;
-    }
 
-    QString fit(const QString& field, const QString& value) const
+        ~RecordsWriter() { rollback(); }
+
+    private:
+        std::unique_ptr<DbConnection> m_conn;
+        bool m_inTransaction = false;
+        QElapsedTimer m_since;
+    };
+
+    // The address fields in insert order.
+    const QStringList AddressFields
+        = { QStringLiteral("PRINT"),     QStringLiteral("NAME"),      QStringLiteral("EMAIL"),
+            QStringLiteral("HOMEPHONE"), QStringLiteral("WORKPHONE"), QStringLiteral("CELLPHONE"),
+            QStringLiteral("FAX"),       QStringLiteral("OTHER"),     QStringLiteral("ADDRESS") };
+
+    struct AddressRow {
+        QString name, email, homePhone, workPhone, cellPhone, fax, address;
+    };
+
+    // Adds address rows marked for the book; texts are cut to the sizes of their fields, so a long value
+    // from outside never makes the whole row fail.
+    class AddressInserter {
+    public:
+        bool prepare(RecordsWriter& writer, QString* error)
+        {
+            m_sizes = writer.fieldSizes(QStringLiteral("ADDRESS"), error);
+            if (m_sizes.isEmpty())
+                return false;
+            QStringList missing;
+            for (const QString& f : AddressFields)
+                if (!m_sizes.contains(f))
+                    missing << f;
+            if (!missing.isEmpty()) {
+                *error
+                    = QStringLiteral("The address table lacks the fields %1.").arg(missing.join(QStringLiteral(", ")));
+                return false;
+            }
+            m_insert = QSqlQuery(writer.db());
+            QStringList names, marks;
+            for (const QString& f : AddressFields) {
+                names << QLatin1Char('[') + f + QLatin1Char(']');
+                marks << QStringLiteral("?");
+            }
+            if (!m_insert.prepare(QStringLiteral("INSERT INTO [ADDRESS] (%1) VALUES (%2)")
+                                      .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
+                *error = m_insert.lastError().text();
+                return false;
+            }
+            // The names already in the book.
+            QSqlQuery q(writer.db());
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT [NAME] FROM [ADDRESS]"))) {
+                *error = q.lastError().text();
+                return false;
+            }
+            while (q.next())
+                m_index.add(q.value(0).toString());
+            return true;
+        }
+
+        QString fit(const QString& field, const QString& value) const
+        {
+            const int size = m_sizes.value(field);
+            return size > 0 && value.size() > size ? value.left(size) : value;
+        }
+
+        // The name as the book would store it.
+        QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
+        bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }
+
+        bool insert(const AddressRow& row, QString* error)
+        {
+            m_insert.addBindValue(1);
+            m_insert.addBindValue(storedName(row.name));
+            m_insert.addBindValue(fit(QStringLiteral("EMAIL"), row.email));
+            m_insert.addBindValue(fit(QStringLiteral("HOMEPHONE"), row.homePhone));
+            m_insert.addBindValue(fit(QStringLiteral("WORKPHONE"), row.workPhone));
+            m_insert.addBindValue(fit(QStringLiteral("CELLPHONE"), row.cellPhone));
+            m_insert.addBindValue(fit(QStringLiteral("FAX"), row.fax));
+            m_insert.addBindValue(QString(QLatin1String("")));
+            m_insert.addBindValue(fit(QStringLiteral("ADDRESS"), row.address));
+            if (!m_insert.exec()) {
+                *error = m_insert.lastError().text();
+                return false;
+            }
+            m_index.add(storedName(row.name));
+            return true;
+        }
+
+    private:
+        QHash<QString, int> m_sizes;
+        QSqlQuery m_insert;
+        NameIndex m_index;
+    };
+
+    constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
+
+    PromptAnswer askWithNormalPointer(const QString& text, const QString& title)
     {
-        const int size = m_sizes.value(field);
-        return size > 0 && value.size() > size ? value.left(size) : value;
-    }
-
-    // The name as the book would store it.
-    QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
-    bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }
-
-    bool insert(const AddressRow& row, QString* error)
-    {
-        m_insert.addBindValue(1);
-        m_insert.addBindValue(storedName(row.name));
-        m_insert.addBindValue(fit(QStringLiteral("EMAIL"), row.email));
-        m_insert.addBindValue(fit(QStringLiteral("HOMEPHONE"), row.homePhone));
-        m_insert.addBindValue(fit(QStringLiteral("WORKPHONE"), row.workPhone));
-        m_insert.addBindValue(fit(QStringLiteral("CELLPHONE"), row.cellPhone));
-        m_insert.addBindValue(fit(QStringLiteral("FAX"), row.fax));
-        m_insert.addBindValue(QString(QLatin1String("")));
-        m_insert.addBindValue(fit(QStringLiteral("ADDRESS"), row.address));
-        if (!m_insert.exec()) {
-            *error = m_insert.lastError().text();
-            return false;
-        }
-        m_index.add(storedName(row.name));
-        return true;
-    }
-
-private:
-    QHash<QString, int> m_sizes;
-    QSqlQuery m_insert;
-    NameIndex m_index;
-};
-
-constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
-
-PromptAnswer askWithNormalPointer(const QString& text, const QString& title)
-{
-    // The hourglass of a running import gives way to the normal pointer while a question is shown.
-    const bool busy = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::overrideCursor();
-    if (busy)
-        QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-    const PromptAnswer answer = ask(text, PromptButtons::YesNo, PromptIcon::Question, title);
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
-    return answer;
-}
-
-class BusyPointer {
-public:
-    BusyPointer()
-    {
-        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            m_set = true;
-        }
-    }
-    ~BusyPointer()
-    {
-        if (m_set)
+        // The hourglass of a running import gives way to the normal pointer while a question is shown.
+        const bool busy
+            = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::overrideCursor();
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const PromptAnswer answer = ask(text, PromptButtons::YesNo, PromptIcon::Question, title);
+        if (busy)
             QGuiApplication::restoreOverrideCursor();
+        return answer;
     }
 
-private:
-    bool m_set = false;
-};
+    class BusyPointer {
+    public:
+        BusyPointer()
+        {
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                m_set = true;
+            }
+        }
+        ~BusyPointer()
+        {
+            if (m_set)
+                QGuiApplication::restoreOverrideCursor();
+        }
 
-quint64 gramAt(const QString& s, qsizetype i)
-{
-    return (quint64(s.at(i).unicode()) << 32) | (quint64(s.at(i + 1).unicode()) << 16) | s.at(i + 2).unicode();
-}
+    private:
+        bool m_set = false;
+    };
+
+    quint64 gramAt(const QString& s, qsizetype i)
+    {
+        return (quint64(s.at(i).unicode()) << 32) | (quint64(s.at(i + 1).unicode()) << 16) | s.at(i + 2).unicode();
+    }
 
 } // namespace
 
@@ -432,8 +432,8 @@ QStringList contactFolders(const QString& root, QStringList* problems)
     };
     auto children = [](const QString& path) {
         QStringList out;
-        const QFileInfoList list =
-            QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList list
+            = QDir(path).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& fi : list)
             out << fi.filePath();
         return out;
@@ -465,7 +465,8 @@ bool parseEventDate(const QString& text, int* year, int* month, int* day)
 {
     const QString t = text.trimmed();
     QDate d;
-    static const QRegularExpression iso(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
+    static const QRegularExpression iso(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})([T ]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?$"));
     if (const auto m = iso.match(t); m.hasMatch())
         d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     else if (!t.isEmpty())
@@ -485,16 +486,27 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
     ImportReport report;
     const QString path = calvaroDatabasePath(settingsFile, QStringLiteral("ContactsDBPath"));
     if (path.isEmpty())
-        return report;  // nothing to import from, nothing to say
+        return report; // nothing to import from, nothing to say
 
-    const QStringList fields = {
-        QStringLiteral("FullName"),           QStringLiteral("Email1Address"),         QStringLiteral("HomeTelephoneNumber"),
-        QStringLiteral("BusinessTelephoneNumber"), QStringLiteral("MobileTelephoneNumber"), QStringLiteral("HomeFaxNumber"),
-        QStringLiteral("Private"),            QStringLiteral("HomeAddressStreet"),     QStringLiteral("HomeAddressCity"),
-        QStringLiteral("HomeAddressState"),   QStringLiteral("HomeAddressPostalCode"), QStringLiteral("HomeAddressCountry"),
-        QStringLiteral("BusinessAddressStreet"), QStringLiteral("BusinessAddressCity"), QStringLiteral("BusinessAddressState"),
-        QStringLiteral("BusinessAddressPostalCode"), QStringLiteral("BusinessAddressCountry"), QStringLiteral("INVISIBLE"),
-        QStringLiteral("SORTNAME")};
+    const QStringList fields = { QStringLiteral("FullName"),
+                                 QStringLiteral("Email1Address"),
+                                 QStringLiteral("HomeTelephoneNumber"),
+                                 QStringLiteral("BusinessTelephoneNumber"),
+                                 QStringLiteral("MobileTelephoneNumber"),
+                                 QStringLiteral("HomeFaxNumber"),
+                                 QStringLiteral("Private"),
+                                 QStringLiteral("HomeAddressStreet"),
+                                 QStringLiteral("HomeAddressCity"),
+                                 QStringLiteral("HomeAddressState"),
+                                 QStringLiteral("HomeAddressPostalCode"),
+                                 QStringLiteral("HomeAddressCountry"),
+                                 QStringLiteral("BusinessAddressStreet"),
+                                 QStringLiteral("BusinessAddressCity"),
+                                 QStringLiteral("BusinessAddressState"),
+                                 QStringLiteral("BusinessAddressPostalCode"),
+                                 QStringLiteral("BusinessAddressCountry"),
+                                 QStringLiteral("INVISIBLE"),
+                                 QStringLiteral("SORTNAME") };
     SourceDatabase source;
     QString error;
     if (!source.open(path, &error) || !source.checkTable(QStringLiteral("CONTACTS"), fields, &error)) {
@@ -542,8 +554,8 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
         ++report.added;
     }
     if (rc != SQLITE_DONE)
-        report.problems << QStringLiteral("The Calvaro contacts database could not be read to its end. %1")
-                               .arg(source.errorText());
+        report.problems
+            << QStringLiteral("The Calvaro contacts database could not be read to its end. %1").arg(source.errorText());
     if (!writer.commit(&error)) {
         report.added = 0;
         report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
@@ -566,17 +578,17 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
     if (folders.isEmpty())
         report.sourceRead = false;
     for (const QString& folder : folders) {
-        const QFileInfoList files =
-            QDir(folder).entryInfoList({QStringLiteral("*.vcf"), QStringLiteral("*.vcard")}, QDir::Files | QDir::Readable |
-                                                                                      QDir::Hidden,
-                                       QDir::Name | QDir::IgnoreCase);
+        const QFileInfoList files
+            = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
+                                         QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         // Files that are there but cannot be read.
-        const QFileInfoList all =
-            QDir(folder).entryInfoList({QStringLiteral("*.vcf"), QStringLiteral("*.vcard")}, QDir::Files | QDir::Hidden);
+        const QFileInfoList all = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
+                                                             QDir::Files | QDir::Hidden);
         if (all.size() != files.size())
             for (const QFileInfo& fi : all)
                 if (!fi.isReadable())
-                    report.problems << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
+                    report.problems
+                        << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
         for (const QFileInfo& fi : files) {
             // An address card is a few kilobytes; a file of many megabytes is no contacts file.
             if (fi.size() > MaxCardFileSize) {
@@ -628,10 +640,10 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                 row.cellPhone = c.MobileTelephoneNumber;
                 row.fax = c.HomeFaxNumber.trimmed().isEmpty() ? c.BusinessFaxNumber : c.HomeFaxNumber;
                 row.address = c.CompanyName.isEmpty()
-                                  ? composeAddress(c.HomeAddress, c.HomeAddressCity, c.HomeAddressState,
-                                                   c.HomeAddressPostalCode, c.HomeAddressCountry)
-                                  : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
-                                                   c.BusinessAddressPostalCode, c.BusinessAddressCountry);
+                    ? composeAddress(c.HomeAddress, c.HomeAddressCity, c.HomeAddressState, c.HomeAddressPostalCode,
+                                     c.HomeAddressCountry)
+                    : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
+                                     c.BusinessAddressPostalCode, c.BusinessAddressCountry);
                 if (!inserter.insert(row, &error)) {
                     report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
                     continue;
@@ -657,16 +669,17 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
         return report;
     SourceDatabase source;
     QString error;
-    if (!source.open(path, &error) ||
-        !source.checkTable(QStringLiteral("EVENTS"), {QStringLiteral("SUBJECT"), QStringLiteral("Date"), QStringLiteral("event")},
-                           &error)) {
+    if (!source.open(path, &error)
+        || !source.checkTable(QStringLiteral("EVENTS"),
+                              { QStringLiteral("SUBJECT"), QStringLiteral("Date"), QStringLiteral("event") }, &error)) {
         report.sourceRead = false;
         report.problems << QStringLiteral("The Calvaro events database %1 could not be read. %2")
                                .arg(QDir::toNativeSeparators(path), error);
         return report;
     }
     sqlite3_stmt* events = source.prepare(
-        "SELECT [SUBJECT],[Date],[event] FROM [EVENTS] WHERE [SUBJECT]='BIRTHDAY' COLLATE NOCASE ORDER BY rowid", &error);
+        "SELECT [SUBJECT],[Date],[event] FROM [EVENTS] WHERE [SUBJECT]='BIRTHDAY' COLLATE NOCASE ORDER BY rowid",
+        &error);
     RecordsWriter writer;
     QHash<QString, int> sizes;
     if (events && writer.open(recordsPath, &error))
@@ -710,14 +723,15 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
         insert.addBindValue(iso);
         insert.addBindValue(name);
         if (!insert.exec()) {
-            report.problems << QStringLiteral("The birthday of %1 could not be added: %2").arg(name, insert.lastError().text());
+            report.problems
+                << QStringLiteral("The birthday of %1 could not be added: %2").arg(name, insert.lastError().text());
             continue;
         }
         ++report.added;
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-        report.problems << QStringLiteral("The Calvaro events database could not be read to its end. %1")
-                               .arg(source.errorText());
+        report.problems
+            << QStringLiteral("The Calvaro events database could not be read to its end. %1").arg(source.errorText());
     if (!writer.commit(&error)) {
         report.added = 0;
         report.problems << QStringLiteral("The imported birthdays could not be saved. %1").arg(error);
@@ -746,23 +760,24 @@ void tellProblems(const ImportReport& report, const QString& title, const QStrin
 
 namespace {
 
-void runOutlookImport(const QString& title)
-{
-    ImportReport report;
+    void runOutlookImport(const QString& title)
     {
-        BusyPointer busy;
-        report = importMailContacts(Ostrel::DataPath, contactsFolder());
+        ImportReport report;
+        {
+            BusyPointer busy;
+            report = importMailContacts(Ostrel::DataPath, contactsFolder());
+        }
+        tellProblems(report, title, QStringLiteral("Some of the mail client's contacts could not be read:"));
     }
-    tellProblems(report, title, QStringLiteral("Some of the mail client's contacts could not be read:"));
-}
 
 } // namespace
 
 void runAddressImport()
 {
-    if (Ostrel::CalvaroInstalled &&
-        ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
-            CalvaroAddressTitle) == PromptAnswer::Yes) {
+    if (Ostrel::CalvaroInstalled
+        && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
+               CalvaroAddressTitle)
+            == PromptAnswer::Yes) {
         ImportReport report;
         {
             BusyPointer busy;
@@ -770,17 +785,19 @@ void runAddressImport()
         }
         tellProblems(report, CalvaroAddressTitle, QStringLiteral("The Calvaro contacts could not all be read:"));
     }
-    if (Ostrel::OutlookInstalled &&
-        ask(QStringLiteral("Do you want to import from Microsoft Outlook?"), PromptButtons::YesNo, PromptIcon::Question,
-            OutlookAddressTitle) == PromptAnswer::Yes)
+    if (Ostrel::OutlookInstalled
+        && ask(QStringLiteral("Do you want to import from Microsoft Outlook?"), PromptButtons::YesNo,
+               PromptIcon::Question, OutlookAddressTitle)
+            == PromptAnswer::Yes)
         runOutlookImport(OutlookAddressTitle);
 }
 
 void runDateImport()
 {
-    if (Ostrel::CalvaroInstalled &&
-        ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
-            CalvaroDateTitle) == PromptAnswer::Yes) {
+    if (Ostrel::CalvaroInstalled
+        && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
+               CalvaroDateTitle)
+            == PromptAnswer::Yes) {
         ImportReport report;
         {
             BusyPointer busy;
@@ -788,9 +805,10 @@ void runDateImport()
         }
         tellProblems(report, CalvaroDateTitle, QStringLiteral("The Calvaro birthdays could not all be read:"));
     }
-    if (Ostrel::OutlookInstalled &&
-        ask(QStringLiteral("Do you want to import from Microsoft Outlook?"), PromptButtons::YesNo, PromptIcon::Question,
-            OutlookDateTitle) == PromptAnswer::Yes)
+    if (Ostrel::OutlookInstalled
+        && ask(QStringLiteral("Do you want to import from Microsoft Outlook?"), PromptButtons::YesNo,
+               PromptIcon::Question, OutlookDateTitle)
+            == PromptAnswer::Yes)
         runOutlookImport(OutlookAddressTitle);
 }
 

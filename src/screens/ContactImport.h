@@ -20,19 +20,19 @@ inline const QString CalvaroDateTitle = QStringLiteral("Date import from Calvaro
 inline const QString OutlookDateTitle = QStringLiteral("Date import from Microsoft Outlook");
 
 struct ImportReport {
-    bool sourceRead = true;   // false: the source (or the records database) could not be read at all
-    int read = 0;             // contacts or events read from the source
-    int added = 0;            // records added
-    int asked = 0;            // questions asked (mail-client import)
-    int refused = 0;          // questions answered No
-    int skipped = 0;          // events without a valid date, cards without a name
-    QStringList problems;     // what could not be read, one line each
+    bool sourceRead = true; // false: the source (or the records database) could not be read at all
+    int read = 0; // contacts or events read from the source
+    int added = 0; // records added
+    int asked = 0; // questions asked (mail-client import)
+    int refused = 0; // questions answered No
+    int skipped = 0; // events without a valid date, cards without a name
+    QStringList problems; // what could not be read, one line each
 };
 
 // street + line break (only when there is a street), city + " " + state + " " + postal code,
 // line break, country.
-QString composeAddress(const QString& street, const QString& city, const QString& state,
-                       const QString& postalCode, const QString& country);
+QString composeAddress(const QString& street, const QString& city, const QString& state, const QString& postalCode,
+                       const QString& country);
 
 // Which address names contain a text, ignoring case: the duplicate test of both address imports,
 // done on the names themselves so that quotes and wildcard characters in a name mean nothing special.
@@ -45,7 +45,7 @@ public:
     int size() const { return int(m_names.size()); }
 
 private:
-    QVector<QString> m_names;  // case-folded
+    QVector<QString> m_names; // case-folded
     QHash<quint64, QVector<int>> m_grams;
 };
 

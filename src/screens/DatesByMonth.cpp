@@ -36,7 +36,7 @@ QString monthName(int month, int year)
 
 QStringList occasionList(const QString& dataPath, QString* error)
 {
-    QStringList list{QStringLiteral("Anniversary"), QStringLiteral("Birthday")};
+    QStringList list { QStringLiteral("Anniversary"), QStringLiteral("Birthday") };
     DbConnection conn(dataPath, DbConnection::ReadOnly);
     if (!conn.isOpen()) {
         if (error)
@@ -60,71 +60,71 @@ QStringList occasionList(const QString& dataPath, QString* error)
 
 namespace {
 
-using namespace Print;
+    using namespace Print;
 
-int nearest(double v)
-{
-    return int(std::lround(v));
-}
+    int nearest(double v)
+    {
+        return int(std::lround(v));
+    }
 
-void addY(double dy)
-{
-    PreviewCurrentY(PreviewGetCurrentY() + dy);
-}
+    void addY(double dy)
+    {
+        PreviewCurrentY(PreviewGetCurrentY() + dy);
+    }
 
-void rule(double width)
-{
-    PreviewLine(0, PreviewGetCurrentY(), QStringLiteral("STEP"), width, 0, QStringLiteral("0"));
-}
+    void rule(double width)
+    {
+        PreviewLine(0, PreviewGetCurrentY(), QStringLiteral("STEP"), width, 0, QStringLiteral("0"));
+    }
 
-struct Table {
-    int W = 0, x0 = 0, x1 = 0, x2 = 0;
-    double T = 0;  // top of the table on this page
-    double Y = 0;  // bottom of the last row
-    QString title;
-    double rowFont = 8;
-};
+    struct Table {
+        int W = 0, x0 = 0, x1 = 0, x2 = 0;
+        double T = 0; // top of the table on this page
+        double Y = 0; // bottom of the last row
+        QString title;
+        double rowFont = 8;
+    };
 
-void pageHeading(Table& t)
-{
-    PreviewFontSize(10);
-    PreviewFontBold(true);
-    PreviewAlignPrint(t.W / 2, QStringLiteral("C"), t.title, true);
-    addY(20);
-    rule(t.W);
-    t.T = PreviewGetCurrentY();
-    t.Y = t.T;
-    addY(20);
-    PreviewAlignPrint(t.x0, QStringLiteral("L"), QStringLiteral("DATE"), false);
-    PreviewAlignPrint(t.x1, QStringLiteral("L"), QStringLiteral("NAME"), false);
-    PreviewAlignPrint(t.x2, QStringLiteral("L"), QStringLiteral("OCCASION"), true);
-    PreviewFontBold(false);
-    rule(t.W);
-    addY(0.5);
-    // The rows print in the report's own size.
-    PreviewFontSize(t.rowFont);
-}
+    void pageHeading(Table& t)
+    {
+        PreviewFontSize(10);
+        PreviewFontBold(true);
+        PreviewAlignPrint(t.W / 2, QStringLiteral("C"), t.title, true);
+        addY(20);
+        rule(t.W);
+        t.T = PreviewGetCurrentY();
+        t.Y = t.T;
+        addY(20);
+        PreviewAlignPrint(t.x0, QStringLiteral("L"), QStringLiteral("DATE"), false);
+        PreviewAlignPrint(t.x1, QStringLiteral("L"), QStringLiteral("NAME"), false);
+        PreviewAlignPrint(t.x2, QStringLiteral("L"), QStringLiteral("OCCASION"), true);
+        PreviewFontBold(false);
+        rule(t.W);
+        addY(0.5);
+        // The rows print in the report's own size.
+        PreviewFontSize(t.rowFont);
+    }
 
-void columnRules(const Table& t)
-{
-    const double x = PreviewGetCurrentX();
-    const double y = PreviewGetCurrentY();
-    PreviewLine(0, t.T, QString(), 0, t.Y, QStringLiteral("0"));
-    PreviewLine(t.W - 10, t.T, QString(), t.W - 10, t.Y, QStringLiteral("0"));
-    PreviewLine(t.x1 - 70, t.T, QString(), t.x1 - 70, t.Y - 250, QStringLiteral("0"));
-    PreviewLine(t.x2 - 70, t.T, QString(), t.x2 - 70, t.Y, QStringLiteral("0"));
-    PreviewCurrentX(x);
-    PreviewCurrentY(y);
-}
+    void columnRules(const Table& t)
+    {
+        const double x = PreviewGetCurrentX();
+        const double y = PreviewGetCurrentY();
+        PreviewLine(0, t.T, QString(), 0, t.Y, QStringLiteral("0"));
+        PreviewLine(t.W - 10, t.T, QString(), t.W - 10, t.Y, QStringLiteral("0"));
+        PreviewLine(t.x1 - 70, t.T, QString(), t.x1 - 70, t.Y - 250, QStringLiteral("0"));
+        PreviewLine(t.x2 - 70, t.T, QString(), t.x2 - 70, t.Y, QStringLiteral("0"));
+        PreviewCurrentX(x);
+        PreviewCurrentY(y);
+    }
 
-QString shownDate(const QVariant& v)
-{
-    if (v.isNull())
-        return QString();
-    const QString text = v.toString();
-    const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    return d.isValid() ? DateText::format(d, Ostrel::DateDisplayFormat) : text;
-}
+    QString shownDate(const QVariant& v)
+    {
+        if (v.isNull())
+            return QString();
+        const QString text = v.toString();
+        const QDate d = QDate::fromString(text.left(10), Qt::ISODate);
+        return d.isValid() ? DateText::format(d, Ostrel::DateDisplayFormat) : text;
+    }
 
 } // namespace
 
@@ -155,7 +155,7 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
     };
     QList<Row> rows;
     while (q.next())
-        rows.append({shownDate(q.value(0)), q.value(1).toString(), q.value(2).toString()});
+        rows.append({ shownDate(q.value(0)), q.value(1).toString(), q.value(2).toString() });
     q.finish();
     conn.close();
     result.records = int(rows.size());
@@ -205,15 +205,15 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
     rule(t.W);
     addY(0.5);
     PreviewFontBold(true);
-    PreviewAlignPrint(t.x0, QStringLiteral("L"), QStringLiteral("NUMBER OF RECORDS LISTED:") + QString::number(rows.size()),
-                      true);
+    PreviewAlignPrint(t.x0, QStringLiteral("L"),
+                      QStringLiteral("NUMBER OF RECORDS LISTED:") + QString::number(rows.size()), true);
     rule(t.W);
     PageFooter();
     columnRules(t);
     result.pages = PreviewPageNumber();
     BookLayout = savedLayout;
     result.printed = true;
-    endReportPointer();  // the preview window shows the normal pointer
+    endReportPointer(); // the preview window shows the normal pointer
     PreviewEndDoc();
     return result;
 }

@@ -10,8 +10,8 @@ namespace DatesByMonth {
 
 // The current month in odd months, the month before it in even ones.
 int firstMonth(const QDate& today = QDate::currentDate());
-int nextMonth(int month);      // 12 is followed by 1
-int previousMonth(int month);  // 1 is preceded by 12
+int nextMonth(int month); // 12 is followed by 1
+int previousMonth(int month); // 1 is preceded by 12
 // The month's full name in the user's language.
 QString monthName(int month, int year = QDate::currentDate().year());
 
@@ -23,10 +23,10 @@ inline const QString MonthOrder = QStringLiteral("DAY([DATE]), [NAME] COLLATE NO
 QStringList occasionList(const QString& dataPath, QString* error = nullptr);
 
 struct ReportResult {
-    bool printed = false;  // the script went to the preview
+    bool printed = false; // the script went to the preview
     int records = 0;
     int pages = 0;
-    QString error;         // the database could not be read
+    QString error; // the database could not be read
 };
 
 // PrintRecords: the month's dates as a table through the print preview. `monthLabel` is the text of the

@@ -28,7 +28,7 @@ namespace {
 
 constexpr qint64 ScreenColour = 0x00FBD7FF;
 constexpr qint64 GridEmptyColour = 0x00E3DFE0;
-constexpr int InfoHeight = 825;  // twips
+constexpr int InfoHeight = 825; // twips
 
 // A small printer: the picture of the print button.
 QPixmap printerPicture(int size)
@@ -137,9 +137,11 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
                               ScreenPictures::deleteRecord(side));
     cmdUpdate = pictureButton(this, QStringLiteral("cmdUpdate"), QStringLiteral(" Updates and Saves this Record "),
                               ScreenPictures::updateRecord(side));
-    cmdImport = pictureButton(this, QStringLiteral("cmdImport"), QStringLiteral(" Displays relevant information on this module "),
+    cmdImport = pictureButton(this, QStringLiteral("cmdImport"),
+                              QStringLiteral(" Displays relevant information on this module "),
                               ScreenPictures::importServices(side));
-    cmdPrint = pictureButton(this, QStringLiteral("cmdPrint"), QStringLiteral(" Prints this Jotter "), printerPicture(side));
+    cmdPrint
+        = pictureButton(this, QStringLiteral("cmdPrint"), QStringLiteral(" Prints this Jotter "), printerPicture(side));
     // New and Delete have no action on this screen: dates are added and deleted in the grid.
     connect(cmdUpdate, &QToolButton::clicked, this, &DatesByMonthScreen::updateRecord);
     connect(cmdImport, &QToolButton::clicked, this, &DatesByMonthScreen::importDates);
@@ -190,8 +192,8 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_model->columnCount(); ++c) {
             const QString name = m_model->fieldName(c).toUpper();
-            m_grid->setColumnHidden(c, name == QLatin1String("ID") || name == QLatin1String("MONTH") ||
-                                           name == QLatin1String("IDNUM"));
+            m_grid->setColumnHidden(
+                c, name == QLatin1String("ID") || name == QLatin1String("MONTH") || name == QLatin1String("IDNUM"));
         }
         sizeColumns();
     });
@@ -204,8 +206,8 @@ bool DatesByMonthScreen::load(const QDate& today)
         return false;
     m_month = DatesByMonth::firstMonth(today);
     QString error;
-    if (!m_model->setQuery(QStringLiteral("DATES"), DatesByMonth::MonthWhere, {m_month}, DatesByMonth::MonthOrder, &error,
-                           false)) {
+    if (!m_model->setQuery(QStringLiteral("DATES"), DatesByMonth::MonthWhere, { m_month }, DatesByMonth::MonthOrder,
+                           &error, false)) {
         tell(QStringLiteral("The dates could not be read.\n\n%1").arg(error), PromptIcon::Critical);
         return false;
     }
@@ -238,11 +240,11 @@ void DatesByMonthScreen::loadMonth()
         return;
     if (!savePending())
         return;
-    m_model->setWhere(DatesByMonth::MonthWhere, {m_month});
+    m_model->setWhere(DatesByMonth::MonthWhere, { m_month });
     // A date typed on the grid's new line without its date would belong to no month and never show
     // again: it starts on the first of the month shown.
     m_model->setNewRecordDefaults(
-        {{QStringLiteral("DATE"), QDate(QDate::currentDate().year(), m_month, 1).toString(Qt::ISODate)}});
+        { { QStringLiteral("DATE"), QDate(QDate::currentDate().year(), m_month, 1).toString(Qt::ISODate) } });
     requery();
     m_grid->viewport()->update();
 }
@@ -314,8 +316,8 @@ void DatesByMonthScreen::sizeColumns()
     m_grid->setColumnWidth(date, twipsToPixelsX(1600));
     m_grid->setColumnWidth(name, twipsToPixelsX(3500));
     // The rest of the grid less 700 twips (the record selectors), inside the grid's frame.
-    const int rest = m_grid->width() - 2 * m_grid->frameWidth() - twipsToPixelsX(1600) - twipsToPixelsX(3500) -
-                     twipsToPixelsX(700);
+    const int rest = m_grid->width() - 2 * m_grid->frameWidth() - twipsToPixelsX(1600) - twipsToPixelsX(3500)
+        - twipsToPixelsX(700);
     m_grid->setColumnWidth(occasion, qMax(twipsToPixelsX(1000), rest));
 }
 
@@ -332,7 +334,7 @@ void DatesByMonthScreen::layoutScreen()
     const int top = H - P - newH - twipsToPixelsY(20);
     int left = W - cmdNew->width() - twipsToPixelsX(20);
     cmdNew->move(left, top);
-    for (QToolButton* b : {cmdDelete, cmdUpdate, cmdImport, cmdPrint}) {
+    for (QToolButton* b : { cmdDelete, cmdUpdate, cmdImport, cmdPrint }) {
         left -= twipsToPixelsX(20) + b->width();
         b->move(left, top);
     }
@@ -346,8 +348,8 @@ void DatesByMonthScreen::layoutScreen()
     lblMonth->setGeometry(0, twipsToPixelsY(60), W, monthH);
     const int labelW = twipsToPixelsX(1200);
     const int fieldsLeft = qMax(0, (W - twipsToPixelsX(6500)) / 2);
-    const QList<QWidget*> editors = {txtDate, txtName1, cboEditOccasion1};
-    const QList<int> widths = {1800, 5000, 5000};
+    const QList<QWidget*> editors = { txtDate, txtName1, cboEditOccasion1 };
+    const QList<int> widths = { 1800, 5000, 5000 };
     int y = twipsToPixelsY(60) + monthH + twipsToPixelsY(60);
     for (int i = 0; i < editors.size(); ++i) {
         m_labels[i]->setGeometry(fieldsLeft, y, labelW, rowH);

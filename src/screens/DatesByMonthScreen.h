@@ -22,13 +22,13 @@ public:
     bool load(const QDate& today = QDate::currentDate());
 
     int month() const { return m_month; }
-    void showMonth();        // the label, then the month's records
+    void showMonth(); // the label, then the month's records
     void loadMonth();
-    void nextMonth();        // cmdAdd
-    void previousMonth();    // cmdDeduct
-    bool updateRecord();     // cmdUpdate
-    void importDates();      // cmdImport
-    void printRecords();     // cmdPrint
+    void nextMonth(); // cmdAdd
+    void previousMonth(); // cmdDeduct
+    bool updateRecord(); // cmdUpdate
+    void importDates(); // cmdImport
+    void printRecords(); // cmdPrint
     void fillLists();
     void sizeColumns();
     void showRecordState() override;

@@ -6,207 +6,208 @@ namespace VCard {
 
 namespace {
 
-QString stripQuotes(const QString& s)
-{
-    if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
-        return s.mid(1, s.size() - 2);
-    return s;
-}
+    QString stripQuotes(const QString& s)
+    {
+        if (s.size() >= 2 && s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"')))
+            return s.mid(1, s.size() - 2);
+        return s;
+    }
 
-// Splits at `sep` outside double quotes.
-QStringList splitOutsideQuotes(const QString& s, QChar sep)
-{
-    QStringList out;
-    QString cur;
-    bool quoted = false;
-    for (QChar c : s) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        if (c == sep && !quoted) {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out << cur;
-    return out;
-}
-
-// Splits at unescaped `sep`, keeping the escapes for unescape().
-QStringList splitUnescaped(const QString& value, QChar sep)
-{
-    QStringList out;
-    QString cur;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value.at(i);
-        if (c == QLatin1Char('\\') && i + 1 < value.size()) {
-            cur += c;
-            cur += value.at(++i);
-        } else if (c == sep) {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out << cur;
-    return out;
-}
-
-// "NAME;P=V;P2="a,b":value" -> property. False when the line has no colon outside quotes.
-bool parseLine(const QString& line, Property* p)
-{
-    qsizetype colon = -1;
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (c == QLatin1Char(':') && !quoted) {
-            colon = i;
-            break;
-        }
-    }
-    if (colon <= 0)
-        return false;
-    const QStringList head = splitOutsideQuotes(line.left(colon), QLatin1Char(';'));
-    QString name = head.first().trimmed();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        p->group = name.left(dot);
-        name = name.mid(dot + 1);
-    }
-    if (name.isEmpty())
-        return false;
-    p->name = name.toUpper();
-    for (qsizetype i = 1; i < head.size(); ++i) {
-        const QString param = head.at(i).trimmed();
-        if (param.isEmpty())
-            continue;
-        const qsizetype eq = param.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            p->params.append({QStringLiteral("TYPE"), param});  // 2.1: TEL;HOME;VOICE
-        else
-            p->params.append({param.left(eq).trimmed().toUpper(), param.mid(eq + 1).trimmed()});
-    }
-    p->value = line.mid(colon + 1);
-    return true;
-}
-
-// Lines of the data with folding undone (CR LF, LF or CR endings).
-QStringList unfoldedLines(const QString& text)
-{
-    QStringList raw = text.split(QLatin1Char('\n'));
-    QStringList lines;
-    for (QString l : raw) {
-        if (l.endsWith(QLatin1Char('\r')))
-            l.chop(1);
-        if (!lines.isEmpty() && !l.isEmpty() && (l.at(0) == QLatin1Char(' ') || l.at(0) == QLatin1Char('\t'))) {
-            lines.last() += l.mid(1);
-            continue;
-        }
-        // 2.1 quoted-printable soft line breaks: "=" at the end joins the next line.
-        if (!lines.isEmpty() && lines.last().endsWith(QLatin1Char('=')) &&
-            lines.last().left(lines.last().indexOf(QLatin1Char(':')) + 1)
-                .contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive)) {
-            lines.last().chop(1);
-            lines.last() += l;
-            continue;
-        }
-        lines << l;
-    }
-    return lines;
-}
-
-QString decodeQuotedPrintable(const QString& value)
-{
-    QByteArray out;
-    const QByteArray in = value.toUtf8();
-    for (qsizetype i = 0; i < in.size(); ++i) {
-        if (in.at(i) == '=' && i + 2 < in.size()) {
-            bool ok = false;
-            const int v = in.mid(i + 1, 2).toInt(&ok, 16);
-            if (ok) {
-                out.append(char(v));
-                i += 2;
-                continue;
+    // Splits at `sep` outside double quotes.
+    QStringList splitOutsideQuotes(const QString& s, QChar sep)
+    {
+        QStringList out;
+        QString cur;
+        bool quoted = false;
+        for (QChar c : s) {
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            if (c == sep && !quoted) {
+                out << cur;
+                cur.clear();
+            } else {
+                cur += c;
             }
         }
-        out.append(in.at(i));
+        out << cur;
+        return out;
     }
-    return QString::fromUtf8(out);
-}
 
-QString join(const QStringList& parts, const QString& sep)
-{
-    QStringList kept;
-    for (const QString& s : parts)
-        if (!s.trimmed().isEmpty())
-            kept << s.trimmed();
-    return kept.join(sep);
-}
-
-// A structured component that may list several values (unescaped commas): joined with ", ".
-QString listComponent(const QString& raw)
-{
-    QStringList values;
-    for (const QString& v : splitUnescaped(raw, QLatin1Char(',')))
-        values << unescape(v);
-    return join(values, QStringLiteral(", "));
-}
-
-QString textValue(const Property& p)
-{
-    QString v = p.value;
-    for (const auto& [name, value] : p.params)
-        if (name == QLatin1String("ENCODING") && value.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
-            v = decodeQuotedPrintable(v);
-    return v;
-}
-
-QString telValue(const Property& p)
-{
-    QString v = unescape(textValue(p)).trimmed();
-    if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-        v = v.mid(4);
-    return v;
-}
-
-// Picks, among properties, the preferred one matching `accept`, else the first.
-template <typename Pred>
-const Property* pick(const QList<const Property*>& props, Pred accept)
-{
-    const Property* found = nullptr;
-    for (const Property* p : props) {
-        if (!accept(*p))
-            continue;
-        if (p->hasType(QStringLiteral("pref")))
-            return p;
-        if (!found)
-            found = p;
+    // Splits at unescaped `sep`, keeping the escapes for unescape().
+    QStringList splitUnescaped(const QString& value, QChar sep)
+    {
+        QStringList out;
+        QString cur;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const QChar c = value.at(i);
+            if (c == QLatin1Char('\\') && i + 1 < value.size()) {
+                cur += c;
+                cur += value.at(++i);
+            } else if (c == sep) {
+                out << cur;
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        out << cur;
+        return out;
     }
-    return found;
-}
 
-struct Address {
-    QString street, city, state, postalCode, country;
-};
+    // "NAME;P=V;P2="a,b":value" -> property. False when the line has no colon outside quotes.
+    bool parseLine(const QString& line, Property* p)
+    {
+        qsizetype colon = -1;
+        bool quoted = false;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line.at(i);
+            if (c == QLatin1Char('"'))
+                quoted = !quoted;
+            else if (c == QLatin1Char(':') && !quoted) {
+                colon = i;
+                break;
+            }
+        }
+        if (colon <= 0)
+            return false;
+        const QStringList head = splitOutsideQuotes(line.left(colon), QLatin1Char(';'));
+        QString name = head.first().trimmed();
+        const qsizetype dot = name.indexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            p->group = name.left(dot);
+            name = name.mid(dot + 1);
+        }
+        if (name.isEmpty())
+            return false;
+        p->name = name.toUpper();
+        for (qsizetype i = 1; i < head.size(); ++i) {
+            const QString param = head.at(i).trimmed();
+            if (param.isEmpty())
+                continue;
+            const qsizetype eq = param.indexOf(QLatin1Char('='));
+            if (eq < 0)
+                p->params.append({ QStringLiteral("TYPE"), param }); // 2.1: TEL;HOME;VOICE
+            else
+                p->params.append({ param.left(eq).trimmed().toUpper(), param.mid(eq + 1).trimmed() });
+        }
+        p->value = line.mid(colon + 1);
+        return true;
+    }
 
-Address addressOf(const Property& p)
-{
-    QStringList c = splitUnescaped(textValue(p), QLatin1Char(';'));
-    while (c.size() < 7)
-        c << QString();
-    // post office box; extended address; street; locality; region; postal code; country
-    Address a;
-    a.street = join({listComponent(c[0]), listComponent(c[1]), listComponent(c[2])}, QStringLiteral(", "));
-    a.city = listComponent(c[3]);
-    a.state = listComponent(c[4]);
-    a.postalCode = listComponent(c[5]);
-    a.country = listComponent(c[6]);
-    return a;
-}
+    // Lines of the data with folding undone (CR LF, LF or CR endings).
+    QStringList unfoldedLines(const QString& text)
+    {
+        QStringList raw = text.split(QLatin1Char('\n'));
+        QStringList lines;
+        for (QString l : raw) {
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            if (!lines.isEmpty() && !l.isEmpty() && (l.at(0) == QLatin1Char(' ') || l.at(0) == QLatin1Char('\t'))) {
+                lines.last() += l.mid(1);
+                continue;
+            }
+            // 2.1 quoted-printable soft line breaks: "=" at the end joins the next line.
+            if (!lines.isEmpty() && lines.last().endsWith(QLatin1Char('='))
+                && lines.last()
+                       .left(lines.last().indexOf(QLatin1Char(':')) + 1)
+                       .contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive)) {
+                lines.last().chop(1);
+                lines.last() += l;
+                continue;
+            }
+            lines << l;
+        }
+        return lines;
+    }
+
+    QString decodeQuotedPrintable(const QString& value)
+    {
+        QByteArray out;
+        const QByteArray in = value.toUtf8();
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            if (in.at(i) == '=' && i + 2 < in.size()) {
+                bool ok = false;
+                const int v = in.mid(i + 1, 2).toInt(&ok, 16);
+                if (ok) {
+                    out.append(char(v));
+                    i += 2;
+                    continue;
+                }
+            }
+            out.append(in.at(i));
+        }
+        return QString::fromUtf8(out);
+    }
+
+    QString join(const QStringList& parts, const QString& sep)
+    {
+        QStringList kept;
+        for (const QString& s : parts)
+            if (!s.trimmed().isEmpty())
+                kept << s.trimmed();
+        return kept.join(sep);
+    }
+
+    // A structured component that may list several values (unescaped commas): joined with ", ".
+    QString listComponent(const QString& raw)
+    {
+        QStringList values;
+        for (const QString& v : splitUnescaped(raw, QLatin1Char(',')))
+            values << unescape(v);
+        return join(values, QStringLiteral(", "));
+    }
+
+    QString textValue(const Property& p)
+    {
+        QString v = p.value;
+        for (const auto& [name, value] : p.params)
+            if (name == QLatin1String("ENCODING")
+                && value.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
+                v = decodeQuotedPrintable(v);
+        return v;
+    }
+
+    QString telValue(const Property& p)
+    {
+        QString v = unescape(textValue(p)).trimmed();
+        if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+            v = v.mid(4);
+        return v;
+    }
+
+    // Picks, among properties, the preferred one matching `accept`, else the first.
+    template <typename Pred> const Property* pick(const QList<const Property*>& props, Pred accept)
+    {
+        const Property* found = nullptr;
+        for (const Property* p : props) {
+            if (!accept(*p))
+                continue;
+            if (p->hasType(QStringLiteral("pref")))
+                return p;
+            if (!found)
+                found = p;
+        }
+        return found;
+    }
+
+    struct Address {
+        QString street, city, state, postalCode, country;
+    };
+
+    Address addressOf(const Property& p)
+    {
+        QStringList c = splitUnescaped(textValue(p), QLatin1Char(';'));
+        while (c.size() < 7)
+            c << QString();
+        // post office box; extended address; street; locality; region; postal code; country
+        Address a;
+        a.street = join({ listComponent(c[0]), listComponent(c[1]), listComponent(c[2]) }, QStringLiteral(", "));
+        a.city = listComponent(c[3]);
+        a.state = listComponent(c[4]);
+        a.postalCode = listComponent(c[5]);
+        a.country = listComponent(c[6]);
+        return a;
+    }
 
 } // namespace
 
@@ -299,10 +300,10 @@ ParseResult parse(const QByteArray& data)
             continue;
         Property p;
         const bool parsed = parseLine(line, &p);
-        const bool isBegin = parsed && p.name == QLatin1String("BEGIN") &&
-                             p.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
-        const bool isEnd = parsed && p.name == QLatin1String("END") &&
-                           p.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
+        const bool isBegin = parsed && p.name == QLatin1String("BEGIN")
+            && p.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
+        const bool isEnd = parsed && p.name == QLatin1String("END")
+            && p.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
         if (isBegin) {
             result.isVCard = true;
             if (inCard) {
@@ -318,12 +319,12 @@ ParseResult parse(const QByteArray& data)
             continue;
         }
         if (!inCard)
-            continue;  // text between cards is not part of any card
+            continue; // text between cards is not part of any card
         if (isEnd) {
             inCard = false;
             const QString v = card.version;
-            if (!broken && !v.isEmpty() && v != QLatin1String("2.1") && v != QLatin1String("3.0") &&
-                v != QLatin1String("4.0"))
+            if (!broken && !v.isEmpty() && v != QLatin1String("2.1") && v != QLatin1String("3.0")
+                && v != QLatin1String("4.0"))
                 fail(QStringLiteral("version %1 is not known").arg(v));
             if (broken) {
                 ++result.brokenCards;
@@ -359,7 +360,7 @@ Contact toContact(const Card& card, bool* ok)
             QStringList parts = splitUnescaped(textValue(*n), QLatin1Char(';'));
             while (parts.size() < 2)
                 parts << QString();
-            c.FileAs = join({listComponent(parts[0]), listComponent(parts[1])}, QStringLiteral(", "));
+            c.FileAs = join({ listComponent(parts[0]), listComponent(parts[1]) }, QStringLiteral(", "));
         }
     }
     if (const Property* org = card.first(QStringLiteral("ORG"))) {
@@ -377,9 +378,8 @@ Contact toContact(const Card& card, bool* ok)
 
     const QList<const Property*> tels = card.all(QStringLiteral("TEL"));
     auto isFax = [](const Property& p) { return p.hasType(QStringLiteral("fax")); };
-    auto isCell = [](const Property& p) {
-        return p.hasType(QStringLiteral("cell")) || p.hasType(QStringLiteral("mobile"));
-    };
+    auto isCell
+        = [](const Property& p) { return p.hasType(QStringLiteral("cell")) || p.hasType(QStringLiteral("mobile")); };
     auto isWork = [](const Property& p) { return p.hasType(QStringLiteral("work")); };
     auto isHome = [](const Property& p) { return p.hasType(QStringLiteral("home")); };
     if (const Property* p = pick(tels, [&](const Property& t) { return isCell(t) && !isFax(t); }))
@@ -394,9 +394,8 @@ Contact toContact(const Card& card, bool* ok)
         c.HomeTelephoneNumber = telValue(*p);
     if (c.HomeTelephoneNumber.isEmpty()) {
         // A number without home, work, cell or fax is taken as the home number.
-        if (const Property* p = pick(tels, [&](const Property& t) {
-                return !isHome(t) && !isWork(t) && !isFax(t) && !isCell(t);
-            }))
+        if (const Property* p
+            = pick(tels, [&](const Property& t) { return !isHome(t) && !isWork(t) && !isFax(t) && !isCell(t); }))
             c.HomeTelephoneNumber = telValue(*p);
     }
 

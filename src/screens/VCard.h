@@ -16,9 +16,9 @@ namespace VCard {
 // One property line of a card: NAME;PARAM=value:value, unfolded, parameters by upper-case name.
 struct Property {
     QString group;
-    QString name;  // upper case
-    QList<QPair<QString, QString>> params;  // (upper-case name, value); a bare 2.1 type has name "TYPE"
-    QString value;  // raw (still escaped) value
+    QString name; // upper case
+    QList<QPair<QString, QString>> params; // (upper-case name, value); a bare 2.1 type has name "TYPE"
+    QString value; // raw (still escaped) value
 
     // The values of TYPE (lower case, commas split, quotes removed), plus PREF=1 of 4.0 as "pref".
     QStringList types() const;
@@ -35,7 +35,7 @@ struct Card {
 // The contact as the address import reads it. Missing properties are empty.
 struct Contact {
     QString FileAs;
-    QString FullName;  // FN as written
+    QString FullName; // FN as written
     QString Email1Address;
     QString HomeTelephoneNumber;
     QString BusinessTelephoneNumber;
@@ -43,7 +43,7 @@ struct Contact {
     QString HomeFaxNumber;
     QString BusinessFaxNumber;
     QString CompanyName;
-    QString HomeAddress;  // street (with the extended address before it)
+    QString HomeAddress; // street (with the extended address before it)
     QString HomeAddressCity;
     QString HomeAddressState;
     QString HomeAddressPostalCode;
@@ -57,9 +57,9 @@ struct Contact {
 
 struct ParseResult {
     QList<Card> cards;
-    int brokenCards = 0;       // cards skipped because they could not be read
-    QStringList problems;      // one short text per skipped card or unreadable part
-    bool isVCard = false;      // the data holds at least one BEGIN:VCARD
+    int brokenCards = 0; // cards skipped because they could not be read
+    QStringList problems; // one short text per skipped card or unreadable part
+    bool isVCard = false; // the data holds at least one BEGIN:VCARD
 };
 
 // Unescapes a text value: \n or \N a line break, \, \; \: and \\ the character itself.

@@ -86,20 +86,23 @@ QString makeContactsTree(const QString& root)
 {
     writeFile(root + "/direct.vcf", card("Direct Dan"));
     writeFile(root + "/Personal/a.vcf",
-              card("Ann Lee", "TEL;TYPE=HOME:111\r\nADR;TYPE=HOME:;;1 Ash Rd;Leeds;WY;LS1;UK\r\n") +
-                  card("Bob Ray", "ORG:Ray Ltd\r\nEMAIL:bob@ray.example\r\nTEL;TYPE=WORK:222\r\nTEL;TYPE=CELL:333\r\n"
-                                  "TEL;TYPE=WORK,FAX:555\r\nADR;TYPE=HOME:;;9 Home Way;Hull;;HU1;UK\r\n"
-                                  "ADR;TYPE=WORK:;;2 Mill Rd;York;NY;YO1;UK\r\n"));
+              card("Ann Lee", "TEL;TYPE=HOME:111\r\nADR;TYPE=HOME:;;1 Ash Rd;Leeds;WY;LS1;UK\r\n")
+                  + card("Bob Ray",
+                         "ORG:Ray Ltd\r\nEMAIL:bob@ray.example\r\nTEL;TYPE=WORK:222\r\nTEL;TYPE=CELL:333\r\n"
+                         "TEL;TYPE=WORK,FAX:555\r\nADR;TYPE=HOME:;;9 Home Way;Hull;;HU1;UK\r\n"
+                         "ADR;TYPE=WORK:;;2 Mill Rd;York;NY;YO1;UK\r\n"));
     writeFile(root + "/Personal/Family/b.vcf", card("Cat Fox"));
     writeFile(root + "/Personal/Family/Deep/c.vcf", card("Deep Three"));
     writeFile(root + "/Personal/Family/Deep/Deeper/d.vcf", card("Deep Four"));
     writeFile(root + "/Deleted Items/gone.vcf", card("Gone Gus"));
     writeFile(root + "/Deleted Items/Rescued/kept.vcf", card("Kept Kim"));
-    writeFile(root + "/Work/broken.vcf", QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half Hank\r\nno colon here\r\n"
-                                                    "END:VCARD\r\n") +
-                                             card("Good Gil"));
-    writeFile(root + "/Work/folded.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Smith\\, John\\; Jr\r\nTEL;TYPE=HOME:12\r\n"
-                                         " 34\r\nEND:VCARD\r\n");
+    writeFile(root + "/Work/broken.vcf",
+              QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half Hank\r\nno colon here\r\n"
+                         "END:VCARD\r\n")
+                  + card("Good Gil"));
+    writeFile(root + "/Work/folded.vcf",
+              "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Smith\\, John\\; Jr\r\nTEL;TYPE=HOME:12\r\n"
+              " 34\r\nEND:VCARD\r\n");
     writeFile(root + "/Work/junk.vcf", "Name,Phone\nNot,A card\n");
     writeFile(root + "/Work/nofn.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Grey;Dora;;;\r\nEND:VCARD\r\n");
     return root;
@@ -125,18 +128,19 @@ void makeCalvaro(const QString& dir, const QString& createSql, const QList<QVari
     QVERIFY(WriteSetting(dir + "/CVR.INI", "Settings", "ContactsDBPath", db));
 }
 
-const char* const ContactsTable =
-    "CREATE TABLE CONTACTS (FullName TEXT, SORTNAME TEXT, INVISIBLE INTEGER, Private INTEGER, Email1Address TEXT, "
-    "HomeTelephoneNumber TEXT, BusinessTelephoneNumber TEXT, MobileTelephoneNumber TEXT, HomeFaxNumber TEXT, "
-    "HomeAddressStreet TEXT, HomeAddressCity TEXT, HomeAddressState TEXT, HomeAddressPostalCode TEXT, "
-    "HomeAddressCountry TEXT, BusinessAddressStreet TEXT, BusinessAddressCity TEXT, BusinessAddressState TEXT, "
-    "BusinessAddressPostalCode TEXT, BusinessAddressCountry TEXT)";
+const char* const ContactsTable
+    = "CREATE TABLE CONTACTS (FullName TEXT, SORTNAME TEXT, INVISIBLE INTEGER, Private INTEGER, Email1Address TEXT, "
+      "HomeTelephoneNumber TEXT, BusinessTelephoneNumber TEXT, MobileTelephoneNumber TEXT, HomeFaxNumber TEXT, "
+      "HomeAddressStreet TEXT, HomeAddressCity TEXT, HomeAddressState TEXT, HomeAddressPostalCode TEXT, "
+      "HomeAddressCountry TEXT, BusinessAddressStreet TEXT, BusinessAddressCity TEXT, BusinessAddressState TEXT, "
+      "BusinessAddressPostalCode TEXT, BusinessAddressCountry TEXT)";
 
 QVariantList calvaroContact(const QString& name, int invisible, int isPrivate)
 {
-    return {name, name, invisible, isPrivate, name.left(3) + "@mail.example", "h-" + name, "w-" + name, "m-" + name,
-            "f-" + name, "1 Home St", "Homeville", "HS", "111", "Homeland", "2 Work Rd", "Worktown", "WS", "222",
-            "Workland"};
+    return { name,        name,        invisible,   isPrivate,   name.left(3) + "@mail.example",
+             "h-" + name, "w-" + name, "m-" + name, "f-" + name, "1 Home St",
+             "Homeville", "HS",        "111",       "Homeland",  "2 Work Rd",
+             "Worktown",  "WS",        "222",       "Workland" };
 }
 
 } // namespace
@@ -190,17 +194,18 @@ void TestAddresses::foldersSearched()
     QStringList relative;
     for (const QString& f : ContactImport::contactFolders(m_contacts))
         relative << QDir(m_contacts).relativeFilePath(f);
-    QCOMPARE(relative, (QStringList{".", "Deleted Items/Rescued", "Personal", "Personal/Family", "Work"}));
+    QCOMPARE(relative, (QStringList { ".", "Deleted Items/Rescued", "Personal", "Personal/Family", "Work" }));
 }
 
 void TestAddresses::mailImportAsksForEachNewContact()
 {
     makeContactsTree(m_contacts);
-    addAddress("Ann Lee-Smith");  // holds "Ann Lee": that contact is not new
+    addAddress("Ann Lee-Smith"); // holds "Ann Lee": that contact is not new
     ScriptedPrompt prompt;
     // The source question, then one per new contact: Yes to all but Cat Fox; then the problems are told.
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::No,
-                           PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Ok});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
+                            PromptAnswer::No, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
+                            PromptAnswer::Ok });
     ContactImport::runAddressImport();
 
     const ScriptedPrompt::Question first = prompt.questions().first();
@@ -208,11 +213,13 @@ void TestAddresses::mailImportAsksForEachNewContact()
     QCOMPARE(first.title, QStringLiteral("Address import from Microsoft Outlook"));
     QCOMPARE(first.buttons, PromptButtons::YesNo);
     QCOMPARE(first.icon, PromptIcon::Question);
-    QCOMPARE(contactQuestions(prompt), (QStringList{"Direct Dan", "Kept Kim", "Bob Ray", "Cat Fox", "Good Gil",
-                                                    "Smith, John; Jr", "Grey, Dora"}));
+    QCOMPARE(
+        contactQuestions(prompt),
+        (QStringList { "Direct Dan", "Kept Kim", "Bob Ray", "Cat Fox", "Good Gil", "Smith, John; Jr", "Grey, Dora" }));
     const ScriptedPrompt::Question perContact = prompt.questions().at(1);
-    QCOMPARE(perContact.text, QStringLiteral("The following contact does NOT appear in your Address List\n\nDirect "
-                                             "Dan\n\nDo you want to import?"));
+    QCOMPARE(perContact.text,
+             QStringLiteral("The following contact does NOT appear in your Address List\n\nDirect "
+                            "Dan\n\nDo you want to import?"));
     QCOMPARE(perContact.title, QStringLiteral("Address import from Microsoft Outlook"));
 
     // The problems: the file that is no vCard and the broken card, told once at the end.
@@ -221,8 +228,9 @@ void TestAddresses::mailImportAsksForEachNewContact()
     QVERIFY2(told.text.contains("junk.vcf is not a vCard file"), qPrintable(told.text));
     QVERIFY2(told.text.contains("broken.vcf: card 1"), qPrintable(told.text));
 
-    QCOMPARE(addressNames(), (QStringList{"Ann Lee-Smith", "Direct Dan", "Kept Kim", "Bob Ray", "Good Gil",
-                                          "Smith, John; Jr", "Grey, Dora"}));
+    QCOMPARE(addressNames(),
+             (QStringList { "Ann Lee-Smith", "Direct Dan", "Kept Kim", "Bob Ray", "Good Gil", "Smith, John; Jr",
+                            "Grey, Dora" }));
     // Bob has a company: his business address, his work fax standing in for the missing home fax.
     const QVariantMap bob = rows("SELECT * FROM ADDRESS WHERE NAME = 'Bob Ray'").first();
     QCOMPARE(bob.value("PRINT").toInt(), 1);
@@ -233,23 +241,23 @@ void TestAddresses::mailImportAsksForEachNewContact()
     QCOMPARE(bob.value("OTHER").toString(), QString());
     QCOMPARE(bob.value("ADDRESS").toString(), QStringLiteral("2 Mill Rd\nYork NY YO1\nUK"));
     const QVariantMap smith = rows("SELECT * FROM ADDRESS WHERE NAME LIKE 'Smith%'").first();
-    QCOMPARE(smith.value("HOMEPHONE").toString(), QStringLiteral("1234"));  // a folded line
+    QCOMPARE(smith.value("HOMEPHONE").toString(), QStringLiteral("1234")); // a folded line
 }
 
 void TestAddresses::refusedContactIsAskedAgainNextTime()
 {
     writeFile(m_contacts + "/Friends/f.vcf", card("Ann") + card("Bea") + card("Cy"));
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes });
     ContactImport::runAddressImport();
-    QCOMPARE(contactQuestions(prompt), (QStringList{"Ann", "Bea", "Cy"}));
-    QCOMPARE(addressNames(), (QStringList{"Ann", "Cy"}));
+    QCOMPARE(contactQuestions(prompt), (QStringList { "Ann", "Bea", "Cy" }));
+    QCOMPARE(addressNames(), (QStringList { "Ann", "Cy" }));
 
     prompt.clear();
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::No});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::No });
     ContactImport::runAddressImport();
-    QCOMPARE(contactQuestions(prompt), QStringList{"Bea"});
-    QCOMPARE(addressNames(), (QStringList{"Ann", "Cy"}));
+    QCOMPARE(contactQuestions(prompt), QStringList { "Bea" });
+    QCOMPARE(addressNames(), (QStringList { "Ann", "Cy" }));
 }
 
 void TestAddresses::nameIndexMatchesExactSubstrings_data()
@@ -257,22 +265,22 @@ void TestAddresses::nameIndexMatchesExactSubstrings_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("needle");
     QTest::addColumn<bool>("found");
-    QTest::newRow("apostrophe") << QStringList{"The O'Brien Family"} << "O'Brien" << true;
-    QTest::newRow("double quote") << QStringList{"Bob \"Bud\" Ray"} << "\"Bud\"" << true;
-    QTest::newRow("percent is no wildcard") << QStringList{"50 Club"} << "50%" << false;
-    QTest::newRow("percent itself") << QStringList{"50% Club"} << "50%" << true;
-    QTest::newRow("underscore is no wildcard") << QStringList{"AxB Ltd"} << "A_B" << false;
-    QTest::newRow("star is no wildcard") << QStringList{"Ann", "Bea"} << "*" << false;
-    QTest::newRow("question mark is no wildcard") << QStringList{"Ann"} << "A?n" << false;
-    QTest::newRow("bracket is no pattern") << QStringList{"Ann"} << "[A]nn" << false;
-    QTest::newRow("case ignored") << QStringList{"ANN LEE"} << "ann lee" << true;
-    QTest::newRow("case ignored beyond ASCII") << QStringList{QString::fromUtf8("MÜLLER GmbH")} << QString::fromUtf8("müller")
-                                               << true;
-    QTest::newRow("short needle") << QStringList{"Hal"} << "al" << true;
-    QTest::newRow("prefix of a longer name") << QStringList{"Ann Lee-Smith"} << "Ann Lee" << true;
-    QTest::newRow("longer than every name") << QStringList{"Ann"} << "Ann Lee" << false;
-    QTest::newRow("empty needle, names") << QStringList{"Ann"} << "" << true;
-    QTest::newRow("empty needle, no names") << QStringList{} << "" << false;
+    QTest::newRow("apostrophe") << QStringList { "The O'Brien Family" } << "O'Brien" << true;
+    QTest::newRow("double quote") << QStringList { "Bob \"Bud\" Ray" } << "\"Bud\"" << true;
+    QTest::newRow("percent is no wildcard") << QStringList { "50 Club" } << "50%" << false;
+    QTest::newRow("percent itself") << QStringList { "50% Club" } << "50%" << true;
+    QTest::newRow("underscore is no wildcard") << QStringList { "AxB Ltd" } << "A_B" << false;
+    QTest::newRow("star is no wildcard") << QStringList { "Ann", "Bea" } << "*" << false;
+    QTest::newRow("question mark is no wildcard") << QStringList { "Ann" } << "A?n" << false;
+    QTest::newRow("bracket is no pattern") << QStringList { "Ann" } << "[A]nn" << false;
+    QTest::newRow("case ignored") << QStringList { "ANN LEE" } << "ann lee" << true;
+    QTest::newRow("case ignored beyond ASCII")
+        << QStringList { QString::fromUtf8("MÜLLER GmbH") } << QString::fromUtf8("müller") << true;
+    QTest::newRow("short needle") << QStringList { "Hal" } << "al" << true;
+    QTest::newRow("prefix of a longer name") << QStringList { "Ann Lee-Smith" } << "Ann Lee" << true;
+    QTest::newRow("longer than every name") << QStringList { "Ann" } << "Ann Lee" << false;
+    QTest::newRow("empty needle, names") << QStringList { "Ann" } << "" << true;
+    QTest::newRow("empty needle, no names") << QStringList {} << "" << false;
 }
 
 void TestAddresses::nameIndexMatchesExactSubstrings()
@@ -292,13 +300,13 @@ void TestAddresses::quotesAndWildcardsInContactNames()
     // As patterns "%" and "_" would match every address and never be offered; as names they are new.
     writeFile(m_contacts + "/Odd/odd.vcf", card("%") + card("_") + card("O'Neil \"Ned\" 100%_*"));
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No, PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No, PromptAnswer::Yes });
     ContactImport::runAddressImport();
-    QCOMPARE(contactQuestions(prompt), (QStringList{"%", "_", "O'Neil \"Ned\" 100%_*"}));
-    QCOMPARE(addressNames(), (QStringList{"Ann Lee", "Zed", "O'Neil \"Ned\" 100%_*"}));
+    QCOMPARE(contactQuestions(prompt), (QStringList { "%", "_", "O'Neil \"Ned\" 100%_*" }));
+    QCOMPARE(addressNames(), (QStringList { "Ann Lee", "Zed", "O'Neil \"Ned\" 100%_*" }));
     // Now each of the three is inside the imported name: nothing is asked.
     prompt.clear();
-    prompt.setNextAnswers({PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes });
     ContactImport::runAddressImport();
     QCOMPARE(contactQuestions(prompt), QStringList());
 }
@@ -308,19 +316,19 @@ void TestAddresses::calvaroImport()
     const QString dir = m_home->file("calvaro");
     QDir().mkpath(dir);
     makeCalvaro(dir, ContactsTable,
-                {calvaroContact("Priv Pat", 0, 1), calvaroContact("Biz Bea", 0, 0), calvaroContact("Hidden Hal", 1, 0),
-                 calvaroContact("Ann Lee", 0, 0), calvaroContact("O'Hara %_", 0, 0)});
+                { calvaroContact("Priv Pat", 0, 1), calvaroContact("Biz Bea", 0, 0), calvaroContact("Hidden Hal", 1, 0),
+                  calvaroContact("Ann Lee", 0, 0), calvaroContact("O'Hara %_", 0, 0) });
     addAddress("Ann Lee-Smith");
     Ostrel::CalvaroInstalled = true;
     Ostrel::OutlookInstalled = false;
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes });
     ContactImport::runAddressImport();
     QCOMPARE(prompt.questions().size(), 1);
     QCOMPARE(prompt.questions().first().text, QStringLiteral("Do you wish to import from Calvaro?"));
     QCOMPARE(prompt.questions().first().title, QStringLiteral("Address import from Calvaro"));
     // In the order of the sort name; the invisible one and the one already in the book left out.
-    QCOMPARE(addressNames(), (QStringList{"Ann Lee-Smith", "Biz Bea", "O'Hara %_", "Priv Pat"}));
+    QCOMPARE(addressNames(), (QStringList { "Ann Lee-Smith", "Biz Bea", "O'Hara %_", "Priv Pat" }));
     const QVariantMap pat = rows("SELECT * FROM ADDRESS WHERE NAME = 'Priv Pat'").first();
     QCOMPARE(pat.value("ADDRESS").toString(), QStringLiteral("1 Home St\nHomeville HS 111\nHomeland"));
     QCOMPARE(pat.value("EMAIL").toString(), QStringLiteral("Pri@mail.example"));
@@ -333,7 +341,7 @@ void TestAddresses::calvaroImport()
     QCOMPARE(bea.value("ADDRESS").toString(), QStringLiteral("2 Work Rd\nWorktown WS 222\nWorkland"));
 
     // A second import finds them all.
-    prompt.setNextAnswers({PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes });
     ContactImport::runAddressImport();
     QCOMPARE(addressNames().size(), 4);
 }
@@ -342,11 +350,16 @@ void TestAddresses::brokenCalvaroSourceIsToldAndOutlookStillRuns_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << "missing" << "does not exist";
-    QTest::newRow("not a database") << "garbage" << "could not be read";
-    QTest::newRow("no CONTACTS table") << "notable" << "no table CONTACTS";
-    QTest::newRow("a field missing") << "nofield" << "lacks the field Private";
-    QTest::newRow("damaged pages") << "damaged" << "could not be read";
+    QTest::newRow("missing file") << "missing"
+                                  << "does not exist";
+    QTest::newRow("not a database") << "garbage"
+                                    << "could not be read";
+    QTest::newRow("no CONTACTS table") << "notable"
+                                       << "no table CONTACTS";
+    QTest::newRow("a field missing") << "nofield"
+                                     << "lacks the field Private";
+    QTest::newRow("damaged pages") << "damaged"
+                                   << "could not be read";
 }
 
 void TestAddresses::brokenCalvaroSourceIsToldAndOutlookStillRuns()
@@ -373,7 +386,8 @@ void TestAddresses::brokenCalvaroSourceIsToldAndOutlookStillRuns()
             QVERIFY(q.exec(QString::fromLatin1(ContactsTable)));
             conn.db().transaction();
             for (int i = 0; i < 400; ++i)
-                q.exec(QStringLiteral("INSERT INTO CONTACTS (FullName, INVISIBLE) VALUES ('%1', 0)").arg(QString(200, QChar(u'a' + i % 26))));
+                q.exec(QStringLiteral("INSERT INTO CONTACTS (FullName, INVISIBLE) VALUES ('%1', 0)")
+                           .arg(QString(200, QChar(u'a' + i % 26))));
             conn.db().commit();
         }
         QFile f(db);
@@ -385,14 +399,14 @@ void TestAddresses::brokenCalvaroSourceIsToldAndOutlookStillRuns()
     writeFile(m_contacts + "/Friends/f.vcf", card("Ann"));
     Ostrel::CalvaroInstalled = true;
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes });
     ContactImport::runAddressImport();
     QCOMPARE(prompt.questions().size(), 4);
     const ScriptedPrompt::Question told = prompt.questions().at(1);
     QCOMPARE(told.title, QStringLiteral("Address import from Calvaro"));
     QVERIFY2(told.text.contains("The Calvaro contacts database"), qPrintable(told.text));
     QVERIFY2(told.text.contains(reason), qPrintable(told.text));
-    QCOMPARE(addressNames(), QStringList{"Ann"});
+    QCOMPARE(addressNames(), QStringList { "Ann" });
 }
 
 void TestAddresses::newRecordOnMarkedListingStaysVisible()
@@ -454,7 +468,7 @@ void TestAddresses::listingSwitchAndImportListing()
     QCOMPARE(screen.cmdInclude->text(), QStringLiteral("Exclude"));
     QCOMPARE(screen.model()->recordCount(), 2);
     // After an import only the marked addresses show, whatever the caption says.
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
     screen.importContacts();
     QCOMPARE(screen.cmdInclude->text(), QStringLiteral("Exclude"));
     QCOMPARE(screen.model()->recordCount(), 2);
@@ -480,7 +494,7 @@ void TestAddresses::unreadableContactsFolderIsTold()
 {
     QVERIFY(writeSetting("ContactsFolder", m_home->file("gone")));
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Ok});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Ok });
     ContactImport::runAddressImport();
     QCOMPARE(prompt.questions().size(), 2);
     QCOMPARE(prompt.questions()[1].icon, PromptIcon::Critical);
@@ -490,13 +504,14 @@ void TestAddresses::unreadableContactsFolderIsTold()
 
 void TestAddresses::factoryBuildsTheThreeScreens()
 {
-    for (const char* word : {"Addresses", "Auto", "DatesByMonth"}) {
+    for (const char* word : { "Addresses", "Auto", "DatesByMonth" }) {
         QVERIFY(recordScreenWords().contains(word));
         std::unique_ptr<QWidget> screen(createRecordScreen(word));
         QVERIFY2(screen, word);
-        QCOMPARE(screen->objectName(), word == QLatin1String("Addresses") ? QStringLiteral("frmAddresses")
-                                       : word == QLatin1String("Auto")    ? QStringLiteral("frmAuto")
-                                                                          : QStringLiteral("frmDatesByMonth"));
+        QCOMPARE(screen->objectName(),
+                 word == QLatin1String("Addresses")  ? QStringLiteral("frmAddresses")
+                     : word == QLatin1String("Auto") ? QStringLiteral("frmAuto")
+                                                     : QStringLiteral("frmDatesByMonth"));
         screen->close();
     }
 }

@@ -130,12 +130,30 @@ void TestAuto::valuesKeptAcrossReopen_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("Oil #5 serviced by") << "Oil #5 Serviced By" << "OIL5_SERVICEDBY" << "Kwik Lube" << "Kwik Lube";
-    QTest::newRow("membership name") << "Name" << "NAME" << "Motor Club" << "Motor Club";
-    QTest::newRow("tyres #3 brand") << "Tyres #3 Brand" << "TYRES3_BRAND" << "Grippa" << "Grippa";
-    QTest::newRow("automobile #5 year") << "Automobile #5 Year" << "AUTO5_YEAR" << "1999" << "1999";
-    QTest::newRow("repair #8 date") << "Repair #8 Date" << "REPAIRS8_DATE" << "3/4/2021" << "03/04/2021";
-    QTest::newRow("a quote in a text") << "Repairer Dealer" << "REPAIR_DEALER" << "O'Hara's \"Best\"" << "O'Hara's \"Best\"";
+    QTest::newRow("Oil #5 serviced by") << "Oil #5 Serviced By"
+                                        << "OIL5_SERVICEDBY"
+                                        << "Kwik Lube"
+                                        << "Kwik Lube";
+    QTest::newRow("membership name") << "Name"
+                                     << "NAME"
+                                     << "Motor Club"
+                                     << "Motor Club";
+    QTest::newRow("tyres #3 brand") << "Tyres #3 Brand"
+                                    << "TYRES3_BRAND"
+                                    << "Grippa"
+                                    << "Grippa";
+    QTest::newRow("automobile #5 year") << "Automobile #5 Year"
+                                        << "AUTO5_YEAR"
+                                        << "1999"
+                                        << "1999";
+    QTest::newRow("repair #8 date") << "Repair #8 Date"
+                                    << "REPAIRS8_DATE"
+                                    << "3/4/2021"
+                                    << "03/04/2021";
+    QTest::newRow("a quote in a text") << "Repairer Dealer"
+                                       << "REPAIR_DEALER"
+                                       << "O'Hara's \"Best\""
+                                       << "O'Hara's \"Best\"";
 }
 
 void TestAuto::valuesKeptAcrossReopen()

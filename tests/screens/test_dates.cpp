@@ -8,9 +8,9 @@
 #include "DatesByMonthScreen.h"
 #include "FieldEditors.h"
 #include "Globals.h"
+#include "Player.h"
 #include "PrintDevice.h"
 #include "PrintTestSupport.h"
-#include "Player.h"
 #include "Prompt.h"
 #include "Recorder.h"
 #include "Schema.h"
@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
-#include <QToolButton>
 #include <QSqlQuery>
+#include <QToolButton>
 #include <QtTest>
 
 namespace {
@@ -127,14 +127,14 @@ void TestDates::arrowsWrapAround()
     QVERIFY(screen.load(QDate(2026, 2, 3)));
     QCOMPARE(screen.month(), 1);
     QCOMPARE(screen.lblMonth->text(), QLocale().monthName(1));
-    QCOMPARE(shownNames(screen), QStringList{"Jan"});
+    QCOMPARE(shownNames(screen), QStringList { "Jan" });
     screen.cmdDeduct->click();
     QCOMPARE(screen.month(), 12);
     QCOMPARE(screen.lblMonth->text(), QLocale().monthName(12));
-    QCOMPARE(shownNames(screen), QStringList{"Eve"});
+    QCOMPARE(shownNames(screen), QStringList { "Eve" });
     screen.cmdAdd->click();
     QCOMPARE(screen.month(), 1);
-    QCOMPARE(shownNames(screen), QStringList{"Jan"});
+    QCOMPARE(shownNames(screen), QStringList { "Jan" });
 }
 
 void TestDates::monthRecordsInDayOrder()
@@ -147,7 +147,7 @@ void TestDates::monthRecordsInDayOrder()
     DatesByMonthScreen screen;
     QVERIFY(screen.load(QDate(2026, 3, 9)));
     screen.show();
-    QCOMPARE(shownNames(screen), (QStringList{"Zed", "Al", "Bea"}));
+    QCOMPARE(shownNames(screen), (QStringList { "Zed", "Al", "Bea" }));
     // The grid shows the date in the display pattern; the field too.
     QCOMPARE(screen.model()->data(screen.model()->index(0, screen.model()->fieldIndex("DATE"))).toString(),
              QStringLiteral("02/03/2020"));
@@ -159,12 +159,12 @@ void TestDates::monthRecordsInDayOrder()
     screen.txtDate->selectAll();
     QTest::keyClicks(screen.txtDate, "1/4/1990");
     QVERIFY(screen.updateRecord());
-    QCOMPARE(datesTable("WHERE NAME = 'Al'"), QStringList{"1990-04-01|Al|Birthday"});
+    QCOMPARE(datesTable("WHERE NAME = 'Al'"), QStringList { "1990-04-01|Al|Birthday" });
     QCOMPARE(screen.model()->recordCount(), 3);
     screen.resize(screen.width() + 10, screen.height());
-    QCOMPARE(shownNames(screen), (QStringList{"Zed", "Bea"}));
+    QCOMPARE(shownNames(screen), (QStringList { "Zed", "Bea" }));
     screen.cmdAdd->click();
-    QCOMPARE(shownNames(screen), (QStringList{"Al", "April Fool"}));
+    QCOMPARE(shownNames(screen), (QStringList { "Al", "April Fool" }));
     screen.cmdAdd->click();
     QCOMPARE(shownNames(screen), QStringList());
     QVERIFY(!screen.txtName1->isEnabled());
@@ -176,9 +176,9 @@ void TestDates::monthRecordsInDayOrder()
     QCOMPARE(screen.txtName1->text(), QStringLiteral("Typed Tom"));
     QVERIFY(screen.txtName1->isEnabled());
     screen.resize(screen.width() - 10, screen.height());
-    QCOMPARE(shownNames(screen), QStringList{"Typed Tom"});
+    QCOMPARE(shownNames(screen), QStringList { "Typed Tom" });
     QCOMPARE(datesTable("WHERE NAME = 'Typed Tom'"),
-             QStringList{QDate(QDate::currentDate().year(), 5, 1).toString(Qt::ISODate) + "|Typed Tom|"});
+             QStringList { QDate(QDate::currentDate().year(), 5, 1).toString(Qt::ISODate) + "|Typed Tom|" });
 }
 
 void TestDates::occasionListOrder()
@@ -192,13 +192,13 @@ void TestDates::occasionListOrder()
     addDate("2020-01-07", "g", QVariant());
     addDate("2020-01-08", "h", "BIRTHDAY");
     QCOMPARE(DatesByMonth::occasionList(Ostrel::DataPath),
-             (QStringList{"Anniversary", "Birthday", "anniversary party", "Graduation", "Wedding"}));
+             (QStringList { "Anniversary", "Birthday", "anniversary party", "Graduation", "Wedding" }));
     DatesByMonthScreen screen;
     QVERIFY(screen.load(QDate(2026, 1, 1)));
     QStringList items;
     for (int i = 0; i < screen.cboEditOccasion1->count(); ++i)
         items << screen.cboEditOccasion1->itemText(i);
-    QCOMPARE(items, (QStringList{"Anniversary", "Birthday", "anniversary party", "Graduation", "Wedding"}));
+    QCOMPARE(items, (QStringList { "Anniversary", "Birthday", "anniversary party", "Graduation", "Wedding" }));
 }
 
 void TestDates::editsKeptAcrossReopen()
@@ -235,10 +235,11 @@ void TestDates::calvaroBirthdays()
         DbConnection conn(db, DbConnection::ReadWriteCreate);
         QSqlQuery q(conn.db());
         QVERIFY(q.exec("CREATE TABLE EVENTS (ID INTEGER PRIMARY KEY, SUBJECT TEXT, Date TEXT, event TEXT)"));
-        const QList<QStringList> events = {{"BIRTHDAY", "1980-03-10", "Ann"},      {"Birthday", "1975-07-04 00:00:00", "Bob"},
-                                           {"BIRTHDAY", "not a date", "Bad"},      {"BIRTHDAY", "2023-02-30", "Feb"},
-                                           {"MEETING", "2020-01-01", "Boss"},      {"BIRTHDAY", "1990-12-25", "O'Neil"},
-                                           {"BIRTHDAY", "", "Empty"}};
+        const QList<QStringList> events
+            = { { "BIRTHDAY", "1980-03-10", "Ann" }, { "Birthday", "1975-07-04 00:00:00", "Bob" },
+                { "BIRTHDAY", "not a date", "Bad" }, { "BIRTHDAY", "2023-02-30", "Feb" },
+                { "MEETING", "2020-01-01", "Boss" }, { "BIRTHDAY", "1990-12-25", "O'Neil" },
+                { "BIRTHDAY", "", "Empty" } };
         for (const QStringList& e : events) {
             q.prepare("INSERT INTO EVENTS (SUBJECT, Date, event) VALUES (?, ?, ?)");
             for (const QString& v : e)
@@ -247,12 +248,12 @@ void TestDates::calvaroBirthdays()
         }
     }
     QVERIFY(WriteSetting(dir + "/CVR.INI", "Settings", "DataPath", db));
-    addDate("1990-12-25", "o'neil", "Birthday");  // already there, in other capitals
+    addDate("1990-12-25", "o'neil", "Birthday"); // already there, in other capitals
     Ostrel::CalvaroInstalled = true;
     Ostrel::OutlookInstalled = true;
     QDir().mkpath(m_home->file("contacts"));
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::No});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::No });
     DatesByMonthScreen screen;
     QVERIFY(screen.load(QDate(2026, 3, 1)));
     QVERIFY(screen.cmdImport->isVisibleTo(&screen));
@@ -263,12 +264,12 @@ void TestDates::calvaroBirthdays()
     QCOMPARE(prompt.questions()[0].title, QStringLiteral("Date import from Calvaro"));
     QCOMPARE(prompt.questions()[1].text, QStringLiteral("Do you want to import from Microsoft Outlook?"));
     QCOMPARE(prompt.questions()[1].title, QStringLiteral("Date import from Microsoft Outlook"));
-    QCOMPARE(datesTable(), (QStringList{"1990-12-25|o'neil|Birthday", "1980-03-10|Ann|BIRTHDAY",
-                                        "1975-07-04|Bob|Birthday"}));
-    QCOMPARE(shownNames(screen), QStringList{"Ann"});  // the month is read again
+    QCOMPARE(datesTable(),
+             (QStringList { "1990-12-25|o'neil|Birthday", "1980-03-10|Ann|BIRTHDAY", "1975-07-04|Bob|Birthday" }));
+    QCOMPARE(shownNames(screen), QStringList { "Ann" }); // the month is read again
 
-    const ContactImport::ImportReport again =
-        ContactImport::importCalvaroBirthdays(Ostrel::DataPath, m_home->file("calvaro/CVR.INI"));
+    const ContactImport::ImportReport again
+        = ContactImport::importCalvaroBirthdays(Ostrel::DataPath, m_home->file("calvaro/CVR.INI"));
     QCOMPARE(again.read, 6);
     QCOMPARE(again.skipped, 3);
     QCOMPARE(again.added, 0);
@@ -279,8 +280,8 @@ void TestDates::calvaroBirthdays()
         DbConnection conn(db, DbConnection::ReadWrite);
         QVERIFY(QSqlQuery(conn.db()).exec("ALTER TABLE EVENTS RENAME COLUMN event TO who"));
     }
-    const ContactImport::ImportReport broken =
-        ContactImport::importCalvaroBirthdays(Ostrel::DataPath, m_home->file("calvaro/CVR.INI"));
+    const ContactImport::ImportReport broken
+        = ContactImport::importCalvaroBirthdays(Ostrel::DataPath, m_home->file("calvaro/CVR.INI"));
     QVERIFY(!broken.sourceRead);
     QVERIFY2(broken.problems.join(' ').contains("lacks the field event"), qPrintable(broken.problems.join(' ')));
     QCOMPARE(datesTable().size(), 3);
@@ -296,7 +297,7 @@ void TestDates::mailImportAddsAddressesNotDates()
     f.close();
     Ostrel::OutlookInstalled = true;
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({PromptAnswer::Yes, PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
     DatesByMonthScreen screen;
     QVERIFY(screen.load(QDate(2026, 3, 1)));
     screen.importDates();
@@ -314,7 +315,7 @@ void TestDates::monthReportPages_data()
 {
     QTest::addColumn<int>("pageSize");
     QTest::addColumn<int>("records");
-    QTest::addColumn<bool>("fullPages");  // true: every page but the last holds 54 rows
+    QTest::addColumn<bool>("fullPages"); // true: every page but the last holds 54 rows
     QTest::newRow("legal, 130 rows") << int(QPageSize::Legal) << 130 << true;
     QTest::newRow("A6, 40 rows") << int(QPageSize::A6) << 40 << false;
     QTest::newRow("legal, exactly 54") << int(QPageSize::Legal) << 54 << true;
@@ -345,13 +346,14 @@ void TestDates::monthReportPages()
     }
     addDate("2000-06-01", "June Person");
     QString script;
-    Print::previewRecorder().showHandler = [&](const QString& name, const QStringList&, const QString&) { script = name; };
+    Print::previewRecorder().showHandler
+        = [&](const QString& name, const QStringList&, const QString&) { script = name; };
     const DatesByMonth::ReportResult r = DatesByMonth::printRecords(Ostrel::DataPath, 5, QStringLiteral("May"));
     QVERIFY(r.printed);
     QCOMPARE(r.records, records);
     QVERIFY(!script.isEmpty());
 
-    Print::previewPlayer().PlayVariables = QStringList{QString()};
+    Print::previewPlayer().PlayVariables = QStringList { QString() };
     Print::PreviewReset();
     QString error;
     QVERIFY2(Print::PreviewOpenScript(script, &error), qPrintable(error));
@@ -379,7 +381,8 @@ void TestDates::monthReportPages()
         const bool last = p == pages;
         QCOMPARE(text.contains(QStringLiteral("NUMBER OF RECORDS LISTED:%1").arg(records)), last);
         if (last)
-            QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s*%1\\s*\\n").arg(p)).match(text).hasMatch(), qPrintable(text));
+            QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s*%1\\s*\\n").arg(p)).match(text).hasMatch(),
+                     qPrintable(text));
     }
     QCOMPARE(total, records);
     // Rows in day order: the first of the month leads page 1.

@@ -36,27 +36,79 @@ void TestVCard::contactOfCard_data()
                                                        "TEL;TYPE=WORK;TYPE=FAX:555\r\nORG:Lee Ltd;Sales\r\n"
                                                        "ADR;TYPE=HOME:;;1 High St;Leeds;;LS1;UK\r\n"
                                                        "ADR;TYPE=WORK:;;2 Mill Rd;York;;YO1;UK\r\nEND:VCARD\r\n")
-                                         << true << "Ann Lee" << "111" << "222" << "333" << "444" << "555" << "Lee Ltd"
-                                         << "1 High St" << "York";
+                                         << true << "Ann Lee"
+                                         << "111"
+                                         << "222"
+                                         << "333"
+                                         << "444"
+                                         << "555"
+                                         << "Lee Ltd"
+                                         << "1 High St"
+                                         << "York";
     QTest::newRow("4.0 with quoted types and tel uris")
         << QByteArray("BEGIN:VCARD\nVERSION:4.0\nFN:Bo Chen\nTEL;VALUE=uri;TYPE=\"voice,home\":tel:+44-1\n"
                       "TEL;VALUE=uri;TYPE=\"cell\";PREF=1:tel:+44-3\nTEL;TYPE=work:tel:+44-2\n"
                       "ADR;TYPE=home:;Flat 2;9 Elm Rd;Bath;Avon;BA1;UK\nEND:VCARD\n")
-        << true << "Bo Chen" << "+44-1" << "+44-2" << "+44-3" << "" << "" << "" << "Flat 2, 9 Elm Rd" << "";
+        << true << "Bo Chen"
+        << "+44-1"
+        << "+44-2"
+        << "+44-3"
+        << ""
+        << ""
+        << ""
+        << "Flat 2, 9 Elm Rd"
+        << "";
     QTest::newRow("2.1 bare types") << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Cy Dunn\r\nTEL;HOME;VOICE:7\r\n"
                                                   "TEL;CELL:8\r\nEND:VCARD\r\n")
-                                    << true << "Cy Dunn" << "7" << "" << "8" << "" << "" << "" << "" << "";
+                                    << true << "Cy Dunn"
+                                    << "7"
+                                    << ""
+                                    << "8"
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
     QTest::newRow("folded, escaped, UTF-8")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Zo\xC3\xAB M\xC3\xBCller\\, Jr.\\; PhD\r\n"
                       "ADR;TYPE=home:;;12 Long\r\n  Road\\, Unit 4;Ber\r\n\tlin;;10115;Germany\r\nEND:VCARD\r\n")
-        << true << QString::fromUtf8("Zoë Müller, Jr.; PhD") << "" << "" << "" << "" << "" << ""
-        << "12 Long Road, Unit 4" << "";
+        << true << QString::fromUtf8("Zoë Müller, Jr.; PhD") << ""
+        << ""
+        << ""
+        << ""
+        << ""
+        << ""
+        << "12 Long Road, Unit 4"
+        << "";
     QTest::newRow("no FN: name from N") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:Grey;Dora;;;\nTEL:99\nEND:VCARD\n")
-                                        << true << "Grey, Dora" << "99" << "" << "" << "" << "" << "" << "" << "";
-    QTest::newRow("no FN, no N: the company") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nORG:Acme\nEND:VCARD\n")
-                                              << true << "Acme" << "" << "" << "" << "" << "" << "Acme" << "" << "";
-    QTest::newRow("no name at all") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nEMAIL:x@y.z\nEND:VCARD\n")
-                                    << false << "" << "" << "" << "" << "" << "" << "" << "" << "";
+                                        << true << "Grey, Dora"
+                                        << "99"
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << ""
+                                        << "";
+    QTest::newRow("no FN, no N: the company")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nORG:Acme\nEND:VCARD\n") << true << "Acme"
+        << ""
+        << ""
+        << ""
+        << ""
+        << ""
+        << "Acme"
+        << ""
+        << "";
+    QTest::newRow("no name at all") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nEMAIL:x@y.z\nEND:VCARD\n") << false << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << ""
+                                    << "";
 }
 
 void TestVCard::contactOfCard()
@@ -110,7 +162,7 @@ void TestVCard::notAVCard()
 void TestVCard::structuredValues()
 {
     QCOMPARE(VCard::unescape(QStringLiteral("a\\,b\\;c\\nd\\\\e")), QStringLiteral("a,b;c\nd\\e"));
-    QCOMPARE(VCard::components(QStringLiteral("x\\;y;z;;w")), (QStringList{"x;y", "z", "", "w"}));
+    QCOMPARE(VCard::components(QStringLiteral("x\\;y;z;;w")), (QStringList { "x;y", "z", "", "w" }));
 }
 
 QTEST_GUILESS_MAIN(TestVCard)

@@ -224,65 +224,77 @@ int main(int argc, char** argv)
     // Print every page to PDF, against QPainter straight into a QPdfWriter.
     const QString pdf = dir.filePath(QStringLiteral("all.pdf"));
     Printer().setPdfOutput(pdf);
-    previewPlayer().FromPage = 1;
-    previewPlayer().ToPage = 0;
-    timer.restart();
-    const PlayResult printed = playScript(TargetPrinter);
-    const double printMs = msSince(timer);
-    if (!printed.ok) {
-        std::printf("print failed: %s\n", qPrintable(printed.message));
-        return 1;
-    }
-
+    // The play and its floor in turn, twice each; the faster run of each counts (the machine is shared).
+    PlayResult printed;
+    auto printAll = [&] {
+        previewPlayer().FromPage = 1;
+        previewPlayer().ToPage = 0;
+        QElapsedTimer t;
+        t.start();
+        printed = playScript(TargetPrinter);
+        return msSince(t);
+    };
     const QString floorPdf = dir.filePath(QStringLiteral("floor.pdf"));
-    timer.restart();
-    {
-        QPdfWriter writer(floorPdf);
-        writer.setResolution(1200);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
-        QPainter painter(&writer);
-        const double k = 1200.0 / 1440.0;
-        QImage cover;
-        Sink s;
-        s.font = [&](const QString& f, double size, bool bold) {
-            QFont font(f);
-            font.setPointSizeF(size);
-            font.setBold(bold);
-            painter.setFont(font);
-        };
-        s.text = [&](double x, double y, char align, const QString& t) {
-            const QFontMetricsF fm(painter.font(), &writer);
-            double left = x * k;
-            if (align == 'C')
-                left -= fm.horizontalAdvance(t) / 2;
-            else if (align == 'R')
-                left -= fm.horizontalAdvance(t);
-            painter.setPen(Qt::black);
-            painter.drawText(QPointF(left, y * k + fm.ascent()), t);
-        };
-        s.line = [&](double x, double y, double w, double h, int colour, int box) {
-            const QRectF r = QRectF(QPointF(x * k, y * k), QPointF((x + w) * k, (y + h) * k)).normalized();
-            QPen pen(box == 2 ? QColor(255, 255, 0) : colour == 255 ? QColor(255, 0, 0) : QColor(0, 0, 0));
-            pen.setCosmetic(true);
-            painter.setPen(pen);
-            if (box == 0)
-                painter.drawLine(r.topLeft(), QPointF((x + w) * k, (y + h) * k));
-            else {
-                if (box == 2)
-                    painter.fillRect(r, QColor(255, 255, 0));
-                painter.drawRect(r);
-            }
-        };
-        s.picture = [&](const QString& file, double x, double y, double w, double h) {
-            if (cover.isNull())
-                cover.load(file);
-            painter.drawImage(QRectF(x * k, y * k, w * k, h * k), cover);
-        };
-        s.newPage = [&] { writer.newPage(); };
-        generate(Pages, picture, s);
+    auto floorAll = [&] {
+        QElapsedTimer t;
+        t.start();
+        {
+            QPdfWriter writer(floorPdf);
+            writer.setResolution(1200);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            writer.setPageMargins(QMarginsF(6.35, 6.35, 6.35, 6.35), QPageLayout::Millimeter);
+            QPainter painter(&writer);
+            const double k = 1200.0 / 1440.0;
+            QImage cover;
+            Sink s;
+            s.font = [&](const QString& f, double size, bool bold) {
+                QFont font(f);
+                font.setPointSizeF(size);
+                font.setBold(bold);
+                painter.setFont(font);
+            };
+            s.text = [&](double x, double y, char align, const QString& t) {
+                const QFontMetricsF fm(painter.font(), &writer);
+                double left = x * k;
+                if (align == 'C')
+                    left -= fm.horizontalAdvance(t) / 2;
+                else if (align == 'R')
+                    left -= fm.horizontalAdvance(t);
+                painter.setPen(Qt::black);
+                painter.drawText(QPointF(left, y * k + fm.ascent()), t);
+            };
+            s.line = [&](double x, double y, double w, double h, int colour, int box) {
+                const QRectF r = QRectF(QPointF(x * k, y * k), QPointF((x + w) * k, (y + h) * k)).normalized();
+                QPen pen(box == 2 ? QColor(255, 255, 0) : colour == 255 ? QColor(255, 0, 0) : QColor(0, 0, 0));
+                pen.setCosmetic(true);
+                painter.setPen(pen);
+                if (box == 0)
+                    painter.drawLine(r.topLeft(), QPointF((x + w) * k, (y + h) * k));
+                else {
+                    if (box == 2)
+                        painter.fillRect(r, QColor(255, 255, 0));
+                    painter.drawRect(r);
+                }
+            };
+            s.picture = [&](const QString& file, double x, double y, double w, double h) {
+                if (cover.isNull())
+                    cover.load(file);
+                painter.drawImage(QRectF(x * k, y * k, w * k, h * k), cover);
+            };
+            s.newPage = [&] { writer.newPage(); };
+            generate(Pages, picture, s);
+        }
+        return msSince(t);
+    };
+    double printMs = 1e12, floorMs = 1e12;
+    for (int round = 0; round < 2; ++round) {
+        printMs = std::min(printMs, printAll());
+        if (!printed.ok) {
+            std::printf("print failed: %s\n", qPrintable(printed.message));
+            return 1;
+        }
+        floorMs = std::min(floorMs, floorAll());
     }
-    const double floorMs = msSince(timer);
     std::printf("print %d pages to PDF: %.0f ms (%.1f MB); floor QPainter->QPdfWriter: %.0f ms (%.1f MB); ratio %.2f\n",
                 printed.pagesPrinted, printMs, QFileInfo(pdf).size() / 1e6, floorMs, QFileInfo(floorPdf).size() / 1e6,
                 printMs / floorMs);

@@ -170,12 +170,11 @@ struct Surface {
     void text(int align, double x, double y, const QString& s)
     {
         ensureFont();
-        const double w = fm->horizontalAdvance(s);
         double left = pxX(x);
         if (align == 1)
-            left -= w / 2;
+            left -= fm->horizontalAdvance(s) / 2;
         else if (align == 2)
-            left -= w;
+            left -= fm->horizontalAdvance(s);
         painter->setPen(rgbColour(st->foreColor));
         painter->drawText(QPointF(left, pxY(y) + fm->ascent()), s);
     }
@@ -225,7 +224,6 @@ struct Surface {
             return;
         const QPointF a(pxX(x1), pxY(y1));
         const QPointF b(pxX(x2), pxY(y2));
-        painter->setRenderHint(QPainter::Antialiasing, false);
         if (box == 0) {
             painter->setPen(pen(colour));
             painter->drawLine(a, b);
@@ -234,10 +232,10 @@ struct Surface {
             if (box == 2)
                 painter->fillRect(r, colour);
             painter->setPen(pen(colour));
-            painter->setBrush(Qt::NoBrush);
             painter->drawRect(r);
         }
-        painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (painter->compositionMode() != QPainter::CompositionMode_SourceOver)
+            painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
 
     void picture(const QImage& image, double x, double y, double w, double h)
@@ -254,7 +252,6 @@ struct Surface {
             target.setWidth(inchesW * dpiX * zoom);
             target.setHeight(inchesH * dpiY * zoom);
         }
-        painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
         painter->drawImage(target, image);
     }
 };
@@ -355,6 +352,7 @@ void Play::setOrientation(int orientation)
         m_pl.page.fill(Qt::white);
         if (painting) {
             m_screenPainter.begin(&m_pl.page);
+            m_screenPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
             m_screen.fontDirty = true;
         }
     }
@@ -394,6 +392,8 @@ bool Play::ensureJob()
         m_jobBegun = true;
         m_result.pagesPrinted = 1;
         m_printer.painter = &m_printerPainter;
+        m_printerPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        m_printerPainter.setBrush(Qt::NoBrush);
         m_printer.st = &m_prn.state;
         m_printer.dpiX = m_prn.jobPrinter()->resolution();
         m_printer.dpiY = m_prn.jobPrinter()->resolution();
@@ -642,6 +642,7 @@ PlayResult Play::run()
     applyCarried(start);
     if (m_target == Target::Screen) {
         m_screenPainter.begin(&m_pl.page);
+        m_screenPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
         m_screen.painter = &m_screenPainter;
         m_screen.st = &m_pl.pageState;
         m_screen.dpiX = m_screen.dpiY = m_pl.pageDpi;

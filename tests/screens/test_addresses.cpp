@@ -164,6 +164,7 @@ private slots:
     void listingSwitchAndImportListing();
     void importButtonHiddenWithoutSources();
     void unreadableContactsFolderIsTold();
+    void gridNewLineAndDeleteKey();
     void factoryBuildsTheThreeScreens();
 
 private:
@@ -488,6 +489,34 @@ void TestAddresses::importButtonHiddenWithoutSources()
     QVERIFY(!screen.txtName->isEnabled());
     QVERIFY(!screen.cmdUpdate->isEnabled());
     QVERIFY(screen.cmdNew->isEnabled());
+}
+
+void TestAddresses::gridNewLineAndDeleteKey()
+{
+    addAddress("Keep Kay");
+    ScriptedPrompt prompt;
+    AddressesScreen screen;
+    QVERIFY(screen.load());
+    screen.show();
+    FilteredRecordSet* m = screen.model();
+    // A value typed on the new line adds a record marked for the book, and it becomes current.
+    QVERIFY(m->isNewRecordLine(1));
+    QVERIFY(m->setData(m->index(1, m->fieldIndex("NAME")), QStringLiteral("Grid Gail")));
+    QCOMPARE(m->recordCount(), 2);
+    QCOMPARE(screen.txtName->text(), QStringLiteral("Grid Gail"));
+    QCOMPARE(rows("SELECT PRINT FROM ADDRESS WHERE NAME = 'Grid Gail'").first().value("PRINT").toInt(), 1);
+    // The Delete key asks first; No keeps the record, Yes deletes it.
+    prompt.setNextAnswers({PromptAnswer::No, PromptAnswer::Yes});
+    screen.grid()->setFocus();
+    QTest::keyClick(screen.grid(), Qt::Key_Delete);
+    QCOMPARE(m->recordCount(), 2);
+    QTest::keyClick(screen.grid(), Qt::Key_Delete);
+    QCOMPARE(m->recordCount(), 1);
+    QCOMPARE(prompt.questions().size(), 2);
+    QCOMPARE(prompt.questions().first().text, QStringLiteral("Do you want to Delete this Record ?"));
+    QCOMPARE(prompt.questions().first().title, QStringLiteral("Question?"));
+    QCOMPARE(addressNames(), QStringList{"Keep Kay"});
+    QCOMPARE(screen.txtName->text(), QStringLiteral("Keep Kay"));
 }
 
 void TestAddresses::unreadableContactsFolderIsTold()

@@ -206,6 +206,7 @@ void TestDates::editsKeptAcrossReopen()
     addDate("2010-05-20", "Old Name", "Birthday");
     {
         ScriptedPrompt prompt;
+        Ostrel::CurrentSelection = QStringLiteral("DatesByMonth");
         DatesByMonthScreen screen;
         QVERIFY(screen.load(QDate(2026, 5, 1)));
         screen.show();
@@ -220,6 +221,7 @@ void TestDates::editsKeptAcrossReopen()
         QVERIFY(prompt.questions().isEmpty());
     }
     QCOMPARE(datesTable().first(), QStringLiteral("2010-05-20|New Name|Retirement"));
+    QVERIFY(Ostrel::CurrentSelection.isEmpty());
     DatesByMonthScreen again;
     QVERIFY(again.load(QDate(2026, 5, 1)));
     QCOMPARE(again.txtName1->text().isEmpty(), false);

@@ -4,6 +4,7 @@
 #include "BookletSections.h"
 #include "Globals.h"
 #include "Prompt.h"
+#include "Player.h"
 #include "ReportKit.h"
 
 #include <QDate>
@@ -468,6 +469,56 @@ private slots:
         const QString pdf = f.pdf(o);
         QVERIFY(!pdf.isEmpty());
         QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("Ostrel Booklet")));
+    }
+
+    // A record longer than the rest of its page is not cut: it goes on at the top of the next page.
+    void longRecordContinues()
+    {
+        BookletFixture f;
+        const QString longText = QStringLiteral("word ").repeated(48).trimmed();
+        for (int i = 1; i <= 3; ++i)
+            f.insert(QStringLiteral("Family"), {{QStringLiteral("NAME"), QStringLiteral("Person %1").arg(i)},
+                                                {QStringLiteral("ALLERGIES"), longText},
+                                                {QStringLiteral("MEDICATION"), longText},
+                                                {QStringLiteral("IMMUNIZATIONS"), longText + QStringLiteral(" END%1").arg(i)}});
+        BookOptions o = f.options({QStringLiteral("Family")}, SizeSmall);
+        const QStringList commands = f.record(o);
+        const double bottom = PreviewScaleHeight();
+        const QRegularExpression text(QStringLiteral("^[LCR]PRINT [\\d.]+,([\\d.]+), "));
+        for (const QString& c : commands) {
+            const QRegularExpressionMatch m = text.match(c);
+            if (m.hasMatch())
+                QVERIFY2(m.captured(1).toDouble() < bottom, qPrintable(c));
+        }
+        const QList<QStringList> pages = scriptPages(commands);
+        QVERIFY(pages.size() >= 3);  // the empty first page, the section, and where it went on
+        for (int i = 1; i <= 3; ++i)
+            QVERIFY(commands.join(QLatin1Char('\n')).contains(QStringLiteral("END%1\"").arg(i)));
+    }
+
+    // The finished booklet goes to the preview: its pages counted and page 1 drawn before the window opens.
+    void previewShowsFirstPage()
+    {
+        BookletFixture f;
+        f.insert(QStringLiteral("Restaurant"), restaurant(1));
+        BookOptions o = f.options({QStringLiteral("Restaurant")});
+        o.coverPage = true;
+        o.index = true;
+        int pages = 0;
+        QImage first;
+        previewPlayer().showWindow = [&] {
+            pages = previewPlayer().PageTotal;
+            first = previewPlayer().page;
+        };
+        QVERIFY(PrintBook(o));
+        previewPlayer().showWindow = nullptr;
+        QCOMPARE(pages, 3);
+        QVERIFY(!first.isNull());
+        bool inked = false;
+        for (int y = 0; y < first.height() && !inked; y += 2)
+            for (int x = 0; x < first.width() && !inked; x += 2)
+                inked = first.pixelColor(x, y).lightness() < 128;
+        QVERIFY(inked);  // the cover's title
     }
 
     // A database error part way ends the booklet with a message; no preview is shown and no script is left.

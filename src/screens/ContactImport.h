@@ -4,6 +4,12 @@
 //  - addresses from the mail client's contacts (the vCard folder tree), one question per new contact,
 //  - birthdays from the sibling product's events database.
 // The sibling's databases are opened read-only, with trusted_schema off, and checked before they are read.
+// The sibling's databases, named by "ContactsDBPath" and "DataPath" of section "Settings" of its settings
+// file, are read for these tables and fields (names compared without regard to case):
+//   CONTACTS: FullName, SORTNAME, INVISIBLE (0 visible), Private (not 0: private), Email1Address,
+//             HomeTelephoneNumber, BusinessTelephoneNumber, MobileTelephoneNumber, HomeFaxNumber,
+//             HomeAddressStreet/City/State/PostalCode/Country, BusinessAddressStreet/City/State/PostalCode/Country
+//   EVENTS:   SUBJECT ("BIRTHDAY" in any capitals), Date (ISO text, a time may follow), event (the name)
 // Each import writes the address book or the dates table in transactions that hold whole records only;
 // what could be read is imported even when some of the source could not be.
 

@@ -198,7 +198,7 @@ void PrintIndexPage()
     PreviewFontSize(10);
     PreviewFontBold(true);
     PreviewCurrentY(b.TopMargin);
-    PreviewAlignPrint(b.PageWidth / 2, QStringLiteral("C"), QStringLiteral("Index"), true);
+    PreviewAlignPrint(halfWidth(b.PageWidth), QStringLiteral("C"), QStringLiteral("Index"), true);
     PreviewFontSize(b.BookFontSize + 1);
     PreviewFontBold(true);
     if (b.WithSettings)

@@ -71,7 +71,7 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
     };
     choosePicture = [this](const QString& start) {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Change Book Cover Picture"), start,
-                                            QStringLiteral("Pictures (*.bmp *.jpg *.gif);;All files (*)"));
+                                            QStringLiteral("Pictures (*.bmp *.jpg *.gif)"));
     };
     printBook = [](const BookOptions& o) { PrintBook(o); };
 

@@ -302,8 +302,13 @@ private slots:
     {
         TestHome home;
         PrintOptionsWindow w;
+        const QString tall = savePicture(home.file(QStringLiteral("tall.jpg")), QSize(300, 450));
+        w.choosePicture = [&](const QString&) { return tall; };
+        w.cmdPic_Click();
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.picImage->isVisible());
+        QVERIFY(w.cmdPic->isVisible());
         QVERIFY(!w.grab().isNull());
         if (qEnvironmentVariableIsSet("OSTREL_GRAB"))
             w.grab().save(qEnvironmentVariable("OSTREL_GRAB"));

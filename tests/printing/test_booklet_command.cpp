@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
+#include <unistd.h>
 
 class TestBookletCommand : public QObject {
     Q_OBJECT
@@ -79,6 +80,8 @@ private slots:
     // A read-only folder, for a user who is not root.
     void readOnlyFolder()
     {
+        if (geteuid() != 0)
+            QSKIP("needs root to run the program as another user");
         if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v setpriv >/dev/null")}) != 0)
             QSKIP("setpriv is not available");
         TestHome home;

@@ -234,7 +234,12 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
     Form_Load();
 }
 
-PrintOptionsWindow::~PrintOptionsWindow() = default;
+PrintOptionsWindow::~PrintOptionsWindow()
+{
+    // Taken down with its parent rather than closed: the settings are saved all the same.
+    if (!m_closed)
+        SaveSettings();
+}
 
 void PrintOptionsWindow::Form_Load()
 {
@@ -487,6 +492,7 @@ void PrintOptionsWindow::resizeEvent(QResizeEvent* event)
 void PrintOptionsWindow::closeEvent(QCloseEvent* event)
 {
     SaveSettings();
+    m_closed = true;
     event->accept();
 }
 

@@ -95,6 +95,7 @@ private:
     void place(QWidget* w, int left, int top, int width, int height);
     QPixmap m_background;
     bool m_loading = false;
+    bool m_closed = false;
 };
 
 } // namespace Print

@@ -204,6 +204,19 @@ private slots:
         QCOMPARE(readSetting(QStringLiteral("AddressBookFont")), QStringLiteral("DejaVu Serif"));
     }
 
+    // A window taken down with its parent, without being closed, saves its settings too.
+    void savedWhenDestroyed()
+    {
+        TestHome home;
+        {
+            QWidget main;
+            auto* w = new PrintOptionsWindow(&main);
+            w->cboBooksize->setCurrentText(SizeA4);
+        }
+        QCOMPARE(readSetting(QStringLiteral("OstrelBookSize")), QStringLiteral("1"));
+        QCOMPARE(readSetting(QStringLiteral("AddressLeftMargin")), QStringLiteral("2"));
+    }
+
     // The cover picture: chosen, saved at once and shown fitted; a wide one brings the hint; a file that is
     // no picture shows nothing and harms nothing.
     void coverPicture()

@@ -36,14 +36,14 @@ using namespace Print;
 
 namespace {
 
-const char* const First[] = {"Anna", "Ben", "Clara", "David", "Emma", "Frank", "Grace", "Henry", "Iris", "Jack",
-                             "Karen", "Liam", "Maria", "Noah", "Olga", "Paul", "Quinn", "Rosa", "Sam", "Tara",
-                             "Uma", "Victor", "Wendy", "Xavier", "Yara", "Zoe"};
-const char* const Last[] = {"Abbott", "Baker", "Carter", "Dixon", "Ellis", "Foster", "Graham", "Hughes", "Irwin",
-                            "Jones", "Keller", "Lawson", "Mason", "Newton", "Owens", "Parker", "Reid", "Shaw",
-                            "Turner", "Walsh"};
-const char* const Streets[] = {"High Street", "Mill Lane", "Church Road", "Station Road", "Park Avenue",
-                               "Victoria Road", "Green Lane", "Manor Way"};
+const char* const First[] = { "Anna", "Ben",   "Clara", "David",  "Emma",  "Frank",  "Grace", "Henry", "Iris",
+                              "Jack", "Karen", "Liam",  "Maria",  "Noah",  "Olga",   "Paul",  "Quinn", "Rosa",
+                              "Sam",  "Tara",  "Uma",   "Victor", "Wendy", "Xavier", "Yara",  "Zoe" };
+const char* const Last[]
+    = { "Abbott", "Baker",  "Carter", "Dixon",  "Ellis", "Foster", "Graham", "Hughes", "Irwin",  "Jones",
+        "Keller", "Lawson", "Mason",  "Newton", "Owens", "Parker", "Reid",   "Shaw",   "Turner", "Walsh" };
+const char* const Streets[] = { "High Street", "Mill Lane",     "Church Road", "Station Road",
+                                "Park Avenue", "Victoria Road", "Green Lane",  "Manor Way" };
 
 QString pick(QRandomGenerator& r, const char* const* list, int n)
 {
@@ -62,12 +62,16 @@ QString phone(QRandomGenerator& r)
 
 QString address(QRandomGenerator& r)
 {
-    return QStringLiteral("%1 %2, Springfield %3").arg(r.bounded(1, 200)).arg(pick(r, Streets, 8)).arg(r.bounded(1000, 9999));
+    return QStringLiteral("%1 %2, Springfield %3")
+        .arg(r.bounded(1, 200))
+        .arg(pick(r, Streets, 8))
+        .arg(r.bounded(1000, 9999));
 }
 
 QString textDate(QRandomGenerator& r, int fromYear, int toYear)
 {
-    return QDate(r.bounded(fromYear, toYear + 1), r.bounded(1, 13), r.bounded(1, 29)).toString(QStringLiteral("dd/MM/yyyy"));
+    return QDate(r.bounded(fromYear, toYear + 1), r.bounded(1, 13), r.bounded(1, 29))
+        .toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 void insertRows(QSqlDatabase& db, const QString& table, const QStringList& fields, int count,
@@ -77,7 +81,8 @@ void insertRows(QSqlDatabase& db, const QString& table, const QStringList& field
     QStringList marks;
     for (int i = 0; i < fields.size(); ++i)
         marks << QStringLiteral("?");
-    q.prepare(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)").arg(table, fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+    q.prepare(QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                  .arg(table, fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
     for (int i = 0; i < count; ++i) {
         for (const QVariant& v : row(i))
             q.addBindValue(v);
@@ -93,65 +98,101 @@ void fillDatabase(int addresses, int others)
     QRandomGenerator r(20061);
     db.transaction();
     insertRows(db, QStringLiteral("Address"),
-               {"NAME", "EMAIL", "HOMEPHONE", "WORKPHONE", "CELLPHONE", "FAX", "OTHER", "ADDRESS", "PRINT"}, addresses,
-               [&](int i) -> QVariantList {
+               { "NAME", "EMAIL", "HOMEPHONE", "WORKPHONE", "CELLPHONE", "FAX", "OTHER", "ADDRESS", "PRINT" },
+               addresses, [&](int i) -> QVariantList {
                    const QString name = personName(r);
-                   const QString notes = i % 3 == 0 ? QStringLiteral("Spare key with the neighbours; call before visiting. "
-                                                                     "Birthday card every spring.")
-                                                    : QString();
-                   return {name, name.toLower().replace(QLatin1Char(' '), QLatin1Char('.')) + QStringLiteral("@example.org"),
-                           phone(r), phone(r), phone(r), i % 4 == 0 ? phone(r) : QString(), notes, address(r), 1};
+                   const QString notes = i % 3 == 0
+                       ? QStringLiteral("Spare key with the neighbours; call before visiting. "
+                                        "Birthday card every spring.")
+                       : QString();
+                   return { name,
+                            name.toLower().replace(QLatin1Char(' '), QLatin1Char('.')) + QStringLiteral("@example.org"),
+                            phone(r),
+                            phone(r),
+                            phone(r),
+                            i % 4 == 0 ? phone(r) : QString(),
+                            notes,
+                            address(r),
+                            1 };
                });
-    insertRows(db, QStringLiteral("Restaurant"), {"NAME", "PHONE", "ADDRESS", "COMMENTS"}, others, [&](int i) -> QVariantList {
-        return {QStringLiteral("%1's Kitchen %2").arg(pick(r, First, 26)).arg(i), phone(r), address(r),
-                QStringLiteral("Booking advised at weekends; good vegetarian menu.")};
-    });
-    insertRows(db, QStringLiteral("Other"), {"NAME", "PHONE", "ADDRESS", "COMMENTS"}, others, [&](int i) -> QVariantList {
-        return {QStringLiteral("Tradesman %1").arg(i), phone(r), address(r), QStringLiteral("Quick and tidy")};
-    });
+    insertRows(db, QStringLiteral("Restaurant"), { "NAME", "PHONE", "ADDRESS", "COMMENTS" }, others,
+               [&](int i) -> QVariantList {
+                   return { QStringLiteral("%1's Kitchen %2").arg(pick(r, First, 26)).arg(i), phone(r), address(r),
+                            QStringLiteral("Booking advised at weekends; good vegetarian menu.") };
+               });
+    insertRows(
+        db, QStringLiteral("Other"), { "NAME", "PHONE", "ADDRESS", "COMMENTS" }, others, [&](int i) -> QVariantList {
+            return { QStringLiteral("Tradesman %1").arg(i), phone(r), address(r), QStringLiteral("Quick and tidy") };
+        });
     insertRows(db, QStringLiteral("Insurance"),
-               {"INSURANCETYPE", "INSURANCECOMPANY", "INSURANCEAGENT", "INSURANCEADDRESS", "POLICYNUMBER", "POLICYDATES",
-                "PHONE", "CUSTOMERSERVICE"},
+               { "INSURANCETYPE", "INSURANCECOMPANY", "INSURANCEAGENT", "INSURANCEADDRESS", "POLICYNUMBER",
+                 "POLICYDATES", "PHONE", "CUSTOMERSERVICE" },
                others, [&](int i) -> QVariantList {
-                   static const char* const types[] = {"Home", "Car", "Life", "Travel", "Pet"};
-                   return {QString::fromLatin1(types[i % 5]), QStringLiteral("Safe Harbour Mutual"), personName(r), address(r),
-                           QStringLiteral("POL-%1").arg(100000 + i), QStringLiteral("01/01/2026 - 31/12/2026"), phone(r), phone(r)};
+                   static const char* const types[] = { "Home", "Car", "Life", "Travel", "Pet" };
+                   return { QString::fromLatin1(types[i % 5]),
+                            QStringLiteral("Safe Harbour Mutual"),
+                            personName(r),
+                            address(r),
+                            QStringLiteral("POL-%1").arg(100000 + i),
+                            QStringLiteral("01/01/2026 - 31/12/2026"),
+                            phone(r),
+                            phone(r) };
                });
-    insertRows(db, QStringLiteral("Warranty"), {"NAME", "MODEL", "DATEPURCHASED", "WARRANTYEXPIRES", "TELEPHONE"}, others,
+    insertRows(db, QStringLiteral("Warranty"), { "NAME", "MODEL", "DATEPURCHASED", "WARRANTYEXPIRES", "TELEPHONE" },
+               others, [&](int i) -> QVariantList {
+                   return { QStringLiteral("Appliance %1").arg(i), QStringLiteral("Model X-%1").arg(i % 50),
+                            textDate(r, 2018, 2024), textDate(r, 2022, 2030), phone(r) };
+               });
+    insertRows(db, QStringLiteral("Emergency"), { "SERVICE", "NAME", "SPECIALTY", "PHONE" }, others,
                [&](int i) -> QVariantList {
-                   return {QStringLiteral("Appliance %1").arg(i), QStringLiteral("Model X-%1").arg(i % 50),
-                           textDate(r, 2018, 2024), textDate(r, 2022, 2030), phone(r)};
+                   static const char* const services[]
+                       = { "Doctor", "Dentist", "Plumber", "Electrician", "Vet", "Police" };
+                   return { QString::fromLatin1(services[i % 6]), personName(r), QStringLiteral("General"), phone(r) };
                });
-    insertRows(db, QStringLiteral("Emergency"), {"SERVICE", "NAME", "SPECIALTY", "PHONE"}, others, [&](int i) -> QVariantList {
-        static const char* const services[] = {"Doctor", "Dentist", "Plumber", "Electrician", "Vet", "Police"};
-        return {QString::fromLatin1(services[i % 6]), personName(r), QStringLiteral("General"), phone(r)};
-    });
-    insertRows(db, QStringLiteral("BankCards"), {"COMPANYNAME", "CARDNUMBER", "EXPIRYDATE", "CONTACT"}, others,
+    insertRows(db, QStringLiteral("BankCards"), { "COMPANYNAME", "CARDNUMBER", "EXPIRYDATE", "CONTACT" }, others,
                [&](int i) -> QVariantList {
-                   return {QStringLiteral("Bank %1").arg(i), QStringLiteral("4000 1234 5678 %1").arg(1000 + i % 9000),
-                           textDate(r, 2026, 2030), phone(r)};
+                   return { QStringLiteral("Bank %1").arg(i), QStringLiteral("4000 1234 5678 %1").arg(1000 + i % 9000),
+                            textDate(r, 2026, 2030), phone(r) };
                });
-    insertRows(db, QStringLiteral("Family"),
-               {"NAME", "DOB", "SOCIALSECURITY", "BLOODTYPE", "DRIVERSLICENCE", "ALLERGIES", "MEDICATION", "IMMUNIZATIONS"},
-               others, [&](int) -> QVariantList {
-                   return {personName(r), textDate(r, 1950, 2020), QStringLiteral("123-45-6789"), QStringLiteral("O+"),
-                           QStringLiteral("D1234567"), QStringLiteral("Penicillin"), QStringLiteral("None"),
-                           QStringLiteral("Tetanus 2019, influenza every autumn")};
+    insertRows(
+        db, QStringLiteral("Family"),
+        { "NAME", "DOB", "SOCIALSECURITY", "BLOODTYPE", "DRIVERSLICENCE", "ALLERGIES", "MEDICATION", "IMMUNIZATIONS" },
+        others, [&](int) -> QVariantList {
+            return { personName(r),
+                     textDate(r, 1950, 2020),
+                     QStringLiteral("123-45-6789"),
+                     QStringLiteral("O+"),
+                     QStringLiteral("D1234567"),
+                     QStringLiteral("Penicillin"),
+                     QStringLiteral("None"),
+                     QStringLiteral("Tetanus 2019, influenza every autumn") };
+        });
+    insertRows(db, QStringLiteral("Services"), { "SERVICE", "NAME", "PHONE" }, others, [&](int i) -> QVariantList {
+        static const char* const services[] = { "Chimney Sweep", "Gardener", "Locksmith", "Plumber", "Taxi", "Vet" };
+        return { QString::fromLatin1(services[i % 6]), personName(r), phone(r) };
+    });
+    insertRows(db, QStringLiteral("Dates"), { "DATE", "MONTH", "NAME", "OCCASION" }, others,
+               [&](int i) -> QVariantList {
+                   const QDate d(r.bounded(1950, 2020), i % 12 + 1, r.bounded(1, 29));
+                   return { d.toString(Qt::ISODate), QLocale::c().monthName(d.month()), personName(r),
+                            QStringLiteral("Birthday") };
                });
-    insertRows(db, QStringLiteral("Services"), {"SERVICE", "NAME", "PHONE"}, others, [&](int i) -> QVariantList {
-        static const char* const services[] = {"Chimney Sweep", "Gardener", "Locksmith", "Plumber", "Taxi", "Vet"};
-        return {QString::fromLatin1(services[i % 6]), personName(r), phone(r)};
-    });
-    insertRows(db, QStringLiteral("Dates"), {"DATE", "MONTH", "NAME", "OCCASION"}, others, [&](int i) -> QVariantList {
-        const QDate d(r.bounded(1950, 2020), i % 12 + 1, r.bounded(1, 29));
-        return {d.toString(Qt::ISODate), QLocale::c().monthName(d.month()), personName(r), QStringLiteral("Birthday")};
-    });
-    QStringList autoFields{"NAME", "PHONE", "MEMBERSHIPNUM", "EXPIRATIONDATE", "DRIVERSLICENCE", "AUTO1_YEAR", "AUTO1_MAKE",
-                           "AUTO1_MODEL", "TYRES1_BRAND", "REPAIR_DEALER", "OIL1_YEARMAKEMODEL", "REPAIRS1_TYPEOFREPAIR"};
+    QStringList autoFields { "NAME",           "PHONE",         "MEMBERSHIPNUM",      "EXPIRATIONDATE",
+                             "DRIVERSLICENCE", "AUTO1_YEAR",    "AUTO1_MAKE",         "AUTO1_MODEL",
+                             "TYRES1_BRAND",   "REPAIR_DEALER", "OIL1_YEARMAKEMODEL", "REPAIRS1_TYPEOFREPAIR" };
     insertRows(db, QStringLiteral("Auto"), autoFields, others, [&](int i) -> QVariantList {
-        return {personName(r), phone(r), QStringLiteral("M%1").arg(i), textDate(r, 2026, 2028), QStringLiteral("D%1").arg(i),
-                QStringLiteral("2019"), QStringLiteral("Ford"), QStringLiteral("Focus"), QStringLiteral("Michelin"),
-                QStringLiteral("Town Garage"), QStringLiteral("2019 Ford Focus"), QStringLiteral("Brakes")};
+        return { personName(r),
+                 phone(r),
+                 QStringLiteral("M%1").arg(i),
+                 textDate(r, 2026, 2028),
+                 QStringLiteral("D%1").arg(i),
+                 QStringLiteral("2019"),
+                 QStringLiteral("Ford"),
+                 QStringLiteral("Focus"),
+                 QStringLiteral("Michelin"),
+                 QStringLiteral("Town Garage"),
+                 QStringLiteral("2019 Ford Focus"),
+                 QStringLiteral("Brakes") };
     });
     db.commit();
 }
@@ -179,7 +220,7 @@ std::vector<Op> readOps(const QString& script)
         auto num = [](QStringView v) { return readNumber(v); };
         if (line.startsWith(QLatin1String("LPRINT")) || line.startsWith(QLatin1String("CPRINT"))
             || line.startsWith(QLatin1String("RPRINT"))) {
-            Op op{Op::Text};
+            Op op { Op::Text };
             op.align = line[0] == QLatin1Char('L') ? 0 : line[0] == QLatin1Char('C') ? 1 : 2;
             const qsizetype comma = line.indexOf(QLatin1Char(','));
             op.x = num(QStringView(line).mid(7));
@@ -190,7 +231,7 @@ std::vector<Op> readOps(const QString& script)
             op.colour = colour;
             ops.push_back(op);
         } else if (line.startsWith(QLatin1String("LINE"))) {
-            Op op{line.endsWith(QLatin1String("BF")) ? Op::Box : Op::Line};
+            Op op { line.endsWith(QLatin1String("BF")) ? Op::Box : Op::Line };
             const qsizetype open1 = line.indexOf(QLatin1Char('('));
             const qsizetype comma1 = line.indexOf(QLatin1Char(','), open1);
             const qsizetype open2 = line.indexOf(QLatin1Char('('), comma1);
@@ -199,11 +240,12 @@ std::vector<Op> readOps(const QString& script)
             op.y = num(QStringView(line).mid(comma1 + 1));
             op.dx = num(QStringView(line).mid(open2 + 1));
             op.dy = num(QStringView(line).mid(comma2 + 1));
-            op.colour = op.kind == Op::Box ? PaletteColour(int(num(QStringView(line).mid(line.indexOf(QLatin1Char(')'), comma2) + 2))))
-                                           : QColor(Qt::black);
+            op.colour = op.kind == Op::Box
+                ? PaletteColour(int(num(QStringView(line).mid(line.indexOf(QLatin1Char(')'), comma2) + 2))))
+                : QColor(Qt::black);
             ops.push_back(op);
         } else if (line == QLatin1String("NEWPAGE")) {
-            ops.push_back(Op{Op::NewPage});
+            ops.push_back(Op { Op::NewPage });
         } else if (line.startsWith(QLatin1String("FONTSIZE"))) {
             font.setPointSizeF(std::max(1.0, num(QStringView(line).mid(line.indexOf(QLatin1Char('=')) + 1))));
         } else if (line.startsWith(QLatin1String("FONTBOLD"))) {
@@ -231,7 +273,9 @@ double drawFloor(const std::vector<Op>& ops, const QString& pdf)
     bool haveFont = false;
     for (const Op& op : ops) {
         switch (op.kind) {
-        case Op::NewPage: writer.newPage(); break;
+        case Op::NewPage:
+            writer.newPage();
+            break;
         case Op::Text: {
             if (!haveFont || op.font != current) {
                 p.setFont(op.font);
@@ -252,8 +296,11 @@ double drawFloor(const std::vector<Op>& ops, const QString& pdf)
             p.setPen(QPen(Qt::black, 0));
             p.drawLine(QPointF(op.x * s, op.y * s), QPointF((op.x + op.dx) * s, (op.y + op.dy) * s));
             break;
-        case Op::Box: p.fillRect(QRectF(op.x * s, op.y * s, op.dx * s, op.dy * s), op.colour); break;
-        default: break;
+        case Op::Box:
+            p.fillRect(QRectF(op.x * s, op.y * s, op.dx * s, op.dy * s), op.colour);
+            break;
+        default:
+            break;
         }
     }
     p.end();
@@ -262,7 +309,7 @@ double drawFloor(const std::vector<Op>& ops, const QString& pdf)
 
 long peakMemoryKiB()
 {
-    rusage u{};
+    rusage u {};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
 }
@@ -276,7 +323,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     double scale = 1;
     QString keep;
-    bool recordOnlyRun = false;  // --record-only: just the recording, for profiling
+    bool recordOnlyRun = false; // --record-only: just the recording, for profiling
     const QStringList args = app.arguments();
     recordOnlyRun = args.contains(QStringLiteral("--record-only"));
     for (int i = 1; i + 1 < args.size(); ++i) {

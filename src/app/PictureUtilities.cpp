@@ -20,7 +20,7 @@ QImage readPicture(const QString& path)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    return reader.read();  // a null image when the file is not a readable picture
+    return reader.read(); // a null image when the file is not a readable picture
 }
 
 } // namespace

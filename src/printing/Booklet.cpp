@@ -3,8 +3,8 @@
 #include "BookletOptions.h"
 #include "BookletSections.h"
 #include "Database.h"
-#include "Files.h"
 #include "DbHelpers.h"
+#include "Files.h"
 #include "Globals.h"
 #include "Player.h"
 #include "PrintDevice.h"
@@ -33,91 +33,93 @@ namespace Print {
 
 namespace {
 
-const QString L = QStringLiteral("L");
+    const QString L = QStringLiteral("L");
 
-const QString CopyrightLine = QStringLiteral("Ostrel 2006 - household records organiser. All rights reserved.");
-const QString ProductLine = QStringLiteral("Keep this booklet in a safe place, and bring it up to date now and then.");
+    const QString CopyrightLine = QStringLiteral("Ostrel 2006 - household records organiser. All rights reserved.");
+    const QString ProductLine
+        = QStringLiteral("Keep this booklet in a safe place, and bring it up to date now and then.");
 
-int twipsOfCm(double cm)
-{
-    return int(std::nearbyint(cm * 567));
-}
-
-// Throws away the script being recorded: nothing half made reaches the preview.
-void discardScript()
-{
-    PreviewRecorder& r = previewRecorder();
-    if (r.file) {
-        r.file->cancelWriting();
-        r.file.reset();
-    }
-    Printer().currentX = 0;
-    Printer().currentY = 0;
-}
-
-// The records database for the length of a booklet.
-struct SharedDatabase {
-    DbConnection conn;
-    SharedDatabase() : conn(Ostrel::DataPath, DbConnection::ReadOnly)
+    int twipsOfCm(double cm)
     {
-        if (conn.isOpen())
-            BookletDatabase::setShared(&conn.db());
+        return int(std::nearbyint(cm * 567));
     }
-    ~SharedDatabase() { BookletDatabase::setShared(nullptr); }
-};
 
-void runSection(const QString& name)
-{
-    if (name == QLatin1String("Emergency"))
-        PrintEmergency();
-    else if (name == QLatin1String("Family"))
-        PrintFamily();
-    else if (name == QLatin1String("Bank Cards"))
-        PrintBankCards();
-    else if (name == QLatin1String("Other"))
-        PrintOther();
-    else if (name == QLatin1String("Auto"))
-        PrintAuto();
-    else if (name == QLatin1String("Insurance"))
-        PrintInsurance();
-    else if (name == QLatin1String("Restaurant"))
-        PrintRestaurants();
-    else if (name == QLatin1String("Warranties"))
-        PrintWarranties();
-    else if (name == QLatin1String("Addresses"))
-        PrintAddresses();
-    else if (name == QLatin1String("Services"))
-        PrintServicesSection();
-    else if (name == QLatin1String("Dates by Month"))
-        PrintDatesSection();
-}
-
-// A booklet that draws nothing (no cover, no records) is one empty page; the player starts no print job
-// for it, so the page is written here.
-bool writeEmptyPdf(const QString& target, QString* error)
-{
-    const QString temp = target + QStringLiteral(".part");
+    // Throws away the script being recorded: nothing half made reaches the preview.
+    void discardScript()
     {
-        QPdfWriter writer(temp);
-        writer.setPageLayout(Printer().printer().pageLayout());
-        QPainter painter;
-        if (!painter.begin(&writer)) {
+        PreviewRecorder& r = previewRecorder();
+        if (r.file) {
+            r.file->cancelWriting();
+            r.file.reset();
+        }
+        Printer().currentX = 0;
+        Printer().currentY = 0;
+    }
+
+    // The records database for the length of a booklet.
+    struct SharedDatabase {
+        DbConnection conn;
+        SharedDatabase()
+            : conn(Ostrel::DataPath, DbConnection::ReadOnly)
+        {
+            if (conn.isOpen())
+                BookletDatabase::setShared(&conn.db());
+        }
+        ~SharedDatabase() { BookletDatabase::setShared(nullptr); }
+    };
+
+    void runSection(const QString& name)
+    {
+        if (name == QLatin1String("Emergency"))
+            PrintEmergency();
+        else if (name == QLatin1String("Family"))
+            PrintFamily();
+        else if (name == QLatin1String("Bank Cards"))
+            PrintBankCards();
+        else if (name == QLatin1String("Other"))
+            PrintOther();
+        else if (name == QLatin1String("Auto"))
+            PrintAuto();
+        else if (name == QLatin1String("Insurance"))
+            PrintInsurance();
+        else if (name == QLatin1String("Restaurant"))
+            PrintRestaurants();
+        else if (name == QLatin1String("Warranties"))
+            PrintWarranties();
+        else if (name == QLatin1String("Addresses"))
+            PrintAddresses();
+        else if (name == QLatin1String("Services"))
+            PrintServicesSection();
+        else if (name == QLatin1String("Dates by Month"))
+            PrintDatesSection();
+    }
+
+    // A booklet that draws nothing (no cover, no records) is one empty page; the player starts no print job
+    // for it, so the page is written here.
+    bool writeEmptyPdf(const QString& target, QString* error)
+    {
+        const QString temp = target + QStringLiteral(".part");
+        {
+            QPdfWriter writer(temp);
+            writer.setPageLayout(Printer().printer().pageLayout());
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                QFile::remove(temp);
+                if (error)
+                    *error = QStringLiteral("The file \"%1\" could not be written.").arg(target);
+                return false;
+            }
+            painter.end();
+        }
+        QString why;
+        if (!renameOver(temp, target, &why)) {
             QFile::remove(temp);
             if (error)
-                *error = QStringLiteral("The file \"%1\" could not be written.").arg(target);
+                *error = QStringLiteral("The file \"%1\" could not be written. %2").arg(target, why).trimmed();
             return false;
         }
-        painter.end();
+        return true;
     }
-    QString why;
-    if (!renameOver(temp, target, &why)) {
-        QFile::remove(temp);
-        if (error)
-            *error = QStringLiteral("The file \"%1\" could not be written. %2").arg(target, why).trimmed();
-        return false;
-    }
-    return true;
-}
 
 } // namespace
 
@@ -245,9 +247,10 @@ bool PrintBook(const BookOptions& options)
 
     SharedDatabase database;
     if (!database.conn.isOpen()) {
-        ReportDbError(DbError::make(3024, QStringLiteral("The records database \"%1\" cannot be opened. %2")
-                                              .arg(QDir::toNativeSeparators(Ostrel::DataPath), database.conn.errorText())
-                                              .trimmed()),
+        ReportDbError(DbError::make(3024,
+                                    QStringLiteral("The records database \"%1\" cannot be opened. %2")
+                                        .arg(QDir::toNativeSeparators(Ostrel::DataPath), database.conn.errorText())
+                                        .trimmed()),
                       QStringLiteral("PrintBook"));
         return false;
     }
@@ -297,7 +300,8 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
     const QFileInfo folder(QFileInfo(target).absolutePath());
     if (!folder.isDir()) {
         if (error)
-            *error = QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder.filePath()));
+            *error
+                = QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder.filePath()));
         return false;
     }
     PreviewRecorder& rec = previewRecorder();

@@ -10,26 +10,27 @@ namespace Print {
 inline const QString SizeLetter = QStringLiteral("8.5'' X 11''");
 inline const QString SizeA4 = QStringLiteral("8.27'' X 11.69''");
 inline const QString SizeSmall = QStringLiteral("6'' X 8.5''");
-inline const QStringList BookSizes{SizeLetter, SizeA4, SizeSmall};
+inline const QStringList BookSizes { SizeLetter, SizeA4, SizeSmall };
 
 // The section names: the captions of the options window's tick boxes, matched by PrintBook.
-inline const QStringList BookSectionNames{
-    QStringLiteral("Emergency"), QStringLiteral("Family"),     QStringLiteral("Bank Cards"),
-    QStringLiteral("Other"),     QStringLiteral("Auto"),       QStringLiteral("Insurance"),
-    QStringLiteral("Restaurant"), QStringLiteral("Warranties"), QStringLiteral("Addresses"),
-    QStringLiteral("Services"),  QStringLiteral("Dates by Month")};
+inline const QStringList BookSectionNames { QStringLiteral("Emergency"),     QStringLiteral("Family"),
+                                            QStringLiteral("Bank Cards"),    QStringLiteral("Other"),
+                                            QStringLiteral("Auto"),          QStringLiteral("Insurance"),
+                                            QStringLiteral("Restaurant"),    QStringLiteral("Warranties"),
+                                            QStringLiteral("Addresses"),     QStringLiteral("Services"),
+                                            QStringLiteral("Dates by Month") };
 
 struct BookOptions {
     QString fontName;
-    double fontSize = 0;     // points; 0 becomes 10
-    double leftMargin = 0;   // centimetres
-    double topMargin = 0;    // centimetres
-    QString pageSize;        // one of BookSizes
+    double fontSize = 0; // points; 0 becomes 10
+    double leftMargin = 0; // centimetres
+    double topMargin = 0; // centimetres
+    QString pageSize; // one of BookSizes
     bool withSettings = true;
     bool coverPage = false;
     bool calendar = false;
     bool index = false;
-    QStringList sections;    // the ticked sections, by name (BookSectionNames)
+    QStringList sections; // the ticked sections, by name (BookSectionNames)
     bool ticked(const QString& section) const { return sections.contains(section); }
 };
 

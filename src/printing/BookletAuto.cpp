@@ -16,138 +16,137 @@ namespace Print {
 
 namespace {
 
-const QString L = QStringLiteral("L");
-const QString C = QStringLiteral("C");
+    const QString L = QStringLiteral("L");
+    const QString C = QStringLiteral("C");
 
-void addY(double dy)
-{
-    PreviewCurrentY(PreviewGetCurrentY() + dy);
-}
-
-int paletteValue(int index)
-{
-    const QColor c = PaletteColour(index);
-    return c.red() + 256 * c.green() + 65536 * c.blue();
-}
-
-// A label and the fields of one group of a block, k replacing "#" in the field names.
-struct AutoPair {
-    const char* label;
-    const char* field;
-};
-
-struct AutoBlock {
-    QString title;
-    QString groupTitle;  // "" for blocks without groups; "%1" is the group number
-    int groups;
-    std::vector<AutoPair> pairs;
-};
-
-class AutoPrinter {
-public:
-    explicit AutoPrinter(QSqlQuery& query) : m_q(query)
+    void addY(double dy)
     {
-        // The row is wide: its columns are looked up once, not for every value.
-        const QSqlRecord rec = query.record();
-        for (int i = 0; i < rec.count(); ++i)
-            m_columns.insert(rec.fieldName(i).toUpper(), i);
+        PreviewCurrentY(PreviewGetCurrentY() + dy);
     }
 
-    int x0 = 0;
-    int x1 = 0;
-
-    void heading()
+    int paletteValue(int index)
     {
-        BookLayoutState& b = BookLayout;
-        x0 = b.LeftMargin;
-        x1 = halfWidth(b.PageWidth);
-        PreviewCurrentY(b.TopMargin);
-        PreviewFontSize(b.BookFontSize + 1);
-        PreviewFontBold(true);
-        PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Ostrel Auto Information"), true);
-        HeadingBand();
-        PreviewAlignPrint(x0 + 50, L, QStringLiteral("Service"), false);
-        PreviewAlignPrint(x1 + 50, L, QStringLiteral("Name"), true);
-        addY(50);
-        PreviewFontBold(false);
-        SeparatorBand();
-        PreviewFontSize(b.BookFontSize);
+        const QColor c = PaletteColour(index);
+        return c.red() + 256 * c.green() + 65536 * c.blue();
     }
 
-    void pageCheck()
-    {
-        BookLayoutState& b = BookLayout;
-        PreviewForeColor(0);
-        if (b.LineCount >= b.SectionLimit) {
-            PageFooter();
-            PreviewNewPage();
-            b.LineCount = 9;
-            heading();
+    // A label and the fields of one group of a block, k replacing "#" in the field names.
+    struct AutoPair {
+        const char* label;
+        const char* field;
+    };
+
+    struct AutoBlock {
+        QString title;
+        QString groupTitle; // "" for blocks without groups; "%1" is the group number
+        int groups;
+        std::vector<AutoPair> pairs;
+    };
+
+    class AutoPrinter {
+    public:
+        explicit AutoPrinter(QSqlQuery& query)
+            : m_q(query)
+        {
+            // The row is wide: its columns are looked up once, not for every value.
+            const QSqlRecord rec = query.record();
+            for (int i = 0; i < rec.count(); ++i)
+                m_columns.insert(rec.fieldName(i).toUpper(), i);
         }
-    }
 
-    void separator()
+        int x0 = 0;
+        int x1 = 0;
+
+        void heading()
+        {
+            BookLayoutState& b = BookLayout;
+            x0 = b.LeftMargin;
+            x1 = halfWidth(b.PageWidth);
+            PreviewCurrentY(b.TopMargin);
+            PreviewFontSize(b.BookFontSize + 1);
+            PreviewFontBold(true);
+            PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Ostrel Auto Information"), true);
+            HeadingBand();
+            PreviewAlignPrint(x0 + 50, L, QStringLiteral("Service"), false);
+            PreviewAlignPrint(x1 + 50, L, QStringLiteral("Name"), true);
+            addY(50);
+            PreviewFontBold(false);
+            SeparatorBand();
+            PreviewFontSize(b.BookFontSize);
+        }
+
+        void pageCheck()
+        {
+            BookLayoutState& b = BookLayout;
+            PreviewForeColor(0);
+            if (b.LineCount >= b.SectionLimit) {
+                PageFooter();
+                PreviewNewPage();
+                b.LineCount = 9;
+                heading();
+            }
+        }
+
+        void separator()
+        {
+            const BookLayoutState& b = BookLayout;
+            addY(50);
+            PreviewLine(x0 - 50, PreviewGetCurrentY(), QStringLiteral("STEP"), b.PageWidth - 50 - x0 - b.LeftMargin, 0,
+                        QStringLiteral("0"), QString());
+            addY(20);
+            PreviewFontBold(false);
+        }
+
+        QString value(const QString& field) const { return fieldText(m_q, m_columns.value(field.toUpper(), -1)); }
+
+        void pairLine(const QString& label, const QString& field)
+        {
+            PreviewAlignPrint(x0, L, label, false);
+            PreviewAlignPrint(x1, L, value(field), true);
+        }
+
+        void blockTitle(const QString& title, bool repairShop, bool lowered)
+        {
+            BookLayoutState& b = BookLayout;
+            b.RecordTop = int(std::nearbyint(PreviewGetCurrentY()));
+            PreviewLine(x0 - 50, b.RecordTop + (repairShop ? 20 : 10), QStringLiteral("STEP"), 0.35 * b.PageWidth, 210,
+                        qint64(b.HeadingColour), QStringLiteral("BF"));
+            PreviewCurrentY(lowered ? b.RecordTop + 20 : b.RecordTop);
+            PreviewForeColor(paletteValue(b.HeadingFontColour));
+            PreviewFontBold(true);
+            const int xt = title == QLatin1String("MOTOR VEHICLES") ? x0 + 500 : x0;
+            PreviewAlignPrint(xt, L, title, true);
+            PreviewForeColor(0);
+            separator();
+        }
+
+        void group(const QString& groupTitle, const std::vector<AutoPair>& pairs, int k)
+        {
+            PreviewFontBold(true);
+            PreviewAlignPrint(x0, L, groupTitle, true);
+            PreviewFontBold(false);
+            for (const AutoPair& p : pairs)
+                pairLine(QString::fromLatin1(p.label),
+                         QString::fromLatin1(p.field).replace(QLatin1Char('#'), QString::number(k)));
+        }
+
+    private:
+        QSqlQuery& m_q;
+        QHash<QString, int> m_columns;
+    };
+
+    int limitFor(const QString& size, std::array<int, 3> limits, int current)
     {
-        const BookLayoutState& b = BookLayout;
-        addY(50);
-        PreviewLine(x0 - 50, PreviewGetCurrentY(), QStringLiteral("STEP"), b.PageWidth - 50 - x0 - b.LeftMargin, 0,
-                    QStringLiteral("0"), QString());
-        addY(20);
-        PreviewFontBold(false);
+        const int i = bookSizeIndex(size);
+        return i >= 0 ? limits[size_t(i)] : current;
     }
-
-    QString value(const QString& field) const
-    {
-        return fieldText(m_q, m_columns.value(field.toUpper(), -1));
-    }
-
-    void pairLine(const QString& label, const QString& field)
-    {
-        PreviewAlignPrint(x0, L, label, false);
-        PreviewAlignPrint(x1, L, value(field), true);
-    }
-
-    void blockTitle(const QString& title, bool repairShop, bool lowered)
-    {
-        BookLayoutState& b = BookLayout;
-        b.RecordTop = int(std::nearbyint(PreviewGetCurrentY()));
-        PreviewLine(x0 - 50, b.RecordTop + (repairShop ? 20 : 10), QStringLiteral("STEP"), 0.35 * b.PageWidth, 210,
-                    qint64(b.HeadingColour), QStringLiteral("BF"));
-        PreviewCurrentY(lowered ? b.RecordTop + 20 : b.RecordTop);
-        PreviewForeColor(paletteValue(b.HeadingFontColour));
-        PreviewFontBold(true);
-        const int xt = title == QLatin1String("MOTOR VEHICLES") ? x0 + 500 : x0;
-        PreviewAlignPrint(xt, L, title, true);
-        PreviewForeColor(0);
-        separator();
-    }
-
-    void group(const QString& groupTitle, const std::vector<AutoPair>& pairs, int k)
-    {
-        PreviewFontBold(true);
-        PreviewAlignPrint(x0, L, groupTitle, true);
-        PreviewFontBold(false);
-        for (const AutoPair& p : pairs)
-            pairLine(QString::fromLatin1(p.label), QString::fromLatin1(p.field).replace(QLatin1Char('#'), QString::number(k)));
-    }
-
-private:
-    QSqlQuery& m_q;
-    QHash<QString, int> m_columns;
-};
-
-int limitFor(const QString& size, std::array<int, 3> limits, int current)
-{
-    const int i = bookSizeIndex(size);
-    return i >= 0 ? limits[size_t(i)] : current;
-}
 
 } // namespace
 
 QString tyreWord()
 {
     return Ostrel::ShortDateFormat.startsWith(QLatin1Char('d'), Qt::CaseSensitive) ? QStringLiteral("TYRES")
-                                                                                     : QStringLiteral("TIRES");
+                                                                                   : QStringLiteral("TIRES");
 }
 
 void PrintAuto()
@@ -167,28 +166,28 @@ void PrintAuto()
     p.heading();
 
     const QString tyres = tyreWord();
-    const std::vector<AutoPair> vehicles{{"Year", "AUTO#_YEAR"},
-                                         {"Make", "AUTO#_MAKE"},
-                                         {"Model", "AUTO#_MODEL"},
-                                         {"Vehicle Identification Number", "AUTO#_VEHICLEIDNUM"},
-                                         {"Vehicle Plate Number", "AUTO#_PLATENUM"},
-                                         {"Warranty Expiry Date", "AUTO#_WARRANTYEXPIRES"}};
-    const std::vector<AutoPair> tyreSets{{"Brand", "TYRES#_BRAND"},
-                                         {"Where Purchased", "TYRES#_WHEREPURCHASED"},
-                                         {"Phone", "TYRES#_PHONE"},
-                                         {"Date Purchased", "TYRES#_DATEPURCHASED"},
-                                         {"Warranty Expiry Date", "TYRES#_WARRANTYEXPIRES"}};
-    const std::vector<AutoPair> oil{{"YEAR/MAKE/MODEL", "OIL#_YEARMAKEMODEL"},
-                                    {"OIL CHANGE DATE", "OIL#_DATE"},
-                                    {"SERVICED BY", "OIL#_SERVICEDBY"},
-                                    {"OIL TYPE", "OIL#_OILTYPE"}};
-    const std::vector<AutoPair> repairs{{"Type of Repair", "REPAIRS#_TYPEOFREPAIR"},
-                                        {"Date of Repair", "REPAIRS#_DATE"},
-                                        {"Serviced By", "REPAIRS#_SERVICEDBY"},
-                                        {"Warranty Expiry Date", "REPAIRS#_WARRANTYEXPIRES"}};
+    const std::vector<AutoPair> vehicles { { "Year", "AUTO#_YEAR" },
+                                           { "Make", "AUTO#_MAKE" },
+                                           { "Model", "AUTO#_MODEL" },
+                                           { "Vehicle Identification Number", "AUTO#_VEHICLEIDNUM" },
+                                           { "Vehicle Plate Number", "AUTO#_PLATENUM" },
+                                           { "Warranty Expiry Date", "AUTO#_WARRANTYEXPIRES" } };
+    const std::vector<AutoPair> tyreSets { { "Brand", "TYRES#_BRAND" },
+                                           { "Where Purchased", "TYRES#_WHEREPURCHASED" },
+                                           { "Phone", "TYRES#_PHONE" },
+                                           { "Date Purchased", "TYRES#_DATEPURCHASED" },
+                                           { "Warranty Expiry Date", "TYRES#_WARRANTYEXPIRES" } };
+    const std::vector<AutoPair> oil { { "YEAR/MAKE/MODEL", "OIL#_YEARMAKEMODEL" },
+                                      { "OIL CHANGE DATE", "OIL#_DATE" },
+                                      { "SERVICED BY", "OIL#_SERVICEDBY" },
+                                      { "OIL TYPE", "OIL#_OILTYPE" } };
+    const std::vector<AutoPair> repairs { { "Type of Repair", "REPAIRS#_TYPEOFREPAIR" },
+                                          { "Date of Repair", "REPAIRS#_DATE" },
+                                          { "Serviced By", "REPAIRS#_SERVICEDBY" },
+                                          { "Warranty Expiry Date", "REPAIRS#_WARRANTYEXPIRES" } };
 
     while (nextRecord(q, procedure)) {
-        b.SectionLimit = limitFor(b.BookSize, {48, 36, 42}, b.SectionLimit);
+        b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount += 6;
         p.pageCheck();
         p.pairLine(QStringLiteral("Name"), QStringLiteral("NAME"));
@@ -207,7 +206,7 @@ void PrintAuto()
             p.separator();
         }
 
-        b.SectionLimit = limitFor(b.BookSize, {48, 36, 38}, b.SectionLimit);
+        b.SectionLimit = limitFor(b.BookSize, { 48, 36, 38 }, b.SectionLimit);
         b.LineCount = 50;
         p.pageCheck();
         p.blockTitle(tyres, false, false);
@@ -228,7 +227,7 @@ void PrintAuto()
         p.pairLine(QStringLiteral("SERVICE MANAGER"), QStringLiteral("REPAIR_SERVICEMANAGER"));
         p.separator();
 
-        b.SectionLimit = limitFor(b.BookSize, {48, 36, 42}, b.SectionLimit);
+        b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount = 50;
         p.pageCheck();
         p.blockTitle(QStringLiteral("OIL CHANGES"), false, false);
@@ -241,7 +240,7 @@ void PrintAuto()
             p.separator();
         }
 
-        b.SectionLimit = limitFor(b.BookSize, {48, 36, 42}, b.SectionLimit);
+        b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount = 50;
         p.pageCheck();
         p.blockTitle(QStringLiteral("REPAIRS"), false, true);
@@ -285,9 +284,9 @@ void PrintCalendarPage()
 
     const int base = int(std::nearbyint(b.PageWidth / 2.0 - 3600 + 400));
     const QLocale locale;
-    int x[9] = {};  // x[1] to x[8]
+    int x[9] = {}; // x[1] to x[8]
     int offset = 0;
-    static const char* const heads[7] = {"S", "M", "T", "W", "T", "F", "S"};
+    static const char* const heads[7] = { "S", "M", "T", "W", "T", "F", "S" };
     for (int m = 1; m <= 12; ++m) {
         QString cells[43];
         const bool rowStart = m % 3 == 1;
@@ -309,7 +308,7 @@ void PrintCalendarPage()
         }
         const QDate first(year, m, 1);
         const int days = first.daysInMonth();
-        const int start = first.dayOfWeek() % 7 + 1;  // Sunday 1 to Saturday 7
+        const int start = first.dayOfWeek() % 7 + 1; // Sunday 1 to Saturday 7
         for (int d = 1; d <= days; ++d)
             cells[start + d - 1] = QString::number(d);
 
@@ -349,8 +348,8 @@ void PrintCalendarPage()
     // 1000 twips above the foot of the printable area: measured from the paper's foot, the line would
     // fall below the printable area and push the page number onto a page of its own.
     PreviewCurrentY(std::min<double>(b.PageHeight, PreviewScaleHeight()) - 1000);
-    PreviewAlignPrint(200, L, QStringLiteral("Ostrel Booklet - printed %1").arg(QDate::currentDate().toString(Qt::ISODate)),
-                      true);
+    PreviewAlignPrint(
+        200, L, QStringLiteral("Ostrel Booklet - printed %1").arg(QDate::currentDate().toString(Qt::ISODate)), true);
     PreviewForeColor(0);
     PageFooter();
 }

@@ -9,21 +9,21 @@ namespace Print {
 
 const QList<BookletBox>& bookletBoxes()
 {
-    static const QList<BookletBox> boxes{
-        {0, QStringLiteral("Cover Page"), QString(), QString()},
-        {1, QStringLiteral("Dates by Month"), QStringLiteral("DatesByMonthNum"), QStringLiteral("10")},
-        {2, QStringLiteral("Addresses"), QStringLiteral("AddressesNum"), QStringLiteral("11")},
-        {3, QStringLiteral("Bank Cards"), QStringLiteral("BankcardNum"), QStringLiteral("4")},
-        {4, QStringLiteral("Insurance"), QStringLiteral("InsuranceNum"), QStringLiteral("7")},
-        {5, QStringLiteral("Services"), QStringLiteral("ServicesNum"), QStringLiteral("3")},
-        {6, QStringLiteral("Family"), QStringLiteral("FamilyNum"), QStringLiteral("2")},
-        {7, QStringLiteral("Auto"), QStringLiteral("AutoNum"), QStringLiteral("6")},
-        {8, QStringLiteral("Warranties"), QStringLiteral("WarrantyNum"), QStringLiteral("9")},
-        {9, QStringLiteral("Restaurant"), QStringLiteral("RestaurantNum"), QStringLiteral("8")},
-        {10, QStringLiteral("Other"), QStringLiteral("OtherNum"), QStringLiteral("5")},
-        {11, QStringLiteral("Calendar"), QString(), QString()},
-        {12, QStringLiteral("Emergency"), QStringLiteral("EmergencyNum"), QStringLiteral("1")},
-        {13, QStringLiteral("Index"), QString(), QString()},
+    static const QList<BookletBox> boxes {
+        { 0, QStringLiteral("Cover Page"), QString(), QString() },
+        { 1, QStringLiteral("Dates by Month"), QStringLiteral("DatesByMonthNum"), QStringLiteral("10") },
+        { 2, QStringLiteral("Addresses"), QStringLiteral("AddressesNum"), QStringLiteral("11") },
+        { 3, QStringLiteral("Bank Cards"), QStringLiteral("BankcardNum"), QStringLiteral("4") },
+        { 4, QStringLiteral("Insurance"), QStringLiteral("InsuranceNum"), QStringLiteral("7") },
+        { 5, QStringLiteral("Services"), QStringLiteral("ServicesNum"), QStringLiteral("3") },
+        { 6, QStringLiteral("Family"), QStringLiteral("FamilyNum"), QStringLiteral("2") },
+        { 7, QStringLiteral("Auto"), QStringLiteral("AutoNum"), QStringLiteral("6") },
+        { 8, QStringLiteral("Warranties"), QStringLiteral("WarrantyNum"), QStringLiteral("9") },
+        { 9, QStringLiteral("Restaurant"), QStringLiteral("RestaurantNum"), QStringLiteral("8") },
+        { 10, QStringLiteral("Other"), QStringLiteral("OtherNum"), QStringLiteral("5") },
+        { 11, QStringLiteral("Calendar"), QString(), QString() },
+        { 12, QStringLiteral("Emergency"), QStringLiteral("EmergencyNum"), QStringLiteral("1") },
+        { 13, QStringLiteral("Index"), QString(), QString() },
     };
     return boxes;
 }
@@ -94,8 +94,9 @@ BookOptions savedBookOptions(bool withSettings)
     BookOptions o;
     const int sizeIndex = readSetting(QStringLiteral("OstrelBookSize")).toInt();
     o.pageSize = BookSizes.value(sizeIndex, SizeLetter);
-    BookletFields f{readSetting(QStringLiteral("AddressLeftMargin")), readSetting(QStringLiteral("AddressTopMargin")),
-                    readSetting(QStringLiteral("AddressLinesPerPage")), readSetting(QStringLiteral("AddressBookSize"))};
+    BookletFields f { readSetting(QStringLiteral("AddressLeftMargin")), readSetting(QStringLiteral("AddressTopMargin")),
+                      readSetting(QStringLiteral("AddressLinesPerPage")),
+                      readSetting(QStringLiteral("AddressBookSize")) };
     applyBookSizePreset(o.pageSize, f);
     o.fontName = readSetting(QStringLiteral("AddressBookFont")).trimmed();
     if (o.fontName.isEmpty())

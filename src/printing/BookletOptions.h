@@ -12,20 +12,21 @@
 namespace Print {
 
 // The sixteen colour names in palette order.
-inline const QStringList ColourNames{
-    QStringLiteral("Black"),      QStringLiteral("Blue"),        QStringLiteral("Green"),
-    QStringLiteral("Cyan"),       QStringLiteral("Red"),         QStringLiteral("Magenta"),
-    QStringLiteral("Yellow"),     QStringLiteral("White"),       QStringLiteral("Grey"),
-    QStringLiteral("Light Blue"), QStringLiteral("Light Green"), QStringLiteral("Light Cyan"),
-    QStringLiteral("Light Red"),  QStringLiteral("Light Magenta"), QStringLiteral("Light Yellow"),
-    QStringLiteral("Bright White")};
+inline const QStringList ColourNames { QStringLiteral("Black"),        QStringLiteral("Blue"),
+                                       QStringLiteral("Green"),        QStringLiteral("Cyan"),
+                                       QStringLiteral("Red"),          QStringLiteral("Magenta"),
+                                       QStringLiteral("Yellow"),       QStringLiteral("White"),
+                                       QStringLiteral("Grey"),         QStringLiteral("Light Blue"),
+                                       QStringLiteral("Light Green"),  QStringLiteral("Light Cyan"),
+                                       QStringLiteral("Light Red"),    QStringLiteral("Light Magenta"),
+                                       QStringLiteral("Light Yellow"), QStringLiteral("Bright White") };
 
 // One tick box of the options window (index 0 to 13).
 struct BookletBox {
     int index;
     QString caption;
-    QString orderKey;      // empty for Cover Page, Calendar and Index
-    QString defaultOrder;  // the number cmdDefault gives
+    QString orderKey; // empty for Cover Page, Calendar and Index
+    QString defaultOrder; // the number cmdDefault gives
 };
 const QList<BookletBox>& bookletBoxes();
 inline constexpr int CoverBox = 0;

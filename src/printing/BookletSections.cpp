@@ -1,7 +1,7 @@
 #include "BookletSections.h"
 
-#include "DatePatterns.h"
 #include "Database.h"
+#include "DatePatterns.h"
 #include "Globals.h"
 #include "Recorder.h"
 #include "ReportKit.h"
@@ -19,7 +19,7 @@ namespace Print {
 // The records database of the booklet.
 
 namespace {
-QSqlDatabase* g_sharedDb = nullptr;
+    QSqlDatabase* g_sharedDb = nullptr;
 }
 
 struct BookletDatabase::Own {
@@ -52,11 +52,11 @@ QSqlQuery BookletDatabase::select(const QString& sql, const QVariantList& values
 {
     if (!m_db || !m_db->isOpen()) {
         const QString why = m_own && m_own->conn ? m_own->conn->errorText() : QString();
-        throw BookletDbError{3024,
-                             QStringLiteral("The records database \"%1\" cannot be opened. %2")
-                                 .arg(QFileInfo(Ostrel::DataPath).absoluteFilePath(), why)
-                                 .trimmed(),
-                             procedure};
+        throw BookletDbError { 3024,
+                               QStringLiteral("The records database \"%1\" cannot be opened. %2")
+                                   .arg(QFileInfo(Ostrel::DataPath).absoluteFilePath(), why)
+                                   .trimmed(),
+                               procedure };
     }
     QSqlQuery query(*m_db);
     query.setForwardOnly(true);
@@ -68,7 +68,7 @@ QSqlQuery BookletDatabase::select(const QString& sql, const QVariantList& values
     }
     if (!ok) {
         const QSqlError e = query.lastError();
-        throw BookletDbError{e.nativeErrorCode().toInt(), e.text(), procedure};
+        throw BookletDbError { e.nativeErrorCode().toInt(), e.text(), procedure };
     }
     return query;
 }
@@ -79,7 +79,7 @@ bool nextRecord(QSqlQuery& query, const QString& procedure)
         return true;
     const QSqlError e = query.lastError();
     if (e.isValid())
-        throw BookletDbError{e.nativeErrorCode().toInt(), e.text(), procedure};
+        throw BookletDbError { e.nativeErrorCode().toInt(), e.text(), procedure };
     return false;
 }
 
@@ -100,7 +100,7 @@ QDate readDateText(const QString& original)
     if (text.isEmpty())
         return QDate();
     QStringList patterns;
-    for (const QString& p : {Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat, Ostrel::MediumDateFormat}) {
+    for (const QString& p : { Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat, Ostrel::MediumDateFormat }) {
         const QString qt = toQtDatePattern(p);
         patterns << qt;
         // Day and month written with one digit read as well.
@@ -131,8 +131,8 @@ QString displayDate(const QString& text)
 
 int bookSizeIndex(const QString& pageSize)
 {
-    static const QStringList sizes{QStringLiteral("8.5'' X 11''"), QStringLiteral("8.27'' X 11.69''"),
-                                   QStringLiteral("6'' X 8.5''")};
+    static const QStringList sizes { QStringLiteral("8.5'' X 11''"), QStringLiteral("8.27'' X 11.69''"),
+                                     QStringLiteral("6'' X 8.5''") };
     return int(sizes.indexOf(pageSize));
 }
 
@@ -141,167 +141,232 @@ int bookSizeIndex(const QString& pageSize)
 
 namespace {
 
-using K = RecordLineKind;
+    using K = RecordLineKind;
 
-RecordLine title(const char* field, int dx = 0, bool atValue = false)
-{
-    return RecordLine{K::Title, "", field, dx, "", atValue};
-}
-RecordLine pair(const char* label, const char* field, int dx = 0)
-{
-    return RecordLine{K::Pair, label, field, dx};
-}
-RecordLine datePair(const char* label, const char* field)
-{
-    return RecordLine{K::DatePair, label, field};
-}
-RecordLine longPair(const char* label, const char* field, int dx = 0)
-{
-    return RecordLine{K::LongPair, label, field, dx};
-}
-RecordLine blank()
-{
-    return RecordLine{K::Blank};
-}
-
-const std::vector<CategorySection>& sections()
-{
-    static const std::vector<CategorySection> table{
-        {"PrintAddresses", "SELECT * FROM [Address] WHERE [PRINT] = ? ORDER BY [NAME] COLLATE NOCASE", "Addresses",
-         "Ostrel - Addresses", {46, 48, 33}, 10, 0, 1200, true, true,
-         {title("NAME"), RecordLine{K::Gap, "", "", 20}, pair("Email: ", "EMAIL"),
-          RecordLine{K::FaxAndNotes, "Fax: ", "FAX", 0, "OTHER"}, pair("Phone (H): ", "HOMEPHONE"),
-          pair("Phone (W): ", "WORKPHONE"), pair("Phone (C): ", "CELLPHONE"), longPair("Address: ", "ADDRESS"),
-          RecordLine{K::NotesEnd}}},
-        {"PrintRestaurants", "Select * from [Restaurant] order by [NAME] COLLATE NOCASE", "Restaurants",
-         "Ostrel - Restaurants", {48, 36, 33}, 10, 0, 0, true, false,
-         {title("NAME"), pair("Phone: ", "PHONE"), longPair("Address: ", "ADDRESS"), longPair("Address: ", "COMMENTS")}},
-        {"PrintInsurance",
-         "Select * from [Insurance] order by [INSURANCETYPE] COLLATE NOCASE,[INSURANCECOMPANY] COLLATE NOCASE",
-         "Insurance", "Ostrel - Insurance", {48, 36, 33}, 10, 9, 2500, true, false,
-         {pair("Insurance Type: ", "INSURANCETYPE"), pair("Insurance Company: ", "INSURANCECOMPANY"),
-          pair("Insurance Agent: ", "INSURANCEAGENT"), longPair("Insurance Address: ", "INSURANCEADDRESS"),
-          pair("Policy Number: ", "POLICYNUMBER"), pair("Policy Dates: ", "POLICYDATES"), pair("Phone: ", "PHONE"),
-          pair("Customer Service: ", "CUSTOMERSERVICE"), blank()}},
-        {"PrintWarranties", "Select * from [Warranty] order by [NAME] COLLATE NOCASE", "Warranties",
-         "Ostrel - Warranties", {48, 36, 33}, 8, 0, 2400, true, false,
-         {title("NAME"), pair("Model: ", "MODEL"), pair("Phone: ", "TELEPHONE"),
-          datePair("Date Purchased: ", "DATEPURCHASED"),
-          RecordLine{K::ExpiryPair, "Warranty Expiry Date: ", "WARRANTYEXPIRES"}, pair("Telephone: ", "TELEPHONE"),
-          blank()}},
-        {"PrintEmergency", "Select * from [Emergency] order by [NAME] COLLATE NOCASE", "EMERGENCY",
-         "Ostrel - EMERGENCY", {48, 58, 33}, 5, 0, 2400, false, false,
-         {title("SERVICE"), pair("Name: ", "NAME"), pair("Specialty: ", "SPECIALTY"), pair("Phone: ", "PHONE")}},
-        {"PrintBankCards", "Select * from [Bankcards] order by [COMPANYNAME] COLLATE NOCASE", "Bankcards",
-         "Ostrel - Bank Cards", {48, 36, 33}, 6, 0, 2400, true, false,
-         {title("COMPANYNAME"), pair("Card Number: ", "CARDNUMBER"), datePair("Expiry Date: ", "EXPIRYDATE"),
-          pair("Contact: ", "CONTACT"), blank()}},
-        {"PrintFamily", "Select * from [Family] order by [NAME] COLLATE NOCASE", "Family", "Ostrel - Family",
-         {48, 36, 33}, 10, 0, 2700, true, false,
-         {title("NAME", 0, true), datePair("Date of Birth: ", "DOB"), pair("Social Security Number: ", "SOCIALSECURITY"),
-          pair("Blood Type: ", "BLOODTYPE"), pair("Drivers Licence: ", "DRIVERSLICENCE"),
-          longPair("Allergies: ", "ALLERGIES"), longPair("Medication: ", "MEDICATION"),
-          longPair("Immunization: ", "IMMUNIZATIONS")}},
-        {"PrintOther", "Select * from [Other] order by [NAME] COLLATE NOCASE", "Other", "Ostrel - Other",
-         {48, 36, 33}, 10, 0, 0, true, false,
-         {title("NAME", 50), pair("Phone: ", "PHONE", 50), longPair("Address: ", "ADDRESS"),
-          longPair("Address: ", "COMMENTS", 50)}},
-    };
-    return table;
-}
-
-void addY(double dy)
-{
-    PreviewCurrentY(PreviewGetCurrentY() + dy);
-}
-
-// Printing one record of a category: the positions that stay fixed for the section.
-struct RecordPrinter {
-    int x0 = 0;
-    int v = 0;      // x of the values
-    int xn = 0;     // Addresses: x of the notes
-    int notesWidth = 38;
-    std::optional<double> notesEnd;
-
-    void label(int x, const QString& text) const
+    RecordLine title(const char* field, int dx = 0, bool atValue = false)
     {
-        PreviewFontBold(true);
-        PreviewAlignPrint(x, QStringLiteral("L"), text, false);
-        PreviewFontBold(false);
+        return RecordLine { K::Title, "", field, dx, "", atValue };
+    }
+    RecordLine pair(const char* label, const char* field, int dx = 0)
+    {
+        return RecordLine { K::Pair, label, field, dx };
+    }
+    RecordLine datePair(const char* label, const char* field)
+    {
+        return RecordLine { K::DatePair, label, field };
+    }
+    RecordLine longPair(const char* label, const char* field, int dx = 0)
+    {
+        return RecordLine { K::LongPair, label, field, dx };
+    }
+    RecordLine blank()
+    {
+        return RecordLine { K::Blank };
     }
 
-    void value(const QString& text) const { PreviewAlignPrint(v, QStringLiteral("L"), text, true); }
-
-    // A long text: fewer than 5 characters print as an empty line, longer ones wrap.
-    static bool longText(int x, int width, const QString& text)
+    const std::vector<CategorySection>& sections()
     {
-        if (text.trimmed().size() < 5) {
-            PreviewAlignPrint(x, QStringLiteral("L"), QString(), true);
-            return false;
-        }
-        PreviewWrapPrint(QStringLiteral("L"), x, width, text);
-        return true;
+        static const std::vector<CategorySection> table {
+            { "PrintAddresses",
+              "SELECT * FROM [Address] WHERE [PRINT] = ? ORDER BY [NAME] COLLATE NOCASE",
+              "Addresses",
+              "Ostrel - Addresses",
+              { 46, 48, 33 },
+              10,
+              0,
+              1200,
+              true,
+              true,
+              { title("NAME"), RecordLine { K::Gap, "", "", 20 }, pair("Email: ", "EMAIL"),
+                RecordLine { K::FaxAndNotes, "Fax: ", "FAX", 0, "OTHER" }, pair("Phone (H): ", "HOMEPHONE"),
+                pair("Phone (W): ", "WORKPHONE"), pair("Phone (C): ", "CELLPHONE"), longPair("Address: ", "ADDRESS"),
+                RecordLine { K::NotesEnd } } },
+            { "PrintRestaurants",
+              "Select * from [Restaurant] order by [NAME] COLLATE NOCASE",
+              "Restaurants",
+              "Ostrel - Restaurants",
+              { 48, 36, 33 },
+              10,
+              0,
+              0,
+              true,
+              false,
+              { title("NAME"), pair("Phone: ", "PHONE"), longPair("Address: ", "ADDRESS"),
+                longPair("Address: ", "COMMENTS") } },
+            { "PrintInsurance",
+              "Select * from [Insurance] order by [INSURANCETYPE] COLLATE NOCASE,[INSURANCECOMPANY] COLLATE NOCASE",
+              "Insurance",
+              "Ostrel - Insurance",
+              { 48, 36, 33 },
+              10,
+              9,
+              2500,
+              true,
+              false,
+              { pair("Insurance Type: ", "INSURANCETYPE"), pair("Insurance Company: ", "INSURANCECOMPANY"),
+                pair("Insurance Agent: ", "INSURANCEAGENT"), longPair("Insurance Address: ", "INSURANCEADDRESS"),
+                pair("Policy Number: ", "POLICYNUMBER"), pair("Policy Dates: ", "POLICYDATES"),
+                pair("Phone: ", "PHONE"), pair("Customer Service: ", "CUSTOMERSERVICE"), blank() } },
+            { "PrintWarranties",
+              "Select * from [Warranty] order by [NAME] COLLATE NOCASE",
+              "Warranties",
+              "Ostrel - Warranties",
+              { 48, 36, 33 },
+              8,
+              0,
+              2400,
+              true,
+              false,
+              { title("NAME"), pair("Model: ", "MODEL"), pair("Phone: ", "TELEPHONE"),
+                datePair("Date Purchased: ", "DATEPURCHASED"),
+                RecordLine { K::ExpiryPair, "Warranty Expiry Date: ", "WARRANTYEXPIRES" },
+                pair("Telephone: ", "TELEPHONE"), blank() } },
+            { "PrintEmergency",
+              "Select * from [Emergency] order by [NAME] COLLATE NOCASE",
+              "EMERGENCY",
+              "Ostrel - EMERGENCY",
+              { 48, 58, 33 },
+              5,
+              0,
+              2400,
+              false,
+              false,
+              { title("SERVICE"), pair("Name: ", "NAME"), pair("Specialty: ", "SPECIALTY"),
+                pair("Phone: ", "PHONE") } },
+            { "PrintBankCards",
+              "Select * from [Bankcards] order by [COMPANYNAME] COLLATE NOCASE",
+              "Bankcards",
+              "Ostrel - Bank Cards",
+              { 48, 36, 33 },
+              6,
+              0,
+              2400,
+              true,
+              false,
+              { title("COMPANYNAME"), pair("Card Number: ", "CARDNUMBER"), datePair("Expiry Date: ", "EXPIRYDATE"),
+                pair("Contact: ", "CONTACT"), blank() } },
+            { "PrintFamily",
+              "Select * from [Family] order by [NAME] COLLATE NOCASE",
+              "Family",
+              "Ostrel - Family",
+              { 48, 36, 33 },
+              10,
+              0,
+              2700,
+              true,
+              false,
+              { title("NAME", 0, true), datePair("Date of Birth: ", "DOB"),
+                pair("Social Security Number: ", "SOCIALSECURITY"), pair("Blood Type: ", "BLOODTYPE"),
+                pair("Drivers Licence: ", "DRIVERSLICENCE"), longPair("Allergies: ", "ALLERGIES"),
+                longPair("Medication: ", "MEDICATION"), longPair("Immunization: ", "IMMUNIZATIONS") } },
+            { "PrintOther",
+              "Select * from [Other] order by [NAME] COLLATE NOCASE",
+              "Other",
+              "Ostrel - Other",
+              { 48, 36, 33 },
+              10,
+              0,
+              0,
+              true,
+              false,
+              { title("NAME", 50), pair("Phone: ", "PHONE", 50), longPair("Address: ", "ADDRESS"),
+                longPair("Address: ", "COMMENTS", 50) } },
+        };
+        return table;
     }
 
-    void print(const RecordLine& line, const QString& field, const QString& field2)
+    void addY(double dy)
     {
-        switch (line.kind) {
-        case K::Title:
-            PreviewAlignPrint(line.atValue ? v : x0 + line.dx, QStringLiteral("L"), field, true);
-            break;
-        case K::Gap:
-            addY(line.dx);
-            break;
-        case K::Pair:
-            label(x0 + line.dx, QString::fromLatin1(line.label));
-            value(field);
-            break;
-        case K::DatePair:
-            label(x0 + line.dx, QString::fromLatin1(line.label));
-            value(displayDate(field));
-            break;
-        case K::ExpiryPair: {
-            // Red for a warranty that has run out; an empty or unreadable date prints in black. The colour
-            // stays for the rest of the record.
-            const QDate expires = readDateText(field);
-            PreviewForeColor(expires.isValid() && expires.daysTo(QDate::currentDate()) > 0 ? 255 : 0);
-            label(x0 + line.dx, QString::fromLatin1(line.label));
-            value(displayDate(field));
-            break;
-        }
-        case K::LongPair:
-            label(x0 + line.dx, QString::fromLatin1(line.label));
-            longText(v, 85, field);
-            addY(150);
-            break;
-        case K::Blank:
-            PreviewAlignPrint(v, QStringLiteral("L"), QString(), true);
-            break;
-        case K::FaxAndNotes: {
-            label(x0 + line.dx, QString::fromLatin1(line.label));
-            PreviewAlignPrint(v, QStringLiteral("L"), field, false);
+        PreviewCurrentY(PreviewGetCurrentY() + dy);
+    }
+
+    // Printing one record of a category: the positions that stay fixed for the section.
+    struct RecordPrinter {
+        int x0 = 0;
+        int v = 0; // x of the values
+        int xn = 0; // Addresses: x of the notes
+        int notesWidth = 38;
+        std::optional<double> notesEnd;
+
+        void label(int x, const QString& text) const
+        {
             PreviewFontBold(true);
-            PreviewAlignPrint(xn, QStringLiteral("L"), QStringLiteral("Other/Notes: "), true);
+            PreviewAlignPrint(x, QStringLiteral("L"), text, false);
             PreviewFontBold(false);
-            const double notesTop = PreviewGetCurrentY();
-            notesEnd.reset();
-            if (longText(xn, notesWidth, field2))
-                notesEnd = PreviewGetCurrentY();
-            PreviewFontSize(BookLayout.BookFontSize);
-            PreviewCurrentY(notesTop);
-            break;
         }
-        case K::NotesEnd:
-            // Below whichever is longer, the record or its notes, so the separator never crosses text.
-            if (notesEnd)
-                PreviewCurrentY(std::max(*notesEnd, PreviewGetCurrentY()) + 150);
-            else
+
+        void value(const QString& text) const { PreviewAlignPrint(v, QStringLiteral("L"), text, true); }
+
+        // A long text: fewer than 5 characters print as an empty line, longer ones wrap.
+        static bool longText(int x, int width, const QString& text)
+        {
+            if (text.trimmed().size() < 5) {
+                PreviewAlignPrint(x, QStringLiteral("L"), QString(), true);
+                return false;
+            }
+            PreviewWrapPrint(QStringLiteral("L"), x, width, text);
+            return true;
+        }
+
+        void print(const RecordLine& line, const QString& field, const QString& field2)
+        {
+            switch (line.kind) {
+            case K::Title:
+                PreviewAlignPrint(line.atValue ? v : x0 + line.dx, QStringLiteral("L"), field, true);
+                break;
+            case K::Gap:
+                addY(line.dx);
+                break;
+            case K::Pair:
+                label(x0 + line.dx, QString::fromLatin1(line.label));
+                value(field);
+                break;
+            case K::DatePair:
+                label(x0 + line.dx, QString::fromLatin1(line.label));
+                value(displayDate(field));
+                break;
+            case K::ExpiryPair: {
+                // Red for a warranty that has run out; an empty or unreadable date prints in black. The colour
+                // stays for the rest of the record.
+                const QDate expires = readDateText(field);
+                PreviewForeColor(expires.isValid() && expires.daysTo(QDate::currentDate()) > 0 ? 255 : 0);
+                label(x0 + line.dx, QString::fromLatin1(line.label));
+                value(displayDate(field));
+                break;
+            }
+            case K::LongPair:
+                label(x0 + line.dx, QString::fromLatin1(line.label));
+                longText(v, 85, field);
                 addY(150);
-            notesEnd.reset();
-            break;
+                break;
+            case K::Blank:
+                PreviewAlignPrint(v, QStringLiteral("L"), QString(), true);
+                break;
+            case K::FaxAndNotes: {
+                label(x0 + line.dx, QString::fromLatin1(line.label));
+                PreviewAlignPrint(v, QStringLiteral("L"), field, false);
+                PreviewFontBold(true);
+                PreviewAlignPrint(xn, QStringLiteral("L"), QStringLiteral("Other/Notes: "), true);
+                PreviewFontBold(false);
+                const double notesTop = PreviewGetCurrentY();
+                notesEnd.reset();
+                if (longText(xn, notesWidth, field2))
+                    notesEnd = PreviewGetCurrentY();
+                PreviewFontSize(BookLayout.BookFontSize);
+                PreviewCurrentY(notesTop);
+                break;
+            }
+            case K::NotesEnd:
+                // Below whichever is longer, the record or its notes, so the separator never crosses text.
+                if (notesEnd)
+                    PreviewCurrentY(std::max(*notesEnd, PreviewGetCurrentY()) + 150);
+                else
+                    addY(150);
+                notesEnd.reset();
+                break;
+            }
         }
-    }
-};
+    };
 
 } // namespace
 
@@ -338,7 +403,7 @@ void PrintCategory(const CategorySection& s)
     BookletDatabase db;
     QVariantList values;
     if (s.letterIndex)
-        values << true;  // the addresses marked "Include in Book"
+        values << true; // the addresses marked "Include in Book"
     QSqlQuery q = db.select(QString::fromLatin1(s.query), values, QString::fromLatin1(s.generator));
     if (!nextRecord(q, QString::fromLatin1(s.generator)))
         return;
@@ -354,11 +419,11 @@ void PrintCategory(const CategorySection& s)
     b.LineCount = 0;
     RecordPrinter p;
     p.x0 = b.LeftMargin;
-    const int valueColumn = s.valueColumn > 0 ? s.valueColumn
-                                              : int(std::nearbyint(PreviewTextWidth(QStringLiteral("  Work Phone:  "))));
+    const int valueColumn
+        = s.valueColumn > 0 ? s.valueColumn : int(std::nearbyint(PreviewTextWidth(QStringLiteral("  Work Phone:  "))));
     p.v = p.x0 + valueColumn;
     p.xn = int(std::nearbyint(0.64 * b.PageWidth));
-    static constexpr int notesWidths[3] = {38, 33, 25};
+    static constexpr int notesWidths[3] = { 38, 33, 25 };
     p.notesWidth = notesWidths[size >= 0 ? size : 0];
 
     const QString title = QString::fromLatin1(s.title);
@@ -401,13 +466,37 @@ void PrintCategory(const CategorySection& s)
     PageFooter();
 }
 
-void PrintAddresses() { PrintCategory(categorySection(Category::Addresses)); }
-void PrintRestaurants() { PrintCategory(categorySection(Category::Restaurants)); }
-void PrintInsurance() { PrintCategory(categorySection(Category::Insurance)); }
-void PrintWarranties() { PrintCategory(categorySection(Category::Warranties)); }
-void PrintEmergency() { PrintCategory(categorySection(Category::Emergency)); }
-void PrintBankCards() { PrintCategory(categorySection(Category::BankCards)); }
-void PrintFamily() { PrintCategory(categorySection(Category::Family)); }
-void PrintOther() { PrintCategory(categorySection(Category::Other)); }
+void PrintAddresses()
+{
+    PrintCategory(categorySection(Category::Addresses));
+}
+void PrintRestaurants()
+{
+    PrintCategory(categorySection(Category::Restaurants));
+}
+void PrintInsurance()
+{
+    PrintCategory(categorySection(Category::Insurance));
+}
+void PrintWarranties()
+{
+    PrintCategory(categorySection(Category::Warranties));
+}
+void PrintEmergency()
+{
+    PrintCategory(categorySection(Category::Emergency));
+}
+void PrintBankCards()
+{
+    PrintCategory(categorySection(Category::BankCards));
+}
+void PrintFamily()
+{
+    PrintCategory(categorySection(Category::Family));
+}
+void PrintOther()
+{
+    PrintCategory(categorySection(Category::Other));
+}
 
 } // namespace Print

@@ -23,7 +23,7 @@ struct BookletDbError {
 // section called on its own opens DataPath for the time it runs.
 class BookletDatabase {
 public:
-    BookletDatabase();  // uses the composer's connection, or opens DataPath read-only
+    BookletDatabase(); // uses the composer's connection, or opens DataPath read-only
     ~BookletDatabase();
     BookletDatabase(const BookletDatabase&) = delete;
     BookletDatabase& operator=(const BookletDatabase&) = delete;
@@ -54,15 +54,15 @@ int bookSizeIndex(const QString& pageSize);
 
 // One line of a category record.
 enum class RecordLineKind {
-    Title,       // the field bold, with a line break, at x0 + dx (or at the value column: atValue)
-    Gap,         // dx more twips down
-    Pair,        // label bold at x0 + dx, value at the value column
-    DatePair,    // the same, the value a date
-    LongPair,    // the label, then the value as a long text field
-    ExpiryPair,  // a date pair in red when the date lies before today (warranties)
-    Blank,       // an empty line at the value column
+    Title, // the field bold, with a line break, at x0 + dx (or at the value column: atValue)
+    Gap, // dx more twips down
+    Pair, // label bold at x0 + dx, value at the value column
+    DatePair, // the same, the value a date
+    LongPair, // the label, then the value as a long text field
+    ExpiryPair, // a date pair in red when the date lies before today (warranties)
+    Blank, // an empty line at the value column
     FaxAndNotes, // Addresses: the fax pair, the notes beside the record, and back up to the notes' top
-    NotesEnd,    // Addresses: below the longer of the record and its notes
+    NotesEnd, // Addresses: below the longer of the record and its notes
 };
 
 struct RecordLine {
@@ -70,22 +70,22 @@ struct RecordLine {
     const char* label = "";
     const char* field = "";
     int dx = 0;
-    const char* field2 = "";  // FaxAndNotes: the notes field
+    const char* field2 = ""; // FaxAndNotes: the notes field
     bool atValue = false;
 };
 
 // One category section of the booklet.
 struct CategorySection {
-    const char* generator;      // "PrintRestaurants": named in error reports
-    const char* query;          // SQL; Addresses binds its one value
-    const char* topic;          // index topic
-    const char* title;          // page title
-    std::array<int, 3> limits;  // record units per page by page size
-    int step;                   // units of a record, counted before it is printed
-    int stepAfter;              // units counted after it is printed
-    int valueColumn;            // twips from x0; 0 measures "  Work Phone:  "
-    bool gapAfterSeparator;     // 20 twips after the separator
-    bool letterIndex;           // an index entry per first letter of NAME
+    const char* generator; // "PrintRestaurants": named in error reports
+    const char* query; // SQL; Addresses binds its one value
+    const char* topic; // index topic
+    const char* title; // page title
+    std::array<int, 3> limits; // record units per page by page size
+    int step; // units of a record, counted before it is printed
+    int stepAfter; // units counted after it is printed
+    int valueColumn; // twips from x0; 0 measures "  Work Phone:  "
+    bool gapAfterSeparator; // 20 twips after the separator
+    bool letterIndex; // an index entry per first letter of NAME
     std::vector<RecordLine> lines;
 };
 

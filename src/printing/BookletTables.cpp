@@ -13,154 +13,154 @@ namespace Print {
 
 namespace {
 
-const QString L = QStringLiteral("L");
-const QString C = QStringLiteral("C");
+    const QString L = QStringLiteral("L");
+    const QString C = QStringLiteral("C");
 
-enum class TableMode { Dates = 1, Services = 2 };
+    enum class TableMode { Dates = 1, Services = 2 };
 
-void addY(double dy)
-{
-    PreviewCurrentY(PreviewGetCurrentY() + dy);
-}
-
-int yNow()
-{
-    return int(std::nearbyint(PreviewGetCurrentY()));
-}
-
-void StepLine(double x, double y, double dx, double dy)
-{
-    PreviewLine(x, y, QStringLiteral("STEP"), dx, dy, QStringLiteral("0"), QString());
-}
-
-// The state of the running table section.
-struct Table {
-    TableMode mode = TableMode::Services;
-    int x[3] = {};
-    int tableTop = 0;
-    int monthTop = 0;
-    int month = 1;
-
-    void thinLine() const
+    void addY(double dy)
     {
-        const BookLayoutState& b = BookLayout;
-        PreviewLine(b.LeftMargin, PreviewGetCurrentY(), QStringLiteral("STEP"), b.PageWidth - 2 * b.LeftMargin, 0,
-                    QStringLiteral("0"), QString());
+        PreviewCurrentY(PreviewGetCurrentY() + dy);
     }
 
-    void heading()
+    int yNow()
     {
-        BookLayoutState& b = BookLayout;
-        if (mode == TableMode::Services) {
-            PreviewCurrentY(b.TopMargin);
-            PreviewFontSize(b.BookFontSize + 1);
-            PreviewFontBold(true);
-            PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Ostrel Services"), true);
-            HeadingBand();
-            PreviewAlignPrint(x[0] + 50, L, QStringLiteral("Service"), false);
-            PreviewAlignPrint(x[1] + 50, L, QStringLiteral("Name"), false);
-            PreviewAlignPrint(x[2] + 50, L, QStringLiteral("Phone"), true);
-            addY(50);
-            PreviewFontBold(false);
-            SeparatorBand();
-        } else {
-            PreviewFontSize(b.BookFontSize + 1);
-            PreviewFontBold(true);
-            PreviewCurrentY(b.TopMargin);
-            PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Dates by Month"), true);
-            monthTop = yNow();
-            if (b.WithSettings)
+        return int(std::nearbyint(PreviewGetCurrentY()));
+    }
+
+    void StepLine(double x, double y, double dx, double dy)
+    {
+        PreviewLine(x, y, QStringLiteral("STEP"), dx, dy, QStringLiteral("0"), QString());
+    }
+
+    // The state of the running table section.
+    struct Table {
+        TableMode mode = TableMode::Services;
+        int x[3] = {};
+        int tableTop = 0;
+        int monthTop = 0;
+        int month = 1;
+
+        void thinLine() const
+        {
+            const BookLayoutState& b = BookLayout;
+            PreviewLine(b.LeftMargin, PreviewGetCurrentY(), QStringLiteral("STEP"), b.PageWidth - 2 * b.LeftMargin, 0,
+                        QStringLiteral("0"), QString());
+        }
+
+        void heading()
+        {
+            BookLayoutState& b = BookLayout;
+            if (mode == TableMode::Services) {
+                PreviewCurrentY(b.TopMargin);
+                PreviewFontSize(b.BookFontSize + 1);
+                PreviewFontBold(true);
+                PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Ostrel Services"), true);
                 HeadingBand();
-            else
-                thinLine();
-            addY(50);
-            PreviewAlignPrint(halfWidth(b.PageWidth), C, QLocale().monthName(month, QLocale::LongFormat), true);
-            if (b.WithSettings) {
-                HeadingBand();
-            } else {
-                thinLine();
-                b.ColumnTop = yNow();
-            }
-            addY(50);
-            PreviewAlignPrint(x[0] + 50, L, QStringLiteral("Date"), false);
-            PreviewAlignPrint(x[1] + 50, L, QStringLiteral("Name"), false);
-            PreviewAlignPrint(x[2] + 50, L, QStringLiteral("Occasion"), true);
-            PreviewFontBold(false);
-            if (b.WithSettings)
+                PreviewAlignPrint(x[0] + 50, L, QStringLiteral("Service"), false);
+                PreviewAlignPrint(x[1] + 50, L, QStringLiteral("Name"), false);
+                PreviewAlignPrint(x[2] + 50, L, QStringLiteral("Phone"), true);
+                addY(50);
+                PreviewFontBold(false);
                 SeparatorBand();
-            else
-                RuleLine();
-            addY(50);
+            } else {
+                PreviewFontSize(b.BookFontSize + 1);
+                PreviewFontBold(true);
+                PreviewCurrentY(b.TopMargin);
+                PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Dates by Month"), true);
+                monthTop = yNow();
+                if (b.WithSettings)
+                    HeadingBand();
+                else
+                    thinLine();
+                addY(50);
+                PreviewAlignPrint(halfWidth(b.PageWidth), C, QLocale().monthName(month, QLocale::LongFormat), true);
+                if (b.WithSettings) {
+                    HeadingBand();
+                } else {
+                    thinLine();
+                    b.ColumnTop = yNow();
+                }
+                addY(50);
+                PreviewAlignPrint(x[0] + 50, L, QStringLiteral("Date"), false);
+                PreviewAlignPrint(x[1] + 50, L, QStringLiteral("Name"), false);
+                PreviewAlignPrint(x[2] + 50, L, QStringLiteral("Occasion"), true);
+                PreviewFontBold(false);
+                if (b.WithSettings)
+                    SeparatorBand();
+                else
+                    RuleLine();
+                addY(50);
+            }
+            tableTop = yNow();
+            PreviewFontSize(b.BookFontSize);
         }
-        tableTop = yNow();
-        PreviewFontSize(b.BookFontSize);
-    }
 
-    void frame()
-    {
-        const BookLayoutState& b = BookLayout;
-        const int B = b.BoxBottom;
-        const int R = b.PageWidth - b.LeftMargin;
-        if (mode == TableMode::Services) {
-            StepLine(x[0], b.BandTop, 0, B - b.BandTop);
-            StepLine(R, b.ColumnTop, 0, B - b.ColumnTop);
-            StepLine(x[1], b.BandBottom, 0, B - b.BandBottom);
-            StepLine(x[2] - 50, b.BandBottom, 0, B - b.BandBottom);
-        } else {
-            const int t = b.WithSettings ? monthTop + 50 : monthTop;
-            StepLine(x[0], t, 0, B - t);
-            StepLine(R, t, 0, B - t);
-            StepLine(x[1], b.ColumnTop, 0, B - b.ColumnTop);
-            StepLine(x[2] - 50, b.ColumnTop, 0, B - b.ColumnTop);
+        void frame()
+        {
+            const BookLayoutState& b = BookLayout;
+            const int B = b.BoxBottom;
+            const int R = b.PageWidth - b.LeftMargin;
+            if (mode == TableMode::Services) {
+                StepLine(x[0], b.BandTop, 0, B - b.BandTop);
+                StepLine(R, b.ColumnTop, 0, B - b.ColumnTop);
+                StepLine(x[1], b.BandBottom, 0, B - b.BandBottom);
+                StepLine(x[2] - 50, b.BandBottom, 0, B - b.BandBottom);
+            } else {
+                const int t = b.WithSettings ? monthTop + 50 : monthTop;
+                StepLine(x[0], t, 0, B - t);
+                StepLine(R, t, 0, B - t);
+                StepLine(x[1], b.ColumnTop, 0, B - b.ColumnTop);
+                StepLine(x[2] - 50, b.ColumnTop, 0, B - b.ColumnTop);
+            }
+            PreviewLine(x[0], B, QStringLiteral("STEP"), b.PageWidth - x[0] - b.LeftMargin, 0, QStringLiteral("0"),
+                        QString());
+            PageFooter();
+            PreviewFontSize(b.BookFontSize);
         }
-        PreviewLine(x[0], B, QStringLiteral("STEP"), b.PageWidth - x[0] - b.LeftMargin, 0, QStringLiteral("0"),
-                    QString());
-        PageFooter();
-        PreviewFontSize(b.BookFontSize);
-    }
 
-    void pageCheck()
-    {
-        BookLayoutState& b = BookLayout;
-        if (b.LineCount >= b.LinesPerPage) {
-            frame();
-            PreviewNewPage();
-            heading();
-            PreviewCurrentY(tableTop);
-            b.LineCount = 0;
+        void pageCheck()
+        {
+            BookLayoutState& b = BookLayout;
+            if (b.LineCount >= b.LinesPerPage) {
+                frame();
+                PreviewNewPage();
+                heading();
+                PreviewCurrentY(tableTop);
+                b.LineCount = 0;
+            }
         }
-    }
 
-    void endRow()
-    {
-        BookLayoutState& b = BookLayout;
-        b.LineCount += 1;
-        RuleLine();
-        b.BoxBottom = yNow();
-    }
-
-    void fillPage()
-    {
-        BookLayoutState& b = BookLayout;
-        while (b.LineCount < b.LinesPerPage) {
-            PreviewAlignPrint(x[0], L, QString(), true);
-            endRow();
+        void endRow()
+        {
+            BookLayoutState& b = BookLayout;
+            b.LineCount += 1;
+            RuleLine();
+            b.BoxBottom = yNow();
         }
-    }
-};
 
-int pct(double fraction, int width)
-{
-    return int(std::nearbyint(fraction * width));
-}
+        void fillPage()
+        {
+            BookLayoutState& b = BookLayout;
+            while (b.LineCount < b.LinesPerPage) {
+                PreviewAlignPrint(x[0], L, QString(), true);
+                endRow();
+            }
+        }
+    };
+
+    int pct(double fraction, int width)
+    {
+        return int(std::nearbyint(fraction * width));
+    }
 
 } // namespace
 
 int tableRowsPerPage(bool services, const QString& pageSize, double fontSize, int current)
 {
     static constexpr int rows[2][3][2] = {
-        {{41, 35}, {43, 37}, {35, 24}},  // dates: size 8, above 8
-        {{43, 40}, {40, 36}, {35, 24}},  // services
+        { { 41, 35 }, { 43, 37 }, { 35, 24 } }, // dates: size 8, above 8
+        { { 43, 40 }, { 40, 36 }, { 35, 24 } }, // services
     };
     const int i = bookSizeIndex(pageSize);
     if (i < 0)
@@ -184,9 +184,9 @@ void PrintServicesSection()
 
     BookletDatabase db;
     const QString procedure = QStringLiteral("PrintServicesSection");
-    QSqlQuery q = db.select(
-        QStringLiteral("SELECT * FROM [SERVICES] ORDER BY [SERVICE] COLLATE NOCASE, [NAME] COLLATE NOCASE"), {},
-        procedure);
+    QSqlQuery q
+        = db.select(QStringLiteral("SELECT * FROM [SERVICES] ORDER BY [SERVICE] COLLATE NOCASE, [NAME] COLLATE NOCASE"),
+                    {}, procedure);
     PreviewNewPage();
     AddIndexEntry(QStringLiteral("Ostrel Services"), QString::number(PreviewPageNumber()));
     b.LineCount = 0;
@@ -221,13 +221,13 @@ void PrintDatesSection()
     const QString procedure = QStringLiteral("PrintDatesSection");
     PreviewNewPage();
     AddIndexEntry(QStringLiteral("Dates by Month"), QString());
-    static const char* const months[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                           "July",    "August",   "September", "October", "November", "December"};
+    static const char* const months[12] = { "January", "February", "March",     "April",   "May",      "June",
+                                            "July",    "August",   "September", "October", "November", "December" };
     for (int month = 1; month <= 12; ++month) {
         b.LineCount = 0;
         QSqlQuery q = db.select(
             QStringLiteral("SELECT * FROM [DATES] WHERE MONTH([DATE]) = ? ORDER BY DAY([DATE]), [NAME] COLLATE NOCASE"),
-            {month}, procedure);
+            { month }, procedure);
         if (month > 1) {
             t.frame();
             PreviewNewPage();

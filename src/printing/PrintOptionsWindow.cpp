@@ -26,18 +26,18 @@ namespace Print {
 
 namespace {
 
-const QString HintText = QStringLiteral(
-    "Tick the sections you want in the booklet and number them in the order they are to be printed.");
-const QString TallPictureHint = QStringLiteral(
-    "A picture where the height is greater than the width is recommended.\r\nYou could use Microsoft Paint to "
-    "perform this task!");
+    const QString HintText = QStringLiteral(
+        "Tick the sections you want in the booklet and number them in the order they are to be printed.");
+    const QString TallPictureHint = QStringLiteral(
+        "A picture where the height is greater than the width is recommended.\r\nYou could use Microsoft Paint to "
+        "perform this task!");
 
-QPointer<PrintOptionsWindow> g_window;
+    QPointer<PrintOptionsWindow> g_window;
 
-QString numberText(double v)
-{
-    return QString::number(v, 'g', 10);
-}
+    QString numberText(double v)
+    {
+        return QString::number(v, 'g', 10);
+    }
 
 } // namespace
 
@@ -57,7 +57,8 @@ void PrintOptionsWindow::place(QWidget* w, int left, int top, int width, int hei
     w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
 }
 
-PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Ostrel Book - Printout"));
     setAccessibleName(windowTitle());
@@ -75,11 +76,12 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
     };
     printBook = [](const BookOptions& o) { PrintBook(o); };
 
-    auto label = [this](const QString& text, int left, int top, int width, int height = 255, QWidget* parent = nullptr) {
-        auto* l = new QLabel(text, parent ? parent : this);
-        place(l, left, top, width, height);
-        return l;
-    };
+    auto label
+        = [this](const QString& text, int left, int top, int width, int height = 255, QWidget* parent = nullptr) {
+              auto* l = new QLabel(text, parent ? parent : this);
+              place(l, left, top, width, height);
+              return l;
+          };
     auto button = [this](const QString& text, const QString& tip, QWidget* parent = nullptr) {
         auto* b = new QPushButton(text, parent ? parent : this);
         if (!tip.isEmpty())
@@ -112,7 +114,7 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
     cboLeftMargin = new QComboBox(this);
     cboTopMargin = new QComboBox(this);
     cboLinesPerPage = new QComboBox(this);
-    for (QComboBox* c : {cboLeftMargin, cboTopMargin, cboLinesPerPage})
+    for (QComboBox* c : { cboLeftMargin, cboTopMargin, cboLinesPerPage })
         c->setEditable(true);
     place(cboLeftMargin, 3450, 510, 900, 315);
     place(cboTopMargin, 4440, 510, 900, 315);
@@ -147,8 +149,8 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
     label(QStringLiteral("Order"), 1980, 270, 700, 240, SSFrame1);
     label(QStringLiteral("Order"), 5100, 270, 700, 240, SSFrame1);
     // Two columns of tick boxes; those with an order list have it beside them.
-    static const int column[14] = {0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1};
-    static const int row[14] = {0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 5, 4, 6};
+    static const int column[14] = { 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1 };
+    static const int row[14] = { 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 5, 4, 6 };
     for (const BookletBox& box : bookletBoxes()) {
         const int i = box.index;
         auto* chk = new QCheckBox(box.caption, SSFrame1);
@@ -170,9 +172,11 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
     cboBooksize = new QComboBox(SSFrame1);
     cboBooksize->setAccessibleName(QStringLiteral("Book size"));
     sizeCaption->setBuddy(cboBooksize);
-    cmdDefault = button(QStringLiteral("Default Display Numbers"), QStringLiteral(" Clicking will allot the default order of preference "), SSFrame1);
+    cmdDefault = button(QStringLiteral("Default Display Numbers"),
+                        QStringLiteral(" Clicking will allot the default order of preference "), SSFrame1);
     place(cmdDefault, 3270, 2560, 3000, 330);
-    cmdClear = button(QStringLiteral("Clear Display Numbers"), QStringLiteral(" Clicking will remove all numbers "), SSFrame1);
+    cmdClear = button(QStringLiteral("Clear Display Numbers"), QStringLiteral(" Clicking will remove all numbers "),
+                      SSFrame1);
     place(cmdClear, 3270, 2920, 3000, 330);
     place(cboBooksize, 1110, 2920, 2000, 315);
 
@@ -192,10 +196,12 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent) : QWidget(parent, Qt::To
 
     cmdSave = button(QStringLiteral("Save Settings"), QStringLiteral(" Saves the settings "));
     place(cmdSave, 5280, 5280, 1500, 555);
-    cmdStandardWithout = button(QStringLiteral("Print Standard Page Book - without settings"),
-                                QStringLiteral(" This option prints the a standard page book with single page printing"));
-    cmdPrintStandardWith = button(QStringLiteral("Print Standard Page Book - with settings"),
-                                  QStringLiteral("  This option prints the a standard page book with front and back page printing"));
+    cmdStandardWithout
+        = button(QStringLiteral("Print Standard Page Book - without settings"),
+                 QStringLiteral(" This option prints the a standard page book with single page printing"));
+    cmdPrintStandardWith
+        = button(QStringLiteral("Print Standard Page Book - with settings"),
+                 QStringLiteral("  This option prints the a standard page book with front and back page printing"));
     place(cmdStandardWithout, 270, 4980, 4800, 555);
     place(cmdPrintStandardWith, 270, 5550, 4800, 555);
 
@@ -256,7 +262,7 @@ void PrintOptionsWindow::Form_Load()
     cboBooksize->addItems(BookSizes);
     cboBooksize->setCurrentIndex(std::clamp(readSetting(QStringLiteral("OstrelBookSize")).toInt(), 0, 2));
 
-    for (QComboBox* c : {cboLeftMargin, cboTopMargin}) {
+    for (QComboBox* c : { cboLeftMargin, cboTopMargin }) {
         c->clear();
         for (double v = 1; v <= 4; v += 0.5)
             c->addItem(numberText(v));
@@ -281,7 +287,8 @@ void PrintOptionsWindow::Form_Load()
     cboTopMargin->setCurrentText(readSetting(QStringLiteral("AddressTopMargin")));
     cboLeftMargin->setCurrentText(readSetting(QStringLiteral("AddressLeftMargin")));
 
-    cboAddressHeadingColor->setCurrentIndex(std::clamp(readSetting(QStringLiteral("AddressHeadingColor")).toInt(), 0, 15));
+    cboAddressHeadingColor->setCurrentIndex(
+        std::clamp(readSetting(QStringLiteral("AddressHeadingColor")).toInt(), 0, 15));
     cboAddressHeadingFontColor->setCurrentIndex(
         std::clamp(readSetting(QStringLiteral("AddressHeadingFontColor")).toInt(), 0, 15));
     UpdateExample();
@@ -340,8 +347,8 @@ void PrintOptionsWindow::cmdClear_Click()
 
 void PrintOptionsWindow::BookSizeChanged()
 {
-    BookletFields f{cboLeftMargin->currentText(), cboTopMargin->currentText(), cboLinesPerPage->currentText(),
-                    lblFontSize->text()};
+    BookletFields f { cboLeftMargin->currentText(), cboTopMargin->currentText(), cboLinesPerPage->currentText(),
+                      lblFontSize->text() };
     applyBookSizePreset(cboBooksize->currentText(), f);
     cboLeftMargin->setCurrentText(f.leftMargin);
     cboTopMargin->setCurrentText(f.topMargin);
@@ -388,9 +395,9 @@ void PrintOptionsWindow::ShowPic()
     const int innerWidth = int(std::lround(pixelsToTwipsX(width())));
     ShowPictureFile(picImage, path, innerWidth - 2000, 270, 1800, 2200);
     // The button sits under the picture, centred on it.
-    const QRect box = picImage->isVisible() || !picImage->pixmap().isNull() ? picImage->geometry()
-                                                                               : QRect(twipsToPixelsX(innerWidth - 2000), twipsToPixelsY(270),
-                                                                                       twipsToPixelsX(1800), twipsToPixelsY(2160));
+    const QRect box = picImage->isVisible() || !picImage->pixmap().isNull()
+        ? picImage->geometry()
+        : QRect(twipsToPixelsX(innerWidth - 2000), twipsToPixelsY(270), twipsToPixelsX(1800), twipsToPixelsY(2160));
     const int buttonWidth = std::min(width() - 8, std::max(twipsToPixelsX(1800), cmdPic->sizeHint().width()));
     const int left = std::clamp(box.center().x() - buttonWidth / 2, 4, std::max(4, width() - 4 - buttonWidth));
     cmdPic->setGeometry(left, box.bottom() + twipsToPixelsY(20), buttonWidth, twipsToPixelsY(375));
@@ -416,13 +423,15 @@ void PrintOptionsWindow::SaveSettings()
     writeSetting(QStringLiteral("AddressTopMargin"), cboTopMargin->currentText());
     writeSetting(QStringLiteral("AddressLeftMargin"), cboLeftMargin->currentText());
     writeSetting(QStringLiteral("AddressHeadingColor"), QString::number(cboAddressHeadingColor->currentIndex()));
-    writeSetting(QStringLiteral("AddressHeadingFontColor"), QString::number(cboAddressHeadingFontColor->currentIndex()));
+    writeSetting(QStringLiteral("AddressHeadingFontColor"),
+                 QString::number(cboAddressHeadingFontColor->currentIndex()));
     writeSetting(QStringLiteral("OstrelBookSize"), QString::number(cboBooksize->currentIndex()));
     writeSetting(QStringLiteral("BookCoverPicture"), lblPictureFile->text());
     PicturePath = lblPictureFile->text();
     QStringList orders(14, QString());
     for (const BookletBox& box : bookletBoxes()) {
-        writeSetting(tickKey(box.index), chkBookPrintOptions[box.index]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+        writeSetting(tickKey(box.index),
+                     chkBookPrintOptions[box.index]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
         if (QComboBox* order = cboDisplayNum[box.index]) {
             orders[box.index] = order->currentText();
             writeSetting(box.orderKey, order->currentText());

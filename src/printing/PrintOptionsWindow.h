@@ -68,7 +68,7 @@ public:
     QLabel* lblExample = nullptr;
     QGroupBox* SSFrame1 = nullptr;
     QCheckBox* chkBookPrintOptions[14] = {};
-    QComboBox* cboDisplayNum[14] = {};  // 1 to 10 and 12; the others stay null
+    QComboBox* cboDisplayNum[14] = {}; // 1 to 10 and 12; the others stay null
     QComboBox* cboBooksize = nullptr;
     QPushButton* cmdDefault = nullptr;
     QPushButton* cmdClear = nullptr;

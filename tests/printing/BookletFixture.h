@@ -99,7 +99,7 @@ public:
 // The pages of a script's commands, split at NEWPAGE.
 inline QList<QStringList> scriptPages(const QStringList& commands)
 {
-    QList<QStringList> pages{QStringList()};
+    QList<QStringList> pages { QStringList() };
     for (const QString& c : commands) {
         if (c == QLatin1String("NEWPAGE"))
             pages.append(QStringList());

@@ -3,8 +3,8 @@
 #include "BookletFixture.h"
 #include "BookletSections.h"
 #include "Globals.h"
-#include "Prompt.h"
 #include "Player.h"
+#include "Prompt.h"
 #include "ReportKit.h"
 
 #include <QDate>
@@ -32,10 +32,10 @@ int countIn(const QString& text, const QString& word)
 
 QVariantMap restaurant(int i)
 {
-    return {{QStringLiteral("NAME"), QStringLiteral("Restaurant %1").arg(i, 2, 10, QLatin1Char('0'))},
-            {QStringLiteral("PHONE"), QStringLiteral("555-01%1").arg(i, 2, 10, QLatin1Char('0'))},
-            {QStringLiteral("ADDRESS"), QStringLiteral("%1 High Street").arg(i)},
-            {QStringLiteral("COMMENTS"), QStringLiteral("Good food")}};
+    return { { QStringLiteral("NAME"), QStringLiteral("Restaurant %1").arg(i, 2, 10, QLatin1Char('0')) },
+             { QStringLiteral("PHONE"), QStringLiteral("555-01%1").arg(i, 2, 10, QLatin1Char('0')) },
+             { QStringLiteral("ADDRESS"), QStringLiteral("%1 High Street").arg(i) },
+             { QStringLiteral("COMMENTS"), QStringLiteral("Good food") } };
 }
 
 } // namespace
@@ -55,7 +55,7 @@ private slots:
     {
         BookletFixture f;
         f.insert(QStringLiteral("Restaurant"), restaurant(1));
-        BookOptions o = f.options({QStringLiteral("Restaurant")});
+        BookOptions o = f.options({ QStringLiteral("Restaurant") });
         o.index = true;
         const QString pdf = f.pdf(o);
         QVERIFY(!pdf.isEmpty());
@@ -72,17 +72,17 @@ private slots:
     void sectionOrderDecides()
     {
         BookletFixture f;
-        f.insert(QStringLiteral("Family"), {{QStringLiteral("NAME"), QStringLiteral("Jane Doe")}});
-        f.insert(QStringLiteral("Emergency"), {{QStringLiteral("SERVICE"), QStringLiteral("Doctor")}});
-        f.insert(QStringLiteral("Other"), {{QStringLiteral("NAME"), QStringLiteral("Locksmith")}});
-        BookOptions o = f.options({QStringLiteral("Family"), QStringLiteral("Emergency")});
-        o.sections << QStringLiteral("Other");  // ticked, but numbered nowhere
+        f.insert(QStringLiteral("Family"), { { QStringLiteral("NAME"), QStringLiteral("Jane Doe") } });
+        f.insert(QStringLiteral("Emergency"), { { QStringLiteral("SERVICE"), QStringLiteral("Doctor") } });
+        f.insert(QStringLiteral("Other"), { { QStringLiteral("NAME"), QStringLiteral("Locksmith") } });
+        BookOptions o = f.options({ QStringLiteral("Family"), QStringLiteral("Emergency") });
+        o.sections << QStringLiteral("Other"); // ticked, but numbered nowhere
         const QString pdf = f.pdf(o);
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Ostrel - Family")));
         QVERIFY(pdfText(pdf, 3).contains(QStringLiteral("Ostrel - EMERGENCY")));
         // A numbered section that is not ticked prints nothing either.
-        o.sections = {QStringLiteral("Emergency")};
+        o.sections = { QStringLiteral("Emergency") };
         const QString second = f.pdf(o, QStringLiteral("second.pdf"));
         QCOMPARE(pdfPageCount(second), 2);
         QVERIFY(pdfText(second, 2).contains(QStringLiteral("Ostrel - EMERGENCY")));
@@ -97,8 +97,12 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("records");
         QTest::addColumn<QList<int>>("perPage");
-        QTest::newRow("restaurants") << "Restaurant" << "Restaurant" << "NAME" << 12 << QList<int>{4, 5, 3};
-        QTest::newRow("insurance") << "Insurance" << "Insurance" << "INSURANCETYPE" << 7 << QList<int>{2, 3, 2};
+        QTest::newRow("restaurants") << "Restaurant"
+                                     << "Restaurant"
+                                     << "NAME" << 12 << QList<int> { 4, 5, 3 };
+        QTest::newRow("insurance") << "Insurance"
+                                   << "Insurance"
+                                   << "INSURANCETYPE" << 7 << QList<int> { 2, 3, 2 };
     }
     void pageFilling()
     {
@@ -109,15 +113,15 @@ private slots:
         QFETCH(QList<int>, perPage);
         BookletFixture f;
         for (int i = 1; i <= records; ++i)
-            f.insert(table, {{field, QStringLiteral("Entry %1").arg(i, 2, 10, QLatin1Char('0'))}});
-        const QString pdf = f.pdf(f.options({section}));
+            f.insert(table, { { field, QStringLiteral("Entry %1").arg(i, 2, 10, QLatin1Char('0')) } });
+        const QString pdf = f.pdf(f.options({ section }));
         QCOMPARE(pdfPageCount(pdf), 1 + perPage.size());
         for (int p = 0; p < perPage.size(); ++p) {
             const QString text = pdfText(pdf, p + 2);
             QCOMPARE(countIn(text, QStringLiteral("Entry ")), perPage[p]);
-            QVERIFY(text.contains(QStringLiteral("Ostrel - ")));  // every page has its title
+            QVERIFY(text.contains(QStringLiteral("Ostrel - "))); // every page has its title
             QVERIFY2(QRegularExpression(QStringLiteral("\\n\\s*%1\\s*$").arg(p + 2)).match(text).hasMatch(),
-                     qPrintable(text));  // and its page number at the foot
+                     qPrintable(text)); // and its page number at the foot
         }
     }
 
@@ -125,25 +129,33 @@ private slots:
     void addressesMarkedAndLetters()
     {
         BookletFixture f;
-        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("anne")}, {QStringLiteral("PRINT"), 1}});
-        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("Alice")}, {QStringLiteral("PRINT"), 1}});
-        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("bob")}, {QStringLiteral("PRINT"), 1}});
-        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("Carl Unmarked")}, {QStringLiteral("PRINT"), 0}});
-        BookOptions o = f.options({QStringLiteral("Addresses")});
+        f.insert(QStringLiteral("Address"),
+                 { { QStringLiteral("NAME"), QStringLiteral("anne") }, { QStringLiteral("PRINT"), 1 } });
+        f.insert(QStringLiteral("Address"),
+                 { { QStringLiteral("NAME"), QStringLiteral("Alice") }, { QStringLiteral("PRINT"), 1 } });
+        f.insert(QStringLiteral("Address"),
+                 { { QStringLiteral("NAME"), QStringLiteral("bob") }, { QStringLiteral("PRINT"), 1 } });
+        f.insert(QStringLiteral("Address"),
+                 { { QStringLiteral("NAME"), QStringLiteral("Carl Unmarked") }, { QStringLiteral("PRINT"), 0 } });
+        BookOptions o = f.options({ QStringLiteral("Addresses") });
         o.index = true;
         const QString pdf = f.pdf(o);
         const QString page = pdfText(pdf, 2);
-        QVERIFY(page.contains(QStringLiteral("Alice")) && page.contains(QStringLiteral("anne")) && page.contains(QStringLiteral("bob")));
+        QVERIFY(page.contains(QStringLiteral("Alice")) && page.contains(QStringLiteral("anne"))
+                && page.contains(QStringLiteral("bob")));
         QVERIFY(!page.contains(QStringLiteral("Carl")));
         QCOMPARE(BookIndex.count, 3);
-        QCOMPARE(BookIndex.topics.mid(1), QStringList({QStringLiteral("Addresses"), QStringLiteral(" - A"), QStringLiteral(" - B")}));
-        QCOMPARE(BookIndex.pages.mid(1), QStringList({QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2")}));
+        QCOMPARE(BookIndex.topics.mid(1),
+                 QStringList({ QStringLiteral("Addresses"), QStringLiteral(" - A"), QStringLiteral(" - B") }));
+        QCOMPARE(BookIndex.pages.mid(1),
+                 QStringList({ QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("2") }));
         const QString index = pdfText(pdf, 3);
-        QVERIFY2(QRegularExpression(QStringLiteral("-\\s*A\\s*\\.{10,}\\s*2")).match(index).hasMatch(), qPrintable(index));
+        QVERIFY2(QRegularExpression(QStringLiteral("-\\s*A\\s*\\.{10,}\\s*2")).match(index).hasMatch(),
+                 qPrintable(index));
 
         // No address marked: no section at all.
         f.exec(QStringLiteral("UPDATE [Address] SET [PRINT] = 0"));
-        const QString none = f.pdf(f.options({QStringLiteral("Addresses")}), QStringLiteral("none.pdf"));
+        const QString none = f.pdf(f.options({ QStringLiteral("Addresses") }), QStringLiteral("none.pdf"));
         QCOMPARE(pdfPageCount(none), 1);
         QCOMPARE(BookIndex.count, 0);
     }
@@ -153,21 +165,27 @@ private slots:
     {
         BookletFixture f;
         f.insert(QStringLiteral("Address"),
-                 {{QStringLiteral("NAME"), QStringLiteral("Alice")}, {QStringLiteral("PRINT"), 1},
-                  {QStringLiteral("OTHER"), QStringLiteral("Keeps the spare key; call before visiting; allergic to cats and "
-                                                           "dogs; birthday in May; likes tulips very much indeed")}});
-        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("Bob")}, {QStringLiteral("PRINT"), 1},
-                                             {QStringLiteral("OTHER"), QStringLiteral("abc")}});
-        const QStringList commands = f.record(f.options({QStringLiteral("Addresses")}));
+                 { { QStringLiteral("NAME"), QStringLiteral("Alice") },
+                   { QStringLiteral("PRINT"), 1 },
+                   { QStringLiteral("OTHER"),
+                     QStringLiteral("Keeps the spare key; call before visiting; allergic to cats and "
+                                    "dogs; birthday in May; likes tulips very much indeed") } });
+        f.insert(QStringLiteral("Address"),
+                 { { QStringLiteral("NAME"), QStringLiteral("Bob") },
+                   { QStringLiteral("PRINT"), 1 },
+                   { QStringLiteral("OTHER"), QStringLiteral("abc") } });
+        const QStringList commands = f.record(f.options({ QStringLiteral("Addresses") }));
         const int bob = findLine(commands, QStringLiteral("^LPRINT .*\"Bob\"$"));
         QVERIFY(bob > 0);
         double lastNoteY = 0;
         for (int i = 0; i < bob; ++i) {
-            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^LPRINT (\\d+),([\\d.]+), \"(.*)\"$")).match(commands[i]);
+            const QRegularExpressionMatch m
+                = QRegularExpression(QStringLiteral("^LPRINT (\\d+),([\\d.]+), \"(.*)\"$")).match(commands[i]);
             if (m.hasMatch() && m.captured(1).toInt() == 7834)
                 lastNoteY = std::max(lastNoteY, m.captured(2).toDouble());
         }
-        const double bobY = QRegularExpression(QStringLiteral("^LPRINT \\d+,([\\d.]+),")).match(commands[bob]).captured(1).toDouble();
+        const double bobY
+            = QRegularExpression(QStringLiteral("^LPRINT \\d+,([\\d.]+),")).match(commands[bob]).captured(1).toDouble();
         QVERIFY(lastNoteY > 0);
         QVERIFY2(bobY > lastNoteY + 150, qPrintable(QStringLiteral("%1 %2").arg(bobY).arg(lastNoteY)));
         // A note under 5 characters is not printed.
@@ -183,18 +201,21 @@ private slots:
         QTest::newRow("yesterday") << today.addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) << "255";
         QTest::newRow("today") << today.toString(QStringLiteral("dd/MM/yyyy")) << "0";
         QTest::newRow("next year") << today.addYears(1).toString(QStringLiteral("dd/MM/yyyy")) << "0";
-        QTest::newRow("empty") << "" << "0";
-        QTest::newRow("not a date") << "lifetime" << "0";
+        QTest::newRow("empty") << ""
+                               << "0";
+        QTest::newRow("not a date") << "lifetime"
+                                    << "0";
     }
     void warrantyExpiryColour()
     {
         QFETCH(QString, expires);
         QFETCH(QString, colour);
         BookletFixture f;
-        f.insert(QStringLiteral("Warranty"), {{QStringLiteral("NAME"), QStringLiteral("Fridge")},
-                                              {QStringLiteral("WARRANTYEXPIRES"), expires},
-                                              {QStringLiteral("TELEPHONE"), QStringLiteral("555-0199")}});
-        const QStringList commands = f.record(f.options({QStringLiteral("Warranties")}));
+        f.insert(QStringLiteral("Warranty"),
+                 { { QStringLiteral("NAME"), QStringLiteral("Fridge") },
+                   { QStringLiteral("WARRANTYEXPIRES"), expires },
+                   { QStringLiteral("TELEPHONE"), QStringLiteral("555-0199") } });
+        const QStringList commands = f.record(f.options({ QStringLiteral("Warranties") }));
         const int label = findLine(commands, QStringLiteral("\"Warranty Expiry Date: \"$"));
         QVERIFY(label > 2);
         QCOMPARE(commands[label - 2], QStringLiteral("FORECOLOR = ") + colour);
@@ -209,8 +230,10 @@ private slots:
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("word");
-        QTest::newRow("day first") << "dd/mm/yyyy" << "TYRES";
-        QTest::newRow("month first") << "mm/dd/yyyy" << "TIRES";
+        QTest::newRow("day first") << "dd/mm/yyyy"
+                                   << "TYRES";
+        QTest::newRow("month first") << "mm/dd/yyyy"
+                                     << "TIRES";
     }
     void tyreWord()
     {
@@ -218,9 +241,10 @@ private slots:
         QFETCH(QString, word);
         Ostrel::ShortDateFormat = pattern;
         BookletFixture f;
-        f.insert(QStringLiteral("Auto"), {{QStringLiteral("NAME"), QStringLiteral("Road Club")},
-                                          {QStringLiteral("TYRES1_BRAND"), QStringLiteral("Grippy")}});
-        BookOptions o = f.options({QStringLiteral("Auto")});
+        f.insert(QStringLiteral("Auto"),
+                 { { QStringLiteral("NAME"), QStringLiteral("Road Club") },
+                   { QStringLiteral("TYRES1_BRAND"), QStringLiteral("Grippy") } });
+        BookOptions o = f.options({ QStringLiteral("Auto") });
         o.index = true;
         const QString pdf = f.pdf(o);
         // Page 2 the membership, then one page for each of the five blocks, then the index.
@@ -244,11 +268,11 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<int>("pages");
         QTest::newRow("letter, 1 row") << SizeLetter << 1 << 6;
-        QTest::newRow("a4, 1 row") << SizeA4 << 1 << 7;  // repairs group 8 on a page of its own
+        QTest::newRow("a4, 1 row") << SizeA4 << 1 << 7; // repairs group 8 on a page of its own
         QTest::newRow("small, 1 row") << SizeSmall << 1 << 6;
-        QTest::newRow("letter, 2 rows") << SizeLetter << 2 << 11;  // 39 + 6 < 48: same page
+        QTest::newRow("letter, 2 rows") << SizeLetter << 2 << 11; // 39 + 6 < 48: same page
         QTest::newRow("a4, 2 rows") << SizeA4 << 2 << 13;
-        QTest::newRow("small, 2 rows") << SizeSmall << 2 << 12;  // 39 + 6 >= 42: new page
+        QTest::newRow("small, 2 rows") << SizeSmall << 2 << 12; // 39 + 6 >= 42: new page
     }
     void autoPages()
     {
@@ -257,8 +281,8 @@ private slots:
         QFETCH(int, pages);
         BookletFixture f;
         for (int i = 0; i < rows; ++i)
-            f.insert(QStringLiteral("Auto"), {{QStringLiteral("NAME"), QStringLiteral("Member %1").arg(i + 1)}});
-        BookOptions o = f.options({QStringLiteral("Auto")}, size);
+            f.insert(QStringLiteral("Auto"), { { QStringLiteral("NAME"), QStringLiteral("Member %1").arg(i + 1) } });
+        BookOptions o = f.options({ QStringLiteral("Auto") }, size);
         o.fontSize = 8;
         const QList<QStringList> script = scriptPages(f.record(o));
         QCOMPARE(script.size(), 1 + pages);
@@ -271,7 +295,7 @@ private slots:
     void emptyAutoPrintsHeading()
     {
         BookletFixture f;
-        const QString pdf = f.pdf(f.options({QStringLiteral("Auto")}));
+        const QString pdf = f.pdf(f.options({ QStringLiteral("Auto") }));
         QCOMPARE(pdfPageCount(pdf), 2);
         QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Ostrel Auto Information")));
     }
@@ -293,7 +317,7 @@ private slots:
             if (c.endsWith(QLatin1String(", \"S\"")) && c.startsWith(QLatin1String("LPRINT ")))
                 sundays << c.section(QLatin1Char(','), 0, 0).mid(7);
         QStringList expected;
-        for (int row = 0; row < 4; ++row)  // x1 and x7 = x1 + 6 x 270 of each month
+        for (int row = 0; row < 4; ++row) // x1 and x7 = x1 + 6 x 270 of each month
             expected << QStringLiteral("3120") << QStringLiteral("4740") << QStringLiteral("5280")
                      << QStringLiteral("6900") << QStringLiteral("7440") << QStringLiteral("9060");
         QCOMPARE(sundays, expected);
@@ -303,10 +327,11 @@ private slots:
         QVERIFY(all.contains(QLocale().monthName(1) + QLatin1Char(' ') + QString::number(year)));
         // The 1st of each month sits in the column of its weekday.
         for (int m = 1; m <= 12; ++m) {
-            const int weekday = QDate(year, m, 1).dayOfWeek() % 7;  // Sunday 0
+            const int weekday = QDate(year, m, 1).dayOfWeek() % 7; // Sunday 0
             const int column = (m - 1) % 3;
             const int x = 2920 + 200 + 2160 * column + 270 * weekday;
-            QVERIFY2(all.contains(QRegularExpression(QStringLiteral("LPRINT %1,[\\d.]+, \"1\"").arg(x))), qPrintable(QString::number(m)));
+            QVERIFY2(all.contains(QRegularExpression(QStringLiteral("LPRINT %1,[\\d.]+, \"1\"").arg(x))),
+                     qPrintable(QString::number(m)));
         }
         QCOMPARE(BookIndex.topics.value(1), QStringLiteral("Calendar"));
     }
@@ -315,7 +340,7 @@ private slots:
     void emptyServicesTable()
     {
         BookletFixture f;
-        BookOptions o = f.options({QStringLiteral("Services")});
+        BookOptions o = f.options({ QStringLiteral("Services") });
         const QStringList commands = f.record(o);
         const QList<QStringList> pages = scriptPages(commands);
         QCOMPARE(pages.size(), 2);
@@ -324,7 +349,7 @@ private slots:
         int rules = 0;
         for (const QString& c : pages[1])
             rules += c.startsWith(QLatin1String("LINE (")) && c.endsWith(rule);
-        QCOMPARE(rules, 40 + 4 + 1);  // the rows, the two thin lines of each band, the frame's foot
+        QCOMPARE(rules, 40 + 4 + 1); // the rows, the two thin lines of each band, the frame's foot
         const QString pdf = f.pdf(o);
         const QString text = pdfText(pdf, 2);
         QVERIFY(text.contains(QStringLiteral("Ostrel Services")));
@@ -362,10 +387,12 @@ private slots:
     {
         BookletFixture f;
         for (int i = 1; i <= 40; ++i)
-            f.insert(QStringLiteral("Dates"), {{QStringLiteral("DATE"), QStringLiteral("2020-01-%1").arg((i - 1) % 28 + 1, 2, 10, QLatin1Char('0'))},
-                                               {QStringLiteral("NAME"), QStringLiteral("Person %1").arg(i, 2, 10, QLatin1Char('0'))},
-                                               {QStringLiteral("OCCASION"), QStringLiteral("Birthday")}});
-        BookOptions o = f.options({QStringLiteral("Dates by Month")});
+            f.insert(QStringLiteral("Dates"),
+                     { { QStringLiteral("DATE"),
+                         QStringLiteral("2020-01-%1").arg((i - 1) % 28 + 1, 2, 10, QLatin1Char('0')) },
+                       { QStringLiteral("NAME"), QStringLiteral("Person %1").arg(i, 2, 10, QLatin1Char('0')) },
+                       { QStringLiteral("OCCASION"), QStringLiteral("Birthday") } });
+        BookOptions o = f.options({ QStringLiteral("Dates by Month") });
         const QString pdf = f.pdf(o);
         QCOMPARE(pdfPageCount(pdf), 1 + 13);
         const QString first = pdfText(pdf, 2);
@@ -374,7 +401,7 @@ private slots:
         QCOMPARE(countIn(second, QStringLiteral("Person ")), 5);
         const QString january = QLocale().monthName(1);
         QVERIFY(first.contains(january) && second.contains(january));
-        QVERIFY(first.contains(QStringLiteral("01/01/2020")));  // shown with the display pattern
+        QVERIFY(first.contains(QStringLiteral("01/01/2020"))); // shown with the display pattern
         QVERIFY(pdfText(pdf, 4).contains(QLocale().monthName(2)));
         // One index entry for the section (no page) and one per month.
         QCOMPARE(BookIndex.count, 13);
@@ -390,13 +417,14 @@ private slots:
     {
         BookletFixture f;
         f.insert(QStringLiteral("Restaurant"), restaurant(1));
-        BookOptions o = f.options({QStringLiteral("Restaurant"), QStringLiteral("Dates by Month")});
+        BookOptions o = f.options({ QStringLiteral("Restaurant"), QStringLiteral("Dates by Month") });
         o.index = true;
         const QString pdf = f.pdf(o);
         const int last = pdfPageCount(pdf);
         const QString index = pdfText(pdf, last);
         QVERIFY(QRegularExpression(QStringLiteral("Restaurants\\s*\\.{10,}\\s*2\\b")).match(index).hasMatch());
-        const QRegularExpressionMatch dates = QRegularExpression(QStringLiteral("Dates by Month([^\\n]*)")).match(index);
+        const QRegularExpressionMatch dates
+            = QRegularExpression(QStringLiteral("Dates by Month([^\\n]*)")).match(index);
         QVERIFY(dates.hasMatch());
         QCOMPARE(dates.captured(1).trimmed(), QString());
     }
@@ -406,7 +434,7 @@ private slots:
     {
         BookletFixture f;
         f.insert(QStringLiteral("Restaurant"), restaurant(1));
-        BookOptions o = f.options({QStringLiteral("Restaurant")});
+        BookOptions o = f.options({ QStringLiteral("Restaurant") });
         o.topMargin = 4;
         o.withSettings = false;
         const QStringList commands = f.record(o);
@@ -456,7 +484,8 @@ private slots:
             QCOMPARE(paint.size(), 1);
             QVERIFY(paint[0].contains(QStringLiteral("(1134)<1134>")));
             if (expected == QLatin1String("portrait")) {
-                const QStringList nums = paint[0].section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+                const QStringList nums
+                    = paint[0].section(QLatin1Char('>'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
                 QCOMPARE(nums.size(), 2);
                 QCOMPARE(qRound(nums[1].toDouble() / nums[0].toDouble() * 100), 200);
                 QVERIFY(nums[0].toDouble() <= 12240 - 2 * 1134);
@@ -477,11 +506,12 @@ private slots:
         BookletFixture f;
         const QString longText = QStringLiteral("word ").repeated(48).trimmed();
         for (int i = 1; i <= 3; ++i)
-            f.insert(QStringLiteral("Family"), {{QStringLiteral("NAME"), QStringLiteral("Person %1").arg(i)},
-                                                {QStringLiteral("ALLERGIES"), longText},
-                                                {QStringLiteral("MEDICATION"), longText},
-                                                {QStringLiteral("IMMUNIZATIONS"), longText + QStringLiteral(" END%1").arg(i)}});
-        BookOptions o = f.options({QStringLiteral("Family")}, SizeSmall);
+            f.insert(QStringLiteral("Family"),
+                     { { QStringLiteral("NAME"), QStringLiteral("Person %1").arg(i) },
+                       { QStringLiteral("ALLERGIES"), longText },
+                       { QStringLiteral("MEDICATION"), longText },
+                       { QStringLiteral("IMMUNIZATIONS"), longText + QStringLiteral(" END%1").arg(i) } });
+        BookOptions o = f.options({ QStringLiteral("Family") }, SizeSmall);
         const QStringList commands = f.record(o);
         const double bottom = PreviewScaleHeight();
         const QRegularExpression text(QStringLiteral("^[LCR]PRINT [\\d.]+,([\\d.]+), "));
@@ -491,7 +521,7 @@ private slots:
                 QVERIFY2(m.captured(1).toDouble() < bottom, qPrintable(c));
         }
         const QList<QStringList> pages = scriptPages(commands);
-        QVERIFY(pages.size() >= 3);  // the empty first page, the section, and where it went on
+        QVERIFY(pages.size() >= 3); // the empty first page, the section, and where it went on
         for (int i = 1; i <= 3; ++i)
             QVERIFY(commands.join(QLatin1Char('\n')).contains(QStringLiteral("END%1\"").arg(i)));
     }
@@ -501,7 +531,7 @@ private slots:
     {
         BookletFixture f;
         f.insert(QStringLiteral("Restaurant"), restaurant(1));
-        BookOptions o = f.options({QStringLiteral("Restaurant")});
+        BookOptions o = f.options({ QStringLiteral("Restaurant") });
         o.coverPage = true;
         o.index = true;
         int pages = 0;
@@ -518,7 +548,7 @@ private slots:
         for (int y = 0; y < first.height() && !inked; y += 2)
             for (int x = 0; x < first.width() && !inked; x += 2)
                 inked = first.pixelColor(x, y).lightness() < 128;
-        QVERIFY(inked);  // the cover's title
+        QVERIFY(inked); // the cover's title
     }
 
     // A database error part way ends the booklet with a message; no preview is shown and no script is left.
@@ -529,14 +559,15 @@ private slots:
         f.insert(QStringLiteral("Restaurant"), restaurant(1));
         f.exec(QStringLiteral("DROP TABLE [Warranty]"));
         bool shown = true;
-        f.record(f.options({QStringLiteral("Restaurant"), QStringLiteral("Warranties")}), &shown);
+        f.record(f.options({ QStringLiteral("Restaurant"), QStringLiteral("Warranties") }), &shown);
         QVERIFY(!shown);
         QCOMPARE(prompt.questions().size(), 1);
-        QVERIFY2(prompt.questions()[0].text.contains(QStringLiteral("PrintWarranties")), qPrintable(prompt.questions()[0].text));
+        QVERIFY2(prompt.questions()[0].text.contains(QStringLiteral("PrintWarranties")),
+                 qPrintable(prompt.questions()[0].text));
         QVERIFY(!QFile::exists(QStringLiteral("PRINT.TMP")));
         QVERIFY(!previewRecorder().recording());
         // The next booklet is whole again.
-        f.record(f.options({QStringLiteral("Restaurant")}), &shown);
+        f.record(f.options({ QStringLiteral("Restaurant") }), &shown);
         QVERIFY(shown);
     }
 
@@ -553,9 +584,10 @@ private slots:
     void quotesInRecords()
     {
         BookletFixture f;
-        f.insert(QStringLiteral("Address"), {{QStringLiteral("NAME"), QStringLiteral("O'Brien [x]; DROP TABLE Address")},
-                                             {QStringLiteral("PRINT"), 1}});
-        const QString pdf = f.pdf(f.options({QStringLiteral("Addresses")}));
+        f.insert(QStringLiteral("Address"),
+                 { { QStringLiteral("NAME"), QStringLiteral("O'Brien [x]; DROP TABLE Address") },
+                   { QStringLiteral("PRINT"), 1 } });
+        const QString pdf = f.pdf(f.options({ QStringLiteral("Addresses") }));
         QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("O'Brien [x]; DROP TABLE Address")));
     }
 };

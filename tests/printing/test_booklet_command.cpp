@@ -45,10 +45,11 @@ private slots:
         }
         // Only Restaurant and the index ticked, from the settings the options window keeps.
         for (int i = 0; i <= 13; ++i)
-            writeSetting(QStringLiteral("BookPrintOption%1").arg(i), (i == 9 || i == 13) ? QStringLiteral("1") : QStringLiteral("0"));
+            writeSetting(QStringLiteral("BookPrintOption%1").arg(i),
+                         (i == 9 || i == 13) ? QStringLiteral("1") : QStringLiteral("0"));
         const QString pdf = home.file(QStringLiteral("book.pdf"));
         QString err;
-        QCOMPARE(run({QStringLiteral("--home"), home.path(), QStringLiteral("--book"), pdf}, &err), 0);
+        QCOMPARE(run({ QStringLiteral("--home"), home.path(), QStringLiteral("--book"), pdf }, &err), 0);
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Blue Door Bistro")));
         QVERIFY(pdfText(pdf, 3).contains(QStringLiteral("Restaurants")));
@@ -60,15 +61,17 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing folder") << "missing/book.pdf" << "does not exist";
-        QTest::newRow("no file name") << "" << "needs a value";
+        QTest::newRow("missing folder") << "missing/book.pdf"
+                                        << "does not exist";
+        QTest::newRow("no file name") << ""
+                                      << "needs a value";
     }
     void failures()
     {
         QFETCH(QString, target);
         QFETCH(QString, message);
         TestHome home;
-        QStringList args{QStringLiteral("--home"), home.path(), QStringLiteral("--book")};
+        QStringList args { QStringLiteral("--home"), home.path(), QStringLiteral("--book") };
         if (!target.isEmpty())
             args << home.file(target);
         QString err;
@@ -82,23 +85,26 @@ private slots:
     {
         if (geteuid() != 0)
             QSKIP("needs root to run the program as another user");
-        if (QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("command -v setpriv >/dev/null")}) != 0)
+        if (QProcess::execute(QStringLiteral("sh"),
+                              { QStringLiteral("-c"), QStringLiteral("command -v setpriv >/dev/null") })
+            != 0)
             QSKIP("setpriv is not available");
         TestHome home;
         QTemporaryDir locked;
-        QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                 | QFileDevice::ExeOther);
-        QProcess::execute(QStringLiteral("chmod"), {QStringLiteral("-R"), QStringLiteral("a+rwx"), home.path()});
+        QFile::setPermissions(locked.path(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                  | QFileDevice::ExeOther);
+        QProcess::execute(QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("a+rwx"), home.path() });
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), home.path());
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(home.path());
-        p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                                            QStringLiteral("--clear-groups"), QStringLiteral(OSTREL_BINARY),
-                                            QStringLiteral("--home"), home.path(), QStringLiteral("--book"),
-                                            locked.path() + QStringLiteral("/book.pdf")});
+        p.start(QStringLiteral("setpriv"),
+                { QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                  QStringLiteral(OSTREL_BINARY), QStringLiteral("--home"), home.path(), QStringLiteral("--book"),
+                  locked.path() + QStringLiteral("/book.pdf") });
         QVERIFY(p.waitForFinished(120000));
         const QString err = QString::fromLocal8Bit(p.readAllStandardError());
         QVERIFY2(p.exitCode() != 0, qPrintable(err));

@@ -50,7 +50,7 @@ private slots:
         QCOMPARE(w.cboBooksize->count(), 3);
         QCOMPARE(w.lblFontName->text(), QStringLiteral("Arial"));
         QCOMPARE(w.lblFontSize->text(), QStringLiteral("10"));
-        QCOMPARE(w.cboLeftMargin->currentText(), QStringLiteral("5"));  // not in the list: shown as typed
+        QCOMPARE(w.cboLeftMargin->currentText(), QStringLiteral("5")); // not in the list: shown as typed
         QCOMPARE(w.cboTopMargin->currentText(), QStringLiteral("5"));
         QCOMPARE(w.cboLeftMargin->count(), 7);
         QCOMPARE(w.cboLeftMargin->itemText(1), QStringLiteral("1.5"));
@@ -68,17 +68,20 @@ private slots:
                 QComboBox* order = w.cboDisplayNum[box.index];
                 QCOMPARE(order->count(), 13);
                 QCOMPARE(order->currentText(), box.defaultOrder);
-                QCOMPARE(order->toolTip(), QStringLiteral(" This determines the maximum number of lines to be printed per page "));
+                QCOMPARE(order->toolTip(),
+                         QStringLiteral(" This determines the maximum number of lines to be printed per page "));
             }
         }
         QCOMPARE(w.cmdPrintStandardWith->text(), QStringLiteral("Print Standard Page Book - with settings"));
-        QCOMPARE(w.cmdStandardWithout->toolTip(), QStringLiteral(" This option prints the a standard page book with single page printing"));
+        QCOMPARE(w.cmdStandardWithout->toolTip(),
+                 QStringLiteral(" This option prints the a standard page book with single page printing"));
         QCOMPARE(w.picImage->toolTip(), QStringLiteral(" Click to Locate a Picture "));
         for (QWidget* child : w.findChildren<QWidget*>()) {
             if (qobject_cast<QLabel*>(child) && !child->accessibleName().isEmpty())
                 continue;
             if (qobject_cast<QComboBox*>(child) || qobject_cast<QPushButton*>(child) || qobject_cast<QCheckBox*>(child))
-                QVERIFY2(!child->accessibleName().trimmed().isEmpty(), qPrintable(child->objectName() + child->metaObject()->className()));
+                QVERIFY2(!child->accessibleName().trimmed().isEmpty(),
+                         qPrintable(child->objectName() + child->metaObject()->className()));
         }
     }
 
@@ -93,8 +96,9 @@ private slots:
                 QCOMPARE(order->currentText(), QString());
         w.cmdDefault_Click();
         w.SaveSettings();
-        QCOMPARE(orderSlots(), QStringList({"Emergency", "Family", "Services", "Bank Cards", "Other", "Auto", "Insurance",
-                                       "Restaurant", "Warranties", "Dates by Month", "Addresses"}));
+        QCOMPARE(orderSlots(),
+                 QStringList({ "Emergency", "Family", "Services", "Bank Cards", "Other", "Auto", "Insurance",
+                               "Restaurant", "Warranties", "Dates by Month", "Addresses" }));
         QCOMPARE(readSetting(QStringLiteral("ServicesNum")), QStringLiteral("3"));
         // Services (box 5) and Other (box 10) both on 5: Other wins, slot 3 stays empty.
         w.cboDisplayNum[5]->setCurrentText(QStringLiteral("5"));
@@ -109,7 +113,7 @@ private slots:
         QCOMPARE(SectionOrder[3], QStringLiteral("Services"));
         w.cboDisplayNum[5]->setCurrentText(QStringLiteral("5"));
         w.SaveSettings();
-        QCOMPARE(orderSlots(), QStringList({"", "", "", "", "Services", "", "", "", "", "", ""}));
+        QCOMPARE(orderSlots(), QStringList({ "", "", "", "", "Services", "", "", "", "", "", "" }));
     }
 
     // Unticking blanks the order list; ticking again enables it but leaves it blank.
@@ -143,9 +147,18 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("top");
         QTest::addColumn<QString>("lines");
-        QTest::newRow("6 x 8.5") << SizeSmall << "8" << "2" << "2" << "36";
-        QTest::newRow("A4") << SizeA4 << "10" << "2" << "2" << "50";
-        QTest::newRow("letter") << SizeLetter << "10" << "3.5" << "2" << "48";
+        QTest::newRow("6 x 8.5") << SizeSmall << "8"
+                                 << "2"
+                                 << "2"
+                                 << "36";
+        QTest::newRow("A4") << SizeA4 << "10"
+                            << "2"
+                            << "2"
+                            << "50";
+        QTest::newRow("letter") << SizeLetter << "10"
+                                << "3.5"
+                                << "2"
+                                << "48";
     }
     void bookSizePresets()
     {
@@ -199,7 +212,7 @@ private slots:
         QCOMPARE(w.lblFontSize->text(), QStringLiteral("14"));
         QCOMPARE(w.lblFontSize->font().pointSize(), 9);
         QCOMPARE(w.lblExample->font().family(), QStringLiteral("DejaVu Serif"));
-        w.close();  // closing saves
+        w.close(); // closing saves
         QCOMPARE(readSetting(QStringLiteral("AddressBookSize")), QStringLiteral("10"));
         QCOMPARE(readSetting(QStringLiteral("AddressBookFont")), QStringLiteral("DejaVu Serif"));
     }
@@ -233,7 +246,8 @@ private slots:
         QVERIFY(!shown.isNull());
         QVERIFY(shown.width() <= twipsToPixelsX(1800));
         QCOMPARE(qRound(double(shown.width()) / shown.height()), 2);
-        QVERIFY(w.lblInfo->text().startsWith(QStringLiteral("A picture where the height is greater than the width is recommended.")));
+        QVERIFY(w.lblInfo->text().startsWith(
+            QStringLiteral("A picture where the height is greater than the width is recommended.")));
         // The button sits under the picture, centred on it as far as the window's edge allows.
         QVERIFY(w.cmdPic->geometry().top() > w.picImage->geometry().bottom());
         QVERIFY(w.cmdPic->geometry().left() <= w.picImage->geometry().center().x());
@@ -243,7 +257,7 @@ private slots:
         const QString tall = savePicture(home.file(QStringLiteral("tall.png")), QSize(30, 60));
         w.choosePicture = [&](const QString&) { return tall; };
         w.cmdPic_Click();
-        QCOMPARE(w.picImage->pixmap().size(), QSize(30, 60));  // smaller than the box: kept as it is
+        QCOMPARE(w.picImage->pixmap().size(), QSize(30, 60)); // smaller than the box: kept as it is
         QVERIFY(!w.lblInfo->text().startsWith(QStringLiteral("A picture where")));
 
         const QString broken = home.file(QStringLiteral("broken.jpg"));
@@ -286,7 +300,7 @@ private slots:
         PrintOptionsWindow w;
         QList<BookOptions> printed;
         w.printBook = [&](const BookOptions& o) { printed << o; };
-        w.chkBookPrintOptions[7]->click();  // Auto unticked
+        w.chkBookPrintOptions[7]->click(); // Auto unticked
         w.cmdPrintStandardWith->click();
         w.cmdStandardWithout->click();
         QCOMPARE(printed.size(), 2);
@@ -294,7 +308,7 @@ private slots:
         QVERIFY(!printed[1].withSettings);
         QCOMPARE(printed[0].pageSize, SizeLetter);
         QCOMPARE(printed[0].fontSize, 10.0);
-        QCOMPARE(printed[0].topMargin, 2.0);   // the preset of 8.5'' X 11''
+        QCOMPARE(printed[0].topMargin, 2.0); // the preset of 8.5'' X 11''
         QCOMPARE(printed[0].leftMargin, 5.0);
         QVERIFY(printed[0].coverPage && printed[0].calendar && printed[0].index);
         QVERIFY(!printed[0].ticked(QStringLiteral("Auto")));

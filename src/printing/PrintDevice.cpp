@@ -76,7 +76,8 @@ void PrintDevice::setPdfOutput(const QString& path)
     }
     m_dpiX = p.logicalDpiX();
     m_dpiY = p.logicalDpiY();
-    m_metrics.reset();
+    m_measure = nullptr;
+    m_measures.clear();
 }
 
 int PrintDevice::orientation()
@@ -113,31 +114,49 @@ double PrintDevice::dpiY()
     return m_dpiY;
 }
 
-const QFontMetricsF& PrintDevice::metrics()
+PrintDevice::FontMeasure& PrintDevice::measure()
 {
+    auto sameFont = [this](const DrawState& f) {
+        return f.fontSize == state.fontSize && f.bold == state.bold && f.underline == state.underline
+               && f.fontName == state.fontName;
+    };
+    if (m_measure && sameFont(m_measure->font))
+        return *m_measure;
     QPrinter& p = printer();
-    const bool same = m_metrics && m_metricsState.fontName == state.fontName && m_metricsState.fontSize == state.fontSize
-                      && m_metricsState.bold == state.bold && m_metricsState.underline == state.underline;
-    if (!same) {
-        m_metrics.emplace(font(), &p);
-        m_metricsState = state;
+    m_measure = nullptr;
+    for (const auto& m : m_measures)
+        if (sameFont(m->font))
+            m_measure = m.get();
+    if (!m_measure) {
+        if (m_measures.size() >= 32)
+            m_measures.clear();
+        QFontMetricsF fm(font(), &p);
+        const double height = fm.height();
+        m_measures.push_back(std::make_unique<FontMeasure>(FontMeasure { state, fm, height, {} }));
+        m_measure = m_measures.back().get();
     }
-    return *m_metrics;
+    return *m_measure;
 }
 
 double PrintDevice::textWidth(const QString& text)
 {
-    const QFontMetricsF& fm = metrics();
-    double widest = 0;
-    for (const QString& line : text.split(QLatin1Char('\n')))
-        widest = std::max(widest, fm.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
-    return pixelsToUnits(widest, state.scaleMode, false, dpiX());
+    FontMeasure& m = measure();
+    auto known = m.widths.constFind(text);
+    if (known == m.widths.cend()) {
+        double widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, m.metrics.horizontalAdvance(QString(line).remove(QLatin1Char('\r'))));
+        if (m.widths.size() >= 20000)
+            m.widths.clear();
+        known = m.widths.insert(text, widest);
+    }
+    return pixelsToUnits(*known, state.scaleMode, false, dpiX());
 }
 
 double PrintDevice::textHeight(const QString& text)
 {
     const double lines = 1 + text.count(QLatin1Char('\n'));
-    return pixelsToUnits(metrics().height() * lines, state.scaleMode, true, dpiY());
+    return pixelsToUnits(measure().height * lines, state.scaleMode, true, dpiY());
 }
 
 double PrintDevice::scaleWidth()

@@ -5,10 +5,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QPainter;
 class QPrinter;
@@ -78,7 +80,6 @@ public:
 
 private:
     PrintDevice();
-    const QFontMetricsF& metrics();
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPrinter> m_job;
@@ -87,8 +88,18 @@ private:
     QString m_jobTarget;
     QString m_jobTemp;
     QString m_lastJobFile;
-    std::optional<QFontMetricsF> m_metrics;
-    DrawState m_metricsState;
+    // The measures of each font used since the printer was last set up: the booklet switches between a
+    // few fonts (bold and not) all the time and measures the same captions over and over, and shaping a
+    // text is the dearest part of recording.
+    struct FontMeasure {
+        DrawState font;  // only its font name, size, bold and underline count
+        QFontMetricsF metrics;
+        double height;                   // device pixels
+        QHash<QString, double> widths;   // device pixels, by text
+    };
+    FontMeasure& measure();
+    std::vector<std::unique_ptr<FontMeasure>> m_measures;
+    FontMeasure* m_measure = nullptr;
     double m_dpiX = 0;
     double m_dpiY = 0;
 };

@@ -4,6 +4,7 @@
 #include "Units.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 
 namespace Print {
@@ -36,6 +37,27 @@ double unitsToPixels(double units, int scaleMode, bool vertical, double deviceDp
 QString withQuotePlaceholder(QString text)
 {
     return text.replace(QLatin1Char('"'), QuotePlaceholder);
+}
+
+QString withCrLfBreaks(const QString& text)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QStringLiteral("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
 }
 
 QString withoutQuotePlaceholder(QString text)
@@ -106,7 +128,25 @@ double readNumber(QStringView text, qsizetype* consumed, bool* ok)
         *ok = digits;
     if (!digits)
         return 0.0;
-    return text.mid(begin, end - begin).toString().toDouble();
+    // The script's numbers are short and plain ASCII: read them without making a string.
+    const qsizetype length = end - begin;
+    if (length < 64) {
+        char ascii[64];
+        bool plain = true;
+        for (qsizetype k = 0; k < length; ++k) {
+            const char16_t c = text[begin + k].unicode();
+            plain = plain && c < 0x80;
+            ascii[k] = char(c);
+        }
+        const char* from = ascii;
+        if (plain && length > 0 && ascii[0] == '+')
+            ++from;
+        double value = 0;
+        const auto [ptr, ec] = std::from_chars(from, ascii + length, value);
+        if (plain && ec == std::errc() && ptr == ascii + length)
+            return value;
+    }
+    return text.mid(begin, length).toString().toDouble();
 }
 
 QColor PaletteColour(int index)

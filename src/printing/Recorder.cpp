@@ -51,11 +51,13 @@ void autoPageBreak()
     }
 }
 
-// LPRINT and RPRINT: one line per CR LF separated segment.
-void printSegments(const QString& keyword, const QString& original)
+// LPRINT and RPRINT: one line per CR LF separated segment. measureLast false: the caller moves to the
+// next line straight afterwards, so the width of the last segment would only be thrown away. (A segment
+// followed by CR LF is never measured: the position goes back to the left edge.)
+void printSegments(const QString& keyword, const QString& original, bool measureLast = true)
 {
     PrintDevice& p = Printer();
-    const QString text = withQuotePlaceholder(original);
+    const QString text = withQuotePlaceholder(withCrLfBreaks(original));
     qsizetype start = 0;
     while (true) {
         const qsizetype pair = text.indexOf(CrLf, start);
@@ -63,7 +65,8 @@ void printSegments(const QString& keyword, const QString& original)
         if (!segment.isEmpty()) {
             writeLine(keyword + QLatin1Char(' ') + pos(p.currentX, p.currentY) + QStringLiteral(", \"") + segment
                       + QLatin1Char('"'));
-            p.currentX += p.textWidth(segment);
+            if (pair < 0 && measureLast)
+                p.currentX += p.textWidth(segment);
             start += segment.size();
         }
         if (pair < 0)
@@ -140,16 +143,19 @@ void PreviewRPrint(const QString& text)
     printSegments(QStringLiteral("RPRINT"), text);
 }
 
-void PreviewCPrint(const QString& original)
+namespace {
+
+void centredPrint(const QString& original, bool measure)
 {
     PrintDevice& p = Printer();
-    const QString text = withQuotePlaceholder(original);
+    const QString text = withQuotePlaceholder(withCrLfBreaks(original));
     const qsizetype cr = text.indexOf(QLatin1Char('\r'));
     const QString shown = cr < 0 ? text : text.left(cr);
     writeLine(QStringLiteral("CPRINT ") + pos(p.currentX, p.currentY) + QStringLiteral(", \"") + shown
               + QLatin1Char('"'));
     if (!text.endsWith(CrLf)) {
-        p.currentX += p.textWidth(text) / 2;
+        if (measure)
+            p.currentX += p.textWidth(text) / 2;
     } else {
         p.currentX = 0;
         p.currentY += p.textHeight(QStringLiteral("A"));
@@ -157,22 +163,32 @@ void PreviewCPrint(const QString& original)
     autoPageBreak();
 }
 
+} // namespace
+
+void PreviewCPrint(const QString& original)
+{
+    centredPrint(original, true);
+}
+
 void PreviewAlignPrint(int x, const QString& justify, const QString& text, bool lineBreak)
 {
     Printer().currentX = x;
     const QString j = justify.toUpper();
+    // With a line break the position goes back to the left edge: where the text ended is not needed.
+    const bool measure = !lineBreak;
     if (j == QLatin1String("C"))
-        PreviewCPrint(text);
+        centredPrint(text, measure);
     else if (j == QLatin1String("L"))
-        PreviewLPrint(text);
-    else if (j == QLatin1String("R"))
-        PreviewRPrint(text);
+        printSegments(QStringLiteral("LPRINT"), text, measure);
+    else if (j == QLatin1String("R") && !text.isNull())
+        printSegments(QStringLiteral("RPRINT"), text, measure);
     if (lineBreak)
         PreviewLPrint(CrLf);
 }
 
-void PreviewWrapPrint(const QString& justify, int x, int width, const QString& text)
+void PreviewWrapPrint(const QString& justify, int x, int width, const QString& original)
 {
+    const QString text = withCrLfBreaks(original);
     const qsizetype w = std::max(1, width);
     qsizetype start = 0;
     while (start < text.size()) {

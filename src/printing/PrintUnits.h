@@ -28,6 +28,10 @@ inline constexpr QChar QuotePlaceholder = QChar(0xFF);
 QString withQuotePlaceholder(QString text);
 QString withoutQuotePlaceholder(QString text);
 
+// Line breaks as the recorder knows them: a lone LF or CR (as texts typed on this system hold) becomes
+// CR LF, so that no text ever carries a raw line end into the one-line-per-command script.
+QString withCrLfBreaks(const QString& text);
+
 // The shortest decimal form of a single-precision value: at most 7 significant digits, "." as the
 // decimal point, no thousands separators, no leading blank ("1440", "12.5", "0.3527778").
 QString formatNumber(double value);

@@ -117,13 +117,23 @@ private slots:
         QCOMPARE(withoutQuotePlaceholder(QStringLiteral("say \u00FFhi\u00FF")), QStringLiteral("say \"hi\""));
     }
 
+    void crLfSplitsLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CR LF") << QStringLiteral("ab\r\ncd");
+        // Texts typed on this system end their lines with LF alone: never a raw line end in the script.
+        QTest::newRow("LF alone") << QStringLiteral("ab\ncd");
+        QTest::newRow("CR alone") << QStringLiteral("ab\rcd");
+    }
+
     void crLfSplitsLines()
     {
+        QFETCH(QString, text);
         ScriptFolder folder;
         PreviewScaleMode(1);
         PreviewCurrentX(300);
         PreviewCurrentY(500);
-        PreviewLPrint(QStringLiteral("ab\r\ncd"));
+        PreviewLPrint(text);
         const double h = PreviewTextHeight(QStringLiteral("A"));
         QCOMPARE(PreviewGetCurrentX(), PreviewTextWidth(QStringLiteral("cd")));
         QCOMPARE(PreviewGetCurrentY(), 500 + h);
@@ -180,6 +190,8 @@ private slots:
         QTest::newRow("paragraph break leaves no empty line")
             << 20 << QStringLiteral("first line\r\n\r\nsecond")
             << QStringList{QStringLiteral("first line"), QStringLiteral("second")};
+        QTest::newRow("LF line ends") << 20 << QStringLiteral("12 High Street\nSpringfield")
+                                      << QStringList{QStringLiteral("12 High Street"), QStringLiteral("Springfield")};
         QTest::newRow("long word cut at the width, nothing lost")
             << 10 << QStringLiteral("abcdefghijklmnopqrstuvwxy z")
             << QStringList{QStringLiteral("abcdefghij"), QStringLiteral("klmnopqrst"), QStringLiteral("uvwxy z")};

@@ -60,10 +60,23 @@ bool readScriptLine(QFile& file, QString& line)
 {
     if (file.atEnd())
         return false;
-    const QByteArray bytes = file.readLine();
-    if (bytes.isEmpty())
+    // Read into one buffer kept from line to line (a script has hundreds of thousands of lines).
+    thread_local QByteArray buffer(4096, Qt::Uninitialized);
+    qint64 total = 0;
+    while (true) {
+        const qint64 room = buffer.size() - total;
+        const qint64 n = file.readLine(buffer.data() + total, room);
+        if (n <= 0)
+            break;
+        total += n;
+        // Stop at the line end, or at the end of the file; only a line longer than the buffer goes on.
+        if (buffer.at(total - 1) == '\n' || n < room - 1)
+            break;
+        buffer.resize(buffer.size() * 2);
+    }
+    if (total == 0)
         return false;
-    line = QString::fromUtf8(bytes).trimmed();
+    line = QString::fromUtf8(buffer.constData(), total).trimmed();
     return true;
 }
 

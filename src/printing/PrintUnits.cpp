@@ -69,6 +69,9 @@ QString formatNumber(double value)
 {
     if (!std::isfinite(value))
         return QStringLiteral("0");
+    // Whole numbers below 10^7 (most positions in twips) read the same in both forms.
+    if (std::fabs(value) < 1e7 && value == std::trunc(value))
+        return QString::number(qint64(value));
     // Single precision keeps 7 significant digits.
     QString text = QString::number(value, 'g', 7);
     if (text.contains(QLatin1Char('e'))) {

@@ -56,11 +56,12 @@ Word commandWord(QStringView line)
 }
 
 // Reads one line of the script without its line end and surrounding blanks. False at the end.
-bool readScriptLine(QFile& file, QString& line)
+// The bytes of one line of the script, line end included, in a buffer kept from line to line (a script
+// has hundreds of thousands of lines). False at the end.
+bool readScriptBytes(QFile& file, QByteArrayView& bytes)
 {
     if (file.atEnd())
         return false;
-    // Read into one buffer kept from line to line (a script has hundreds of thousands of lines).
     thread_local QByteArray buffer(4096, Qt::Uninitialized);
     qint64 total = 0;
     while (true) {
@@ -76,8 +77,24 @@ bool readScriptLine(QFile& file, QString& line)
     }
     if (total == 0)
         return false;
-    line = QString::fromUtf8(buffer.constData(), total).trimmed();
+    bytes = QByteArrayView(buffer.constData(), total);
     return true;
+}
+
+bool readScriptLine(QFile& file, QString& line)
+{
+    QByteArrayView bytes;
+    if (!readScriptBytes(file, bytes))
+        return false;
+    line = QString::fromUtf8(bytes).trimmed();
+    return true;
+}
+
+// A text or line command, written as the recorder writes them: nothing the page index needs.
+bool isDrawingLine(QByteArrayView bytes)
+{
+    return bytes.startsWith("LPRINT ") || bytes.startsWith("LINE ") || bytes.startsWith("CPRINT ")
+           || bytes.startsWith("RPRINT ");
 }
 
 bool isComment(const QString& line)
@@ -784,8 +801,12 @@ bool PreviewOpenScript(const QString& scriptName, QString* error)
     pl.pages.push_back(current);
     qint64 lineNo = 0;
     QString line;
-    while (readScriptLine(pl.script, line)) {
+    QByteArrayView bytes;
+    while (readScriptBytes(pl.script, bytes)) {
         ++lineNo;
+        if (isDrawingLine(bytes))
+            continue;
+        line = QString::fromUtf8(bytes).trimmed();
         if (isComment(line))
             continue;
         const Word w = commandWord(line);

@@ -21,7 +21,8 @@ PreviewRecorder& rec()
     return previewRecorder();
 }
 
-void writeLine(const QString& line)
+// Writes one line given in UTF-8, without its line end.
+void writeBytes(QByteArray& bytes)
 {
     PreviewRecorder& r = rec();
     if (!r.file)
@@ -30,15 +31,37 @@ void writeLine(const QString& line)
         r.writeFailed = true;  // reported once, by PreviewEndDoc
         return;
     }
-    QByteArray bytes = line.toUtf8();
     bytes.append("\r\n", 2);
     if (r.file->write(bytes) != bytes.size())
         r.writeFailed = true;
 }
 
-QString pos(double x, double y)
+void writeLine(const QString& line)
 {
-    return formatNumber(x) + QLatin1Char(',') + formatNumber(y);
+    QByteArray bytes = line.toUtf8();
+    writeBytes(bytes);
+}
+
+void appendPos(QByteArray& bytes, double x, double y)
+{
+    bytes.append(formatNumber(x).toLatin1());
+    bytes.append(',');
+    bytes.append(formatNumber(y).toLatin1());
+}
+
+// A text command: keyword x,y, "text" (the text already with its quote placeholders). The line is put
+// together in UTF-8 straight away: the recorder writes hundreds of thousands of them.
+void writeTextLine(const char* keyword, double x, double y, QStringView text)
+{
+    QByteArray bytes;
+    bytes.reserve(40 + text.size() * 3);
+    bytes.append(keyword);
+    bytes.append(' ');
+    appendPos(bytes, x, y);
+    bytes.append(", \"");
+    bytes.append(text.toUtf8());
+    bytes.append('"');
+    writeBytes(bytes);
 }
 
 void autoPageBreak()
@@ -54,7 +77,7 @@ void autoPageBreak()
 // LPRINT and RPRINT: one line per CR LF separated segment. measureLast false: the caller moves to the
 // next line straight afterwards, so the width of the last segment would only be thrown away. (A segment
 // followed by CR LF is never measured: the position goes back to the left edge.)
-void printSegments(const QString& keyword, const QString& original, bool measureLast = true)
+void printSegments(const char* keyword, const QString& original, bool measureLast = true)
 {
     PrintDevice& p = Printer();
     const QString text = withQuotePlaceholder(withCrLfBreaks(original));
@@ -63,8 +86,7 @@ void printSegments(const QString& keyword, const QString& original, bool measure
         const qsizetype pair = text.indexOf(CrLf, start);
         const QString segment = text.mid(start, (pair < 0 ? text.size() : pair) - start);
         if (!segment.isEmpty()) {
-            writeLine(keyword + QLatin1Char(' ') + pos(p.currentX, p.currentY) + QStringLiteral(", \"") + segment
-                      + QLatin1Char('"'));
+            writeTextLine(keyword, p.currentX, p.currentY, segment);
             if (pair < 0 && measureLast)
                 p.currentX += p.textWidth(segment);
             start += segment.size();
@@ -133,14 +155,14 @@ void PreviewBegin()
 
 void PreviewLPrint(const QString& text)
 {
-    printSegments(QStringLiteral("LPRINT"), text);
+    printSegments("LPRINT", text);
 }
 
 void PreviewRPrint(const QString& text)
 {
     if (text.isNull())
         return;
-    printSegments(QStringLiteral("RPRINT"), text);
+    printSegments("RPRINT", text);
 }
 
 namespace {
@@ -151,8 +173,7 @@ void centredPrint(const QString& original, bool measure)
     const QString text = withQuotePlaceholder(withCrLfBreaks(original));
     const qsizetype cr = text.indexOf(QLatin1Char('\r'));
     const QString shown = cr < 0 ? text : text.left(cr);
-    writeLine(QStringLiteral("CPRINT ") + pos(p.currentX, p.currentY) + QStringLiteral(", \"") + shown
-              + QLatin1Char('"'));
+    writeTextLine("CPRINT", p.currentX, p.currentY, shown);
     if (!text.endsWith(CrLf)) {
         if (measure)
             p.currentX += p.textWidth(text) / 2;
@@ -179,9 +200,9 @@ void PreviewAlignPrint(int x, const QString& justify, const QString& text, bool 
     if (j == QLatin1String("C"))
         centredPrint(text, measure);
     else if (j == QLatin1String("L"))
-        printSegments(QStringLiteral("LPRINT"), text, measure);
+        printSegments("LPRINT", text, measure);
     else if (j == QLatin1String("R") && !text.isNull())
-        printSegments(QStringLiteral("RPRINT"), text, measure);
+        printSegments("RPRINT", text, measure);
     if (lineBreak)
         PreviewLPrint(CrLf);
 }
@@ -224,8 +245,19 @@ void PreviewLine(double x1, double y1, const QString& step, double x2, double y2
                  const QString& box)
 {
     const QString s = step.toUpper();
-    writeLine(QStringLiteral("LINE (") + pos(x1, y1) + QStringLiteral(")-") + s + QLatin1Char('(') + pos(x2, y2)
-              + QStringLiteral("),") + colour + QLatin1Char(',') + box);
+    QByteArray bytes;
+    bytes.reserve(64);
+    bytes.append("LINE (");
+    appendPos(bytes, x1, y1);
+    bytes.append(")-");
+    bytes.append(s.toUtf8());
+    bytes.append('(');
+    appendPos(bytes, x2, y2);
+    bytes.append("),");
+    bytes.append(colour.toUtf8());
+    bytes.append(',');
+    bytes.append(box.toUtf8());
+    writeBytes(bytes);
     PrintDevice& p = Printer();
     if (s.isEmpty()) {
         p.currentX = x2;

@@ -101,6 +101,14 @@ double floorCopy(const QString& path)
     return t.nsecsElapsed() / 1e6;
 }
 
+QElapsedTimer g_stepTimer;
+QStringList g_steps;
+
+void recordStep(const char* step)
+{
+    g_steps << QStringLiteral("%1 at %2 ms").arg(QLatin1String(step)).arg(g_stepTimer.nsecsElapsed() / 1e6, 0, 'f', 1);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -124,7 +132,11 @@ int main(int argc, char** argv)
         QFile::copy(templ, D);
         QElapsedTimer t;
         t.start();
+        g_steps.clear();
+        g_stepTimer.start();
+        setUpgradeStepHook(recordStep);
         const UpgradeResult result = UpgradeRecordsDatabase(D, 9);
+        setUpgradeStepHook(nullptr);
         const double ms = t.nsecsElapsed() / 1e6;
         if (result != UpgradeResult::Rebuilt || DatabaseVersion(D) != 9 || !prompt.questions().isEmpty())
             qFatal("the upgrade did not complete");
@@ -134,7 +146,8 @@ int main(int argc, char** argv)
         QFile::remove(F);
         QFile::copy(templ, F);
         floorBest = std::min(floorBest, floorCopy(F));
-        std::printf("run %d: upgrade %.1f ms, floor %.1f ms\n", r + 1, ms, floorBest);
+        std::printf("run %d: upgrade %.1f ms (%s), floor %.1f ms\n", r + 1, ms, qPrintable(g_steps.join(", ")),
+                    floorBest);
     }
     std::printf("UpgradeRecordsDatabase (best of %d): %.1f ms\n", runs, upgradeBest);
     std::printf("floor, INSERT INTO ... SELECT per table (best of %d): %.1f ms\n", runs, floorBest);

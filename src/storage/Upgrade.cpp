@@ -215,6 +215,10 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                 });
             }
             QSqlDatabase& db = work->db();
+            // W is a scratch copy: a crash loses only W, and D is replaced by a synced copy of it at the end,
+            // so its own journal and syncs buy nothing.
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF"));
             const QList<TableDef> schema = config.schema();
             steps.run([&] {
                 BeforeUpdate(db, V, T);

@@ -250,9 +250,9 @@ bool IndexesDiffer(const QList<IndexDef>& a, const QList<IndexDef>& b, bool comp
     return false;
 }
 
-bool TableChanged(QSqlDatabase& db, const TableDef& def)
+bool TableChanged(QSqlDatabase& db, const TableDef& def, const QString& existing)
 {
-    const TableDef old = readTableDef(db, def.name + QStringLiteral("$$"));
+    const TableDef old = readTableDef(db, existing.isEmpty() ? def.name + QStringLiteral("$$") : existing);
     return FieldsDiffer(old.fields, def.fields) || FieldsDiffer(def.fields, old.fields, true) ||
            IndexesDiffer(def.indexes, old.indexes) || IndexesDiffer(old.indexes, def.indexes, true);
 }
@@ -406,18 +406,24 @@ bool CopyTableData(QSqlDatabase& db, const TableDef& def)
     if (map.isEmpty() || map.first().name.trimmed().isEmpty())
         return true;
 
-    QStringList cols;
-    bool identity = true;
+    QStringList cols, values;
+    bool inSql = true;
     for (const FieldMapEntry& e : map) {
-        cols << quoteName(e.name);
-        // A value passes unchanged when type and size agree and an empty text may stay empty.
-        if (e.oldType != e.newType || e.oldSize != e.newSize || (isTextType(e.newType) && !e.allowZeroLength))
-            identity = false;
+        const QString col = quoteName(e.name);
+        cols << col;
+        // When type and size agree a value passes unchanged, except an empty text where the field refuses
+        // one: it becomes a blank, as ConvertFieldValue does. Any other conversion is done row by row below.
+        if (e.oldType != e.newType || e.oldSize != e.newSize)
+            inSql = false;
+        else if (isTextType(e.newType) && !e.allowZeroLength)
+            values << QStringLiteral("CASE WHEN length(%1) = 0 THEN ' ' ELSE %1 END").arg(col);
+        else
+            values << col;
     }
     const QString colList = cols.join(QStringLiteral(", "));
-    if (identity) {
-        execOrThrow(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
-                            .arg(quoteName(def.name), colList, quoteName(oldName)));
+    if (inSql) {
+        execOrThrow(db, QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4 ORDER BY rowid")
+                            .arg(quoteName(def.name), colList, values.join(QStringLiteral(", ")), quoteName(oldName)));
         return true;
     }
 

@@ -46,8 +46,8 @@ QStringList userTables(QSqlDatabase& db);
 
 bool FieldsDiffer(const QList<FieldDef>& a, const QList<FieldDef>& b, bool compare = false);
 bool IndexesDiffer(const QList<IndexDef>& a, const QList<IndexDef>& b, bool compare = false);
-// True when `def` differs from the table named its name followed by "$$".
-bool TableChanged(QSqlDatabase& db, const TableDef& def);
+// True when `def` differs from the table named its name followed by "$$" (or from the table `existing`).
+bool TableChanged(QSqlDatabase& db, const TableDef& def, const QString& existing = {});
 
 struct FieldMapEntry {
     QString name;

@@ -13,6 +13,9 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <functional>
 #include <optional>
 
@@ -116,6 +119,21 @@ void copyOrThrow(const QString& from, const QString& to)
     }
 }
 
+// Renames the synced work copy over D when both live on the same file system, giving it D's permissions;
+// false when it cannot (the caller then copies it beside D and renames that).
+bool moveOver(const QString& from, const QString& to)
+{
+    struct stat source {}, folder {}, target {};
+    if (QFileInfo(to).isSymLink() || ::stat(QFile::encodeName(from).constData(), &source) != 0 ||
+        ::stat(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), &folder) != 0 ||
+        source.st_dev != folder.st_dev)
+        return false;
+    const mode_t mode = ::stat(QFile::encodeName(to).constData(), &target) == 0 ? (target.st_mode & 07777) : 0644;
+    if (::chmod(QFile::encodeName(from).constData(), mode) != 0)
+        return false;
+    return renameOver(from, to);
+}
+
 void removeWithCompanions(const QString& path)
 {
     QFile::remove(path);
@@ -124,7 +142,7 @@ void removeWithCompanions(const QString& path)
     QFile::remove(path + QStringLiteral("-shm"));
 }
 
-// VACUUM INTO `target` from `source`, then syncs the copy and checks it.
+// VACUUM INTO `target` from `source`, then syncs the copy.
 void compactInto(const QString& source, const QString& target)
 {
     DbConnection conn(source, DbConnection::ReadOnly);
@@ -137,6 +155,47 @@ void compactInto(const QString& source, const QString& target)
         throw DbError::fromSql(q.lastError());
     conn.close();
     syncPath(target);
+}
+
+DbError sqliteError(sqlite3* db, int code)
+{
+    const int primary = code & 0xff;
+    const bool inUse = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PERM ||
+                       primary == SQLITE_READONLY;
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    DbError e = DbError::make(inUse ? DbError::InUse : code, text);
+    e.collection.prepend({QStringLiteral("SQLite"), code, text});
+    return e;
+}
+
+// The work copy: D's pages copied into W as one consistent snapshot (SQLite's online backup), without
+// syncs, as W is scratch. The rebuild leaves free pages in W anyway; the file is compacted once, after
+// the upgrade, by CompactDatabaseFile.
+void copyIntoWorkCopy(const QString& source, const QString& target)
+{
+    DbConnection conn(source, DbConnection::ReadOnly);
+    if (!conn.isOpen())
+        throw DbError::fromSql(conn.lastError());
+    sqlite3* to = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_exec(to, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", conn.handle(), "main")) {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc == SQLITE_DONE)
+                rc = finished;
+        } else {
+            rc = sqlite3_errcode(to);
+        }
+    }
+    if (rc != SQLITE_OK) {
+        const DbError e = sqliteError(to, rc);
+        sqlite3_close(to);
+        throw e;
+    }
+    sqlite3_close(to);
 }
 
 bool integrityOk(const QString& path)
@@ -195,8 +254,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                 steps.run([&] { copyOrThrow(D, B); });
                 step("backed-up");
                 removeWithCompanions(W);
-                steps.run([&] { compactInto(D, W); });
-                step("compacted");
+                steps.run([&] { copyIntoWorkCopy(D, W); });
+                step("copied");
                 steps.run([&] {
                     work.emplace(W);
                     if (!work->isOpen())
@@ -222,6 +281,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             const QList<TableDef> schema = config.schema();
             steps.run([&] {
                 BeforeUpdate(db, V, T);
+                // A step run again after Retry starts from the work copy as it was before it.
+                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
                 execOrThrow(db, QStringLiteral("BEGIN"));
                 // Stored queries are views here.
                 QSqlQuery views(db);
@@ -234,39 +295,36 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                     execOrThrow(db, QStringLiteral("DROP VIEW %1").arg(quoteName(v)));
 
                 const QStringList oldNames = userTables(db);
-                for (const QString& name : oldNames)
-                    execOrThrow(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2")
-                                        .arg(quoteName(name), quoteName(name + QStringLiteral("$$"))));
-
                 if (present) {
+                    // A table that is no longer in the schema (the old version table too) goes.
                     for (const QString& name : oldNames) {
                         const bool kept = std::any_of(schema.begin(), schema.end(),
                                                       [&](const TableDef& t) { return t.name == name; });
                         if (!kept)
-                            execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(quoteName(name + "$$")));
+                            execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(quoteName(name)));
                     }
                     const QStringList remaining = userTables(db);
                     QList<bool> changed, old;
                     for (const TableDef& t : schema) {
-                        const QString oldName = t.name + QStringLiteral("$$");
-                        const bool found = std::any_of(remaining.begin(), remaining.end(), [&](const QString& n) {
-                            return n.compare(oldName, Qt::CaseInsensitive) == 0;
+                        const auto found = std::find_if(remaining.begin(), remaining.end(), [&](const QString& n) {
+                            return n.compare(t.name, Qt::CaseInsensitive) == 0;
                         });
-                        old << found;
-                        changed << (!found || TableChanged(db, t));
+                        old << (found != remaining.end());
+                        changed << (found == remaining.end() || TableChanged(db, t, *found));
                     }
+                    // A changed table is set aside as its name followed by "$$", built anew and given the old
+                    // rows; an unchanged one stays as it is, with its rows, under its own name.
                     for (int i = 0; i < schema.size(); ++i) {
+                        if (!changed.at(i))
+                            continue;
                         const TableDef& t = schema.at(i);
                         const QString oldName = quoteName(t.name + QStringLiteral("$$"));
-                        if (changed.at(i)) {
-                            buildTable(db, t);
-                            if (old.at(i)) {
-                                CopyTableData(db, t);
-                                execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(oldName));
-                            }
-                        } else {
-                            execOrThrow(db,
-                                        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(oldName, quoteName(t.name)));
+                        if (old.at(i))
+                            execOrThrow(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(t.name), oldName));
+                        buildTable(db, t);
+                        if (old.at(i)) {
+                            CopyTableData(db, t);
+                            execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(oldName));
                         }
                     }
                 } else {
@@ -288,7 +346,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             steps.run([&] {
                 if (QFileInfo::exists(D + QStringLiteral("-journal")))
                     throw DbError::make(DbError::InUse, kInUseText);
-                copyOrThrow(W, D);
+                if (!moveOver(W, D))
+                    copyOrThrow(W, D);
             });
             step("replaced");
             SetDatabaseVersion(D, T);

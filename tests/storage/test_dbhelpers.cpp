@@ -135,6 +135,41 @@ private slots:
         QCOMPARE(q.value(2).toInt(), 0);
     }
 
+    // A table that only gained a field is copied in one statement; the values must come out as the
+    // row-by-row conversion gives them (an empty text becomes a blank where the field refuses one).
+    void copyWithAddedFieldKeepsValues()
+    {
+        TestHome home;
+        DbConnection c(home.file("t.db"), DbConnection::ReadWriteCreate);
+        QSqlDatabase& db = c.db();
+        fixtures::exec(db, "CREATE TABLE [T$$] ([ID] INTEGER PRIMARY KEY AUTOINCREMENT, [NAME] TEXT(50), "
+                           "[MEMO] TEXT(20), [N] INTEGER)");
+        fixtures::exec(db, "INSERT INTO [T$$] (ID, NAME, MEMO, N) VALUES (3, '', '', 1), (7, NULL, 'm', NULL), "
+                           "(9, '  x ', '   ', 2), (12, 5, x'', 3)");
+        TableDef def;
+        def.name = "T";
+        AddCounterField(def, "ID");
+        AddTextField(def, "NAME", 50);
+        def.fields.last().allowZeroLength = false;
+        AddTextField(def, "MEMO", 20);
+        AddLongField(def, "N");
+        AddLongField(def, "ADDED");
+        fixtures::exec(db, createTableSql(def));
+        QVERIFY(CopyTableData(db, def));
+        QSqlQuery q(db);
+        QVERIFY(q.exec("SELECT ID, NAME, typeof(NAME), MEMO, N FROM T ORDER BY ID"));
+        const QList<QStringList> expected = {{"3", " ", "text", "", "1"},
+                                             {"7", "", "null", "m", ""},
+                                             {"9", "  x ", "text", "   ", "2"},
+                                             {"12", "5", "text", "", "3"}};
+        for (const QStringList& row : expected) {
+            QVERIFY(q.next());
+            for (int i = 0; i < row.size(); ++i)
+                QCOMPARE(q.value(i).toString(), row.at(i));
+        }
+        QVERIFY(!q.next());
+    }
+
     void unchangedTableIsNotChanged()
     {
         TestHome home;

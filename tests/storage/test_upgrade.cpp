@@ -91,8 +91,11 @@ private slots:
         ScriptedPrompt prompt;
         fixtures::makeVersion8(Ostrel::DataPath, 5, 4, 3);
         const QByteArray before = fixtures::readBytes(Ostrel::DataPath);
+        const auto permissions = QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;  // 0640
+        QVERIFY(QFile::setPermissions(Ostrel::DataPath, permissions | QFile::ReadOwner | QFile::WriteOwner));
         QCOMPARE(UpgradeRecordsDatabase(Ostrel::DataPath, 9), UpgradeResult::Rebuilt);
         QVERIFY(prompt.questions().isEmpty());
+        QCOMPARE(QFile::permissions(Ostrel::DataPath) & 0x0fff, permissions);  // the rebuilt file keeps them
         QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
         QVERIFY(hasField(Ostrel::DataPath, "Address", "CELLPHONE"));
         QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 5);

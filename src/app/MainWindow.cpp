@@ -472,13 +472,16 @@ QList<QMdiSubWindow*> MainWindow::recordScreens() const
     return list;
 }
 
-void MainWindow::closeRecordScreen(QMdiSubWindow* sub)
+bool MainWindow::closeRecordScreen(QMdiSubWindow* sub)
 {
     QPointer<QMdiSubWindow> guard(sub);
     // Closing runs the screen's own close handling (saving its edits); a screen that refuses to
-    // close stays open.
-    if (sub->close() && guard)
+    // close (its edits could not be saved and the user keeps them) stays open.
+    if (!sub->close())
+        return false;
+    if (guard)
         delete guard.data();
+    return true;
 }
 
 void MainWindow::OpenSelection()
@@ -490,7 +493,12 @@ void MainWindow::OpenSelection()
     }
     for (const char* word : ScreenCloseOrder)
         if (QMdiSubWindow* sub = recordScreen(QString::fromLatin1(word)))
-            closeRecordScreen(sub);
+            if (!closeRecordScreen(sub)) {
+                // The open screen keeps its unsaved edits on view, and stays the selection.
+                Ostrel::CurrentSelection = QString::fromLatin1(word);
+                DisplayCaption();
+                return;
+            }
     QCoreApplication::processEvents();
 
     // A closing screen may have cleared the selection.
@@ -788,16 +796,22 @@ void MainWindow::changeEvent(QEvent* event)
 void MainWindow::closeEvent(QCloseEvent* event)
 {
     closeTool(Tool::Navigator);
+    bool closed = true;
     if (QMdiSubWindow* sub = recordScreen(QStringLiteral("QuickReference")))
-        closeRecordScreen(sub);
+        closed = closeRecordScreen(sub) && closed;
     if (QMdiSubWindow* sub = recordScreen(QStringLiteral("DatesByMonth")))
-        closeRecordScreen(sub);
+        closed = closeRecordScreen(sub) && closed;
     closeTool(Tool::Calculator);
     closeTool(Tool::Calendar);
     // Every other open window closes too, so each record screen saves its edits and the notes
     // are written back.
     for (QMdiSubWindow* sub : recordScreens())
-        closeRecordScreen(sub);
+        closed = closeRecordScreen(sub) && closed;
+    if (!closed) {
+        // A screen whose edits could not be saved, kept open by the user: the program stays running.
+        event->ignore();
+        return;
+    }
     closeTool(Tool::Jotter);
     closeTool(Tool::BookletOptions);
     for (QWidget* child : findChildren<InfoWindow*>())

@@ -121,7 +121,7 @@ private:
     void repaintToolbar();
     void setBackColour(const QColor& colour);
     bool showBackgroundPicture(const QString& path);
-    void closeRecordScreen(QMdiSubWindow* sub);
+    bool closeRecordScreen(QMdiSubWindow* sub);
     void startWordProcessor();
 
     std::map<Tool, ToolEntry> m_tools;

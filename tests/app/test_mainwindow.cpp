@@ -44,6 +44,7 @@ namespace {
 // A stand-in record screen with the close rule of the Dates by Month and Quick Reference screens:
 // closing while the selection names it clears the selection.
 QStringList g_closed; // what closed, in order
+bool g_refuseClose = false; // screens refuse to close, as one does whose edits cannot be saved and are kept
 
 class DummyScreen : public QWidget {
 public:
@@ -56,6 +57,10 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
+        if (g_refuseClose) {
+            event->ignore();
+            return;
+        }
         if ((m_word == QLatin1String("DatesByMonth") || m_word == QLatin1String("QuickReference"))
             && Ostrel::CurrentSelection == m_word)
             Ostrel::CurrentSelection.clear();
@@ -615,6 +620,23 @@ private slots:
         QFile notes(InfoWindow::notesFile());
         QVERIFY(notes.open(QIODevice::ReadOnly));
         QVERIFY(notes.readAll().contains("Gas meter under the stairs"));
+    }
+
+    void aScreenThatStaysOpenKeepsTheProgramRunning()
+    {
+        window().selectCategory(QStringLiteral("Bankcards"));
+        QCOMPARE(openWord(), QStringLiteral("Bankcards"));
+        g_refuseClose = true;
+        window().selectCategory(QStringLiteral("Restaurants"));
+        QCOMPARE(openWord(), QStringLiteral("Bankcards"));  // no second screen beside the one kept open
+        QCOMPARE(window().recordScreens().size(), 1);
+        QCOMPARE(Ostrel::CurrentSelection, QStringLiteral("Bankcards"));
+        QVERIFY(!window().close());
+        QVERIFY(window().isVisible());
+        QCOMPARE(openWord(), QStringLiteral("Bankcards"));
+        g_refuseClose = false;
+        QVERIFY(window().close());
+        QVERIFY(window().recordScreens().isEmpty());
     }
 
     void renderedWindow()

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "ProgramFolder.h"
+#include "Prompt.h"
 #include "TextFormatMenu.h"
 #include "Units.h"
 
@@ -11,6 +12,7 @@
 #endif
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -74,16 +76,16 @@ void InfoWindow::loadNotes()
     m_rtb1->document()->setModified(false);
 }
 
-bool InfoWindow::saveNotes()
+bool InfoWindow::saveNotes(QString* error)
 {
     if (m_loadFailed && !m_rtb1->document()->isModified())
         return true; // never replace notes we could not read with an empty text
     QSaveFile file(notesFile());
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || file.write(m_rtb1->toHtml().toUtf8()) < 0 || !file.commit()) {
+        if (error)
+            *error = file.errorString();
         return false;
-    file.write(m_rtb1->toHtml().toUtf8());
-    if (!file.commit())
-        return false;
+    }
     m_loadFailed = false;
     m_rtb1->document()->setModified(false);
     return true;
@@ -106,7 +108,15 @@ void InfoWindow::placeOver(QWidget* mainWindow, QWidget* leftPanel)
 
 void InfoWindow::closeEvent(QCloseEvent* event)
 {
-    saveNotes();
+    QString why;
+    if (!saveNotes(&why)
+        && ask(QStringLiteral("The notes could not be saved to %1:\n%2\n\nClose the notes anyway and lose the changes?")
+                   .arg(QDir::toNativeSeparators(notesFile()), why),
+               PromptButtons::YesNo, PromptIcon::Exclamation)
+            != PromptAnswer::Yes) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

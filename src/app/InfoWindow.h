@@ -20,7 +20,8 @@ public:
     // nothing and is then only written over when the user has changed the text.
     void loadNotes();
     // Saves the text as rich text, atomically. Returns false when the file could not be written.
-    bool saveNotes();
+    // Writes the notes file; false (with the reason in `error`) when it cannot be written.
+    bool saveNotes(QString* error = nullptr);
 
     // Sizes and places the window over the part of `mainWindow` right of `leftPanel`.
     void placeOver(QWidget* mainWindow, QWidget* leftPanel);

@@ -815,6 +815,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
     closeTool(Tool::Jotter);
     closeTool(Tool::BookletOptions);
     for (QWidget* child : findChildren<InfoWindow*>())
-        child->close();
+        if (!child->close()) {
+            event->ignore();  // notes that could not be saved, kept on view by the user
+            return;
+        }
     event->accept();
 }

@@ -56,11 +56,12 @@ SeedResult seedServices(const QString& databasePath)
         return result;
     }
     int added = 0;
+    bool ok = true;
     {
         QSqlQuery find(db);
         QSqlQuery insert(db);
         find.setForwardOnly(true);
-        bool ok = find.prepare(QStringLiteral("SELECT 1 FROM [SERVICES] WHERE UCASE$([SERVICE]) = ? LIMIT 1"))
+        ok = find.prepare(QStringLiteral("SELECT 1 FROM [SERVICES] WHERE UCASE$([SERVICE]) = ? LIMIT 1"))
             && insert.prepare(QStringLiteral("INSERT INTO [SERVICES] ([SERVICE]) VALUES (?)"));
         for (const QString& service : presetServices()) {
             if (!ok)
@@ -87,9 +88,11 @@ SeedResult seedServices(const QString& databasePath)
                 result.error = db.lastError().text();
         }
     }
-    if (!result.error.isEmpty() || !db.commit()) {
-        if (result.error.isEmpty())
+    if (!ok || !db.commit()) {
+        if (result.error.trimmed().isEmpty())
             result.error = db.lastError().text();
+        if (result.error.trimmed().isEmpty())
+            result.error = QStringLiteral("The services could not be written to the database.");
         db.rollback();
         return result;
     }

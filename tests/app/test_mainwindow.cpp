@@ -546,6 +546,26 @@ private slots:
         QVERIFY(QDir().rmdir(path));
     }
 
+    void notesThatCannotBeWrittenAreNotLostSilently()
+    {
+        const QString path = InfoWindow::notesFile();
+        QFile::remove(path);
+        QVERIFY(QDir().mkpath(path)); // the notes file cannot be written
+        ScriptedPrompt prompt;
+        {
+            InfoWindow info;
+            info.show();
+            QTest::keyClicks(info.editor(), QStringLiteral("Stopcock behind the boiler"));
+            prompt.setNextAnswers({ PromptAnswer::No, PromptAnswer::Yes });
+            QVERIFY(!info.close()); // No: the notes stay on view
+            QCOMPARE(prompt.questions().size(), 1);
+            QVERIFY(prompt.questions().first().text.startsWith(QStringLiteral("The notes could not be saved to ")));
+            QVERIFY(info.isVisible());
+            QVERIFY(info.close()); // Yes: closed without them
+        }
+        QVERIFY(QDir().rmdir(path));
+    }
+
     void realScreensFollowTheToolbar()
     {
 #ifndef HAVE_RECORD_SCREENS

@@ -5,6 +5,7 @@
 
 #include <QByteArrayList>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -152,6 +153,10 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
     bool exists = false;
     bool crlf = false;
     QByteArrayList lines = readLines(file, &exists, &crlf);
+    // A settings file that is there but cannot be read (no permission, a folder of that name) is never
+    // replaced by one holding only this key.
+    if (!exists && QFileInfo::exists(file))
+        return false;
 
     int sectionLine = -1;
     int lastInSection = -1;  // last non-blank line of the section

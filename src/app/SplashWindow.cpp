@@ -57,7 +57,9 @@ SplashWindow::SplashWindow(QWidget* parent)
     }
     ROUND_FORM(this, 12, 1, 1);
 
-    m_timer.setInterval(1);
+    // 75 ticks of 13 ms keep the splash up for about a second (a timer here really ticks every 1 ms).
+    m_timer.setInterval(13);
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
 }
 

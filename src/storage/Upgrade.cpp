@@ -452,14 +452,9 @@ UpgradeResult UpgradePasswordsDatabase(const QString& path, int targetVersion)
 
 void CompactDatabaseFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return;
-    try {
-        (void)RepairDatabase(path);
-    } catch (const DbError&) {
-        return;
-    }
-    if (!QFileInfo(path).isFile())
+    // A file that does not pass its check is left as it is: it runs after an upgrade whatever its result,
+    // also when the user declined to recreate a damaged database, which must then stay where it was.
+    if (!QFileInfo(path).isFile() || !integrityOk(path))
         return;
     const QString newDb = programFile(QStringLiteral("NEWDB.MDB"));
     removeWithCompanions(newDb);

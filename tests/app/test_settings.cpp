@@ -1,3 +1,4 @@
+#include <QDir>
 #include "Globals.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -95,6 +96,17 @@ private slots:
     {
         TestHome home;
         QVERIFY(!WriteSetting(home.file("nowhere/OL.ini"), "Settings", "A", "1"));
+    }
+
+    // A settings file that cannot be read is not replaced by one holding only the key written.
+    void unreadableFileIsNotReplaced()
+    {
+        TestHome home;
+        const QString path = home.file("OL.ini");
+        QVERIFY(QDir().mkpath(path));  // there, but not a file that can be read
+        QCOMPARE(ReadSetting(path, "Settings", "A", "default"), QString("default"));
+        QVERIFY(!WriteSetting(path, "Settings", "A", "1"));
+        QVERIFY(QFileInfo(path).isDir());
     }
 
     void settingTrue_data()

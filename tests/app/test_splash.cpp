@@ -1,3 +1,4 @@
+#include <QElapsedTimer>
 #include "SplashWindow.h"
 #include "TestSupport.h"
 #include "WindowShapes.h"
@@ -25,9 +26,12 @@ private slots:
         if (shown)
             splash.show();
         QSignalSpy spy(&splash, &SplashWindow::handOver);
+        QElapsedTimer shownFor;
+        shownFor.start();
         splash.startHandOver();
         QVERIFY(spy.wait(10000));
         QCOMPARE(spy.count(), 1);
+        QVERIFY2(shownFor.elapsed() >= 900, "the 75 ticks last about a second");
         QCOMPARE(splash.ticks(), 75.0);
         QTest::qWait(50);
         QCOMPARE(spy.count(), 1);  // the timer stopped

@@ -215,7 +215,9 @@ private slots:
         QVERIFY(prompt.questions().last().text.contains("Would you like"));
         if (addressesAfter < 0) {
             QCOMPARE(result, UpgradeResult::NotRebuilt);
-            // Declining leaves the damaged file where it was, untouched.
+            // Declining leaves the damaged file where it was, untouched, also by the compaction that
+            // start-up runs after the upgrade whatever its result.
+            CompactDatabaseFile(Ostrel::DataPath);
             QCOMPARE(fixtures::readBytes(Ostrel::DataPath), damaged);
             QVERIFY(filesMovedAside(home.path()).isEmpty());
         } else {

@@ -154,12 +154,11 @@ void PrintCoverPage()
 {
     const BookLayoutState& b = BookLayout;
     if (!PicturePath.trimmed().isEmpty() && QFileInfo(PicturePath).isFile()) {
-        // The picture's size, without decoding it; a file that is no readable picture is left out.
+        // The picture is decoded once here: a file that is no readable picture, or whose data is damaged
+        // behind a sound header, is left out and the cover printed without it.
         QImageReader reader(PicturePath);
         reader.setAutoTransform(true);
-        QSize size = reader.size();
-        if (!size.isValid() && reader.canRead())
-            size = reader.read().size();
+        const QSize size = reader.read().size();
         if (size.isValid() && size.width() > 0 && size.height() > 0) {
             const double w = size.width();
             const double h = size.height();

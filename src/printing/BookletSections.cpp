@@ -168,7 +168,7 @@ namespace {
     {
         static const std::vector<CategorySection> table {
             { "PrintAddresses",
-              "SELECT * FROM [Address] WHERE [PRINT] = ? ORDER BY [NAME] COLLATE NOCASE",
+              "SELECT * FROM [Address] WHERE [PRINT] <> 0 ORDER BY [NAME] COLLATE NOCASE",
               "Addresses",
               "Ostrel - Addresses",
               { 46, 48, 33 },
@@ -401,10 +401,9 @@ void PrintCategory(const CategorySection& s)
         b.SectionLimit = s.limits[size_t(size)];
 
     BookletDatabase db;
-    QVariantList values;
-    if (s.letterIndex)
-        values << true; // the addresses marked "Include in Book"
-    QSqlQuery q = db.select(QString::fromLatin1(s.query), values, QString::fromLatin1(s.generator));
+    // The addresses marked "Include in Book" are those whose mark is not 0 (a mark written as -1 counts too),
+    // as the Addresses screen lists them.
+    QSqlQuery q = db.select(QString::fromLatin1(s.query), {}, QString::fromLatin1(s.generator));
     if (!nextRecord(q, QString::fromLatin1(s.generator)))
         return;
 

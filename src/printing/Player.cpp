@@ -553,8 +553,10 @@ Play::Step Play::execute(const QString& line)
         return Step::Go;
     }
     case Word::PaintPicture: {
+        // The file name ends at the last "](" (what follows it is numbers), so a name holding "]" reads whole.
         const qsizetype b1 = line.indexOf(QLatin1Char('['));
-        const qsizetype b2 = b1 < 0 ? -1 : line.indexOf(QLatin1Char(']'), b1 + 1);
+        const qsizetype end = line.lastIndexOf(QLatin1String("]("));
+        const qsizetype b2 = b1 < 0 ? -1 : end > b1 ? end : line.indexOf(QLatin1Char(']'), b1 + 1);
         const qsizetype p1 = b2 < 0 ? -1 : line.indexOf(QLatin1Char('('), b2 + 1);
         const qsizetype a1 = p1 < 0 ? -1 : line.indexOf(QLatin1Char('<'), p1 + 1);
         if (a1 < 0)

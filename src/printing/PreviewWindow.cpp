@@ -446,10 +446,15 @@ void PreviewPagesDialog::cmdOK_Click()
 
 void PreviewPagesDialog::cmdCancel_Click()
 {
+    reject();
+}
+
+void PreviewPagesDialog::reject()
+{
     PreviewPlayer& pl = previewPlayer();
     pl.FromPage = 0;
     pl.ToPage = 0;
-    reject();
+    QDialog::reject();
 }
 
 void runPreviewWindow()

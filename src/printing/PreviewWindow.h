@@ -97,6 +97,8 @@ public:
 
     void cmdOK_Click();
     void cmdCancel_Click();
+    // Escape and the window's close button cancel, as the Cancel button does.
+    void reject() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

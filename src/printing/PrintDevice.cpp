@@ -38,7 +38,7 @@ PrintDevice::~PrintDevice() = default;
 QPrinter& PrintDevice::printer()
 {
     if (!m_printer) {
-        m_systemPrinters = !QPrinterInfo::availablePrinters().isEmpty();
+        m_systemPrinters = hasSystemPrinters();
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!m_systemPrinters || !m_pdfTarget.isEmpty()) {
             // Always a printer: the PDF printer, with the paper of the user's measurement system and the
@@ -57,7 +57,14 @@ QPrinter& PrintDevice::printer()
 
 bool PrintDevice::hasSystemPrinters() const
 {
-    return !QPrinterInfo::availablePrinters().isEmpty();
+    return !m_pdfOnly && !QPrinterInfo::availablePrinters().isEmpty();
+}
+
+void PrintDevice::usePdfPrinterOnly()
+{
+    m_pdfOnly = true;
+    if (m_printer && m_printer->outputFormat() != QPrinter::PdfFormat)
+        m_printer.reset();
 }
 
 bool PrintDevice::isPdfPrinter()

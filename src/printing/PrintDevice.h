@@ -37,7 +37,10 @@ public:
     ~PrintDevice();
 
     QPrinter& printer();
-    bool hasSystemPrinters() const;  // the system knows at least one printer
+    bool hasSystemPrinters() const;  // the system knows at least one printer (and they are used)
+    // From now on measures and prints with the PDF printer whatever printers the system has (tests,
+    // which must give the same pages on every machine).
+    void usePdfPrinterOnly();
     bool isPdfPrinter();             // output goes to a PDF file
 
     // Prints every following job into this PDF file (switches the printer to PDF output). An empty
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPrinter> m_job;
     bool m_systemPrinters = false;
+    bool m_pdfOnly = false;
     QString m_pdfTarget;
     QString m_jobTarget;
     QString m_jobTemp;

@@ -215,7 +215,8 @@ void PreviewWrapPrint(const QString& justify, int x, int width, const QString& o
     while (start < text.size()) {
         const QString window = text.mid(start, w);
         QString line;
-        const qsizetype pair = window.indexOf(CrLf);
+        // One character more is looked at, so a line end whose CR is the window's last character is kept whole.
+        const qsizetype pair = QStringView(text).mid(start, w + 1).indexOf(CrLf);
         if (pair >= 0) {
             line = window.left(pair);
             start += pair + 2;

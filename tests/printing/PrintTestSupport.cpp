@@ -86,6 +86,7 @@ QImage pdfPage(const QString& pdf, int page, int dpi)
 void resetPrinter()
 {
     Print::PrintDevice& prn = Print::Printer();
+    prn.usePdfPrinterOnly();  // the same pages on a machine with a print queue
     prn.setPdfOutput(QString());
     prn.printer().setPageSize(QPageSize(QPageSize::A4));
     prn.setOrientation(1);

@@ -1,5 +1,6 @@
 // The booklet composer and its sections, checked in the printed PDF's text and in the print script.
 
+#include <QImageReader>
 #include "BookletFixture.h"
 #include "BookletSections.h"
 #include "Globals.h"
@@ -134,7 +135,7 @@ private slots:
         f.insert(QStringLiteral("Address"),
                  { { QStringLiteral("NAME"), QStringLiteral("Alice") }, { QStringLiteral("PRINT"), 1 } });
         f.insert(QStringLiteral("Address"),
-                 { { QStringLiteral("NAME"), QStringLiteral("bob") }, { QStringLiteral("PRINT"), 1 } });
+                 { { QStringLiteral("NAME"), QStringLiteral("bob") }, { QStringLiteral("PRINT"), -1 } });  // true, as the old engine wrote it
         f.insert(QStringLiteral("Address"),
                  { { QStringLiteral("NAME"), QStringLiteral("Carl Unmarked") }, { QStringLiteral("PRINT"), 0 } });
         BookOptions o = f.options({ QStringLiteral("Addresses") });
@@ -451,27 +452,37 @@ private slots:
     void coverPicture_data()
     {
         QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("broken");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("landscape") << QSize(400, 300) << false << "12240,9180,";
-        QTest::newRow("portrait") << QSize(300, 600) << false << "portrait";
-        QTest::newRow("broken") << QSize() << true << "";
+        QTest::newRow("landscape") << QSize(400, 300) << "picture" << "12240,9180,";
+        QTest::newRow("portrait") << QSize(300, 600) << "picture" << "portrait";
+        QTest::newRow("not a picture") << QSize() << "text" << "";
+        QTest::newRow("damaged behind a sound header") << QSize(400, 300) << "damaged" << "";
     }
     void coverPicture()
     {
         QFETCH(QSize, size);
-        QFETCH(bool, broken);
+        QFETCH(QString, kind);
         QFETCH(QString, expected);
         BookletFixture f;
-        const QString picture = f.folder.file(QStringLiteral("cover.jpg"));
-        if (broken) {
+        const QString picture = f.folder.file(kind == QLatin1String("damaged") ? QStringLiteral("cover.png")
+                                                                                : QStringLiteral("cover.jpg"));
+        if (kind == QLatin1String("text")) {
             QFile file(picture);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("this is not a picture");
         } else {
             QImage image(size, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    image.setPixel(x, y, qRgb((x * 7) & 0xff, (y * 5) & 0xff, (x * y) & 0xff));
             QVERIFY(image.save(picture));
+            if (kind == QLatin1String("damaged")) {
+                QFile file(picture);
+                QVERIFY(file.resize(file.size() / 3));  // the size still reads, the pixels do not
+                QImageReader reader(picture);
+                QCOMPARE(reader.size(), size);
+            }
         }
         BookOptions o = f.options({});
         o.coverPage = true;

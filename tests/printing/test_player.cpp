@@ -219,7 +219,7 @@ private slots:
         blue.fill(QColor(0, 0, 255));
         blue.setDotsPerMeterX(3937);  // 100 dpi: 2 by 1 inch at natural size
         blue.setDotsPerMeterY(3937);
-        const QString file = folder.file(QStringLiteral("cover (1).png"));
+        const QString file = folder.file(QStringLiteral("cover [2024] (1).png"));  // brackets in the name
         QVERIFY(blue.save(file));
         open({QStringLiteral("SCALEMODE = 6"), QStringLiteral("PAINTPICTURE [%1](10)<10>40,20,").arg(file),
               QStringLiteral("PAINTPICTURE [%1](100)<10>").arg(file), QStringLiteral("ENDDOC")});

@@ -278,6 +278,18 @@ private slots:
         };
         PreviewWindow window;
         window.show();
+        // Escape in the range dialog is a Cancel: nothing is printed.
+        QTimer::singleShot(0, [] {
+            auto* dialog = qobject_cast<PreviewPagesDialog*>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        window.cmdSetup->click();
+        QCOMPARE(asked, 0);
+        QVERIFY(!QFile::exists(pdf));
+        previewPlayer().FromPage = 1;
+        previewPlayer().ToPage = 0;
+
         window.cmdPrint->click();
         QCOMPARE(asked, 1);
         QCOMPARE(pdfPageCount(pdf), 4);

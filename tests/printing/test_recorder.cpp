@@ -195,6 +195,8 @@ private slots:
         QTest::newRow("long word cut at the width, nothing lost")
             << 10 << QStringLiteral("abcdefghijklmnopqrstuvwxy z")
             << QStringList{QStringLiteral("abcdefghij"), QStringLiteral("klmnopqrst"), QStringLiteral("uvwxy z")};
+        QTest::newRow("line end straddling the width") << 10 << QStringLiteral("abcdefghi\r\nxyz")
+                                                       << QStringList{QStringLiteral("abcdefghi"), QStringLiteral("xyz")};
         QTest::newRow("fits whole") << 30 << QStringLiteral("short text")
                                     << QStringList{QStringLiteral("short text")};
         QTest::newRow("blank lines vanish") << 5 << QStringLiteral("     \r\n   ") << QStringList{};

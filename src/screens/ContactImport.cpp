@@ -224,8 +224,11 @@ namespace {
                 db().rollback();
                 return false;
             }
+            pending = 0;
             return true;
         }
+
+        int pending = 0; // records added since the last commit: lost when a commit fails
 
         void rollback()
         {
@@ -649,15 +652,19 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                     continue;
                 }
                 ++report.added;
+                ++writer.pending;
                 if (!writer.commitIfDue(&error)) {
+                    report.added -= writer.pending;
                     report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
                     return report;
                 }
             }
         }
     }
-    if (!writer.commit(&error))
+    if (!writer.commit(&error)) {
+        report.added -= writer.pending;
         report.problems << QStringLiteral("The last imported addresses could not be saved. %1").arg(error);
+    }
     return report;
 }
 

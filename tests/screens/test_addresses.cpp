@@ -154,6 +154,7 @@ private slots:
     void foldersSearched();
     void mailImportAsksForEachNewContact();
     void refusedContactIsAskedAgainNextTime();
+    void failedSaveCountsNothingAsKept();
     void nameIndexMatchesExactSubstrings_data();
     void nameIndexMatchesExactSubstrings();
     void quotesAndWildcardsInContactNames();
@@ -259,6 +260,32 @@ void TestAddresses::refusedContactIsAskedAgainNextTime()
     ContactImport::runAddressImport();
     QCOMPARE(contactQuestions(prompt), QStringList { "Bea" });
     QCOMPARE(addressNames(), (QStringList { "Ann", "Cy" }));
+}
+
+// Another program reading the address book while the import saves: the save fails, and the report neither
+// counts the lost records as kept nor leaves any of them behind.
+void TestAddresses::failedSaveCountsNothingAsKept()
+{
+    writeFile(m_contacts + "/Friends/f.vcf", card("Ann") + card("Bea"));
+    DbConnection reader(Ostrel::DataPath, DbConnection::ReadOnly);
+    QSqlQuery hold(reader.db());
+    ScriptedPrompt prompt;
+    prompt.setOnAsk([&](const ScriptedPrompt::Question& q) {
+        if (q.text.contains(QLatin1String("\n\nBea\n\n"))) {
+            QVERIFY(hold.exec(QStringLiteral("BEGIN")));
+            QVERIFY(hold.exec(QStringLiteral("SELECT COUNT(*) FROM ADDRESS")));
+            QVERIFY(hold.next()); // a read lock held until the end of the import
+        }
+    });
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
+    const ContactImport::ImportReport report = ContactImport::importMailContacts(Ostrel::DataPath, m_contacts);
+    hold.finish();
+    QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+    QCOMPARE(report.added, 0);
+    QCOMPARE(report.problems.size(), 1);
+    QVERIFY2(report.problems.first().startsWith(QLatin1String("The last imported addresses could not be saved.")),
+             qPrintable(report.problems.first()));
+    QVERIFY(addressNames().isEmpty());
 }
 
 void TestAddresses::nameIndexMatchesExactSubstrings_data()

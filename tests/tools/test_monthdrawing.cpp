@@ -81,7 +81,8 @@ private slots:
         const MonthText* forward = find(saturday, QStringLiteral("\u25B6"));
         QVERIFY(back && forward);
         QCOMPARE(back->topLeft, QPointF(2300 - 600, 2000 - 300));
-        QVERIFY(forward->topLeft.x() > back->topLeft.x() && forward->topLeft.x() < 2300);
+        // The forward arrow starts inside the forward click zone (the last 300 twips), never in the back one.
+        QVERIFY(forward->topLeft.x() >= 2300 - 305 && forward->topLeft.x() < 2300);
     }
 
     void todayStandsOutOnlyInItsMonth()

@@ -66,10 +66,20 @@ int DatabaseVersion(const QString& path)
 {
     if (!QFileInfo(path).isFile())
         return 0;
-    DbConnection conn(path, DbConnection::ReadOnly);
-    if (!conn.isOpen())
-        return 0;
-    return DatabaseVersion(conn.db());
+    int version = 0;
+    {
+        DbConnection conn(path, DbConnection::ReadOnly);
+        if (conn.isOpen())
+            version = DatabaseVersion(conn.db());
+    }
+    if (version == 0 && QFileInfo::exists(path + QStringLiteral("-journal"))) {
+        // A change a crash left unfinished cannot be rolled back by a read-only connection, which then
+        // reads nothing: a connection that may write rolls it back and reads the version as it was.
+        DbConnection conn(path, DbConnection::ReadWrite);
+        if (conn.isOpen())
+            version = DatabaseVersion(conn.db());
+    }
+    return version;
 }
 
 bool SetDatabaseVersion(QSqlDatabase& db, int version)

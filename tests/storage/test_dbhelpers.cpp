@@ -6,6 +6,7 @@
 #include "StorageFixtures.h"
 #include "TestSupport.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -13,6 +14,34 @@ class TestDbHelpers : public QObject {
     Q_OBJECT
 
 private slots:
+    // A current database that a crash left with an unfinished change (a hot journal) still reads as
+    // current, so start-up does not rebuild it; the change is rolled back.
+    void versionReadBehindAnUnfinishedChange()
+    {
+        TestHome home;
+        fixtures::makeVersion8(Ostrel::DataPath, 300, 2, 2);
+        QVERIFY(SetDatabaseVersion(Ostrel::DataPath, 9));
+        QProcess crash;
+        crash.start("python3", { "-c",
+                                 "import sqlite3,sys,os\n"
+                                 "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
+                                 "c.execute('PRAGMA cache_size=1')\n"
+                                 "c.execute('BEGIN')\n"
+                                 "c.execute(\"UPDATE Address SET NAME='changed'\")\n"
+                                 "c.execute('DELETE FROM [Database Info]')\n"
+                                 "os._exit(0)\n",
+                                 Ostrel::DataPath });
+        QVERIFY(crash.waitForFinished(20000));
+        QVERIFY(QFileInfo(Ostrel::DataPath + "-journal").size() > 0);
+        QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 300);
+        DbConnection c(Ostrel::DataPath, DbConnection::ReadOnly);
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("SELECT COUNT(*) FROM Address WHERE NAME = 'changed'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 0);
+    }
+
     void versionOfFilesThatHaveNone_data()
     {
         QTest::addColumn<QByteArray>("content");

@@ -1,5 +1,7 @@
 #include "AddressGrid.h"
 
+#include "WindowShapes.h"
+
 #include "Database.h"
 #include "FieldEditors.h"
 #include "Globals.h"
@@ -528,6 +530,7 @@ GridScreen::GridScreen(QWidget* parent)
     : QWidget(parent)
 {
     m_model = new FilteredRecordSet(this);
+    ROUND_FORM(this, 12, 1, 1);
 }
 
 GridScreen::~GridScreen()

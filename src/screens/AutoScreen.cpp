@@ -1,5 +1,7 @@
 #include "AutoScreen.h"
 
+#include "WindowShapes.h"
+
 #include "Database.h"
 #include "FieldEditors.h"
 #include "Files.h"
@@ -284,6 +286,7 @@ AutoScreen::AutoScreen(QWidget* parent)
     connect(VBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(picInner->x(), -v); });
     buildSurface();
     resize(900, 650);
+    ROUND_FORM(this, 12, 1, 1);
 }
 
 AutoScreen::~AutoScreen()

@@ -1,5 +1,7 @@
 #include "CategoryScreen.h"
 
+#include "WindowShapes.h"
+
 #include "FieldEditors.h"
 #include "Globals.h"
 #include "Prompt.h"
@@ -146,6 +148,7 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
     buildGrid();
     buildButtons();
     resize(900, 640);
+    ROUND_FORM(this, 12, 1, 1);
 }
 
 CategoryScreen::~CategoryScreen()

@@ -245,6 +245,15 @@ namespace {
         QElapsedTimer m_since;
     };
 
+    // A contact added with texts longer than the address book holds is told, with what was cut.
+    void noteShortened(ImportReport& report, const QString& name, const QStringList& fields)
+    {
+        if (!fields.isEmpty())
+            report.problems << QStringLiteral("The contact %1 was added with these fields cut to the length the "
+                                              "address book holds: %2")
+                                   .arg(name, fields.join(QStringLiteral(", ")));
+    }
+
     // The address fields in insert order.
     const QStringList AddressFields
         = { QStringLiteral("PRINT"),     QStringLiteral("NAME"),      QStringLiteral("EMAIL"),
@@ -306,8 +315,21 @@ namespace {
         QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
         bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }
 
+        // The fields of the last row added that were longer than the book holds, each as "FIELD (n characters)".
+        const QStringList& shortened() const { return m_shortened; }
+
         bool insert(const AddressRow& row, QString* error)
         {
+            m_shortened.clear();
+            const QList<std::pair<const char*, const QString*>> values
+                = { { "NAME", &row.name },           { "EMAIL", &row.email }, { "HOMEPHONE", &row.homePhone },
+                    { "WORKPHONE", &row.workPhone }, { "CELLPHONE", &row.cellPhone }, { "FAX", &row.fax },
+                    { "ADDRESS", &row.address } };
+            for (const auto& [field, value] : values) {
+                const int size = m_sizes.value(QLatin1String(field));
+                if (size > 0 && value->size() > size)
+                    m_shortened << QStringLiteral("%1 (%2 characters)").arg(QLatin1String(field)).arg(size);
+            }
             m_insert.addBindValue(1);
             m_insert.addBindValue(storedName(row.name));
             m_insert.addBindValue(fit(QStringLiteral("EMAIL"), row.email));
@@ -327,6 +349,7 @@ namespace {
 
     private:
         QHash<QString, int> m_sizes;
+        QStringList m_shortened;
         QSqlQuery m_insert;
         NameIndex m_index;
     };
@@ -554,6 +577,7 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
             report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(fullName, error);
             continue;
         }
+        noteShortened(report, fullName, inserter.shortened());
         ++report.added;
     }
     if (rc != SQLITE_DONE)
@@ -651,6 +675,7 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                     report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
                     continue;
                 }
+                noteShortened(report, c.FileAs, inserter.shortened());
                 ++report.added;
                 ++writer.pending;
                 if (!writer.commitIfDue(&error)) {
@@ -714,7 +739,8 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
             continue;
         }
         const QString iso = QDate(y, m, d).toString(Qt::ISODate);
-        const QString name = fit(QStringLiteral("NAME"), columnText(events, 2));
+        const QString fullName = columnText(events, 2);
+        const QString name = fit(QStringLiteral("NAME"), fullName);
         find.addBindValue(QStringLiteral("BIRTHDAY"));
         find.addBindValue(iso);
         find.addBindValue(name);
@@ -734,6 +760,11 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
                 << QStringLiteral("The birthday of %1 could not be added: %2").arg(name, insert.lastError().text());
             continue;
         }
+        if (name.size() < fullName.size())
+            report.problems << QStringLiteral("The birthday of %1 was added with the name cut to the %2 characters "
+                                              "the dates hold.")
+                                   .arg(fullName)
+                                   .arg(name.size());
         ++report.added;
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)

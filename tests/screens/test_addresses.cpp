@@ -155,6 +155,7 @@ private slots:
     void mailImportAsksForEachNewContact();
     void refusedContactIsAskedAgainNextTime();
     void failedSaveCountsNothingAsKept();
+    void longerTextsAreCutAndTold();
     void nameIndexMatchesExactSubstrings_data();
     void nameIndexMatchesExactSubstrings();
     void quotesAndWildcardsInContactNames();
@@ -286,6 +287,22 @@ void TestAddresses::failedSaveCountsNothingAsKept()
     QVERIFY2(report.problems.first().startsWith(QLatin1String("The last imported addresses could not be saved.")),
              qPrintable(report.problems.first()));
     QVERIFY(addressNames().isEmpty());
+}
+
+// A contact whose texts are longer than the address book holds is added with them cut, and the cut is told.
+void TestAddresses::longerTextsAreCutAndTold()
+{
+    const QByteArray email = QByteArray(60, 'e') + "@example.org";
+    writeFile(m_contacts + "/Friends/f.vcf", card("Ann", "EMAIL:" + email + "\r\n") + card("Bea"));
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
+    const ContactImport::ImportReport report = ContactImport::importMailContacts(Ostrel::DataPath, m_contacts);
+    QCOMPARE(report.added, 2);
+    QCOMPARE(report.problems,
+             QStringList { "The contact Ann was added with these fields cut to the length the address book holds: "
+                           "EMAIL (50 characters)" });
+    QCOMPARE(rows("SELECT EMAIL FROM ADDRESS WHERE NAME = 'Ann'").first().value("EMAIL").toString(),
+             QString::fromLatin1(email.left(50)));
 }
 
 void TestAddresses::nameIndexMatchesExactSubstrings_data()

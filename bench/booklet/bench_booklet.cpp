@@ -423,7 +423,8 @@ int main(int argc, char** argv)
                 QFileInfo(pdf).size() / 1048576.0);
     std::printf("  of which recording the print script: %.3f s, playing it into the PDF: %.3f s\n", recordOnly,
                 bookPdf - recordOnly);
-    std::printf("floor (QPainter into QPdfWriter, same text and lines): %.3f s (%.0f pages/s)\n", floor, pages / floor);
+    std::printf("floor (QPainter into QPdfWriter, same text and lines): %.3f s (%.0f pages/s), PDF %.1f MiB\n", floor,
+                pages / floor, QFileInfo(QDir(temp.path()).filePath(QStringLiteral("floor.pdf"))).size() / 1048576.0);
     std::printf("peak memory: %.1f MiB\n", peakMemoryKiB() / 1024.0);
     std::printf("ratio=%.3f\n", bookPdf / floor);
     return 0;

@@ -14,6 +14,10 @@
 #include <QPrinterInfo>
 #include <QUuid>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace Print {
 
 PrintDevice& PrintDevice::instance()
@@ -188,8 +192,28 @@ double PrintDevice::pageHeightTwips()
     return printer().pageLayout().fullRectPoints().height() * 20.0;
 }
 
+namespace {
+
+// The PDF engine takes a buffer the size of a page's drawing, compresses it and frees it, page after page.
+// Left to its defaults the C library hands that memory back to the system after each page and faults it in
+// again for the next, which costs a long booklet more than the compression itself; it is kept instead.
+void keepPageBuffers()
+{
+#ifdef __GLIBC__
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+} // namespace
+
 bool PrintDevice::beginJob(QPainter& painter, QString* error)
 {
+    keepPageBuffers();
     QPrinter& measuring = printer();
     if (measuring.outputFormat() == QPrinter::PdfFormat) {
         m_job = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -52,7 +53,11 @@ private:
 
     void apply()
     {
-        m_window->setMask(QRegion(outline().toFillPolygon().toPolygon()));
+        // Platforms without window shapes (offscreen, minimal) only get the painted frame.
+        static const bool shapes = !QGuiApplication::platformName().contains(QLatin1String("offscreen"))
+                                   && !QGuiApplication::platformName().contains(QLatin1String("minimal"));
+        if (shapes || !m_window->isWindow())
+            m_window->setMask(QRegion(outline().toFillPolygon().toPolygon()));
         m_window->update();
     }
 

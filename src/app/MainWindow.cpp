@@ -816,7 +816,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     closeTool(Tool::BookletOptions);
     for (QWidget* child : findChildren<InfoWindow*>())
         if (!child->close()) {
-            event->ignore();  // notes that could not be saved, kept on view by the user
+            event->ignore(); // notes that could not be saved, kept on view by the user
             return;
         }
     event->accept();

@@ -55,7 +55,7 @@ private:
     {
         // Platforms without window shapes (offscreen, minimal) only get the painted frame.
         static const bool shapes = !QGuiApplication::platformName().contains(QLatin1String("offscreen"))
-                                   && !QGuiApplication::platformName().contains(QLatin1String("minimal"));
+            && !QGuiApplication::platformName().contains(QLatin1String("minimal"));
         if (shapes || !m_window->isWindow())
             m_window->setMask(QRegion(outline().toFillPolygon().toPolygon()));
         m_window->update();
@@ -66,7 +66,7 @@ private:
         QPainter p(m_window);
         p.setRenderHint(QPainter::Antialiasing);
         QPen pen(QColor(0, 0, 128));
-        pen.setWidthF(std::max(m_frameX, m_frameY) * 2.0);  // half of it falls outside the mask
+        pen.setWidthF(std::max(m_frameX, m_frameY) * 2.0); // half of it falls outside the mask
         p.setPen(pen);
         p.setBrush(Qt::NoBrush);
         p.drawPath(outline());

@@ -322,7 +322,7 @@ namespace {
         {
             m_shortened.clear();
             const QList<std::pair<const char*, const QString*>> values
-                = { { "NAME", &row.name },           { "EMAIL", &row.email }, { "HOMEPHONE", &row.homePhone },
+                = { { "NAME", &row.name },           { "EMAIL", &row.email },         { "HOMEPHONE", &row.homePhone },
                     { "WORKPHONE", &row.workPhone }, { "CELLPHONE", &row.cellPhone }, { "FAX", &row.fax },
                     { "ADDRESS", &row.address } };
             for (const auto& [field, value] : values) {

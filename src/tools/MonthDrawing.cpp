@@ -89,8 +89,9 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
     texts.append({ back, QPointF(ax, ay), arrows, QColor(0, 0, 0) });
     // Each arrow sits in its own click zone (back: 600 to 300 twips from the right edge, forward: the last 300),
     // whatever the glyphs' widths in the font at hand.
-    texts.append({ QStringLiteral("\u25B6"), QPointF(std::max(ax + textWidthTwips(arrows, back), box.width() - 300), ay),
-                   arrows, QColor(0, 0, 0) });
+    texts.append({ QStringLiteral("\u25B6"),
+                   QPointF(std::max(ax + textWidthTwips(arrows, back), box.width() - 300), ay), arrows,
+                   QColor(0, 0, 0) });
     return texts;
 }
 

@@ -9,8 +9,8 @@
 #include "MainWindowWidgets.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
-#include "TextFormatMenu.h"
 #include "TestSupport.h"
+#include "TextFormatMenu.h"
 #include "Units.h"
 
 #include <QAction>
@@ -648,7 +648,7 @@ private slots:
         QCOMPARE(openWord(), QStringLiteral("Bankcards"));
         g_refuseClose = true;
         window().selectCategory(QStringLiteral("Restaurants"));
-        QCOMPARE(openWord(), QStringLiteral("Bankcards"));  // no second screen beside the one kept open
+        QCOMPARE(openWord(), QStringLiteral("Bankcards")); // no second screen beside the one kept open
         QCOMPARE(window().recordScreens().size(), 1);
         QCOMPARE(Ostrel::CurrentSelection, QStringLiteral("Bankcards"));
         QVERIFY(!window().close());

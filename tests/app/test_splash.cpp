@@ -1,7 +1,7 @@
-#include <QElapsedTimer>
 #include "SplashWindow.h"
 #include "TestSupport.h"
 #include "WindowShapes.h"
+#include <QElapsedTimer>
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -34,7 +34,7 @@ private slots:
         QVERIFY2(shownFor.elapsed() >= 900, "the 75 ticks last about a second");
         QCOMPARE(splash.ticks(), 75.0);
         QTest::qWait(50);
-        QCOMPARE(spy.count(), 1);  // the timer stopped
+        QCOMPARE(spy.count(), 1); // the timer stopped
         QCOMPARE(splash.isVisible(), shown);
     }
 

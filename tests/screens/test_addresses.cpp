@@ -550,7 +550,7 @@ void TestAddresses::gridNewLineAndDeleteKey()
     QCOMPARE(screen.txtName->text(), QStringLiteral("Grid Gail"));
     QCOMPARE(rows("SELECT PRINT FROM ADDRESS WHERE NAME = 'Grid Gail'").first().value("PRINT").toInt(), 1);
     // The Delete key asks first; No keeps the record, Yes deletes it.
-    prompt.setNextAnswers({PromptAnswer::No, PromptAnswer::Yes});
+    prompt.setNextAnswers({ PromptAnswer::No, PromptAnswer::Yes });
     screen.grid()->setFocus();
     QTest::keyClick(screen.grid(), Qt::Key_Delete);
     QCOMPARE(m->recordCount(), 2);
@@ -559,7 +559,7 @@ void TestAddresses::gridNewLineAndDeleteKey()
     QCOMPARE(prompt.questions().size(), 2);
     QCOMPARE(prompt.questions().first().text, QStringLiteral("Do you want to Delete this Record ?"));
     QCOMPARE(prompt.questions().first().title, QStringLiteral("Question?"));
-    QCOMPARE(addressNames(), QStringList{"Keep Kay"});
+    QCOMPARE(addressNames(), QStringList { "Keep Kay" });
     QCOMPARE(screen.txtName->text(), QStringLiteral("Keep Kay"));
 }
 

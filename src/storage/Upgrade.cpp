@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <vector>
 #include <optional>
 
 namespace {
@@ -168,14 +169,44 @@ DbError sqliteError(sqlite3* db, int code)
     return e;
 }
 
-// The work copy: D's pages copied into W as one consistent snapshot (SQLite's online backup), without
-// syncs, as W is scratch. The rebuild leaves free pages in W anyway; the file is compacted once, after
-// the upgrade, by CompactDatabaseFile.
+// The work copy: D copied into W as one consistent snapshot, without syncs, as W is scratch: byte for byte
+// under a read transaction, or page by page with SQLite's online backup for a file in WAL mode (whose
+// latest pages may still be in its log). The rebuild leaves free pages in W anyway; the file is compacted
+// once, after the upgrade, by CompactDatabaseFile.
 void copyIntoWorkCopy(const QString& source, const QString& target)
 {
     DbConnection conn(source, DbConnection::ReadOnly);
     if (!conn.isOpen())
         throw DbError::fromSql(conn.lastError());
+    {
+        // A file in rollback-journal mode is copied byte for byte while a read transaction keeps writers out.
+        QSqlQuery q(conn.db());
+        if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
+            && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            q.finish();
+            if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next())
+                throw DbError::fromSql(q.lastError());
+            q.finish();
+            QFile in(source);
+            QFile out(target);
+            bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            std::vector<char> buffer(1 << 20);
+            while (ok) {
+                const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
+                if (n <= 0) {
+                    ok = n == 0;
+                    break;
+                }
+                ok = out.write(buffer.data(), n) == n;
+            }
+            const QString why = ok ? QString() : (in.error() != QFile::NoError ? in.errorString() : out.errorString());
+            out.close();
+            q.exec(QStringLiteral("COMMIT"));
+            if (!ok)
+                throw DbError::make(3000, QStringLiteral("%1 could not be copied: %2").arg(source, why));
+            return;
+        }
+    }
     sqlite3* to = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

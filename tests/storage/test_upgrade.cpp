@@ -231,6 +231,28 @@ private slots:
         }
     }
 
+    // A file in WAL mode (another program may have left it so) keeps its rows through the rebuild too.
+    void version8InWalModeKeepsRows()
+    {
+        TestHome home;
+        ScriptedPrompt prompt;
+        fixtures::makeVersion8(Ostrel::DataPath, 5, 4, 3);
+        {
+            DbConnection c(Ostrel::DataPath);
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec("PRAGMA journal_mode=WAL") && q.next());
+            QCOMPARE(q.value(0).toString(), QString("wal"));
+            q.finish();
+            QVERIFY(q.exec("INSERT INTO Address (NAME) VALUES ('Written through the log')"));
+        }
+        QCOMPARE(UpgradeRecordsDatabase(Ostrel::DataPath, 9), UpgradeResult::Rebuilt);
+        QVERIFY(prompt.questions().isEmpty());
+        QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 6);
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "Dates"), 4);
+        QVERIFY(hasField(Ostrel::DataPath, "Address", "CELLPHONE"));
+    }
+
     void zeroByteAndForeignFilesAreRebuiltWithBackup_data()
     {
         QTest::addColumn<bool>("foreign");

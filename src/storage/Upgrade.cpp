@@ -13,12 +13,11 @@
 #include <QLocale>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <functional>
-#include <vector>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -158,75 +157,55 @@ void compactInto(const QString& source, const QString& target)
     syncPath(target);
 }
 
-DbError sqliteError(sqlite3* db, int code)
+// A file in WAL mode (another program's, or one it changed) is first brought back to a rollback journal: its
+// log is checkpointed into it and removed, so that the backup and the work copy, both byte copies, hold every
+// row, and no log is left beside D to be read with the new file. Another process using it: in use.
+void settleLog(const QString& path)
 {
-    const int primary = code & 0xff;
-    const bool inUse = primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_PERM ||
-                       primary == SQLITE_READONLY;
-    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    DbError e = DbError::make(inUse ? DbError::InUse : code, text);
-    e.collection.prepend({QStringLiteral("SQLite"), code, text});
-    return e;
+    DbConnection conn(path);
+    if (!conn.isOpen())
+        throw DbError::fromSql(conn.lastError());
+    QSqlQuery q(conn.db());
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode")) || !q.next())
+        throw DbError::fromSql(q.lastError());
+    if (q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
+        return;
+    q.finish();
+    if (!q.exec(QStringLiteral("PRAGMA journal_mode=DELETE")) || !q.next()
+        || q.value(0).toString().compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw DbError::make(DbError::InUse, kInUseText);
 }
 
-// The work copy: D copied into W as one consistent snapshot, without syncs, as W is scratch: byte for byte
-// under a read transaction, or page by page with SQLite's online backup for a file in WAL mode (whose
-// latest pages may still be in its log). The rebuild leaves free pages in W anyway; the file is compacted
-// once, after the upgrade, by CompactDatabaseFile.
+// The work copy: D copied byte for byte into W while a read transaction keeps writers out, without syncs, as
+// W is scratch. The rebuild leaves free pages in W anyway; the file is compacted once, after the upgrade, by
+// CompactDatabaseFile.
 void copyIntoWorkCopy(const QString& source, const QString& target)
 {
     DbConnection conn(source, DbConnection::ReadOnly);
     if (!conn.isOpen())
         throw DbError::fromSql(conn.lastError());
-    {
-        // A file in rollback-journal mode is copied byte for byte while a read transaction keeps writers out.
-        QSqlQuery q(conn.db());
-        if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
-            && q.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
-            q.finish();
-            if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) || !q.next())
-                throw DbError::fromSql(q.lastError());
-            q.finish();
-            QFile in(source);
-            QFile out(target);
-            bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
-            std::vector<char> buffer(1 << 20);
-            while (ok) {
-                const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
-                if (n <= 0) {
-                    ok = n == 0;
-                    break;
-                }
-                ok = out.write(buffer.data(), n) == n;
-            }
-            const QString why = ok ? QString() : (in.error() != QFile::NoError ? in.errorString() : out.errorString());
-            out.close();
-            q.exec(QStringLiteral("COMMIT"));
-            if (!ok)
-                throw DbError::make(3000, QStringLiteral("%1 could not be copied: %2").arg(source, why));
-            return;
+    QSqlQuery q(conn.db());
+    if (!q.exec(QStringLiteral("BEGIN")) || !q.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
+        || !q.next())
+        throw DbError::fromSql(q.lastError());
+    q.finish();
+    QFile in(source);
+    QFile out(target);
+    bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    std::vector<char> buffer(1 << 20);
+    while (ok) {
+        const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
+        if (n <= 0) {
+            ok = n == 0;
+            break;
         }
+        ok = out.write(buffer.data(), n) == n;
     }
-    sqlite3* to = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &to,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_exec(to, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-        if (sqlite3_backup* backup = sqlite3_backup_init(to, "main", conn.handle(), "main")) {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            if (rc == SQLITE_DONE)
-                rc = finished;
-        } else {
-            rc = sqlite3_errcode(to);
-        }
-    }
-    if (rc != SQLITE_OK) {
-        const DbError e = sqliteError(to, rc);
-        sqlite3_close(to);
-        throw e;
-    }
-    sqlite3_close(to);
+    const QString why = ok ? QString() : (in.error() != QFile::NoError ? in.errorString() : out.errorString());
+    out.close();
+    q.exec(QStringLiteral("COMMIT"));
+    if (!ok)
+        throw DbError::make(3000, QStringLiteral("%1 could not be copied: %2").arg(source, why));
 }
 
 bool integrityOk(const QString& path)
@@ -281,6 +260,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                 }
             }
             if (present && !declined) {
+                steps.run([&] { settleLog(D); });
                 // The backup is refreshed before every rebuild, with no connection open on D.
                 steps.run([&] { copyOrThrow(D, B); });
                 step("backed-up");
@@ -351,7 +331,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                         const TableDef& t = schema.at(i);
                         const QString oldName = quoteName(t.name + QStringLiteral("$$"));
                         if (old.at(i))
-                            execOrThrow(db, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(t.name), oldName));
+                            execOrThrow(db,
+                                        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(t.name), oldName));
                         buildTable(db, t);
                         if (old.at(i)) {
                             CopyTableData(db, t);
@@ -375,7 +356,9 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                 throw DbError::make(3000, QStringLiteral("The rebuilt database did not pass its check."));
             // Written beside D, flushed and renamed over it: D is always either the old or the new file.
             steps.run([&] {
-                if (QFileInfo::exists(D + QStringLiteral("-journal")))
+                // A journal or log beside D means another process is writing it; a log left there would
+                // also be replayed into the new file.
+                if (QFileInfo::exists(D + QStringLiteral("-journal")) || QFileInfo::exists(D + QStringLiteral("-wal")))
                     throw DbError::make(DbError::InUse, kInUseText);
                 if (!moveOver(W, D))
                     copyOrThrow(W, D);

@@ -231,26 +231,31 @@ private slots:
         }
     }
 
-    // A file in WAL mode (another program may have left it so) keeps its rows through the rebuild too.
-    void version8InWalModeKeepsRows()
+    // A file in WAL mode whose last rows are still only in its log (its writer was killed) keeps them through
+    // the rebuild, and in the backup; no log is left beside the new file.
+    void version8WithRowsInItsLogKeepsThem()
     {
         TestHome home;
         ScriptedPrompt prompt;
         fixtures::makeVersion8(Ostrel::DataPath, 5, 4, 3);
-        {
-            DbConnection c(Ostrel::DataPath);
-            QSqlQuery q(c.db());
-            QVERIFY(q.exec("PRAGMA journal_mode=WAL") && q.next());
-            QCOMPARE(q.value(0).toString(), QString("wal"));
-            q.finish();
-            QVERIFY(q.exec("INSERT INTO Address (NAME) VALUES ('Written through the log')"));
-        }
+        QProcess writer;
+        writer.start("python3", {"-c",
+                                 "import sqlite3,sys,os\n"
+                                 "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
+                                 "c.execute('PRAGMA journal_mode=WAL')\n"
+                                 "c.execute('PRAGMA wal_autocheckpoint=0')\n"
+                                 "c.execute(\"INSERT INTO Address (NAME) VALUES ('Only in the log')\")\n"
+                                 "os._exit(0)\n",
+                                 Ostrel::DataPath});
+        QVERIFY(writer.waitForFinished(20000));
+        QVERIFY(QFileInfo(Ostrel::DataPath + "-wal").size() > 0);
         QCOMPARE(UpgradeRecordsDatabase(Ostrel::DataPath, 9), UpgradeResult::Rebuilt);
         QVERIFY(prompt.questions().isEmpty());
         QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
         QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 6);
-        QCOMPARE(fixtures::count(Ostrel::DataPath, "Dates"), 4);
+        QCOMPARE(fixtures::count(home.file("OSTREL.BAK"), "Address"), 6);
         QVERIFY(hasField(Ostrel::DataPath, "Address", "CELLPHONE"));
+        QVERIFY(!QFileInfo::exists(Ostrel::DataPath + "-wal"));
     }
 
     void zeroByteAndForeignFilesAreRebuiltWithBackup_data()

@@ -19,22 +19,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QScopedValueRollback>
 #include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QStyledItemDelegate>
 #include <QTableView>
 
 namespace {
-
-QString bracket(const QString& name)
-{
-    QString n = name;
-    n.replace(QLatin1Char(']'), QStringLiteral("]]"));
-    return QLatin1Char('[') + n + QLatin1Char(']');
-}
 
 QString isoToShown(const QString& iso, const QString& pattern)
 {
@@ -130,32 +121,15 @@ QFont screenFont(double points, bool bold)
 // FilteredRecordSet
 
 FilteredRecordSet::FilteredRecordSet(QObject* parent)
-    : QAbstractTableModel(parent)
+    : RecordTableModel(parent)
 {
 }
 
 FilteredRecordSet::~FilteredRecordSet() = default;
 
-bool FilteredRecordSet::open(const QString& path, QString* error)
-{
-    m_conn = std::make_unique<DbConnection>(path, DbConnection::ReadWrite);
-    if (!m_conn->isOpen()) {
-        if (error)
-            *error = m_conn->errorText();
-        m_conn.reset();
-        return false;
-    }
-    return true;
-}
-
-QString FilteredRecordSet::path() const
-{
-    return m_conn ? m_conn->path() : QString();
-}
-
 QString FilteredRecordSet::selectText() const
 {
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(bracket(m_table));
+    QString sql = QStringLiteral("SELECT * FROM %1").arg(bracketName(m_table));
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     if (!m_order.isEmpty())
@@ -176,25 +150,11 @@ bool FilteredRecordSet::setQuery(const QString& table, const QString& where, con
     m_params = params;
     m_order = order;
     if (m_record.isEmpty()) {
-        QSqlQuery info(m_conn->db());
-        if (!info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(bracket(table)))) {
-            if (error)
-                *error = info.lastError().text();
-            return false;
-        }
-        static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
         beginResetModel();
-        while (info.next()) {
-            m_record.append(QSqlField(info.value(1).toString(), QMetaType(QMetaType::QString)));
-            const auto m = sizePattern.match(info.value(2).toString());
-            m_sizes.append(m.hasMatch() ? m.captured(1).toInt() : 0);
-        }
+        const bool ok = readFields(table, error);
         endResetModel();
-        if (m_record.isEmpty()) {
-            if (error)
-                *error = QStringLiteral("The table %1 is missing from the records database.").arg(table);
+        if (!ok)
             return false;
-        }
     }
     return run ? requery(error) : true;
 }
@@ -241,7 +201,7 @@ bool FilteredRecordSet::requery(QString* error)
 void FilteredRecordSet::setNewRecordLine(bool on, const QHash<QString, QVariant>& defaults)
 {
     beginResetModel();
-    m_newLine = on;
+    m_blankLine = on;
     m_defaults = defaults;
     endResetModel();
 }
@@ -255,12 +215,7 @@ void FilteredRecordSet::setDateColumn(const QString& field, const QString& displ
 
 int FilteredRecordSet::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : recordCount() + (m_newLine ? 1 : 0);
-}
-
-int FilteredRecordSet::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_record.count();
+    return parent.isValid() ? 0 : recordCount() + (m_blankLine ? 1 : 0);
 }
 
 QVariant FilteredRecordSet::value(int row, int column) const
@@ -298,35 +253,6 @@ QVariant FilteredRecordSet::data(const QModelIndex& index, int role) const
     }
 }
 
-QVariant FilteredRecordSet::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical) {
-        if (role == Qt::DisplayRole) {
-            if (isNewRecordLine(section))
-                return QStringLiteral("*");
-            return section == m_markedRow ? QStringLiteral("\u25B6") : QString();
-        }
-        if (role == Qt::TextAlignmentRole)
-            return int(Qt::AlignCenter);
-        return QVariant();
-    }
-    if (role != Qt::DisplayRole || section < 0 || section >= m_record.count())
-        return QVariant();
-    return m_captions.value(section, m_record.fieldName(section));
-}
-
-Qt::ItemFlags FilteredRecordSet::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
-    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    const QString name = m_record.fieldName(index.column());
-    if (name.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0
-        && name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) != 0)
-        f |= Qt::ItemIsEditable;
-    return f;
-}
-
 bool FilteredRecordSet::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
@@ -351,68 +277,13 @@ bool FilteredRecordSet::setData(const QModelIndex& index, const QVariant& value,
     return true;
 }
 
-int FilteredRecordSet::fieldIndex(const QString& field) const
-{
-    for (int c = 0; c < m_record.count(); ++c)
-        if (m_record.fieldName(c).compare(field, Qt::CaseInsensitive) == 0)
-            return c;
-    return -1;
-}
-
-QString FilteredRecordSet::fieldName(int column) const
-{
-    return m_record.fieldName(column);
-}
-
-int FilteredRecordSet::fieldSize(int column) const
-{
-    return column >= 0 && column < m_sizes.size() ? m_sizes[column] : 0;
-}
-
-qint64 FilteredRecordSet::idAt(int row) const
-{
-    return row >= 0 && row < m_ids.size() ? m_ids[row] : -1;
-}
-
-int FilteredRecordSet::rowOfId(qint64 id) const
-{
-    return id < 0 ? -1 : int(m_ids.indexOf(id));
-}
-
 bool FilteredRecordSet::writeValues(int row, const QHash<int, QVariant>& values, QString* error)
 {
-    if (row < 0 || row >= m_ids.size() || !m_conn) {
-        if (error)
-            *error = QStringLiteral("There is no current record.");
+    QList<int> columns;
+    if (!updateRecord(row, values, columns, error))
         return false;
-    }
-    if (values.isEmpty())
+    if (columns.isEmpty())
         return true;
-    QList<int> columns = values.keys();
-    std::sort(columns.begin(), columns.end());
-    QStringList sets;
-    for (int c : columns)
-        sets << bracket(m_record.fieldName(c)) + QStringLiteral(" = ?");
-    QSqlQuery q(m_conn->db());
-    if (!q.prepare(
-            QStringLiteral("UPDATE %1 SET %2 WHERE [ID] = ?").arg(bracket(m_table), sets.join(QStringLiteral(", "))))) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    for (int c : columns)
-        q.addBindValue(values.value(c));
-    q.addBindValue(m_ids[row]);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    if (q.numRowsAffected() == 0) {
-        if (error)
-            *error = QStringLiteral("The record no longer exists in the table %1.").arg(m_table);
-        return false;
-    }
     for (int c : columns)
         m_rows[row][c] = values.value(c);
     emit dataChanged(index(row, columns.first()), index(row, columns.last()));
@@ -434,7 +305,7 @@ int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString*
         all.insert(it.key(), it.value());
     QSqlQuery q(m_conn->db());
     if (all.isEmpty()) {
-        if (!q.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracket(m_table)))) {
+        if (!q.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracketName(m_table)))) {
             if (error)
                 *error = q.lastError().text();
             return -1;
@@ -444,11 +315,11 @@ int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString*
         std::sort(columns.begin(), columns.end());
         QStringList names, marks;
         for (int c : columns) {
-            names << bracket(m_record.fieldName(c));
+            names << bracketName(m_record.fieldName(c));
             marks << QStringLiteral("?");
         }
         q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(bracket(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
+                      .arg(bracketName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
         for (int c : columns)
             q.addBindValue(all.value(c));
         if (!q.exec()) {
@@ -461,7 +332,7 @@ int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString*
     q.finish();
     // Read the record back as the table holds it (defaults included).
     QSqlQuery back(m_conn->db());
-    back.prepare(QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(bracket(m_table)));
+    back.prepare(QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(bracketName(m_table)));
     back.addBindValue(id);
     QVector<QVariant> row(m_record.count());
     if (back.exec() && back.next()) {
@@ -481,46 +352,7 @@ int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString*
 
 bool FilteredRecordSet::removeRecord(int row, QString* error)
 {
-    if (row < 0 || row >= m_ids.size() || !m_conn) {
-        if (error)
-            *error = QStringLiteral("There is no current record.");
-        return false;
-    }
-    QSqlQuery q(m_conn->db());
-    q.prepare(QStringLiteral("DELETE FROM %1 WHERE [ID] = ?").arg(bracket(m_table)));
-    q.addBindValue(m_ids[row]);
-    if (!q.exec()) {
-        if (error)
-            *error = q.lastError().text();
-        return false;
-    }
-    beginRemoveRows(QModelIndex(), row, row);
-    m_ids.remove(row);
-    m_rows.remove(row);
-    if (m_markedRow == row)
-        m_markedRow = -1;
-    else if (m_markedRow > row)
-        --m_markedRow;
-    endRemoveRows();
-    return true;
-}
-
-void FilteredRecordSet::setHeaderCaption(int column, const QString& caption)
-{
-    m_captions.insert(column, caption);
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
-void FilteredRecordSet::setMarkedRow(int row)
-{
-    if (row == m_markedRow)
-        return;
-    const int old = m_markedRow;
-    m_markedRow = row;
-    if (old >= 0 && old < rowCount())
-        emit headerDataChanged(Qt::Vertical, old, old);
-    if (row >= 0 && row < rowCount())
-        emit headerDataChanged(Qt::Vertical, row, row);
+    return deleteRecord(row, error, [this](int r) { m_rows.remove(r); });
 }
 
 // ---------------------------------------------------------------------------------------------------------

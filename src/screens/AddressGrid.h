@@ -4,11 +4,9 @@
 // in place, a new-record line at the foot and the Delete key; edit fields bound to the current record,
 // saved whenever the current record changes, on Update and when the screen closes.
 
-#include <QAbstractTableModel>
-#include <QColor>
-#include <QHash>
+#include "RecordTableModel.h"
+
 #include <QList>
-#include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -26,14 +24,13 @@ class QModelIndex;
 class QTableView;
 class RecordNavigator;
 
-class FilteredRecordSet : public QAbstractTableModel {
+class FilteredRecordSet : public RecordTableModel {
     Q_OBJECT
 
 public:
     explicit FilteredRecordSet(QObject* parent = nullptr);
     ~FilteredRecordSet() override;
 
-    bool open(const QString& path, QString* error = nullptr);
     // "SELECT * FROM [table] WHERE <where> ORDER BY <order>": `where` and `order` are the screen's own
     // fixed SQL ("" for none); every value from outside is in `params`, bound to the "?" of `where`.
     // `run` false only prepares the query (run it with requery).
@@ -48,28 +45,18 @@ public:
     bool requery(QString* error = nullptr);
     QString selectText() const;
     QVariantList params() const { return m_params; }
-    QString path() const;
 
     // The empty line below the records: typing into it adds a record (with these values too).
     void setNewRecordLine(bool on, const QHash<QString, QVariant>& defaults = {});
     void setNewRecordDefaults(const QHash<QString, QVariant>& defaults) { m_defaults = defaults; }
-    bool isNewRecordLine(int row) const { return m_newLine && row == recordCount(); }
+    bool isNewRecordLine(int row) const { return isBlankLine(row); }
     // A field holding an ISO date shown in a date pattern (the settings' notation).
     void setDateColumn(const QString& field, const QString& displayPattern);
 
-    int recordCount() const { return int(m_rows.size()); }
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    int fieldIndex(const QString& field) const;
-    QString fieldName(int column) const;
-    int fieldSize(int column) const;
-    qint64 idAt(int row) const;
-    int rowOfId(qint64 id) const;
     QVariant value(int row, int column) const;
     QVariant value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
 
@@ -78,28 +65,17 @@ public:
     int appendRecord(const QHash<int, QVariant>& values, QString* error = nullptr);
     bool removeRecord(int row, QString* error = nullptr);
 
-    void setHeaderCaption(int column, const QString& caption);
-    void setCellBackground(const QColor& colour) { m_cellBackground = colour; }
-    void setMarkedRow(int row);
 
 signals:
     void writeFailed(const QString& error);
     void recordAppended(int row);
 
 private:
-    std::unique_ptr<DbConnection> m_conn;
-    QString m_table, m_where, m_order;
+    QString m_where, m_order;
     QVariantList m_params;
-    QSqlRecord m_record;
-    QVector<int> m_sizes;
-    QVector<qint64> m_ids;
     QVector<QVector<QVariant>> m_rows;
-    QHash<int, QString> m_captions;
     QHash<int, QString> m_datePatterns;
-    bool m_newLine = false;
     QHash<QString, QVariant> m_defaults;
-    QColor m_cellBackground;
-    int m_markedRow = -1;
 };
 
 // How a bound edit field shows and stores its value.

@@ -4,17 +4,11 @@
 // row's ID, as bound parameters), new rows are appended at the end, and the order is set again only when
 // the query is re-run. No statement stays open between calls, so other connections can write.
 
-#include <QAbstractTableModel>
-#include <QColor>
-#include <QHash>
-#include <QSqlRecord>
+#include "RecordTableModel.h"
+
 #include <QStringList>
-#include <QVector>
-#include <memory>
 
-class DbConnection;
-
-class RecordSetModel : public QAbstractTableModel {
+class RecordSetModel : public RecordTableModel {
     Q_OBJECT
 
 public:
@@ -23,9 +17,6 @@ public:
     explicit RecordSetModel(QObject* parent = nullptr);
     ~RecordSetModel() override;
 
-    // Opens the database file (which must exist). False with `error` set when it cannot be read.
-    bool open(const QString& path, QString* error = nullptr);
-    bool isOpen() const;
     // Sets the table and its order without running the query: the old rows are dropped.
     bool setTable(const QString& table, const QStringList& orderBy, QString* error = nullptr);
     // Sets the table and its order and runs the query.
@@ -36,21 +27,12 @@ public:
 
     // The records, plus the empty last line when it is shown.
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    int recordCount() const { return int(m_keys.size()); }
     // An empty line after the last record: a value entered on it adds a record (recordAdded).
     void setAddRowShown(bool shown);
-    bool isAddRow(int row) const { return m_addRow && row == m_keys.size(); }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    bool isAddRow(int row) const { return isBlankLine(row); }
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    int fieldIndex(const QString& field) const; // without regard to case; -1 when absent
-    QString fieldName(int column) const;
-    int fieldSize(int column) const; // the declared TEXT(n) size, 0 when none
-    qint64 idAt(int row) const;
-    int rowOfId(qint64 id) const;
     QVariant value(int row, int column) const;
 
     // Writes values (column -> value) into the record of `row` in one statement.
@@ -61,10 +43,6 @@ public:
 
     // Rows whose first visible column (column 1) holds `text` (case-sensitive) are drawn in `colour`.
     void setRowColourRule(const QString& text, const QColor& colour);
-    void setCellBackground(const QColor& colour) { m_cellBackground = colour; }
-    void setHeaderCaption(int column, const QString& caption);
-    // The row marked in the record selectors.
-    void setMarkedRow(int row);
 
     // How many rows' values have been read so far (the rest are read when shown).
     int loadedRowCount() const { return int(m_cache.size()); }
@@ -80,17 +58,8 @@ private:
     void loadPage(int row) const;
     bool loadIds(const QList<qint64>& ids, QString* error) const;
 
-    std::unique_ptr<DbConnection> m_conn;
-    QString m_table;
     QStringList m_orderBy;
-    QSqlRecord m_record;
-    QVector<int> m_sizes;
-    QHash<int, QString> m_captions;
-    QVector<qint64> m_keys;
     mutable QHash<qint64, QVector<QVariant>> m_cache;
     QString m_colourText;
     QColor m_colour;
-    QColor m_cellBackground;
-    int m_markedRow = -1;
-    bool m_addRow = false;
 };

@@ -1,5 +1,6 @@
 #include "AddressGrid.h"
 
+#include "GridCursor.h"
 #include "WindowShapes.h"
 
 #include "Database.h"
@@ -423,7 +424,7 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
         if (m_switching)
             return;
         QScopedValueRollback guard(m_switching, true);
-        const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
+        const int column = gridCursorColumn(m_grid);
         m_grid->setCurrentIndex(m_model->index(row, column));
         m_currentId = m_model->idAt(row);
         m_model->setMarkedRow(row);
@@ -500,14 +501,6 @@ int GridScreen::currentRow() const
     return m_model->rowOfId(m_currentId);
 }
 
-int GridScreen::firstVisibleColumn() const
-{
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (!m_grid->isColumnHidden(c))
-            return c;
-    return 0;
-}
-
 void GridScreen::setCurrentQuietly(int row)
 {
     QScopedValueRollback guard(m_switching, true);
@@ -515,7 +508,7 @@ void GridScreen::setCurrentQuietly(int row)
         m_grid->selectionModel()->clear();
         return;
     }
-    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
+    const int column = gridCursorColumn(m_grid);
     m_grid->setCurrentIndex(m_model->index(row, column));
 }
 
@@ -544,11 +537,7 @@ void GridScreen::requery()
 
 void GridScreen::moveTo(int row)
 {
-    if (row < 0 || row >= m_model->recordCount())
-        return;
-    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
-    m_grid->setCurrentIndex(m_model->index(row, column));
-    m_grid->scrollTo(m_model->index(row, column));
+    moveGridTo(m_grid, m_model, row);
 }
 
 void GridScreen::moveFirst()

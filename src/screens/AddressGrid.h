@@ -153,7 +153,6 @@ private:
     void onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     void setCurrentQuietly(int row);
     void syncCurrent();
-    int firstVisibleColumn() const;
     QString editorValue(const Bound& b, bool* ok);
 };
 

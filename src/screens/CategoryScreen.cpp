@@ -1,5 +1,6 @@
 #include "CategoryScreen.h"
 
+#include "GridCursor.h"
 #include "WindowShapes.h"
 
 #include "FieldEditors.h"
@@ -419,14 +420,6 @@ int CategoryScreen::currentRow() const
     return m_currentId < 0 ? -1 : m_model->rowOfId(m_currentId);
 }
 
-int CategoryScreen::firstVisibleColumn() const
-{
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        if (!m_grid->isColumnHidden(c))
-            return c;
-    return 0;
-}
-
 void CategoryScreen::setCurrentQuietly(int row)
 {
     QScopedValueRollback guard(m_switching, true);
@@ -434,7 +427,7 @@ void CategoryScreen::setCurrentQuietly(int row)
         m_grid->selectionModel()->clear();
         return;
     }
-    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
+    const int column = gridCursorColumn(m_grid);
     m_grid->setCurrentIndex(m_model->index(row, column));
 }
 
@@ -449,11 +442,7 @@ void CategoryScreen::syncCurrent()
 
 void CategoryScreen::moveTo(int row)
 {
-    if (row < 0 || row >= m_model->recordCount())
-        return;
-    const int column = m_grid->currentIndex().isValid() ? m_grid->currentIndex().column() : firstVisibleColumn();
-    m_grid->setCurrentIndex(m_model->index(row, column));
-    m_grid->scrollTo(m_model->index(row, column));
+    moveGridTo(m_grid, m_model, row);
 }
 
 void CategoryScreen::onCurrentChanged(const QModelIndex& current)

@@ -91,7 +91,6 @@ private:
     void setCurrentQuietly(int row);
     void syncCurrent();
     void showQueryResult(); // first or last record current after the query
-    int firstVisibleColumn() const;
     void tellDbError(const QString& what, const QString& error);
 
     ScreenDefinition m_def;

@@ -9,6 +9,7 @@
 #include "Prompt.h"
 #include "RecordNavigator.h"
 #include "RecordScreens.h"
+#include "ScreenPictures.h"
 #include "Settings.h"
 #include "Units.h"
 
@@ -16,6 +17,8 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -499,6 +502,39 @@ void GridScreen::addHighlight(QWidget* w)
 int GridScreen::currentRow() const
 {
     return m_model->rowOfId(m_currentId);
+}
+
+void GridScreen::buildInfoPanel(const QString& text, int pictureSide)
+{
+    panInfo = new QFrame(this);
+    panInfo->setObjectName(QStringLiteral("panInfo"));
+    panInfo->setFrameShape(QFrame::Panel);
+    panInfo->setFrameShadow(QFrame::Sunken);
+    auto* infoLayout = new QHBoxLayout(panInfo);
+    infoLayout->setContentsMargins(4, 2, 4, 2);
+    Image2 = new QLabel(panInfo);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setPixmap(ScreenPictures::info(pictureSide));
+    Image2->setFixedSize(pictureSide, pictureSide);
+    Image2->setToolTip(QStringLiteral("Info notes"));
+    Image2->setAccessibleName(QStringLiteral("Info notes"));
+    Image2->setCursor(Qt::PointingHandCursor);
+    Image2->installEventFilter(this);
+    lblInfo = new QLabel(text, panInfo);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setFont(screenFont(9, false));
+    infoLayout->addWidget(Image2, 0, Qt::AlignVCenter);
+    infoLayout->addWidget(lblInfo, 1);
+}
+
+void GridScreen::hideFieldsInGrid(const QStringList& fields)
+{
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this, fields] {
+        for (int c = 0; c < m_model->columnCount(); ++c)
+            m_grid->setColumnHidden(c, fields.contains(m_model->fieldName(c).toUpper()));
+        sizeColumns();
+    });
 }
 
 void GridScreen::setCurrentQuietly(int row)

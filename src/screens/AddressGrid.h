@@ -15,6 +15,7 @@
 
 class DateField;
 class DbConnection;
+class QFrame;
 class FieldLineEdit;
 class FieldTextEdit;
 class QCheckBox;
@@ -64,7 +65,6 @@ public:
     // Adds a record with these values (and the new-line defaults) at the end of the set; its row or -1.
     int appendRecord(const QHash<int, QVariant>& values, QString* error = nullptr);
     bool removeRecord(int row, QString* error = nullptr);
-
 
 signals:
     void writeFailed(const QString& error);
@@ -136,6 +136,12 @@ protected:
     void setGridDateColumn(int column);
     // The widgets that turn yellow while they have the focus and white after.
     void addHighlight(QWidget* w);
+    // The sunken info panel at the foot: the info picture (a click opens the Info notes) and `text`.
+    void buildInfoPanel(const QString& text, int pictureSide);
+    // Grid columns of these fields (upper case) are hidden whenever the records are read anew.
+    void hideFieldsInGrid(const QStringList& fields);
+    // Sets the grid's column widths; run after the records are read anew.
+    virtual void sizeColumns() { }
 
     FilteredRecordSet* m_model = nullptr;
     QTableView* m_grid = nullptr;
@@ -147,6 +153,9 @@ protected:
     bool m_loadingFields = false;
     bool m_loaded = false;
     bool m_closed = false;
+    QFrame* panInfo = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* lblInfo = nullptr;
 
 private:
     void onCurrentChanged(const QModelIndex& current);

@@ -125,40 +125,13 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     connect(cmdInclude, &QToolButton::clicked, this, &AddressesScreen::switchListing);
     connect(cmdImport, &QToolButton::clicked, this, &AddressesScreen::importContacts);
 
-    panInfo = new QFrame(this);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setFrameShape(QFrame::Panel);
-    panInfo->setFrameShadow(QFrame::Sunken);
-    panInfo->setFixedSize(twipsToPixelsX(5580), twipsToPixelsY(825));
-    auto* infoLayout = new QHBoxLayout(panInfo);
-    infoLayout->setContentsMargins(4, 2, 4, 2);
-    Image2 = new QLabel(panInfo);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    const int pictureSide = qMin(twipsToPixelsX(720), panInfo->height() - 6);
-    Image2->setPixmap(ScreenPictures::info(pictureSide));
-    Image2->setFixedSize(pictureSide, pictureSide);
-    Image2->setToolTip(QStringLiteral("Info notes"));
-    Image2->setAccessibleName(QStringLiteral("Info notes"));
-    Image2->setCursor(Qt::PointingHandCursor);
-    Image2->installEventFilter(this);
-    lblInfo
-        = new QLabel(QStringLiteral("Enter all of your names and addresses that you wish to be listed in the Book. If "
-                                    "you have Calvaro installed then you can import the addresses direct."),
-                     panInfo);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setWordWrap(true);
-    lblInfo->setFont(screenFont(9, false));
-    infoLayout->addWidget(Image2, 0, Qt::AlignVCenter);
-    infoLayout->addWidget(lblInfo, 1);
+    const QSize infoSize(twipsToPixelsX(5580), twipsToPixelsY(825));
+    buildInfoPanel(QStringLiteral("Enter all of your names and addresses that you wish to be listed in the Book. If "
+                                  "you have Calvaro installed then you can import the addresses direct."),
+                   qMin(twipsToPixelsX(720), infoSize.height() - 6));
+    panInfo->setFixedSize(infoSize);
 
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        for (int c = 0; c < m_model->columnCount(); ++c) {
-            const QString name = m_model->fieldName(c).toUpper();
-            m_grid->setColumnHidden(
-                c, name == QLatin1String("ID") || name == QLatin1String("IDNUM") || name == QLatin1String("PRINT"));
-        }
-        sizeColumns();
-    });
+    hideFieldsInGrid({ QStringLiteral("ID"), QStringLiteral("IDNUM"), QStringLiteral("PRINT") });
     resize(1000, 700);
 }
 

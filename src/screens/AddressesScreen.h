@@ -26,7 +26,7 @@ public:
     bool updateRecord(); // cmdUpdate
     void switchListing(); // cmdInclude
     void importContacts(); // cmdImport
-    void sizeColumns();
+    void sizeColumns() override;
 
     FieldLineEdit* txtName = nullptr;
     FieldLineEdit* txtEmail = nullptr;
@@ -42,9 +42,6 @@ public:
     QToolButton* cmdUpdate = nullptr;
     QToolButton* cmdInclude = nullptr;
     QToolButton* cmdImport = nullptr;
-    QFrame* panInfo = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* lblInfo = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -163,40 +163,13 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     connect(cmdDeduct, &QPushButton::clicked, this, &DatesByMonthScreen::previousMonth);
     connect(cmdAdd, &QPushButton::clicked, this, &DatesByMonthScreen::nextMonth);
 
-    panInfo = new QFrame(this);
-    panInfo->setObjectName(QStringLiteral("panInfo"));
-    panInfo->setFrameShape(QFrame::Panel);
-    panInfo->setFrameShadow(QFrame::Sunken);
-    auto* infoLayout = new QHBoxLayout(panInfo);
-    infoLayout->setContentsMargins(4, 2, 4, 2);
-    Image2 = new QLabel(panInfo);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    const int pictureSide = twipsToPixelsY(InfoHeight) - 10;
-    Image2->setPixmap(ScreenPictures::info(pictureSide));
-    Image2->setFixedSize(pictureSide, pictureSide);
-    Image2->setToolTip(QStringLiteral("Info notes"));
-    Image2->setAccessibleName(QStringLiteral("Info notes"));
-    Image2->setCursor(Qt::PointingHandCursor);
-    Image2->installEventFilter(this);
-    lblInfo = new QLabel(
+    buildInfoPanel(
         QStringLiteral("Enter any date and occasion here that you would like printed in your book. You can also import "
                        "dates from Calvaro or Microsoft Outlook if they are installed and in use on your system. This "
                        "section will allow you to view on a monthly basis all of the birthdays etc for each month."),
-        panInfo);
-    lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setWordWrap(true);
-    lblInfo->setFont(screenFont(9, false));
-    infoLayout->addWidget(Image2, 0, Qt::AlignVCenter);
-    infoLayout->addWidget(lblInfo, 1);
+        twipsToPixelsY(InfoHeight) - 10);
 
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        for (int c = 0; c < m_model->columnCount(); ++c) {
-            const QString name = m_model->fieldName(c).toUpper();
-            m_grid->setColumnHidden(
-                c, name == QLatin1String("ID") || name == QLatin1String("MONTH") || name == QLatin1String("IDNUM"));
-        }
-        sizeColumns();
-    });
+    hideFieldsInGrid({ QStringLiteral("ID"), QStringLiteral("MONTH"), QStringLiteral("IDNUM") });
     resize(1000, 700);
 }
 

@@ -30,7 +30,7 @@ public:
     void importDates(); // cmdImport
     void printRecords(); // cmdPrint
     void fillLists();
-    void sizeColumns();
+    void sizeColumns() override;
     void showRecordState() override;
 
     DateField* txtDate = nullptr;
@@ -44,9 +44,6 @@ public:
     QToolButton* cmdPrint = nullptr;
     QPushButton* cmdDeduct = nullptr;
     QPushButton* cmdAdd = nullptr;
-    QFrame* panInfo = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* lblInfo = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

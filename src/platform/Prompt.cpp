@@ -1,13 +1,8 @@
 #include "Prompt.h"
 
-#include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 
-namespace {
-
-// The answer a prompt gives when nobody can be asked: the one that changes nothing.
-PromptAnswer safeAnswer(PromptButtons buttons)
+PromptAnswer promptSafeAnswer(PromptButtons buttons)
 {
     switch (buttons) {
     case PromptButtons::Ok:
@@ -22,79 +17,37 @@ PromptAnswer safeAnswer(PromptButtons buttons)
     return PromptAnswer::Cancel;
 }
 
-class DefaultPrompt : public Prompt {
+namespace {
+
+// Nobody can be asked without windows: the message goes to stderr and the answer is the safe one.
+class ConsolePrompt : public Prompt {
 public:
-    PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override
+    PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon) override
     {
-        // Without widgets, or when told to run unattended, nobody is asked: the message goes to stderr.
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("OSTREL_UNATTENDED")) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
-            return safeAnswer(buttons);
-        }
-        QMessageBox box;
-        box.setWindowTitle(title);
-        box.setText(text);
-        switch (icon) {
-        case PromptIcon::None:
-            break;
-        case PromptIcon::Information:
-            box.setIcon(QMessageBox::Information);
-            break;
-        case PromptIcon::Question:
-            box.setIcon(QMessageBox::Question);
-            break;
-        case PromptIcon::Exclamation:
-            box.setIcon(QMessageBox::Warning);
-            break;
-        case PromptIcon::Critical:
-            box.setIcon(QMessageBox::Critical);
-            break;
-        }
-        switch (buttons) {
-        case PromptButtons::Ok:
-            box.setStandardButtons(QMessageBox::Ok);
-            break;
-        case PromptButtons::OkCancel:
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            break;
-        case PromptButtons::YesNo:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            break;
-        case PromptButtons::YesNoCancel:
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-            break;
-        case PromptButtons::RetryCancel:
-            box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
-            break;
-        }
-        switch (box.exec()) {
-        case QMessageBox::Ok:
-            return PromptAnswer::Ok;
-        case QMessageBox::Yes:
-            return PromptAnswer::Yes;
-        case QMessageBox::No:
-            return PromptAnswer::No;
-        case QMessageBox::Retry:
-            return PromptAnswer::Retry;
-        default:
-            return safeAnswer(buttons);
-        }
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+        return promptSafeAnswer(buttons);
     }
 };
 
-DefaultPrompt g_defaultPrompt;
+ConsolePrompt g_consolePrompt;
+Prompt* g_default = &g_consolePrompt;
 Prompt* g_prompt = nullptr;
 
 } // namespace
 
 Prompt& Prompt::current()
 {
-    return g_prompt ? *g_prompt : g_defaultPrompt;
+    return g_prompt ? *g_prompt : *g_default;
 }
 
 void Prompt::install(Prompt* prompt)
 {
     g_prompt = prompt;
+}
+
+void Prompt::setDefault(Prompt* prompt)
+{
+    g_default = prompt ? prompt : &g_consolePrompt;
 }
 
 QString programTitle()
@@ -130,6 +83,6 @@ PromptAnswer ScriptedPrompt::ask(const QString& text, const QString& title, Prom
     if (m_onAsk)
         m_onAsk(q);
     if (m_answers.isEmpty())
-        return safeAnswer(buttons);
+        return promptSafeAnswer(buttons);
     return m_answers.takeFirst();
 }

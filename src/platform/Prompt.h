@@ -14,11 +14,17 @@ public:
     virtual ~Prompt() = default;
     virtual PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) = 0;
 
-    // The prompt in use; the default shows message boxes (or, without widgets, writes to stderr).
+    // The prompt in use: an installed one, else the default. The default writes to stderr and takes the
+    // safe answer until the window layer sets its message-box prompt as the default.
     static Prompt& current();
     // Installs a prompt (not owned); nullptr restores the default.
     static void install(Prompt* prompt);
+    // Sets the default prompt (not owned); nullptr restores the one that writes to stderr.
+    static void setDefault(Prompt* prompt);
 };
+
+// The answer given when nobody can be asked: the one that changes nothing.
+PromptAnswer promptSafeAnswer(PromptButtons buttons);
 
 // The program's title, used for message boxes that name no title of their own.
 QString programTitle();

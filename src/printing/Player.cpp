@@ -15,7 +15,14 @@
 
 namespace Print {
 
-void runPreviewWindow();  // PreviewWindow.cpp
+namespace {
+std::function<void()> g_defaultPreviewWindow;
+} // namespace
+
+void setDefaultPreviewWindow(std::function<void()> show)
+{
+    g_defaultPreviewWindow = std::move(show);
+}
 
 namespace {
 
@@ -871,8 +878,8 @@ void PreviewShow(const QString& scriptName, const QStringList& variables, const 
     if (target.toUpper() == TargetScreen) {
         if (pl.showWindow)
             pl.showWindow();
-        else
-            runPreviewWindow();
+        else if (g_defaultPreviewWindow)
+            g_defaultPreviewWindow();
     }
 }
 

@@ -60,11 +60,15 @@ struct PreviewPlayer {
 
     // PreviewLayoutPage of the preview window, called when a screen play stops.
     std::function<void()> layoutPage;
-    // Shows the preview window modally (default: the preview window of this program).
+    // Shows the preview window modally (default: the one set by setDefaultPreviewWindow).
     std::function<void()> showWindow;
 };
 
 PreviewPlayer& previewPlayer();
+
+// The window a screen play shows when `showWindow` is not set: the window layer sets its preview window
+// here; without one nothing is shown.
+void setDefaultPreviewWindow(std::function<void()> show);
 
 // Copies the variables, resets the surfaces, opens and indexes the script, plays page 1 (or prints, for
 // "PRINTER") and for "SCREEN" shows the preview window until the user leaves it. A script that cannot be

@@ -5,6 +5,7 @@
 #include "ContactImport.h"
 #include "Database.h"
 #include "DatesByMonth.h"
+#include "DatesByMonthReport.h"
 #include "DatesByMonthScreen.h"
 #include "FieldEditors.h"
 #include "Globals.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The Dates by Month screen's logic without windows: which month it opens on, the months' names, the
-// month query, the occasion list and the month report (PrintRecords) through the print recorder.
+// month query, and the occasion list.
 
 #include <QDate>
 #include <QString>
@@ -21,16 +21,5 @@ inline const QString MonthOrder = QStringLiteral("DAY([DATE]), [NAME] COLLATE NO
 
 // "Anniversary", "Birthday", then the table's other occasions, each once, sorted.
 QStringList occasionList(const QString& dataPath, QString* error = nullptr);
-
-struct ReportResult {
-    bool printed = false; // the script went to the preview
-    int records = 0;
-    int pages = 0;
-    QString error; // the database could not be read
-};
-
-// PrintRecords: the month's dates as a table through the print preview. `monthLabel` is the text of the
-// month label. A month without records shows "No Records Applicable for this Report".
-ReportResult printRecords(const QString& dataPath, int month, const QString& monthLabel);
 
 } // namespace DatesByMonth

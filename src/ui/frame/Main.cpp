@@ -3,6 +3,8 @@
 #include "Booklet.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
+#include "MessageBoxPrompt.h"
+#include "PreviewWindow.h"
 #include "Prompt.h"
 #include "Settings.h"
 #include "SplashWindow.h"
@@ -65,6 +67,8 @@ int runProgram(QApplication& app)
 
 int ostrelMain(int argc, char** argv)
 {
+    installMessageBoxPrompt();
+    Print::installPreviewWindow();
     // "--play SCRIPT --pdf OUT.pdf": print a script to PDF without opening any window.
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)

@@ -2,6 +2,8 @@
 // Edit controls that keep a text inside its field's size without losing anything quietly: typing stops
 // at the size, and a paste or drop that would not fit is refused with a message saying so.
 
+#include "DateText.h"
+
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -53,12 +55,6 @@ private:
     int m_limit;
 };
 
-// Date texts: the stored text is in the display pattern; the user types in the edit pattern (or the
-// display pattern, or ISO). Patterns are in the settings' notation ("dd/mm/yyyy").
-namespace DateText {
-QDate parse(const QString& text, const QString& editPattern, const QString& displayPattern);
-QString format(const QDate& date, const QString& pattern);
-} // namespace DateText
 
 // A date kept as text: shows the stored text in the display pattern and, while it has the focus, in
 // the edit pattern.

@@ -69,6 +69,7 @@ private:
 private slots:
     void init()
     {
+        installPreviewWindow();
         resetPrinter();
         mailServerSetting = [] { return QString(); };
         PreviewEmailWindow = nullptr;

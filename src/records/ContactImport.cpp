@@ -1,7 +1,7 @@
 #include "ContactImport.h"
 
 #include "Database.h"
-#include "FieldEditors.h"
+#include "DateText.h"
 #include "Globals.h"
 #include "Prompt.h"
 #include "Settings.h"

@@ -107,5 +107,7 @@ protected:
 
 // Shows the preview window modally for the script the player has open (PreviewShow's window).
 void runPreviewWindow();
+// Makes the preview window the one a screen play shows.
+void installPreviewWindow();
 
 } // namespace Print

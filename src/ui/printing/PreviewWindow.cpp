@@ -457,6 +457,11 @@ void PreviewPagesDialog::reject()
     QDialog::reject();
 }
 
+void installPreviewWindow()
+{
+    setDefaultPreviewWindow(&runPreviewWindow);
+}
+
 void runPreviewWindow()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))

@@ -2,6 +2,7 @@
 
 #include "ContactImport.h"
 #include "DatesByMonth.h"
+#include "DatesByMonthReport.h"
 #include "FieldEditors.h"
 #include "Globals.h"
 #include "Prompt.h"

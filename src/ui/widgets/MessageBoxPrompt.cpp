@@ -1,0 +1,78 @@
+#include "MessageBoxPrompt.h"
+
+#include "Prompt.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+
+namespace {
+
+class MessageBoxPrompt : public Prompt {
+public:
+    PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override
+    {
+        // Without widgets, or when told to run unattended, nobody is asked: the message goes to stderr.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("OSTREL_UNATTENDED")) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+            return promptSafeAnswer(buttons);
+        }
+        QMessageBox box;
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (icon) {
+        case PromptIcon::None:
+            break;
+        case PromptIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case PromptIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case PromptIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case PromptIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        }
+        switch (buttons) {
+        case PromptButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case PromptButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case PromptButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case PromptButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+        case PromptButtons::RetryCancel:
+            box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+            break;
+        }
+        switch (box.exec()) {
+        case QMessageBox::Ok:
+            return PromptAnswer::Ok;
+        case QMessageBox::Yes:
+            return PromptAnswer::Yes;
+        case QMessageBox::No:
+            return PromptAnswer::No;
+        case QMessageBox::Retry:
+            return PromptAnswer::Retry;
+        default:
+            return promptSafeAnswer(buttons);
+        }
+    }
+};
+
+MessageBoxPrompt g_messageBoxPrompt;
+
+} // namespace
+
+void installMessageBoxPrompt()
+{
+    Prompt::setDefault(&g_messageBoxPrompt);
+}

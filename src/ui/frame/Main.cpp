@@ -1,6 +1,7 @@
 #include "Main.h"
 
 #include "Booklet.h"
+#include "CommandLine.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
 #include "MessageBoxPrompt.h"
@@ -67,12 +68,20 @@ int runProgram(QApplication& app)
 
 int ostrelMain(int argc, char** argv)
 {
-    installMessageBoxPrompt();
-    Print::installPreviewWindow();
-    // "--play SCRIPT --pdf OUT.pdf": print a script to PDF without opening any window.
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
+    // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
+    const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments);
+    if (!printingForm) {
+        const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
+        if (exitCode >= 0)
+            return exitCode;
+    }
+
+    installMessageBoxPrompt();
+    Print::installPreviewWindow();
+    // "--play SCRIPT --pdf OUT.pdf": print a script to PDF without opening any window.
     if (Print::isPlayCommand(rawArguments)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
@@ -96,6 +105,7 @@ int ostrelMain(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setOrganizationName(QStringLiteral("Ostrel"));
+    QApplication::setApplicationVersion(CommandLine::programVersion());
     const QStringList args = QApplication::arguments();
     resolveProgramFolder(args);
     return runProgram(app);

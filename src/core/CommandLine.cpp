@@ -1,0 +1,152 @@
+#include "CommandLine.h"
+
+#include <cstdio>
+
+#ifndef OSTREL_VERSION
+#define OSTREL_VERSION "0"
+#endif
+#ifndef OSTREL_REVISION
+#define OSTREL_REVISION 0
+#endif
+
+namespace CommandLine {
+
+namespace {
+
+    // The toolkit's options, which its application object takes from the command line itself.
+    const QStringList ToolkitOptionsWithValue = {
+        QStringLiteral("platform"),
+        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),
+        QStringLiteral("plugin"),
+        QStringLiteral("qwindowgeometry"),
+        QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),
+        QStringLiteral("session"),
+        QStringLiteral("style"),
+        QStringLiteral("stylesheet"),
+        QStringLiteral("display"),
+        QStringLiteral("geometry"),
+        QStringLiteral("name"),
+        QStringLiteral("title"),
+        QStringLiteral("qmljsdebugger"),
+    };
+    const QStringList ToolkitFlags = {
+        QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+        QStringLiteral("dograb"),  QStringLiteral("sync"),
+    };
+
+    Parsed error(const QString& message)
+    {
+        Parsed p;
+        p.action = Action::Error;
+        p.message = message;
+        return p;
+    }
+
+} // namespace
+
+Parsed parse(const QStringList& arguments)
+{
+    Parsed result;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h") || a == QLatin1String("-?")) {
+            result.action = Action::Help;
+            return result;
+        }
+        if (a == QLatin1String("--version") || a == QLatin1String("-v")) {
+            result.action = Action::Version;
+            return result;
+        }
+        if (a == QLatin1String("--home")) {
+            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
+                return error(QStringLiteral("--home needs a folder"));
+            result.home = arguments.at(++i);
+            continue;
+        }
+        if (a.startsWith(QLatin1String("--home="))) {
+            result.home = a.mid(7);
+            if (result.home.isEmpty())
+                return error(QStringLiteral("--home needs a folder"));
+            continue;
+        }
+        // The database build's switch is found anywhere in an argument, in any capitals.
+        if (a.toUpper().contains(QLatin1String("/TESTDB"))) {
+            result.testDb = true;
+            continue;
+        }
+        // The toolkit's options: -name or --name, a value as the next argument or after "=".
+        if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+            const qsizetype equals = name.indexOf(QLatin1Char('='));
+            const bool inlineValue = equals >= 0;
+            if (inlineValue)
+                name.truncate(equals);
+            if (ToolkitFlags.contains(name) && !inlineValue)
+                continue;
+            if (ToolkitOptionsWithValue.contains(name)) {
+                if (inlineValue)
+                    continue;
+                if (i + 1 >= arguments.size())
+                    return error(QStringLiteral("%1 needs a value").arg(a));
+                ++i;
+                continue;
+            }
+        }
+        return error(QStringLiteral("unknown option \"%1\"").arg(a));
+    }
+    return result;
+}
+
+QString usage()
+{
+    return QStringLiteral(
+        "usage: ostrel [--home DIR] [/TESTDB]                     start the program\n"
+        "       ostrel [--home DIR] --play SCRIPT --pdf OUT.pdf [--from N] [--to M]\n"
+        "                                                         print a print script to a PDF file\n"
+        "       ostrel [--home DIR] --book OUT.pdf                print the booklet with the saved options to PDF\n"
+        "       ostrel --help | --version\n"
+        "\n"
+        "  --home DIR   the program folder, which holds the settings (OL.ini), the databases, notes and\n"
+        "               pictures; without it: $OSTREL_HOME, else the executable's folder when it may be\n"
+        "               written, else the per-user data folder\n"
+        "  /TESTDB      a table that fails to build is skipped when the records database is rebuilt\n"
+        "  -h, --help   print this text and exit\n"
+        "  -v, --version  print the version and exit\n"
+        "\n"
+        "The toolkit's options (-platform NAME, -style NAME, ...) are accepted. See ostrel(1).\n");
+}
+
+QString programVersion()
+{
+    return QStringLiteral(OSTREL_VERSION);
+}
+
+QString versionText()
+{
+    return QStringLiteral("ostrel %1 (build %2)\n").arg(programVersion()).arg(OSTREL_REVISION);
+}
+
+int answerImmediately(const Parsed& parsed)
+{
+    switch (parsed.action) {
+    case Action::Run:
+        return -1;
+    case Action::Help:
+        std::fputs(usage().toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    case Action::Version:
+        std::fputs(versionText().toLocal8Bit().constData(), stdout);
+        std::fflush(stdout);
+        return 0;
+    case Action::Error:
+        std::fprintf(stderr, "ostrel: %s\n%s", parsed.message.toLocal8Bit().constData(),
+                     usage().toLocal8Bit().constData());
+        return 2;
+    }
+    return -1;
+}
+
+} // namespace CommandLine

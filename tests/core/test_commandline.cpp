@@ -1,0 +1,106 @@
+// The command line: --help, --version and mistakes answer from the real program before the toolkit
+// starts (run with a display platform that does not exist, which would stop any program that opened
+// one), and the reader accepts the toolkit's own options.
+
+#include "CommandLine.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestCommandLine : public QObject {
+    Q_OBJECT
+
+private slots:
+    void realProgramAnswersAtOnce_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("stdoutStart"); // what standard output starts with
+        QTest::addColumn<QString>("stderrHas"); // what standard error contains ("" = it is empty)
+
+        const QString version = QStringLiteral("ostrel %1 (build ").arg(QStringLiteral(OSTREL_PROJECT_VERSION));
+        QTest::newRow("--help") << QStringList { "--help" } << 0 << "usage: ostrel"
+                                << "";
+        QTest::newRow("-h") << QStringList { "-h" } << 0 << "usage: ostrel"
+                            << "";
+        QTest::newRow("--version") << QStringList { "--version" } << 0 << version << "";
+        QTest::newRow("-v") << QStringList { "-v" } << 0 << version << "";
+        QTest::newRow("--version after --home")
+            << QStringList { "--home", "elsewhere", "--version" } << 0 << version << "";
+        QTest::newRow("unknown option") << QStringList { "--colour" } << 2 << ""
+                                        << "ostrel: unknown option \"--colour\"\nusage: ostrel";
+        QTest::newRow("unknown option before --help") << QStringList { "--bogus", "--help" } << 2 << ""
+                                                      << "unknown option \"--bogus\"";
+        QTest::newRow("stray argument") << QStringList { "OSTREL.MDB" } << 2 << ""
+                                        << "unknown option \"OSTREL.MDB\"";
+        QTest::newRow("--home without a folder") << QStringList { "--home" } << 2 << ""
+                                                 << "--home needs a folder";
+        QTest::newRow("toolkit option without its value") << QStringList { "-style" } << 2 << ""
+                                                          << "-style needs a value";
+    }
+
+    void realProgramAnswersAtOnce()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, stdoutStart);
+        QFETCH(QString, stderrHas);
+
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath(QStringLiteral("home"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
+        env.insert(QStringLiteral("OSTREL_HOME"), home);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(scratch.path());
+        program.start(QStringLiteral(OSTREL_EXE), arguments);
+        QVERIFY(program.waitForFinished(30000));
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), exitCode);
+        if (stdoutStart.isEmpty())
+            QCOMPARE(out, QString());
+        else
+            QVERIFY2(out.startsWith(stdoutStart), qPrintable(out));
+        if (stderrHas.isEmpty())
+            QCOMPARE(err, QString());
+        else
+            QVERIFY2(err.contains(stderrHas), qPrintable(err));
+        // Nothing was started: no program folder made, nothing written where it ran.
+        QVERIFY(!QFileInfo::exists(home));
+        QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    void startsWithToolkitOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<bool>("testDb");
+
+        QTest::newRow("nothing") << QStringList {} << "" << false;
+        QTest::newRow("--home DIR") << QStringList { "--home", "/data/ostrel" } << "/data/ostrel" << false;
+        QTest::newRow("--home=DIR") << QStringList { "--home=/data/ostrel" } << "/data/ostrel" << false;
+        QTest::newRow("/TESTDB in small letters") << QStringList { "/testdb" } << "" << true;
+        QTest::newRow("-platform NAME") << QStringList { "-platform", "offscreen" } << "" << false;
+        QTest::newRow("--style NAME and -reverse") << QStringList { "--style", "fusion", "-reverse" } << "" << false;
+        QTest::newRow("-stylesheet=FILE") << QStringList { "-stylesheet=dark.qss", "--home", "h" } << "h" << false;
+    }
+
+    void startsWithToolkitOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, home);
+        QFETCH(bool, testDb);
+        const CommandLine::Parsed parsed = CommandLine::parse(QStringList { "ostrel" } + arguments);
+        QCOMPARE(parsed.action, CommandLine::Action::Run);
+        QCOMPARE(parsed.home, home);
+        QCOMPARE(parsed.testDb, testDb);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_commandline.moc"

@@ -1,5 +1,7 @@
 #include "VCard.h"
 
+#include "TextDecoding.h"
+
 #include <QStringDecoder>
 
 namespace VCard {
@@ -54,23 +56,148 @@ namespace {
         return out;
     }
 
-    // "NAME;P=V;P2="a,b":value" -> property. False when the line has no colon outside quotes.
-    bool parseLine(const QString& line, Property* p)
+    // The position of the colon that ends a line's head (the first one outside double quotes), or -1.
+    qsizetype headEnd(const QByteArray& line, qsizetype from, bool* quoted)
     {
-        qsizetype colon = -1;
+        for (qsizetype i = from; i < line.size(); ++i) {
+            const char c = line.at(i);
+            if (c == '"')
+                *quoted = !*quoted;
+            else if (c == ':' && !*quoted)
+                return i;
+        }
+        return -1;
+    }
+
+    bool isQuotedPrintableHead(const QByteArray& head)
+    {
+        return head.toUpper().contains("QUOTED-PRINTABLE");
+    }
+
+    // One logical line as it is unfolded: its bytes, and whether its value is quoted-printable (known once
+    // the colon that ends the head has been seen). The head is scanned once, so unfolding stays linear
+    // however many soft line breaks follow a long head.
+    struct LogicalLine {
+        QByteArray bytes;
+        qsizetype scanned = 0; // bytes of the head already searched for the colon
         bool quoted = false;
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            const QChar c = line.at(i);
-            if (c == QLatin1Char('"'))
-                quoted = !quoted;
-            else if (c == QLatin1Char(':') && !quoted) {
-                colon = i;
-                break;
+        qsizetype colon = -1;
+        bool quotedPrintable = false;
+
+        void append(const char* data, qsizetype size)
+        {
+            bytes.append(data, size);
+            if (colon < 0) {
+                colon = headEnd(bytes, scanned, &quoted);
+                scanned = bytes.size();
+                if (colon >= 0)
+                    quotedPrintable = isQuotedPrintableHead(QByteArray::fromRawData(bytes.constData(), colon));
             }
         }
+    };
+
+    // The data's lines with folding undone (CR LF, LF or CR endings): a line starting with a blank or a tab
+    // continues the previous one, and so does the line after a quoted-printable value ending in "=".
+    QList<QByteArray> unfoldedLines(const QByteArray& data)
+    {
+        QList<QByteArray> lines;
+        LogicalLine current;
+        bool have = false;
+        auto flush = [&] {
+            if (have)
+                lines << current.bytes;
+            current = LogicalLine();
+            have = false;
+        };
+        qsizetype start = 0;
+        const qsizetype n = data.size();
+        while (start <= n) {
+            qsizetype end = start;
+            while (end < n && data.at(end) != '\n' && data.at(end) != '\r')
+                ++end;
+            const char* line = data.constData() + start;
+            const qsizetype size = end - start;
+            if (have && size > 0 && (line[0] == ' ' || line[0] == '\t')) {
+                current.append(line + 1, size - 1);
+            } else if (have && current.quotedPrintable && current.bytes.endsWith('=')) {
+                current.bytes.chop(1);
+                current.append(line, size);
+            } else {
+                flush();
+                current.append(line, size);
+                have = true;
+            }
+            if (end >= n)
+                break;
+            // CR LF counts as one line end.
+            start = end + 1;
+            if (data.at(end) == '\r' && start < n && data.at(start) == '\n')
+                ++start;
+            if (start == n)
+                break;
+        }
+        flush();
+        return lines;
+    }
+
+    int hexDigit(char c)
+    {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    }
+
+    QByteArray decodeQuotedPrintable(const QByteArray& in)
+    {
+        QByteArray out;
+        out.reserve(in.size());
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            if (in.at(i) == '=' && i + 2 < in.size()) {
+                const int hi = hexDigit(in.at(i + 1));
+                const int lo = hexDigit(in.at(i + 2));
+                if (hi >= 0 && lo >= 0) {
+                    out.append(char(hi * 16 + lo));
+                    i += 2;
+                    continue;
+                }
+            }
+            out.append(in.at(i));
+        }
+        return out;
+    }
+
+    // A value's bytes as text: by its CHARSET parameter when it names a character set we know, else
+    // UTF-8 where the bytes are valid UTF-8, else Windows-1252 (what older address books write).
+    QString decodeValue(const QByteArray& bytes, const QString& charset)
+    {
+        if (!charset.isEmpty()) {
+            const QString name = stripQuotes(charset).trimmed();
+            if (name.compare(QLatin1String("windows-1252"), Qt::CaseInsensitive) == 0
+                || name.compare(QLatin1String("cp1252"), Qt::CaseInsensitive) == 0)
+                return TextDecoding::windows1252(bytes);
+            QStringDecoder decoder(name.toLatin1().constData());
+            if (decoder.isValid()) {
+                QString text = decoder(bytes);
+                if (!decoder.hasError())
+                    return text;
+            }
+        }
+        return TextDecoding::utf8OrWindows1252(bytes);
+    }
+
+    // "NAME;P=V;P2="a,b":value" -> property. False when the line has no colon outside quotes or no name.
+    bool parseLine(const QByteArray& line, Property* p)
+    {
+        bool quoted = false;
+        const qsizetype colon = headEnd(line, 0, &quoted);
         if (colon <= 0)
             return false;
-        const QStringList head = splitOutsideQuotes(line.left(colon), QLatin1Char(';'));
+        const QStringList head
+            = splitOutsideQuotes(TextDecoding::utf8OrWindows1252(line.left(colon)), QLatin1Char(';'));
         QString name = head.first().trimmed();
         const qsizetype dot = name.indexOf(QLatin1Char('.'));
         if (dot >= 0) {
@@ -80,63 +207,38 @@ namespace {
         if (name.isEmpty())
             return false;
         p->name = name.toUpper();
+        bool quotedPrintable = false;
+        QString charset;
         for (qsizetype i = 1; i < head.size(); ++i) {
             const QString param = head.at(i).trimmed();
             if (param.isEmpty())
                 continue;
             const qsizetype eq = param.indexOf(QLatin1Char('='));
-            if (eq < 0)
-                p->params.append({ QStringLiteral("TYPE"), param }); // 2.1: TEL;HOME;VOICE
-            else
-                p->params.append({ param.left(eq).trimmed().toUpper(), param.mid(eq + 1).trimmed() });
-        }
-        p->value = line.mid(colon + 1);
-        return true;
-    }
-
-    // Lines of the data with folding undone (CR LF, LF or CR endings).
-    QStringList unfoldedLines(const QString& text)
-    {
-        QStringList raw = text.split(QLatin1Char('\n'));
-        QStringList lines;
-        for (QString l : raw) {
-            if (l.endsWith(QLatin1Char('\r')))
-                l.chop(1);
-            if (!lines.isEmpty() && !l.isEmpty() && (l.at(0) == QLatin1Char(' ') || l.at(0) == QLatin1Char('\t'))) {
-                lines.last() += l.mid(1);
-                continue;
-            }
-            // 2.1 quoted-printable soft line breaks: "=" at the end joins the next line.
-            if (!lines.isEmpty() && lines.last().endsWith(QLatin1Char('='))
-                && lines.last()
-                       .left(lines.last().indexOf(QLatin1Char(':')) + 1)
-                       .contains(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive)) {
-                lines.last().chop(1);
-                lines.last() += l;
-                continue;
-            }
-            lines << l;
-        }
-        return lines;
-    }
-
-    QString decodeQuotedPrintable(const QString& value)
-    {
-        QByteArray out;
-        const QByteArray in = value.toUtf8();
-        for (qsizetype i = 0; i < in.size(); ++i) {
-            if (in.at(i) == '=' && i + 2 < in.size()) {
-                bool ok = false;
-                const int v = in.mid(i + 1, 2).toInt(&ok, 16);
-                if (ok) {
-                    out.append(char(v));
-                    i += 2;
-                    continue;
+            QString key, value;
+            if (eq < 0) {
+                // 2.1 bare parameters: TEL;HOME;VOICE, and ;QUOTED-PRINTABLE for the encoding.
+                if (param.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0) {
+                    key = QStringLiteral("ENCODING");
+                } else {
+                    key = QStringLiteral("TYPE");
                 }
+                value = param;
+            } else {
+                key = param.left(eq).trimmed().toUpper();
+                value = param.mid(eq + 1).trimmed();
             }
-            out.append(in.at(i));
+            if (key == QLatin1String("ENCODING")
+                && value.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
+                quotedPrintable = true;
+            else if (key == QLatin1String("CHARSET"))
+                charset = value;
+            p->params.append({ key, value });
         }
-        return QString::fromUtf8(out);
+        QByteArray raw = line.mid(colon + 1);
+        if (quotedPrintable)
+            raw = decodeQuotedPrintable(raw);
+        p->value = decodeValue(raw, charset);
+        return true;
     }
 
     QString join(const QStringList& parts, const QString& sep)
@@ -157,19 +259,9 @@ namespace {
         return join(values, QStringLiteral(", "));
     }
 
-    QString textValue(const Property& p)
-    {
-        QString v = p.value;
-        for (const auto& [name, value] : p.params)
-            if (name == QLatin1String("ENCODING")
-                && value.compare(QLatin1String("QUOTED-PRINTABLE"), Qt::CaseInsensitive) == 0)
-                v = decodeQuotedPrintable(v);
-        return v;
-    }
-
     QString telValue(const Property& p)
     {
-        QString v = unescape(textValue(p)).trimmed();
+        QString v = unescape(p.value).trimmed();
         if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
             v = v.mid(4);
         return v;
@@ -196,7 +288,7 @@ namespace {
 
     Address addressOf(const Property& p)
     {
-        QStringList c = splitUnescaped(textValue(p), QLatin1Char(';'));
+        QStringList c = splitUnescaped(p.value, QLatin1Char(';'));
         while (c.size() < 7)
             c << QString();
         // post office box; extended address; street; locality; region; postal code; country
@@ -207,6 +299,12 @@ namespace {
         a.postalCode = listComponent(c[5]);
         a.country = listComponent(c[6]);
         return a;
+    }
+
+    bool isCardMark(const Property& p, const char* name)
+    {
+        return p.name == QLatin1String(name)
+            && p.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
     }
 
 } // namespace
@@ -275,36 +373,19 @@ ParseResult parse(const QByteArray& data)
     QByteArray bytes = data;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        // Not UTF-8: read it as Latin-1 rather than lose the file.
-        text = QString::fromLatin1(bytes);
-    }
-    const QStringList lines = unfoldedLines(text);
+    const QList<QByteArray> lines = unfoldedLines(bytes);
 
     bool inCard = false;
     bool broken = false;
     QString brokenWhy;
     Card card;
     int cardNumber = 0;
-    auto fail = [&](const QString& why) {
-        if (!broken) {
-            broken = true;
-            brokenWhy = why;
-        }
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = lines.at(i);
+    for (const QByteArray& line : lines) {
         if (line.trimmed().isEmpty())
             continue;
         Property p;
         const bool parsed = parseLine(line, &p);
-        const bool isBegin = parsed && p.name == QLatin1String("BEGIN")
-            && p.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
-        const bool isEnd = parsed && p.name == QLatin1String("END")
-            && p.value.trimmed().compare(QLatin1String("VCARD"), Qt::CaseInsensitive) == 0;
-        if (isBegin) {
+        if (parsed && isCardMark(p, "BEGIN")) {
             result.isVCard = true;
             if (inCard) {
                 // A card that never ended: skip it and start the new one.
@@ -320,12 +401,13 @@ ParseResult parse(const QByteArray& data)
         }
         if (!inCard)
             continue; // text between cards is not part of any card
-        if (isEnd) {
+        if (parsed && isCardMark(p, "END")) {
             inCard = false;
             const QString v = card.version;
-            if (!broken && !v.isEmpty() && v != QLatin1String("2.1") && v != QLatin1String("3.0")
-                && v != QLatin1String("4.0"))
-                fail(QStringLiteral("version %1 is not known").arg(v));
+            if (!v.isEmpty() && v != QLatin1String("2.1") && v != QLatin1String("3.0") && v != QLatin1String("4.0")) {
+                broken = true;
+                brokenWhy = QStringLiteral("version %1 is not known").arg(v);
+            }
             if (broken) {
                 ++result.brokenCards;
                 result.problems << QStringLiteral("card %1: %2").arg(cardNumber).arg(brokenWhy);
@@ -335,7 +417,11 @@ ParseResult parse(const QByteArray& data)
             continue;
         }
         if (!parsed) {
-            fail(QStringLiteral("a line cannot be read (\"%1\")").arg(line.left(40)));
+            // One line that cannot be read costs that line only: the rest of the card is fine.
+            ++result.skippedLines;
+            result.problems << QStringLiteral("card %1: a line that cannot be read was left out (\"%2\")")
+                                   .arg(cardNumber)
+                                   .arg(TextDecoding::utf8OrWindows1252(line.left(40)));
             continue;
         }
         if (p.name == QLatin1String("VERSION"))
@@ -353,18 +439,18 @@ Contact toContact(const Card& card, bool* ok)
 {
     Contact c;
     if (const Property* fn = card.first(QStringLiteral("FN")))
-        c.FullName = unescape(textValue(*fn)).trimmed();
+        c.FullName = unescape(fn->value).trimmed();
     c.FileAs = c.FullName;
     if (c.FileAs.isEmpty()) {
         if (const Property* n = card.first(QStringLiteral("N"))) {
-            QStringList parts = splitUnescaped(textValue(*n), QLatin1Char(';'));
+            QStringList parts = splitUnescaped(n->value, QLatin1Char(';'));
             while (parts.size() < 2)
                 parts << QString();
             c.FileAs = join({ listComponent(parts[0]), listComponent(parts[1]) }, QStringLiteral(", "));
         }
     }
     if (const Property* org = card.first(QStringLiteral("ORG"))) {
-        const QStringList units = splitUnescaped(textValue(*org), QLatin1Char(';'));
+        const QStringList units = splitUnescaped(org->value, QLatin1Char(';'));
         c.CompanyName = unescape(units.value(0)).trimmed();
     }
     if (c.FileAs.isEmpty())
@@ -374,7 +460,7 @@ Contact toContact(const Card& card, bool* ok)
 
     const QList<const Property*> emails = card.all(QStringLiteral("EMAIL"));
     if (const Property* e = pick(emails, [](const Property&) { return true; }))
-        c.Email1Address = unescape(textValue(*e)).trimmed();
+        c.Email1Address = unescape(e->value).trimmed();
 
     const QList<const Property*> tels = card.all(QStringLiteral("TEL"));
     auto isFax = [](const Property& p) { return p.hasType(QStringLiteral("fax")); };

@@ -1,7 +1,10 @@
 #pragma once
-// The vCard reader (versions 2.1, 3.0 and 4.0): folded lines, escaped commas, semicolons and line
-// breaks, quoted parameters, UTF-8, several cards per file. A card that cannot be read is skipped and
-// counted; nothing in a file stops the cards around it from being read.
+// The vCard reader (versions 2.1, 3.0 and 4.0): folded lines, quoted-printable values with soft line
+// breaks, escaped commas, semicolons and line breaks, quoted parameters, several cards per file. Each
+// value is decoded by its CHARSET parameter, else as UTF-8 where it is valid, else as Windows-1252, so a
+// file written by an older address book keeps its accents. A line that cannot be read is left out of its
+// card; a card that cannot be read (no END, an unknown version) is skipped and counted; nothing in a file
+// stops the cards around it from being read.
 //
 // Each card is turned into the contact properties the address import uses, under the names the mail
 // client gives them (FileAs, Email1Address, HomeTelephoneNumber, ...).
@@ -18,7 +21,7 @@ struct Property {
     QString group;
     QString name; // upper case
     QList<QPair<QString, QString>> params; // (upper-case name, value); a bare 2.1 type has name "TYPE"
-    QString value; // raw (still escaped) value
+    QString value; // the value as text (quoted-printable and character set decoded), still escaped
 
     // The values of TYPE (lower case, commas split, quotes removed), plus PREF=1 of 4.0 as "pref".
     QStringList types() const;
@@ -58,7 +61,8 @@ struct Contact {
 struct ParseResult {
     QList<Card> cards;
     int brokenCards = 0; // cards skipped because they could not be read
-    QStringList problems; // one short text per skipped card or unreadable part
+    int skippedLines = 0; // lines left out of their cards because they could not be read
+    QStringList problems; // one short text per skipped card or line
     bool isVCard = false; // the data holds at least one BEGIN:VCARD
 };
 

@@ -1,5 +1,6 @@
-// The vCard reader: versions, folding, escapes, UTF-8, several cards per file, broken cards skipped and
-// counted, and the contact properties the address import takes from a card.
+// The vCard reader: versions, folding, quoted-printable soft line breaks, escapes, character sets, several
+// cards per file, unreadable lines left out and broken cards skipped and counted, and the contact
+// properties the address import takes from a card.
 
 #include "VCard.h"
 
@@ -14,6 +15,10 @@ private slots:
     void severalCardsAndBrokenOnes();
     void notAVCard();
     void structuredValues();
+    void valuesDecodedByTheirCharacterSet_data();
+    void valuesDecodedByTheirCharacterSet();
+    void unreadableLineCostsOnlyThatLine();
+    void manySoftLineBreaksAfterALongHead();
 };
 
 void TestVCard::contactOfCard_data()
@@ -134,7 +139,7 @@ void TestVCard::contactOfCard()
 
 void TestVCard::severalCardsAndBrokenOnes()
 {
-    // Good, broken by a line without a colon, good, an unknown version, a card that never ends.
+    // Good, a line without a colon (left out, the card kept), good, an unknown version, a card that never ends.
     const QByteArray data = "BEGIN:VCARD\nVERSION:3.0\nFN:One\nEND:VCARD\n"
                             "BEGIN:VCARD\nVERSION:3.0\nFN:Two\nthis line has no colon\nEND:VCARD\n"
                             "garbage between cards\n"
@@ -143,11 +148,15 @@ void TestVCard::severalCardsAndBrokenOnes()
                             "BEGIN:VCARD\nVERSION:3.0\nFN:Five\n";
     const VCard::ParseResult r = VCard::parse(data);
     QVERIFY(r.isVCard);
-    QCOMPARE(r.cards.size(), 2);
+    QCOMPARE(r.cards.size(), 3);
     QCOMPARE(VCard::toContact(r.cards[0]).FileAs, QStringLiteral("One"));
-    QCOMPARE(VCard::toContact(r.cards[1]).FileAs, QStringLiteral("Three"));
-    QCOMPARE(r.brokenCards, 3);
-    QCOMPARE(r.problems.size(), 3);
+    QCOMPARE(VCard::toContact(r.cards[1]).FileAs, QStringLiteral("Two"));
+    QCOMPARE(VCard::toContact(r.cards[2]).FileAs, QStringLiteral("Three"));
+    QCOMPARE(r.brokenCards, 2);
+    QCOMPARE(r.skippedLines, 1);
+    QCOMPARE(r.problems,
+             (QStringList { "card 2: a line that cannot be read was left out (\"this line has no colon\")",
+                            "card 4: version 9.9 is not known", "card 5 has no END:VCARD" }));
 }
 
 void TestVCard::notAVCard()
@@ -165,5 +174,82 @@ void TestVCard::structuredValues()
     QCOMPARE(VCard::components(QStringLiteral("x\\;y;z;;w")), (QStringList { "x;y", "z", "", "w" }));
 }
 
+// Each value is read by its own CHARSET, else as UTF-8 where it is valid, else as Windows-1252: one file
+// may mix them, as files merged from several address books do.
+void TestVCard::valuesDecodedByTheirCharacterSet_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QString>("fileAs");
+    QTest::addColumn<QString>("homeCity");
+
+    QTest::newRow("UTF-8") << QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:Zo\xC3\xAB\nADR;TYPE=HOME:;;;K\xC3\xB6ln;;;\n"
+                                         "END:VCARD\n")
+                           << QString::fromUtf8("Zoë") << QString::fromUtf8("Köln");
+    QTest::newRow("not UTF-8: Windows-1252")
+        << QByteArray("BEGIN:VCARD\nVERSION:2.1\nFN:Ren\xE9\x65 \x8Aimek \x80\nADR;HOME:;;;M\xFCnchen;;;\nEND:VCARD\n")
+        << QString::fromUtf8("Renée Šimek €") << QString::fromUtf8("München");
+    QTest::newRow("UTF-8 and Windows-1252 values in one card")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nFN:Zo\xC3\xAB\nADR;TYPE=HOME:;;;K\xF6ln;;;\nEND:VCARD\n")
+        << QString::fromUtf8("Zoë") << QString::fromUtf8("Köln");
+    QTest::newRow("CHARSET=ISO-8859-2") << QByteArray(
+        "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=ISO-8859-2:\xA3\xF3\x64\xBC\nADR;HOME;CHARSET=ISO-8859-2:;;;"
+        "\xA3\xF3\x64\xBC;;;\nEND:VCARD\n")
+                                        << QString::fromUtf8("Łódź") << QString::fromUtf8("Łódź");
+    QTest::newRow("CHARSET=windows-1252 with quoted-printable")
+        << QByteArray("BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=windows-1252;ENCODING=QUOTED-PRINTABLE:Ren=E9e\n"
+                      "ADR;HOME;CHARSET=UTF-8;QUOTED-PRINTABLE:;;;Gen=C3=A8ve;;;\nEND:VCARD\n")
+        << QString::fromUtf8("Renée") << QString::fromUtf8("Genève");
+    QTest::newRow("unknown CHARSET: UTF-8 where valid") << QByteArray(
+        "BEGIN:VCARD\nVERSION:2.1\nFN;CHARSET=X-NOTHING:Zo\xC3\xAB\nADR;HOME;CHARSET=X-NOTHING:;;;K\xF6ln;;;\n"
+        "END:VCARD\n") << QString::fromUtf8("Zoë") << QString::fromUtf8("Köln");
+}
+
+void TestVCard::valuesDecodedByTheirCharacterSet()
+{
+    QFETCH(QByteArray, data);
+    const VCard::ParseResult r = VCard::parse(data);
+    QCOMPARE(r.cards.size(), 1);
+    const VCard::Contact c = VCard::toContact(r.cards.first());
+    QTEST(c.FileAs, "fileAs");
+    QTEST(c.HomeAddressCity, "homeCity");
+}
+
+// A card exported with a lone "FN" (no colon) keeps its company, phones and e-mail, and is filed under its
+// company because FN and N give no name.
+void TestVCard::unreadableLineCostsOnlyThatLine()
+{
+    const VCard::ParseResult r
+        = VCard::parse("BEGIN:VCARD\r\nVERSION:3.0\r\nFN\r\nN:;;;;\r\nORG:Acme Plumbing;Repairs\r\n"
+                       "TEL;TYPE=WORK:555 0100\r\nEMAIL:desk@acme.example\r\nEND:VCARD\r\n");
+    QCOMPARE(r.brokenCards, 0);
+    QCOMPARE(r.skippedLines, 1);
+    QCOMPARE(r.cards.size(), 1);
+    bool named = false;
+    const VCard::Contact c = VCard::toContact(r.cards.first(), &named);
+    QVERIFY(named);
+    QCOMPARE(c.FileAs, QStringLiteral("Acme Plumbing"));
+    QCOMPARE(c.BusinessTelephoneNumber, QStringLiteral("555 0100"));
+    QCOMPARE(c.Email1Address, QStringLiteral("desk@acme.example"));
+}
+
+// A quoted-printable value of 100,000 soft line breaks after a long property head (the encoding named last)
+// is unfolded whole and correctly; unfolding reads each byte once, so this takes no longer than reading it.
+void TestVCard::manySoftLineBreaksAfterALongHead()
+{
+    QByteArray data = "BEGIN:VCARD\r\nVERSION:2.1\r\nFN:Long Note\r\nNOTE;X-PADDING=" + QByteArray(50000, 'p')
+        + ";CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:";
+    for (int i = 0; i < 100000; ++i)
+        data += (i % 2 ? "=C3=A9=\r\n" : "ab=\r\n");
+    data += "end\r\nTEL;TYPE=HOME:123\r\nEND:VCARD\r\n";
+    const VCard::ParseResult r = VCard::parse(data);
+    QCOMPARE(r.problems, QStringList());
+    QCOMPARE(r.cards.size(), 1);
+    const VCard::Property* note = r.cards.first().first(QStringLiteral("NOTE"));
+    QVERIFY(note);
+    QCOMPARE(note->value, QString::fromUtf8("abé").repeated(50000) + QStringLiteral("end"));
+    QCOMPARE(VCard::toContact(r.cards.first()).HomeTelephoneNumber, QStringLiteral("123"));
+}
+
 QTEST_GUILESS_MAIN(TestVCard)
+
 #include "test_vcard.moc"

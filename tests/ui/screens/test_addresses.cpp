@@ -97,8 +97,7 @@ QString makeContactsTree(const QString& root)
     writeFile(root + "/Deleted Items/gone.vcf", card("Gone Gus"));
     writeFile(root + "/Deleted Items/Rescued/kept.vcf", card("Kept Kim"));
     writeFile(root + "/Work/broken.vcf",
-              QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half Hank\r\nno colon here\r\n"
-                         "END:VCARD\r\n")
+              QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Half Hank\r\n") // never ends
                   + card("Good Gil"));
     writeFile(root + "/Work/folded.vcf",
               "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Smith\\, John\\; Jr\r\nTEL;TYPE=HOME:12\r\n"

@@ -20,6 +20,11 @@
 #define OSTREL_HAVE_BOOKLET_OPTIONS 1
 #endif
 
+#if __has_include("CalculatorWindow.h")
+#include "CalculatorWindow.h"
+#define OSTREL_HAVE_CALCULATOR 1
+#endif
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -376,6 +381,14 @@ void MainWindow::registerTools()
     for (Tool t :
          { Tool::BookletOptions, Tool::Calculator, Tool::Calendar, Tool::Jotter, Tool::Setup, Tool::Navigator })
         m_tools[t] = ToolEntry {};
+#ifdef OSTREL_HAVE_CALCULATOR
+    m_tools[Tool::Calculator] = ToolEntry { [this] { CalculatorWindow::showCalculator(this, leftPanel()); },
+                                            [] { CalculatorWindow::closeCalculator(); },
+                                            [] {
+                                                const CalculatorWindow* w = CalculatorWindow::current();
+                                                return w && w->isVisible();
+                                            } };
+#endif
 #ifdef OSTREL_HAVE_BOOKLET_OPTIONS
     Print::BookletInfoWindow = [] { ::ShowInfoWindow(); };
     m_tools[Tool::BookletOptions] = ToolEntry { [this] { Print::showBookletOptions(this); },

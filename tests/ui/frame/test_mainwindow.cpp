@@ -36,6 +36,12 @@
 #include "PrintOptionsWindow.h"
 #define HAVE_BOOKLET_OPTIONS 1
 #endif
+#if __has_include("CalculatorWindow.h")
+#include "CalculatorWindow.h"
+#include <QPointer>
+#include <QToolButton>
+#define HAVE_CALCULATOR 1
+#endif
 
 using namespace MainWindowLogic;
 
@@ -616,6 +622,27 @@ private slots:
         QTRY_VERIFY(!window().findChild<Print::PrintOptionsWindow*>());
         window().findChild<QAction*>(QStringLiteral("mnuPrintBook"))->trigger();
         QVERIFY(window().findChild<Print::PrintOptionsWindow*>());
+#endif
+    }
+
+    void calculatorOpensAndClosesWithTheMainWindow()
+    {
+#ifndef HAVE_CALCULATOR
+        QSKIP("the calculator is not built");
+#else
+        for (const char* opener : { "mnuCalculator", "mnuMetric", "cmdCalculator" }) {
+            if (auto* action = window().findChild<QAction*>(QLatin1String(opener)))
+                action->trigger();
+            else
+                QTest::mouseClick(window().findChild<QToolButton*>(QLatin1String(opener)), Qt::LeftButton);
+            QPointer<CalculatorWindow> calc = CalculatorWindow::current();
+            QVERIFY2(calc && calc->isVisible(), opener);
+            QVERIFY(window().toolVisible(MainWindow::Tool::Calculator));
+            // The main window becoming active again closes it.
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(&window(), &activate);
+            QTRY_VERIFY(!calc);
+        }
 #endif
     }
 

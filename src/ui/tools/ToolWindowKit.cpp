@@ -1,0 +1,50 @@
+#include "ToolWindowKit.h"
+
+#include "Globals.h"
+#include "Units.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QWidget>
+
+namespace ToolWindows {
+
+void place(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+}
+
+void placeOverMainWindow(QWidget* window, QWidget* main, QWidget* panel)
+{
+    if (!window || !main || !panel)
+        return;
+    const QRect frame = main->frameGeometry();
+    const QPoint panelTop = panel->mapTo(main, QPoint(0, 0));
+    const int left = frame.left() + twipsToPixelsX(50) + panel->width() / 2 + (frame.width() - panelTop.x()) / 2
+        - window->width() / 2;
+    const int top = frame.top() + twipsToPixelsY(720) + panelTop.y() + panel->height() / 2 - window->height() / 2;
+    window->move(std::max(left, 0), std::max(top, 0));
+}
+
+std::function<std::optional<QColor>(const QColor&, QWidget*)> chooseColour
+    = [](const QColor& initial, QWidget* parent) -> std::optional<QColor> {
+    const QColor c = QColorDialog::getColor(initial, parent);
+    if (!c.isValid())
+        return std::nullopt;
+    return c;
+};
+
+std::function<std::optional<QString>(QWidget*, const QString&, const QString&)> choosePicture
+    = [](QWidget* parent, const QString& caption, const QString& current) -> std::optional<QString> {
+    Ostrel::SelectedPicture = current;
+    const QString start = QFileInfo::exists(current) ? current : QString();
+    const QString chosen = QFileDialog::getOpenFileName(parent, caption, start,
+                                                        QStringLiteral("Pictures(*.bmp *.jpg *.jpeg *.gif *.png)"));
+    if (chosen.isEmpty())
+        return std::nullopt;
+    Ostrel::SelectedPicture = chosen;
+    return chosen;
+};
+
+} // namespace ToolWindows

@@ -1,0 +1,33 @@
+#pragma once
+// What the calculator, calendar and jotter windows share: placement over the main window, twips
+// geometry and the colour and picture choices (replaceable for tests).
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace ToolWindows {
+
+// Sets a child's geometry in twips.
+void place(QWidget* w, int left, int top, int width, int height);
+
+// Centres a tool window over the part of the main window right of its left panel:
+// left = main left + 50 + panel width / 2 + (main width - panel left) / 2 - own width / 2,
+// top = main top + 720 + panel top + panel height / 2 - own height / 2.
+// Nothing happens without a main window or panel.
+void placeOverMainWindow(QWidget* window, QWidget* mainWindow, QWidget* leftPanel);
+
+// The colour dialog (full view, any colour, `initial` preselected); nothing when cancelled.
+extern std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColour;
+
+// The picture chooser with its calling protocol (the main window installs it; until then a file dialog):
+// SelectedPicture = `current`, the chooser shown modally with `caption`, then SelectedPicture is the new path (empty:
+// no picture). Nothing when the user left it without a choice.
+extern std::function<std::optional<QString>(QWidget* parent, const QString& caption, const QString& current)>
+    choosePicture;
+
+} // namespace ToolWindows

@@ -168,7 +168,7 @@ int main(int argc, char** argv)
     t.restart();
     ContactImport::runAddressImport();
     const double importMs = t.nsecsElapsed() / 1e6;
-    const int asked = int(prompt.questions().size()) - 1;
+    const int asked = int(prompt.questions().size()) - 2; // less the source question and the summary
 
     // The month list: 5,000 dates in March, print pressed, first preview page drawn.
     {

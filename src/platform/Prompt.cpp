@@ -8,6 +8,7 @@ PromptAnswer promptSafeAnswer(PromptButtons buttons)
     case PromptButtons::Ok:
         return PromptAnswer::Ok;
     case PromptButtons::YesNo:
+    case PromptButtons::YesNoAll:
         return PromptAnswer::No;
     case PromptButtons::OkCancel:
     case PromptButtons::YesNoCancel:

@@ -5,9 +5,10 @@
 #include <functional>
 #include <QString>
 
-enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+// YesNoAll: Yes, Yes to All, No, No to All, for a question asked once for each of many items.
+enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoAll };
 enum class PromptIcon { None, Information, Question, Exclamation, Critical };
-enum class PromptAnswer { Ok, Cancel, Yes, No, Retry };
+enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, YesToAll, NoToAll };
 
 class Prompt {
 public:

@@ -16,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -356,14 +357,14 @@ namespace {
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
 
-    PromptAnswer askWithNormalPointer(const QString& text, const QString& title)
+    PromptAnswer askWithNormalPointer(const QString& text, PromptButtons buttons, const QString& title)
     {
         // The hourglass of a running import gives way to the normal pointer while a question is shown.
         const bool busy
             = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::overrideCursor();
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-        const PromptAnswer answer = ask(text, PromptButtons::YesNo, PromptIcon::Question, title);
+        const PromptAnswer answer = ask(text, buttons, PromptIcon::Question, title);
         if (busy)
             QGuiApplication::restoreOverrideCursor();
         return answer;
@@ -511,8 +512,10 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
 {
     ImportReport report;
     const QString path = calvaroDatabasePath(settingsFile, QStringLiteral("ContactsDBPath"));
-    if (path.isEmpty())
-        return report; // nothing to import from, nothing to say
+    if (path.isEmpty()) {
+        report.sourceFound = false; // nothing to import from, nothing to say
+        return report;
+    }
 
     const QStringList fields = { QStringLiteral("FullName"),
                                  QStringLiteral("Email1Address"),
@@ -560,8 +563,10 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
     while ((rc = sqlite3_step(contacts)) == SQLITE_ROW) {
         ++report.read;
         const QString fullName = columnText(contacts, 0);
-        if (inserter.known(fullName))
+        if (inserter.known(fullName)) {
+            ++report.duplicates;
             continue;
+        }
         const bool isPrivate = columnTrue(contacts, 6);
         const int a = isPrivate ? 7 : 12;
         AddressRow row;
@@ -604,6 +609,10 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
     const QStringList folders = contactFolders(contactsRoot, &report.problems);
     if (folders.isEmpty())
         report.sourceRead = false;
+    // After Yes to all every further new contact is added, after No to all none; the names refused in this
+    // import are not asked about again when the same contact turns up in another folder.
+    enum class Answering { EachContact, AddAll, SkipAll } answering = Answering::EachContact;
+    QSet<QString> refusedNames;
     for (const QString& folder : folders) {
         const QFileInfoList files
             = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
@@ -647,16 +656,28 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                     continue;
                 }
                 ++report.read;
-                if (inserter.known(c.FileAs))
+                const QString refusedKey = inserter.storedName(c.FileAs).toCaseFolded();
+                if (inserter.known(c.FileAs) || refusedNames.contains(refusedKey)) {
+                    ++report.duplicates;
                     continue;
-                ++report.asked;
-                const PromptAnswer answer = askWithNormalPointer(
-                    QStringLiteral("The following contact does NOT appear in your Address List\n\n%1\n\nDo you want to "
-                                   "import?")
-                        .arg(c.FileAs),
-                    OutlookAddressTitle);
-                if (answer != PromptAnswer::Yes) {
+                }
+                bool add = answering == Answering::AddAll;
+                if (answering == Answering::EachContact) {
+                    ++report.asked;
+                    const PromptAnswer answer = askWithNormalPointer(
+                        QStringLiteral("The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
+                                       "want to import?")
+                            .arg(c.FileAs),
+                        PromptButtons::YesNoAll, ContactsFolderAddressTitle);
+                    add = answer == PromptAnswer::Yes || answer == PromptAnswer::YesToAll;
+                    if (answer == PromptAnswer::YesToAll)
+                        answering = Answering::AddAll;
+                    else if (answer == PromptAnswer::NoToAll)
+                        answering = Answering::SkipAll;
+                }
+                if (!add) {
                     ++report.refused;
+                    refusedNames.insert(refusedKey);
                     continue;
                 }
                 AddressRow row;
@@ -697,8 +718,10 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
 {
     ImportReport report;
     const QString path = calvaroDatabasePath(settingsFile, QStringLiteral("DataPath"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        report.sourceFound = false;
         return report;
+    }
     SourceDatabase source;
     QString error;
     if (!source.open(path, &error)
@@ -750,8 +773,10 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
         }
         const bool found = find.next();
         find.finish();
-        if (found)
+        if (found) {
+            ++report.duplicates;
             continue;
+        }
         insert.addBindValue(fit(QStringLiteral("OCCASION"), columnText(events, 0)));
         insert.addBindValue(iso);
         insert.addBindValue(name);
@@ -779,33 +804,57 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
 
 // ---------------------------------------------------------------------------------------------------------
 
-void tellProblems(const ImportReport& report, const QString& title, const QString& what)
+QString contactsFolderQuestion(const QString& folder)
 {
-    if (report.problems.isEmpty())
+    return QStringLiteral("Do you want to import from your contacts folder?\n\n%1")
+        .arg(QDir::toNativeSeparators(folder));
+}
+
+QString importSummary(const ImportReport& report, const QString& source, const QString& kept)
+{
+    QString text = QStringLiteral(
+                       "The import from %1 has ended.\n\nAdded: %2\nSkipped: %3\nDuplicates (already in the %4, or met "
+                       "twice): %5")
+                       .arg(source)
+                       .arg(report.added)
+                       .arg(report.refused + report.skipped)
+                       .arg(kept)
+                       .arg(report.duplicates);
+    if (!report.problems.isEmpty()) {
+        QStringList shown = report.problems.mid(0, 12);
+        if (report.problems.size() > shown.size())
+            shown << QStringLiteral("... and %1 more.").arg(report.problems.size() - shown.size());
+        text += QStringLiteral("\n\nNot everything could be read or kept:\n") + shown.join(QLatin1Char('\n'));
+    }
+    return text;
+}
+
+void tellSummary(const ImportReport& report, const QString& title, const QString& source, const QString& kept)
+{
+    if (!report.sourceFound)
         return;
-    QStringList shown = report.problems.mid(0, 12);
-    if (report.problems.size() > shown.size())
-        shown << QStringLiteral("... and %1 more.").arg(report.problems.size() - shown.size());
-    QString text = what;
-    if (report.added > 0)
-        text += QStringLiteral("\n\n%1 record%2 could be imported and %3 kept.")
-                    .arg(report.added)
-                    .arg(report.added == 1 ? QString() : QStringLiteral("s"))
-                    .arg(report.added == 1 ? QStringLiteral("is") : QStringLiteral("are"));
-    text += QStringLiteral("\n\n") + shown.join(QLatin1Char('\n'));
-    tell(text, report.sourceRead ? PromptIcon::Exclamation : PromptIcon::Critical, title);
+    const PromptIcon icon = !report.sourceRead ? PromptIcon::Critical
+        : report.problems.isEmpty()            ? PromptIcon::Information
+                                               : PromptIcon::Exclamation;
+    tell(importSummary(report, source, kept), icon, title);
 }
 
 namespace {
 
-    void runOutlookImport(const QString& title)
+    // The contacts folder's import, shared by both screens: it adds addresses, never dates.
+    void runContactsFolderImport(const QString& title)
     {
+        const QString folder = contactsFolder();
+        if (ask(contactsFolderQuestion(folder), PromptButtons::YesNo, PromptIcon::Question, title) != PromptAnswer::Yes)
+            return;
         ImportReport report;
         {
             BusyPointer busy;
-            report = importMailContacts(Ostrel::DataPath, contactsFolder());
+            report = importMailContacts(Ostrel::DataPath, folder);
         }
-        tellProblems(report, title, QStringLiteral("Some of the mail client's contacts could not be read:"));
+        tellSummary(report, ContactsFolderAddressTitle,
+                    QStringLiteral("the contacts folder %1").arg(QDir::toNativeSeparators(folder)),
+                    QStringLiteral("address book"));
     }
 
 } // namespace
@@ -821,13 +870,10 @@ void runAddressImport()
             BusyPointer busy;
             report = importCalvaroContacts(Ostrel::DataPath, calvaroSettingsFile());
         }
-        tellProblems(report, CalvaroAddressTitle, QStringLiteral("The Calvaro contacts could not all be read:"));
+        tellSummary(report, CalvaroAddressTitle, QStringLiteral("Calvaro"), QStringLiteral("address book"));
     }
-    if (Ostrel::OutlookInstalled
-        && ask(QStringLiteral("Do you want to import from Microsoft Outlook?"), PromptButtons::YesNo,
-               PromptIcon::Question, OutlookAddressTitle)
-            == PromptAnswer::Yes)
-        runOutlookImport(OutlookAddressTitle);
+    if (Ostrel::OutlookInstalled)
+        runContactsFolderImport(ContactsFolderAddressTitle);
 }
 
 void runDateImport()
@@ -841,13 +887,10 @@ void runDateImport()
             BusyPointer busy;
             report = importCalvaroBirthdays(Ostrel::DataPath, calvaroSettingsFile());
         }
-        tellProblems(report, CalvaroDateTitle, QStringLiteral("The Calvaro birthdays could not all be read:"));
+        tellSummary(report, CalvaroDateTitle, QStringLiteral("Calvaro"), QStringLiteral("dates"));
     }
-    if (Ostrel::OutlookInstalled
-        && ask(QStringLiteral("Do you want to import from Microsoft Outlook?"), PromptButtons::YesNo,
-               PromptIcon::Question, OutlookDateTitle)
-            == PromptAnswer::Yes)
-        runOutlookImport(OutlookAddressTitle);
+    if (Ostrel::OutlookInstalled)
+        runContactsFolderImport(ContactsFolderDateTitle);
 }
 
 } // namespace ContactImport

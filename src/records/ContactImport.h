@@ -21,17 +21,22 @@
 namespace ContactImport {
 
 inline const QString CalvaroAddressTitle = QStringLiteral("Address import from Calvaro");
-inline const QString OutlookAddressTitle = QStringLiteral("Address import from Microsoft Outlook");
+inline const QString ContactsFolderAddressTitle = QStringLiteral("Address import from the contacts folder");
 inline const QString CalvaroDateTitle = QStringLiteral("Date import from Calvaro");
-inline const QString OutlookDateTitle = QStringLiteral("Date import from Microsoft Outlook");
+inline const QString ContactsFolderDateTitle = QStringLiteral("Date import from the contacts folder");
+
+// The question that starts an import from the contacts folder; it names the folder with its path.
+QString contactsFolderQuestion(const QString& folder);
 
 struct ImportReport {
     bool sourceRead = true; // false: the source (or the records database) could not be read at all
     int read = 0; // contacts or events read from the source
     int added = 0; // records added
     int asked = 0; // questions asked (mail-client import)
-    int refused = 0; // questions answered No
-    int skipped = 0; // events without a valid date, cards without a name
+    int refused = 0; // contacts not imported at the user's answer (No, or No to all before them)
+    int skipped = 0; // events without a valid date, cards that cannot be read or have no name
+    int duplicates = 0; // already there: in the book or dates before, or met a second time in this import
+    bool sourceFound = true; // false: no source is set up (nothing was read and nothing is told)
     QStringList problems; // what could not be read, one line each
 };
 
@@ -66,7 +71,9 @@ QString calvaroDatabasePath(const QString& settingsFile, const QString& key);
 
 // Imports the sibling's visible contacts not yet in the address book.
 ImportReport importCalvaroContacts(const QString& recordsPath, const QString& settingsFile);
-// Imports the mail client's contacts: asks for each one whose name no address contains.
+// Imports the mail client's contacts: asks for each one whose name no address contains, with Yes to all
+// and No to all for the rest. A contact met again later in the same import (another folder, another file)
+// is neither asked about nor stored a second time.
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot);
 // Imports the sibling's birthdays not yet in the dates table.
 ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& settingsFile);
@@ -80,7 +87,10 @@ bool parseEventDate(const QString& text, int* year, int* month, int* day);
 void runAddressImport();
 void runDateImport();
 
-// Tells the user what could not be read during an import (nothing when all was read).
-void tellProblems(const ImportReport& report, const QString& title, const QString& what);
+// The closing message of an import: what was added, skipped and already there (`kept` names where the
+// records went, "address book" or "dates"), then what could not be read. `source` names what was read.
+QString importSummary(const ImportReport& report, const QString& source, const QString& kept);
+// Shows the summary (nothing when no source is set up).
+void tellSummary(const ImportReport& report, const QString& title, const QString& source, const QString& kept);
 
 } // namespace ContactImport

@@ -242,12 +242,25 @@ bool AddressesScreen::updateRecord()
 void AddressesScreen::switchListing()
 {
     if (cmdInclude->text() == QLatin1String("Include")) {
-        cmdInclude->setText(QStringLiteral("Exclude"));
+        showListingState(true);
         loadRecords(true);
     } else {
-        cmdInclude->setText(QStringLiteral("Include"));
+        showListingState(false);
         loadRecords(false);
     }
+}
+
+void AddressesScreen::showListingState(bool all)
+{
+    // The caption is the word of the listing shown ("Include": only the addresses in the Book); the tip says
+    // it in full, and what a click does.
+    cmdInclude->setText(all ? QStringLiteral("Exclude") : QStringLiteral("Include"));
+    const QString state = all ? QStringLiteral(" Listing all addresses - click to list only the addresses included "
+                                               "in the Book ")
+                              : QStringLiteral(" Listing only the addresses included in the Book - click to list all "
+                                               "addresses ");
+    cmdInclude->setToolTip(state);
+    cmdInclude->setAccessibleDescription(state.trimmed());
 }
 
 void AddressesScreen::importContacts()
@@ -255,6 +268,8 @@ void AddressesScreen::importContacts()
     if (!savePending())
         return;
     ContactImport::runAddressImport();
+    // The import ends on the marked addresses; the switch shows that listing's word.
+    showListingState(false);
     loadRecords(false);
 }
 

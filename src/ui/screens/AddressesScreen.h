@@ -48,6 +48,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The caption and tip of the listing switch for the listing shown (all, or only the marked addresses).
+    void showListingState(bool all);
+
     void layoutScreen();
     FieldLineEdit* addLine(const QString& label, const QString& name, int limit);
     FieldTextEdit* addMulti(const QString& label, const QString& name, int limit);

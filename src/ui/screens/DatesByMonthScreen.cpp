@@ -166,7 +166,7 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
 
     buildInfoPanel(
         QStringLiteral("Enter any date and occasion here that you would like printed in your book. You can also import "
-                       "dates from Calvaro or Microsoft Outlook if they are installed and in use on your system. This "
+                       "dates from Calvaro or your contacts folder if they are installed and in use on your system. This "
                        "section will allow you to view on a monthly basis all of the birthdays etc for each month."),
         twipsToPixelsY(InfoHeight) - 10);
 

@@ -52,6 +52,11 @@ public:
         case PromptButtons::RetryCancel:
             box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
             break;
+        case PromptButtons::YesNoAll:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll);
+            box.setDefaultButton(QMessageBox::Yes);
+            box.setEscapeButton(QMessageBox::No);
+            break;
         }
         switch (box.exec()) {
         case QMessageBox::Ok:
@@ -62,6 +67,10 @@ public:
             return PromptAnswer::No;
         case QMessageBox::Retry:
             return PromptAnswer::Retry;
+        case QMessageBox::YesToAll:
+            return PromptAnswer::YesToAll;
+        case QMessageBox::NoToAll:
+            return PromptAnswer::NoToAll;
         default:
             return promptSafeAnswer(buttons);
         }

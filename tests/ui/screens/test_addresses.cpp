@@ -153,6 +153,10 @@ private slots:
     void foldersSearched();
     void mailImportAsksForEachNewContact();
     void refusedContactIsAskedAgainNextTime();
+    void sameContactInTwoFoldersIsAskedOnceAndStoredOnce_data();
+    void sameContactInTwoFoldersIsAskedOnceAndStoredOnce();
+    void yesToAllAndNoToAll_data();
+    void yesToAllAndNoToAll();
     void failedSaveCountsNothingAsKept();
     void longerTextsAreCutAndTold();
     void nameIndexMatchesExactSubstrings_data();
@@ -211,8 +215,8 @@ void TestAddresses::mailImportAsksForEachNewContact()
     ContactImport::runAddressImport();
 
     const ScriptedPrompt::Question first = prompt.questions().first();
-    QCOMPARE(first.text, QStringLiteral("Do you want to import from Microsoft Outlook?"));
-    QCOMPARE(first.title, QStringLiteral("Address import from Microsoft Outlook"));
+    QCOMPARE(first.text, "Do you want to import from your contacts folder?\n\n" + QDir::toNativeSeparators(m_contacts));
+    QCOMPARE(first.title, QStringLiteral("Address import from the contacts folder"));
     QCOMPARE(first.buttons, PromptButtons::YesNo);
     QCOMPARE(first.icon, PromptIcon::Question);
     QCOMPARE(
@@ -222,11 +226,21 @@ void TestAddresses::mailImportAsksForEachNewContact()
     QCOMPARE(perContact.text,
              QStringLiteral("The following contact does NOT appear in your Address List\n\nDirect "
                             "Dan\n\nDo you want to import?"));
-    QCOMPARE(perContact.title, QStringLiteral("Address import from Microsoft Outlook"));
+    QCOMPARE(perContact.title, QStringLiteral("Address import from the contacts folder"));
+    QCOMPARE(perContact.buttons, PromptButtons::YesNoAll);
+    // No question or title names another program.
+    for (const ScriptedPrompt::Question& q : prompt.questions())
+        QVERIFY2(!(q.text + q.title).contains("Outlook") && !(q.text + q.title).contains("Microsoft"),
+                 qPrintable(q.text));
 
-    // The problems: the file that is no vCard and the broken card, told once at the end.
+    // The summary, with the problems (the file that is no vCard and the broken card), told once at the end.
     const ScriptedPrompt::Question told = prompt.questions().last();
-    QCOMPARE(told.title, QStringLiteral("Address import from Microsoft Outlook"));
+    QCOMPARE(told.title, QStringLiteral("Address import from the contacts folder"));
+    QCOMPARE(told.icon, PromptIcon::Exclamation);
+    QVERIFY2(told.text.startsWith("The import from the contacts folder " + QDir::toNativeSeparators(m_contacts)
+                                  + " has ended.\n\nAdded: 6\nSkipped: 2\nDuplicates (already in the address book, "
+                                    "or met twice): 1\n\n"),
+             qPrintable(told.text));
     QVERIFY2(told.text.contains("junk.vcf is not a vCard file"), qPrintable(told.text));
     QVERIFY2(told.text.contains("broken.vcf: card 1"), qPrintable(told.text));
 
@@ -260,6 +274,67 @@ void TestAddresses::refusedContactIsAskedAgainNextTime()
     ContactImport::runAddressImport();
     QCOMPARE(contactQuestions(prompt), QStringList { "Bea" });
     QCOMPARE(addressNames(), (QStringList { "Ann", "Cy" }));
+}
+
+// One person kept in two folders of the contacts tree (and twice in one file) is one contact: asked about
+// once, and stored once when the answer is Yes.
+void TestAddresses::sameContactInTwoFoldersIsAskedOnceAndStoredOnce_data()
+{
+    QTest::addColumn<PromptAnswer>("answer");
+    QTest::addColumn<QStringList>("stored");
+    QTest::newRow("Yes") << PromptAnswer::Yes << QStringList { "Ann Lee" };
+    QTest::newRow("No") << PromptAnswer::No << QStringList();
+}
+
+void TestAddresses::sameContactInTwoFoldersIsAskedOnceAndStoredOnce()
+{
+    QFETCH(PromptAnswer, answer);
+    QFETCH(QStringList, stored);
+    writeFile(m_contacts + "/Family/ann.vcf", card("Ann Lee", "TEL;TYPE=HOME:111\r\n"));
+    writeFile(m_contacts + "/Work/people.vcf", card("ann lee", "TEL;TYPE=WORK:222\r\n") + card("Ann Lee"));
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({ PromptAnswer::Yes, answer });
+    ContactImport::runAddressImport();
+    QCOMPARE(contactQuestions(prompt), QStringList { "Ann Lee" });
+    QCOMPARE(addressNames(), stored);
+    QVERIFY2(prompt.questions().last().text.contains("or met twice): 2"), qPrintable(prompt.questions().last().text));
+}
+
+// Yes to all adds this contact and every further new one without asking; No to all leaves out this one and the
+// rest. Contacts already in the book are never asked about either way.
+void TestAddresses::yesToAllAndNoToAll_data()
+{
+    QTest::addColumn<QList<PromptAnswer>>("answers");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("counts");
+    QTest::newRow("No, then Yes to all") << QList<PromptAnswer> { PromptAnswer::No, PromptAnswer::YesToAll }
+                                         << QStringList { "Ann", "Bea" } << QStringList { "Dot", "Bea", "Cy", "Eve" }
+                                         << "Added: 3\nSkipped: 1\n";
+    QTest::newRow("Yes, then No to all") << QList<PromptAnswer> { PromptAnswer::Yes, PromptAnswer::NoToAll }
+                                         << QStringList { "Ann", "Bea" } << QStringList { "Dot", "Ann" }
+                                         << "Added: 1\nSkipped: 3\n";
+    QTest::newRow("Yes to all at once") << QList<PromptAnswer> { PromptAnswer::YesToAll } << QStringList { "Ann" }
+                                        << QStringList { "Dot", "Ann", "Bea", "Cy", "Eve" } << "Added: 4\nSkipped: 0\n";
+}
+
+void TestAddresses::yesToAllAndNoToAll()
+{
+    QFETCH(QList<PromptAnswer>, answers);
+    QFETCH(QStringList, asked);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, counts);
+    addAddress("Dot");
+    writeFile(m_contacts + "/Friends/f.vcf", card("Ann") + card("Bea") + card("Cy") + card("Dot") + card("Eve"));
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers(QList<PromptAnswer> { PromptAnswer::Yes } + answers);
+    ContactImport::runAddressImport();
+    QCOMPARE(contactQuestions(prompt), asked);
+    QCOMPARE(addressNames(), stored);
+    const ScriptedPrompt::Question summary = prompt.questions().last();
+    QCOMPARE(summary.icon, PromptIcon::Information);
+    QVERIFY2(summary.text.contains(counts + "Duplicates (already in the address book, or met twice): 1"),
+             qPrintable(summary.text));
 }
 
 // Another program reading the address book while the import saves: the save fails, and the report neither
@@ -368,9 +443,15 @@ void TestAddresses::calvaroImport()
     ScriptedPrompt prompt;
     prompt.setNextAnswers({ PromptAnswer::Yes });
     ContactImport::runAddressImport();
-    QCOMPARE(prompt.questions().size(), 1);
+    QCOMPARE(prompt.questions().size(), 2);
     QCOMPARE(prompt.questions().first().text, QStringLiteral("Do you wish to import from Calvaro?"));
     QCOMPARE(prompt.questions().first().title, QStringLiteral("Address import from Calvaro"));
+    const ScriptedPrompt::Question summary = prompt.questions().last();
+    QCOMPARE(summary.title, QStringLiteral("Address import from Calvaro"));
+    QCOMPARE(summary.icon, PromptIcon::Information);
+    QCOMPARE(summary.text,
+             QStringLiteral("The import from Calvaro has ended.\n\nAdded: 3\nSkipped: 0\nDuplicates "
+                            "(already in the address book, or met twice): 1"));
     // In the order of the sort name; the invisible one and the one already in the book left out.
     QCOMPARE(addressNames(), (QStringList { "Ann Lee-Smith", "Biz Bea", "O'Hara %_", "Priv Pat" }));
     const QVariantMap pat = rows("SELECT * FROM ADDRESS WHERE NAME = 'Priv Pat'").first();
@@ -445,9 +526,10 @@ void TestAddresses::brokenCalvaroSourceIsToldAndOutlookStillRuns()
     ScriptedPrompt prompt;
     prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Ok, PromptAnswer::Yes, PromptAnswer::Yes });
     ContactImport::runAddressImport();
-    QCOMPARE(prompt.questions().size(), 4);
+    QCOMPARE(prompt.questions().size(), 5); // Calvaro, its summary, the contacts folder, Ann, its summary
     const ScriptedPrompt::Question told = prompt.questions().at(1);
     QCOMPARE(told.title, QStringLiteral("Address import from Calvaro"));
+    QCOMPARE(told.icon, PromptIcon::Critical);
     QVERIFY2(told.text.contains("The Calvaro contacts database"), qPrintable(told.text));
     QVERIFY2(told.text.contains(reason), qPrintable(told.text));
     QCOMPARE(addressNames(), QStringList { "Ann" });
@@ -511,10 +593,12 @@ void TestAddresses::listingSwitchAndImportListing()
     screen.switchListing();
     QCOMPARE(screen.cmdInclude->text(), QStringLiteral("Exclude"));
     QCOMPARE(screen.model()->recordCount(), 2);
-    // After an import only the marked addresses show, whatever the caption says.
+    // After an import only the marked addresses show, and the switch says so.
     prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
     screen.importContacts();
-    QCOMPARE(screen.cmdInclude->text(), QStringLiteral("Exclude"));
+    QCOMPARE(screen.cmdInclude->text(), QStringLiteral("Include"));
+    QVERIFY2(screen.cmdInclude->toolTip().contains("only the addresses included in the Book"),
+             qPrintable(screen.cmdInclude->toolTip()));
     QCOMPARE(screen.model()->recordCount(), 2);
     QCOMPARE(screen.model()->value(0, "NAME").toString(), QStringLiteral("Ann"));
     QCOMPARE(screen.model()->value(1, "NAME").toString(), QStringLiteral("Marked Mo"));

@@ -16,6 +16,7 @@
 #include "Recorder.h"
 #include "Schema.h"
 #include "Settings.h"
+#include "Startup.h"
 #include "TestSupport.h"
 
 #include <QComboBox>
@@ -256,17 +257,22 @@ void TestDates::calvaroBirthdays()
     Ostrel::OutlookInstalled = true;
     QDir().mkpath(m_home->file("contacts"));
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::No });
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Ok, PromptAnswer::No });
     DatesByMonthScreen screen;
     QVERIFY(screen.load(QDate(2026, 3, 1)));
     QVERIFY(screen.cmdImport->isVisibleTo(&screen));
     QVERIFY(shownNames(screen).isEmpty());
     screen.importDates();
-    QCOMPARE(prompt.questions().size(), 2);
+    QCOMPARE(prompt.questions().size(), 3);
     QCOMPARE(prompt.questions()[0].text, QStringLiteral("Do you wish to import from Calvaro?"));
     QCOMPARE(prompt.questions()[0].title, QStringLiteral("Date import from Calvaro"));
-    QCOMPARE(prompt.questions()[1].text, QStringLiteral("Do you want to import from Microsoft Outlook?"));
-    QCOMPARE(prompt.questions()[1].title, QStringLiteral("Date import from Microsoft Outlook"));
+    // The summary: two added, three without a valid date, one already there.
+    QCOMPARE(prompt.questions()[1].title, QStringLiteral("Date import from Calvaro"));
+    QCOMPARE(prompt.questions()[1].text, QStringLiteral("The import from Calvaro has ended.\n\nAdded: 2\nSkipped: 3\n"
+                                                        "Duplicates (already in the dates, or met twice): 1"));
+    QCOMPARE(prompt.questions()[2].text,
+             "Do you want to import from your contacts folder?\n\n" + QDir::toNativeSeparators(contactsFolder()));
+    QCOMPARE(prompt.questions()[2].title, QStringLiteral("Date import from the contacts folder"));
     QCOMPARE(datesTable(),
              (QStringList { "1990-12-25|o'neil|Birthday", "1980-03-10|Ann|BIRTHDAY", "1975-07-04|Bob|Birthday" }));
     QCOMPARE(shownNames(screen), QStringList { "Ann" }); // the month is read again
@@ -304,8 +310,10 @@ void TestDates::mailImportAddsAddressesNotDates()
     DatesByMonthScreen screen;
     QVERIFY(screen.load(QDate(2026, 3, 1)));
     screen.importDates();
-    QCOMPARE(prompt.questions().size(), 2);
-    QCOMPARE(prompt.questions()[1].title, QStringLiteral("Address import from Microsoft Outlook"));
+    QCOMPARE(prompt.questions().size(), 3); // the source, the contact, the summary
+    QCOMPARE(prompt.questions()[0].title, QStringLiteral("Date import from the contacts folder"));
+    QCOMPARE(prompt.questions()[1].title, QStringLiteral("Address import from the contacts folder"));
+    QVERIFY2(prompt.questions()[2].text.contains("Added: 1\n"), qPrintable(prompt.questions()[2].text));
     QVERIFY(datesTable().isEmpty());
     DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
     QSqlQuery q(conn.db());

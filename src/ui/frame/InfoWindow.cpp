@@ -13,16 +13,15 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
 InfoWindow::InfoWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_note(notesFile())
 {
     setObjectName(QStringLiteral("frmInfo2"));
     setWindowTitle(QStringLiteral("Ostrel "));
@@ -51,44 +50,12 @@ QString InfoWindow::notesFile()
 
 void InfoWindow::loadNotes()
 {
-    const QString path = notesFile();
-    m_loadFailed = false;
-    if (!QFileInfo::exists(path)) {
-        QSaveFile create(path);
-        if (create.open(QIODevice::WriteOnly))
-            create.commit();
-        m_rtb1->clear();
-        m_rtb1->document()->setModified(false);
-        return;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_loadFailed = true;
-        m_rtb1->clear();
-        m_rtb1->document()->setModified(false);
-        return;
-    }
-    const QString text = QString::fromUtf8(file.readAll());
-    if (Qt::mightBeRichText(text))
-        m_rtb1->setHtml(text);
-    else
-        m_rtb1->setPlainText(text);
-    m_rtb1->document()->setModified(false);
+    m_note.load(*m_rtb1->document());
 }
 
 bool InfoWindow::saveNotes(QString* error)
 {
-    if (m_loadFailed && !m_rtb1->document()->isModified())
-        return true; // never replace notes we could not read with an empty text
-    QSaveFile file(notesFile());
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_rtb1->toHtml().toUtf8()) < 0 || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    m_loadFailed = false;
-    m_rtb1->document()->setModified(false);
-    return true;
+    return m_note.save(*m_rtb1->document(), error);
 }
 
 void InfoWindow::placeOver(QWidget* mainWindow, QWidget* leftPanel)

@@ -1,6 +1,8 @@
 #pragma once
 // The Info notes window: one rich-text box whose text is kept in "info2.txt" in the program folder.
 
+#include "NoteFile.h"
+
 #include <QWidget>
 
 class QTextEdit;
@@ -31,7 +33,7 @@ protected:
 
 private:
     QTextEdit* m_rtb1 = nullptr;
-    bool m_loadFailed = false;
+    NoteFile m_note;
 };
 
 // Sets the Info notes window's caption to "Ostrel " and shows it (modeless), creating it over the

@@ -22,7 +22,9 @@
 
 #if __has_include("CalculatorWindow.h")
 #include "CalculatorWindow.h"
-#define OSTREL_HAVE_CALCULATOR 1
+#include "CalendarWindow.h"
+#include "JotterWindow.h"
+#define OSTREL_HAVE_TOOL_WINDOWS 1
 #endif
 
 #include <QAction>
@@ -381,13 +383,21 @@ void MainWindow::registerTools()
     for (Tool t :
          { Tool::BookletOptions, Tool::Calculator, Tool::Calendar, Tool::Jotter, Tool::Setup, Tool::Navigator })
         m_tools[t] = ToolEntry {};
-#ifdef OSTREL_HAVE_CALCULATOR
+#ifdef OSTREL_HAVE_TOOL_WINDOWS
     m_tools[Tool::Calculator] = ToolEntry { [this] { CalculatorWindow::showCalculator(this, leftPanel()); },
                                             [] { CalculatorWindow::closeCalculator(); },
                                             [] {
                                                 const CalculatorWindow* w = CalculatorWindow::current();
                                                 return w && w->isVisible();
                                             } };
+    m_tools[Tool::Calendar] = ToolEntry { [this] { CalendarWindow::showCalendar(this, leftPanel()); },
+                                          [] { CalendarWindow::closeCalendar(); },
+                                          [] {
+                                              const CalendarWindow* w = CalendarWindow::current();
+                                              return w && w->isVisible();
+                                          } };
+    m_tools[Tool::Jotter] = ToolEntry { [this] { JotterWindow::showJotter(this); }, [] { JotterWindow::closeJotter(); },
+                                        [] { return JotterWindow::jotterVisible(); } };
 #endif
 #ifdef OSTREL_HAVE_BOOKLET_OPTIONS
     Print::BookletInfoWindow = [] { ::ShowInfoWindow(); };
@@ -826,6 +836,10 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     closeTool(Tool::Jotter);
+    if (toolVisible(Tool::Jotter)) {
+        event->ignore(); // a note that could not be saved, kept on view by the user
+        return;
+    }
     closeTool(Tool::BookletOptions);
     for (QWidget* child : findChildren<InfoWindow*>())
         if (!child->close()) {

@@ -6,6 +6,7 @@
 #include "WindowShapes.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -114,6 +115,10 @@ void LoadOstrel(SplashWindow* splash)
     QApplication::processEvents();
     if (SettingTrue(readSetting(QStringLiteral("PromptScreen")), true))
         main->showTool(MainWindow::Tool::Navigator);
+    // The calendar greets the user at start-up once the main window has settled (its activation would
+    // close a calendar shown before it).
+    if (SettingTrue(readSetting(QStringLiteral("CalendarStart")), true))
+        QTimer::singleShot(250, main, [main] { main->showTool(MainWindow::Tool::Calendar); });
 #else
     auto* main = new QWidget;
     main->setWindowTitle(QStringLiteral("Ostrel 2006"));

@@ -6,6 +6,7 @@
 #include "ToolWindowKit.h"
 #include "UnitConversion.h"
 #include "Units.h"
+#include "Utilities.h"
 
 #if __has_include("WindowShapes.h")
 #include "WindowShapes.h"
@@ -329,14 +330,9 @@ QString CalculatorWindow::pictureFile() const
 
 void CalculatorWindow::DisplayPicture()
 {
-    QString path = readSetting(QStringLiteral("CalPicFile"));
-    if (path.isEmpty()) {
-        path = programFile(QStringLiteral("cover.jpg"));
-    } else {
-        const QString ext = path.right(3).toUpper();
-        if (ext != QLatin1String("BMP") && ext != QLatin1String("JPG"))
-            path = programFile(QStringLiteral("ostrel.jpg"));
-    }
+    // The window picture 13; without one, the program folder's "cover.jpg".
+    QString path
+        = readSetting(monthPictureKey(13)).isEmpty() ? programFile(QStringLiteral("cover.jpg")) : MonthPictureFile(13);
     const int innerWidth = qRound(pixelsToTwipsX(width()));
     const int innerHeight = qRound(pixelsToTwipsY(height()));
     const int boxWidth = innerWidth - CalcPanelWidth - 700;
@@ -359,10 +355,9 @@ void CalculatorWindow::QuitMe()
 
 void CalculatorWindow::GetFilePath()
 {
-    const auto chosen = ToolWindows::choosePicture(this, QStringLiteral("CalcPic"), pictureFile());
-    if (!chosen)
-        return;
-    writeSetting(QStringLiteral("CalPicFile"), *chosen);
+    // The chooser hands back the new path; an empty one means no picture.
+    const QString chosen = ToolWindows::choosePicture(this, QStringLiteral("CalcPic"), pictureFile());
+    writeSetting(monthPictureKey(13), chosen);
     DisplayPicture();
 }
 

@@ -1,11 +1,9 @@
 #include "ToolWindowKit.h"
 
-#include "Globals.h"
+#include "PictureChooser.h"
 #include "Units.h"
 
 #include <QColorDialog>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QWidget>
 
 namespace ToolWindows {
@@ -35,16 +33,9 @@ std::function<std::optional<QColor>(const QColor&, QWidget*)> chooseColour
     return c;
 };
 
-std::function<std::optional<QString>(QWidget*, const QString&, const QString&)> choosePicture
-    = [](QWidget* parent, const QString& caption, const QString& current) -> std::optional<QString> {
-    Ostrel::SelectedPicture = current;
-    const QString start = QFileInfo::exists(current) ? current : QString();
-    const QString chosen = QFileDialog::getOpenFileName(parent, caption, start,
-                                                        QStringLiteral("Pictures(*.bmp *.jpg *.jpeg *.gif *.png)"));
-    if (chosen.isEmpty())
-        return std::nullopt;
-    Ostrel::SelectedPicture = chosen;
-    return chosen;
-};
+std::function<QString(QWidget*, const QString&, const QString&)> choosePicture
+    = [](QWidget* parent, const QString& caption, const QString& current) {
+          return ::choosePicture(caption, current, parent);
+      };
 
 } // namespace ToolWindows

@@ -24,10 +24,9 @@ void placeOverMainWindow(QWidget* window, QWidget* mainWindow, QWidget* leftPane
 // The colour dialog (full view, any colour, `initial` preselected); nothing when cancelled.
 extern std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColour;
 
-// The picture chooser with its calling protocol (the main window installs it; until then a file dialog):
-// SelectedPicture = `current`, the chooser shown modally with `caption`, then SelectedPicture is the new path (empty:
-// no picture). Nothing when the user left it without a choice.
-extern std::function<std::optional<QString>(QWidget* parent, const QString& caption, const QString& current)>
-    choosePicture;
+// The picture chooser with its calling protocol: SelectedPicture = `current`, the chooser shown modally
+// with `caption`; the result is SelectedPicture as it left it (empty: no picture), for the caller to
+// store. Tests replace it.
+extern std::function<QString(QWidget* parent, const QString& caption, const QString& current)> choosePicture;
 
 } // namespace ToolWindows

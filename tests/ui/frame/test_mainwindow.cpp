@@ -38,9 +38,11 @@
 #endif
 #if __has_include("CalculatorWindow.h")
 #include "CalculatorWindow.h"
+#include "CalendarWindow.h"
+#include "JotterWindow.h"
 #include <QPointer>
 #include <QToolButton>
-#define HAVE_CALCULATOR 1
+#define HAVE_TOOL_WINDOWS 1
 #endif
 
 using namespace MainWindowLogic;
@@ -627,8 +629,8 @@ private slots:
 
     void calculatorOpensAndClosesWithTheMainWindow()
     {
-#ifndef HAVE_CALCULATOR
-        QSKIP("the calculator is not built");
+#ifndef HAVE_TOOL_WINDOWS
+        QSKIP("the tool windows are not built");
 #else
         for (const char* opener : { "mnuCalculator", "mnuMetric", "cmdCalculator" }) {
             if (auto* action = window().findChild<QAction*>(QLatin1String(opener)))
@@ -643,6 +645,38 @@ private slots:
             QApplication::sendEvent(&window(), &activate);
             QTRY_VERIFY(!calc);
         }
+#endif
+    }
+
+    void calendarAndJotterFromTheFrame()
+    {
+#ifndef HAVE_TOOL_WINDOWS
+        QSKIP("the tool windows are not built");
+#else
+        // The calendar: F7 and the thumbnail's button; closed when the main window becomes active.
+        for (const char* opener : { "mnuCalendar", "cmdCalendar" }) {
+            if (auto* action = window().findChild<QAction*>(QLatin1String(opener)))
+                action->trigger();
+            else
+                QTest::mouseClick(window().findChild<QToolButton*>(QLatin1String(opener)), Qt::LeftButton);
+            QPointer<CalendarWindow> calendar = CalendarWindow::current();
+            QVERIFY2(calendar && calendar->isVisible(), opener);
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(&window(), &activate);
+            QTRY_VERIFY(!calendar);
+        }
+        // " Display Jotter " shows the jotter, and hides it when it is on view; the main window
+        // becoming active leaves it open.
+        auto* cmdJotter = window().findChild<QToolButton*>(QStringLiteral("cmdJotter"));
+        QTest::mouseClick(cmdJotter, Qt::LeftButton);
+        QPointer<JotterWindow> jotter = JotterWindow::current();
+        QVERIFY(jotter && jotter->isVisible());
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window(), &activate);
+        QVERIFY(jotter && jotter->isVisible());
+        QTest::mouseClick(cmdJotter, Qt::LeftButton);
+        QTRY_VERIFY(!jotter);
+        QVERIFY(QFile::exists(programFile(QStringLiteral("Jotter.txt"))));
 #endif
     }
 

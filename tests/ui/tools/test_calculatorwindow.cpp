@@ -87,7 +87,7 @@ private slots:
         ToolWindows::chooseColour = [](const QColor&, QWidget*) { return std::optional<QColor>(QColor(0, 128, 255)); };
         ToolWindows::choosePicture = [&](QWidget*, const QString& caption, const QString&) {
             askedCaption = caption;
-            return std::optional<QString>(home.file(QStringLiteral("wide.jpg")));
+            return home.file(QStringLiteral("wide.jpg"));
         };
         {
             CalculatorWindow w;

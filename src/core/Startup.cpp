@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "DbHelpers.h"
+#include "Files.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 
 void DetectDateFormats(const QLocale& locale)
@@ -63,17 +65,39 @@ bool CheckDatabases()
 {
     QCoreApplication::processEvents();
     DetectDateFormats();
-    if (DatabaseVersion(Ostrel::DataPath) < Ostrel::CurrentSchemaVersion) {
-        const UpgradeResult result = UpgradeRecordsDatabase(Ostrel::DataPath, Ostrel::CurrentSchemaVersion);
-        if (result == UpgradeResult::Cancelled)
-            return false;
-        CompactDatabaseFile(Ostrel::DataPath);
+    return CheckDatabaseFile(Ostrel::DataPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Records) &&
+           CheckDatabaseFile(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Passwords);
+}
+
+QStringList RemoveLeftovers(const QString& folder)
+{
+    QDir dir(folder);
+    QStringList removed;
+    static const QStringList files = {
+        QStringLiteral("cdb*.TMP"),          QStringLiteral("cdb*.TMP-journal"), QStringLiteral("cdb*.TMP-wal"),
+        QStringLiteral("cdb*.TMP-shm"),      QStringLiteral("cdb*.ldb"),         QStringLiteral("NEWDB.MDB"),
+        QStringLiteral("NEWDB.MDB-journal"), QStringLiteral("NEWDB.MDB-wal"),    QStringLiteral("NEWDB.MDB-shm"),
+        QStringLiteral("*.part"),            QStringLiteral(".ostrel-write-test-*"),
+    };
+    for (const QString& name : dir.entryList(files, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
+        if (QFile::remove(dir.filePath(name)))
+            removed << name;
     }
-    if (DatabaseVersion(Ostrel::DataPDBPath) < Ostrel::CurrentSchemaVersion) {
-        if (UpgradePasswordsDatabase(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion) == UpgradeResult::Cancelled)
-            return false;
+    for (const QString& name : dir.entryList({QString::fromLatin1(WorkFolder::namePattern)},
+                                             QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive)) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isSymLink())
+            continue;
+        // A work folder whose lock a live process holds is in use; the lock of a dead one is stale and taken.
+        QLockFile lock(WorkFolder::lockFileIn(path));
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            continue;
+        lock.unlock();
+        if (QDir(path).removeRecursively())
+            removed << name;
     }
-    return true;
+    return removed;
 }
 
 QString contactsFolder()

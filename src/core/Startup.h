@@ -3,6 +3,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // Sets IniFile, PasswordConnect and the date display format. The program folder must be set.
 void InitialiseGlobals();
@@ -16,8 +17,16 @@ void DetectDateFormats(const QLocale& locale = QLocale::system());
 // writes that back and returns the path to use.
 QString resetDatabasePath(const QString& key, const QString& fileName);
 
-// Brings both databases to the current version. Returns false when the user cancelled an update of a
-// file in use: the program then ends.
+// Removes from `folder` (the program folder) what a crashed run of the program left there under the
+// program's own names: work copies of the databases (cdb*.TMP with their journals and .ldb), the
+// compaction's NEWDB.MDB with its journal, unfinished files (*.part, the folder-write probe) and work
+// folders that no running copy holds. Called only while the single-instance lock is held. Returns the
+// names removed.
+QStringList RemoveLeftovers(const QString& folder);
+
+// Brings both databases to the current version, after SQLite's quick check of each: a damaged file takes
+// the repair path, a current sound one is not touched. Returns false when the user cancelled the question
+// about a file in use: the program then ends.
 bool CheckDatabases();
 
 // The import sources: the contacts folder (setting "ContactsFolder", default the shared contacts folder

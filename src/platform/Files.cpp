@@ -1,5 +1,7 @@
 #include "Files.h"
 
+#include "ProgramFolder.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -8,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 bool syncPath(const QString& path)
@@ -46,7 +49,15 @@ bool writeFileAtomically(const QString& path, const QByteArray& data, QString* e
     return true;
 }
 
-bool copyFileAtomically(const QString& source, const QString& target, QString* error)
+int fileMode(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 07777);
+}
+
+bool copyFileAtomically(const QString& source, const QString& target, QString* error, int mode)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
@@ -56,6 +67,11 @@ bool copyFileAtomically(const QString& source, const QString& target, QString* e
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         setError(error, out.errorString());
+        return false;
+    }
+    if (mode >= 0 && ::fchmod(out.handle(), mode_t(mode)) != 0) {
+        setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+        out.cancelWriting();
         return false;
     }
     char buffer[1 << 16];
@@ -92,4 +108,20 @@ bool renameOver(const QString& from, const QString& to, QString* error)
     }
     syncPath(QFileInfo(to).absolutePath());
     return true;
+}
+
+QString WorkFolder::lockFileIn(const QString& folder)
+{
+    return folder + QStringLiteral("/.held");
+}
+
+WorkFolder::WorkFolder()
+    : m_dir(programFile(QStringLiteral(".ostrel-work-XXXXXX")))
+{
+    if (!m_dir.isValid())
+        return;
+    auto lock = std::make_unique<QLockFile>(lockFileIn(m_dir.path()));
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0))
+        m_lock = std::move(lock);
 }

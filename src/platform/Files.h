@@ -3,17 +3,43 @@
 // and is renamed into place, so a crash leaves either the old or the new file.
 
 #include <QByteArray>
+#include <QLockFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 // Writes `data` to `path` atomically and syncs the folder. Returns false (and leaves the old file)
 // on any failure; `error` then says why.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 // Copies `source` to `target` atomically (temporary file beside target, flushed, renamed, folder synced).
-bool copyFileAtomically(const QString& source, const QString& target, QString* error = nullptr);
+// With `mode` (permission bits, for example 0600) the copy has that mode from before it holds any byte.
+bool copyFileAtomically(const QString& source, const QString& target, QString* error = nullptr, int mode = -1);
+
+// The permission bits of a file (for example 0600); -1 when it cannot be read.
+int fileMode(const QString& path);
 
 // Renames `from` over `to` (same file system) and syncs the folder of `to`.
 bool renameOver(const QString& from, const QString& to, QString* error = nullptr);
 
 // Flushes a file's or a folder's contents to disk.
 bool syncPath(const QString& path);
+
+// A folder for temporary work in the program folder (".ostrel-work-XXXXXX"), held by a lock inside it for as
+// long as the object lives and removed with its contents afterwards. One that a crash leaves behind is removed
+// at the next start (see RemoveLeftovers), never one that a running copy still holds.
+class WorkFolder {
+public:
+    WorkFolder();
+    bool isValid() const { return m_lock != nullptr; }
+    QString path() const { return m_dir.path(); }
+
+    static constexpr const char* namePattern = ".ostrel-work-*";
+    // The lock file inside a work folder.
+    static QString lockFileIn(const QString& folder);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<QLockFile> m_lock;  // released before the folder is removed
+};

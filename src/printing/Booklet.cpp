@@ -379,8 +379,9 @@ int runBookCommand(const QStringList& arguments)
         std::fprintf(stderr, "ostrel: the records database could not be checked\n");
         return 1;
     }
-    // The print script is made in a folder of its own, so nothing is left behind in the current one.
-    QTemporaryDir work;
+    // The print script is made in a work folder of its own in the program folder, so nothing is left behind in the
+    // current one, and a crash leaves nothing in the shared temporary folder.
+    WorkFolder work;
     if (!work.isValid()) {
         std::fprintf(stderr, "ostrel: no temporary folder for the print script\n");
         return 1;

@@ -461,7 +461,9 @@ bool CopyTableData(QSqlDatabase& db, const TableDef& def)
 
 QString TempFileName(const QString& prefix)
 {
-    const QString folder = QDir::tempPath();
+    // The program folder, not the shared temporary folder: a work copy holds every record, and one a crash
+    // leaves behind is found and removed at the next start.
+    const QString folder = QFileInfo(programFolder()).isDir() ? programFolder() : QDir::tempPath();
     for (int attempt = 0; attempt < 1000; ++attempt) {
         const quint32 unique = QRandomGenerator::global()->bounded(0x10000u);
         const QString path = QStringLiteral("%1/%2%3.TMP").arg(folder, prefix, QString::number(unique, 16).toUpper());

@@ -65,7 +65,7 @@ QVariant CoerceValue(const QVariant& value, int type);
 // Throws DbError on failure.
 bool CopyTableData(QSqlDatabase& db, const TableDef& def);
 
-// A new, empty file in the temporary folder whose name starts with `prefix` (for example cdb1A2.TMP).
+// A new, empty file (mode 0600) in the program folder whose name starts with `prefix` (for example cdb1A2.TMP).
 QString TempFileName(const QString& prefix);
 
 bool BeforeUpdate(QSqlDatabase& db, int oldVersion, int newVersion);

@@ -13,7 +13,9 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <optional>
@@ -40,6 +42,13 @@ const QString kInUseText = QStringLiteral(
 const QString kRetryText =
     QStringLiteral("Click on retry to try again or cancel to abort the update and close the program.");
 
+// The question for a file another process holds: true for Retry.
+bool askRetryInUse(const QString& first)
+{
+    return ask(first + QStringLiteral("\n\n") + kRetryText, PromptButtons::RetryCancel, PromptIcon::Exclamation) ==
+           PromptAnswer::Retry;
+}
+
 struct DriverConfig {
     QList<TableDef> (*schema)();
     bool constructionBox;  // the records database shows the construction-error box before the report
@@ -61,9 +70,7 @@ public:
                 return f();
             } catch (const DbError& e) {
                 if (e.inUse()) {
-                    const QString first = e.number == DbError::InUse ? kInUseText : e.description;
-                    if (ask(first + QStringLiteral("\n\n") + kRetryText, PromptButtons::RetryCancel,
-                            PromptIcon::Exclamation) == PromptAnswer::Retry)
+                    if (askRetryInUse(e.number == DbError::InUse ? kInUseText : e.description))
                         continue;
                     throw Abandon{true};
                 }
@@ -100,36 +107,72 @@ void buildTable(QSqlDatabase& db, const TableDef& t)
     }
 }
 
-QString movedAsideName(const QString& path)
+// A dated name beside `path` for a file set aside, for example OSTREL.MDB.damaged-20261213-0915.
+QString movedAsideName(const QString& path, const QString& why)
 {
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = path + QStringLiteral(".damaged-") + stamp;
+    QString candidate = path + QStringLiteral(".%1-%2").arg(why, stamp);
     for (int n = 2; QFileInfo::exists(candidate); ++n)
-        candidate = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(n);
+        candidate = path + QStringLiteral(".%1-%2-%3").arg(why, stamp).arg(n);
     return candidate;
 }
 
-void copyOrThrow(const QString& from, const QString& to)
+// Renames the file (with its journal or log) to `aside`; throws "in use" when it cannot.
+void moveAside(const QString& path, const QString& aside)
 {
     QString why;
-    if (!copyFileAtomically(from, to, &why)) {
+    if (!renameOver(path, aside, &why))
+        throw DbError::make(DbError::InUse, QStringLiteral("%1 could not be moved aside: %2").arg(path, why));
+    for (const char* companion : {"-journal", "-wal", "-shm"}) {
+        const QString c = path + QLatin1String(companion);
+        if (QFileInfo::exists(c))
+            renameOver(c, aside + QLatin1String(companion));
+    }
+}
+
+// A file the user may not write, or one without any write permission (which root would otherwise ignore).
+bool isReadOnlyFile(const QString& path)
+{
+    const int mode = fileMode(path);
+    return mode >= 0 && ((mode & 0222) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0);
+}
+
+const QString kReadOnlyText = QStringLiteral(
+    "The database %1 is read-only, so it cannot be brought up to date for this version of Ostrel. Nothing in it "
+    "has been changed.\n\nMake the file writable and start Ostrel again to update it.");
+
+// The names of the tables of a sound database that is not ours: it has tables of its own and no version
+// table. Empty for one of ours (or one without tables).
+QStringList tablesOfAnotherProgram(QSqlDatabase& db)
+{
+    const QStringList tables = userTables(db);
+    for (const QString& t : tables) {
+        if (t.compare(QLatin1String("Database Info"), Qt::CaseInsensitive) == 0)
+            return {};
+    }
+    return tables;
+}
+
+void copyOrThrow(const QString& from, const QString& to, int mode)
+{
+    QString why;
+    if (!copyFileAtomically(from, to, &why, mode)) {
         const bool denied = !QFileInfo(QFileInfo(to).absolutePath()).isWritable() ||
                             (QFileInfo::exists(to) && !QFileInfo(to).isWritable());
         throw DbError::make(denied ? DbError::InUse : 3000, QStringLiteral("%1 could not be written: %2").arg(to, why));
     }
 }
 
-// Renames the synced work copy over D when both live on the same file system, giving it D's permissions;
-// false when it cannot (the caller then copies it beside D and renames that).
-bool moveOver(const QString& from, const QString& to)
+// Renames the synced work copy over D when both live on the same file system, giving it the database's
+// permissions `mode` first; false when it cannot (the caller then copies it beside D and renames that).
+bool moveOver(const QString& from, const QString& to, int mode)
 {
-    struct stat source {}, folder {}, target {};
+    struct stat source {}, folder {};
     if (QFileInfo(to).isSymLink() || ::stat(QFile::encodeName(from).constData(), &source) != 0 ||
         ::stat(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), &folder) != 0 ||
         source.st_dev != folder.st_dev)
         return false;
-    const mode_t mode = ::stat(QFile::encodeName(to).constData(), &target) == 0 ? (target.st_mode & 07777) : 0644;
-    if (::chmod(QFile::encodeName(from).constData(), mode) != 0)
+    if (::chmod(QFile::encodeName(from).constData(), mode_t(mode)) != 0)
         return false;
     return renameOver(from, to);
 }
@@ -218,14 +261,35 @@ bool integrityOk(const QString& path)
            q.value(0).toString() == QLatin1String("ok");
 }
 
+// A sound file of ours: it passes its check and is not another program's database.
+bool soundAndOurs(const QString& path)
+{
+    if (!integrityOk(path))
+        return false;
+    DbConnection conn(path, DbConnection::ReadOnly);
+    try {
+        return conn.isOpen() && tablesOfAnotherProgram(conn.db()).isEmpty();
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+
 UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
 {
     StepRunner steps(config);
+    bool present = QFileInfo(D).isFile();
+    // A database the user made read-only is not changed behind their back: nothing is opened for writing.
+    if (present && isReadOnlyFile(D)) {
+        tell(kReadOnlyText.arg(QDir::toNativeSeparators(D)), PromptIcon::Exclamation);
+        return UpgradeResult::NotRebuilt;
+    }
+    // Every file that replaces or backs up the database gets the database's own permissions.
+    const int mode = present ? fileMode(D) : 0644;
     const QString W = TempFileName(QStringLiteral("cdb"));
     std::optional<DbConnection> work;
     UpgradeResult result = UpgradeResult::NotRebuilt;
     const int V = DatabaseVersion(D);
-    bool present = QFileInfo(D).isFile();
     bool declined = false;
 
     try {
@@ -241,7 +305,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                                            "Would you like to restore this copy?")
                                 .arg(when),
                             PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
-                        steps.run([&] { copyOrThrow(B, D); });
+                        steps.run([&] { copyOrThrow(B, D, mode); });
                         steps.run([&] { return RepairDatabase(D); });
                     }
                 }
@@ -260,9 +324,35 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                 }
             }
             if (present && !declined) {
+                // Another program's database is not ours to rebuild: the user is asked before it is touched.
+                const QStringList foreign = steps.run([&] {
+                    DbConnection conn(D, DbConnection::ReadOnly);
+                    if (!conn.isOpen())
+                        throw DbError::fromSql(conn.lastError());
+                    return tablesOfAnotherProgram(conn.db());
+                });
+                if (!foreign.isEmpty()) {
+                    const QString aside = movedAsideName(D, QStringLiteral("foreign"));
+                    QStringList shown = foreign.mid(0, 5);
+                    if (foreign.size() > shown.size())
+                        shown << QStringLiteral("…");
+                    if (ask(QStringLiteral("The file %1 is not an Ostrel database: it holds the tables of another "
+                                           "program (%2).\nIt can be moved aside under the name %3 and a new, empty "
+                                           "database made in its place.\n\nWould you like to create a new database?")
+                                .arg(QDir::toNativeSeparators(D), shown.join(QStringLiteral(", ")),
+                                     QFileInfo(aside).fileName()),
+                            PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
+                        steps.run([&] { moveAside(D, aside); });
+                        present = false;
+                    } else {
+                        declined = true;
+                    }
+                }
+            }
+            if (present && !declined) {
                 steps.run([&] { settleLog(D); });
                 // The backup is refreshed before every rebuild, with no connection open on D.
-                steps.run([&] { copyOrThrow(D, B); });
+                steps.run([&] { copyOrThrow(D, B, mode); });
                 step("backed-up");
                 removeWithCompanions(W);
                 steps.run([&] { copyIntoWorkCopy(D, W); });
@@ -360,8 +450,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                 // also be replayed into the new file.
                 if (QFileInfo::exists(D + QStringLiteral("-journal")) || QFileInfo::exists(D + QStringLiteral("-wal")))
                     throw DbError::make(DbError::InUse, kInUseText);
-                if (!moveOver(W, D))
-                    copyOrThrow(W, D);
+                if (!moveOver(W, D, mode))
+                    copyOrThrow(W, D, mode);
             });
             step("replaced");
             SetDatabaseVersion(D, T);
@@ -440,15 +530,8 @@ QString RepairDatabase(const QString& path)
     if (!damaged)
         return {};
     // Beyond repair: keep the file under a new name so that nothing is lost.
-    const QString aside = movedAsideName(path);
-    QString why;
-    if (!renameOver(path, aside, &why))
-        throw DbError::make(DbError::InUse, QStringLiteral("%1 could not be moved aside: %2").arg(path, why));
-    for (const char* companion : {"-journal", "-wal", "-shm"}) {
-        const QString c = path + QLatin1String(companion);
-        if (QFileInfo::exists(c))
-            renameOver(c, aside + QLatin1String(companion));
-    }
+    const QString aside = movedAsideName(path, QStringLiteral("damaged"));
+    moveAside(path, aside);
     return aside;
 }
 
@@ -468,11 +551,21 @@ void CompactDatabaseFile(const QString& path)
 {
     // A file that does not pass its check is left as it is: it runs after an upgrade whatever its result,
     // also when the user declined to recreate a damaged database, which must then stay where it was.
-    if (!QFileInfo(path).isFile() || !integrityOk(path))
+    // Nor is a read-only file or another program's database touched.
+    if (!QFileInfo(path).isFile() || isReadOnlyFile(path) || !soundAndOurs(path))
         return;
+    const int mode = fileMode(path);
     const QString newDb = programFile(QStringLiteral("NEWDB.MDB"));
     removeWithCompanions(newDb);
     try {
+        // The copy is made as an empty file with the database's permissions, so that it is never readable by
+        // more people than the database is.
+        const int fd = ::open(QFile::encodeName(newDb).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                              mode_t(mode));
+        if (fd < 0)
+            return;
+        ::fchmod(fd, mode_t(mode));  // the umask may have taken bits away
+        ::close(fd);
         compactInto(path, newDb);
     } catch (const DbError&) {
         removeWithCompanions(newDb);
@@ -485,9 +578,78 @@ void CompactDatabaseFile(const QString& path)
     step("compacted-copy");
     if (!renameOver(newDb, path)) {
         // Another file system: copy beside the database, then rename.
-        copyFileAtomically(newDb, path);
+        copyFileAtomically(newDb, path, nullptr, mode);
         QFile::remove(newDb);
     }
+}
+
+FileInspection InspectDatabaseFile(const QString& path)
+{
+    FileInspection r;
+    if (!QFileInfo(path).isFile())
+        return r;
+    r.readOnly = isReadOnlyFile(path);
+    // A file that may be written is opened so, so that SQLite can roll back what a crash left unfinished; a
+    // read-only one only for reading.
+    DbConnection conn(path, r.readOnly ? DbConnection::ReadOnly : DbConnection::ReadWrite);
+    auto failed = [&](const QSqlError& error) {
+        const int primary = error.nativeErrorCode().toInt() & 0xff;
+        r.state = primary == 5 || primary == 6 ? FileState::InUse : FileState::Damaged;  // busy, locked
+        return r;
+    };
+    if (!conn.isOpen())
+        return failed(conn.lastError());
+    QSqlQuery q(conn.db());
+    q.exec(QStringLiteral("PRAGMA trusted_schema=OFF"));
+    // One read transaction: the check and the version are read from the same state of the file.
+    if (!q.exec(QStringLiteral("BEGIN")))
+        return failed(q.lastError());
+    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
+        return failed(q.lastError());
+    if (!q.next() || q.value(0).toString() != QLatin1String("ok")) {
+        r.state = FileState::Damaged;
+        return r;
+    }
+    q.finish();
+    try {
+        if (!tablesOfAnotherProgram(conn.db()).isEmpty()) {
+            r.state = FileState::Foreign;
+            return r;
+        }
+    } catch (const DbError& e) {
+        r.state = e.inUse() ? FileState::InUse : FileState::Damaged;
+        return r;
+    }
+    if (userTables(conn.db()).isEmpty()) {
+        r.state = FileState::Ours;  // a new, empty file: the upgrade builds it
+        return r;
+    }
+    if (!q.exec(QStringLiteral("SELECT [Version] FROM [Database Info]")))
+        return failed(q.lastError());
+    r.state = FileState::Ours;
+    r.version = q.next() ? q.value(0).toInt() : 0;
+    q.finish();
+    q.exec(QStringLiteral("COMMIT"));
+    return r;
+}
+
+bool CheckDatabaseFile(const QString& path, int targetVersion, DatabaseKind kind)
+{
+    FileInspection file = InspectDatabaseFile(path);
+    while (file.state == FileState::InUse) {
+        if (!askRetryInUse(kInUseText))
+            return false;
+        file = InspectDatabaseFile(path);
+    }
+    if (file.state == FileState::Ours && file.version >= targetVersion)
+        return true;
+    const UpgradeResult result = kind == DatabaseKind::Records ? UpgradeRecordsDatabase(path, targetVersion)
+                                                               : UpgradePasswordsDatabase(path, targetVersion);
+    if (result == UpgradeResult::Cancelled)
+        return false;
+    if (kind == DatabaseKind::Records)
+        CompactDatabaseFile(path);
+    return true;
 }
 
 void setUpgradeStepHook(void (*hook)(const char*))

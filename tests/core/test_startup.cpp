@@ -1,4 +1,5 @@
 #include "DbHelpers.h"
+#include "Files.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
@@ -21,6 +22,12 @@ void startUp()
     InitialiseGlobals();
     ResetDatabasePaths();
     QVERIFY(CheckDatabases());
+}
+
+bool writeBytes(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
 QString ostrelExecutable()
@@ -149,6 +156,35 @@ private slots:
         QVERIFY(!QFile::exists(programFile("NEWDB.MDB")));
     }
 
+    // What a crash leaves under the program's own names goes; the user's files, names that only look alike and a
+    // work folder that a running copy holds stay.
+    void leftoversOfACrashAreRemoved()
+    {
+        TestHome home;
+        const QStringList leftovers = {"cdb1A2.TMP", "cdb1A2.TMP-journal", "cdb1A2.ldb", "NEWDB.MDB",
+                                       "NEWDB.MDB-journal", "book.pdf.part", ".book.pdf.1a2b3c4d.part",
+                                       ".ostrel-write-test-AbC123"};
+        const QStringList kept = {"OSTREL.MDB", "OL.ini", "OSTREL.BAK", "cdb-notes.txt", "mycdb1.TMP", "NEWDB.MDB.txt"};
+        for (const QString& name : leftovers + kept)
+            QVERIFY(writeBytes(home.file(name), "x"));
+        QVERIFY(QDir(home.path()).mkpath(".ostrel-work-dead01/sub"));
+        QVERIFY(writeBytes(home.file(".ostrel-work-dead01/sub/PRINT.TMP"), "x"));
+        // A lock whose owner is gone (a PID that no process has).
+        QVERIFY(QDir(home.path()).mkpath(".ostrel-work-stale1"));
+        QVERIFY(writeBytes(home.file(".ostrel-work-stale1/.held"), "999999999\nostrel\n\n"));
+        WorkFolder held;  // a running copy's work folder
+        QVERIFY(held.isValid());
+        QVERIFY(writeBytes(held.path() + "/PRINT.TMP", "x"));
+
+        const QStringList removed = RemoveLeftovers(home.path());
+        QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeOne(QFileInfo(held.path()).fileName());
+        QCOMPARE(QSet<QString>(left.begin(), left.end()), QSet<QString>(kept.begin(), kept.end()));
+        QVERIFY(removed.contains(".ostrel-work-dead01"));
+        QVERIFY(removed.contains(".ostrel-work-stale1"));
+        QVERIFY(QFileInfo::exists(held.path() + "/PRINT.TMP"));
+    }
+
     void importProbes()
     {
         TestHome home;
@@ -171,6 +207,9 @@ private slots:
     void programStartsOnEmptyFolderAndRefusesSecondCopy()
     {
         QTemporaryDir dir;
+        // A crashed run left a work copy of the records and the compaction's copy behind.
+        QVERIFY(writeBytes(dir.filePath("cdb7F3.TMP"), "card numbers"));
+        QVERIFY(writeBytes(dir.filePath("NEWDB.MDB"), "half a database"));
         QProcess first;
         first.setProcessEnvironment(programEnvironment());
         first.start(ostrelExecutable(), {"--home", dir.path()});
@@ -178,6 +217,8 @@ private slots:
         QVERIFY(waitFor([&] { return DatabaseVersion(dir.filePath("OLP.MDB")) == 9; }));
         QCOMPARE(DatabaseVersion(dir.filePath("OSTREL.MDB")), 9);
         QCOMPARE(ReadSetting(dir.filePath("OL.ini"), "Settings", "DataPath", ""), dir.filePath("OSTREL.MDB"));
+        QVERIFY(!QFile::exists(dir.filePath("cdb7F3.TMP")));
+        QVERIFY(!QFile::exists(dir.filePath("NEWDB.MDB")));
 
         QProcess second;
         second.setProcessEnvironment(programEnvironment());

@@ -6,6 +6,8 @@
 #include "Schema.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -29,9 +31,12 @@ inline void exec(QSqlDatabase& db, const QString& sql)
 
 // A version-8 records database: Address lacks CELLPHONE and FAX, an obsolete table is still there,
 // and `addresses`, `dates` and `services` rows are filled in.
-inline void makeVersion8(const QString& path, int addresses = 3, int dates = 2, int services = 2)
+inline void makeVersion8(const QString& path, int addresses = 3, int dates = 2, int services = 2,
+                         const std::function<void(QList<TableDef>&)>& alter = {})
 {
     QList<TableDef> schema = recordsSchema();
+    if (alter)
+        alter(schema);
     for (TableDef& t : schema) {
         if (t.name == QLatin1String("Address")) {
             t.fields.removeIf([](const FieldDef& f) { return f.name == "CELLPHONE" || f.name == "FAX"; });
@@ -89,5 +94,39 @@ inline QByteArray readBytes(const QString& path)
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// A current (version 9) records database with `addresses` rows in Address.
+inline void makeCurrent(const QString& path, int addresses)
+{
+    QVERIFY(createRecordsDatabase(path));
+    DbConnection c(path);
+    QSqlDatabase& db = c.db();
+    db.transaction();
+    QSqlQuery q(db);
+    q.prepare("INSERT INTO Address (NAME, ADDRESS, OTHER) VALUES (?, ?, ?)");
+    for (int i = 0; i < addresses; ++i) {
+        q.addBindValue(QStringLiteral("Person %1").arg(i));
+        q.addBindValue(QStringLiteral("%1 Long Street, Springfield, with a line that fills the page").arg(i));
+        q.addBindValue(QString(200, QLatin1Char('a' + i % 26)));
+        QVERIFY(q.exec());
+    }
+    db.commit();
+    QCOMPARE(DatabaseVersion(db), 9);
+}
+
+// Overwrites one page in the middle of a database file (a page of the Address table for makeCurrent's
+// files) with garbage, leaving the first pages, and so the version, readable.
+inline void damageMiddlePage(const QString& path)
+{
+    QByteArray bytes = readBytes(path);
+    const int pageSize = (quint8(bytes.at(16)) << 8) | quint8(bytes.at(17));
+    const int pages = int(bytes.size() / pageSize);
+    QVERIFY(pages > 20);
+    for (int i = 0; i < pageSize; ++i)
+        bytes[(pages / 2) * pageSize + i] = char((i * 131 + 7) & 0xff);
+    writeBytes(path, bytes);
+}
+
+
 
 } // namespace fixtures

@@ -1,5 +1,6 @@
 #include "Database.h"
 #include "DbHelpers.h"
+#include "Files.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
 #include "Schema.h"
@@ -238,16 +239,18 @@ private slots:
         QCOMPARE(prompt.questions().first().text, QString("Error in X: 11\nsingle"));
     }
 
+    // Work copies hold every record: they are made in the program folder, readable by the owner only.
     void tempFileNameMakesAnEmptyFile()
     {
+        TestHome home;
         const QString a = TempFileName("cdb");
         const QString b = TempFileName("cdb");
+        QCOMPARE(QFileInfo(a).absolutePath(), QFileInfo(home.path()).absoluteFilePath());
         QVERIFY(QFileInfo(a).fileName().startsWith("cdb"));
         QVERIFY(a.endsWith(".TMP"));
         QVERIFY(a != b);
         QCOMPARE(QFileInfo(a).size(), 0);
-        QFile::remove(a);
-        QFile::remove(b);
+        QCOMPARE(fileMode(a), 0600);
     }
 };
 

@@ -1,12 +1,26 @@
 #include "Database.h"
 #include "DbHelpers.h"
+#include "Prompt.h"
 #include "Schema.h"
 #include "StorageFixtures.h"
 #include "TestSupport.h"
+#include "Upgrade.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
+
+namespace {
+
+// The database a first start makes: the start-up check of a missing file, which runs the upgrade driver's
+// branch for a new file (and, for the records database, the compaction after it).
+bool firstStartDatabase(const QString& path, DatabaseKind kind)
+{
+    ScriptedPrompt prompt;
+    return !QFileInfo::exists(path) && CheckDatabaseFile(path, 9, kind) && prompt.questions().isEmpty();
+}
+
+} // namespace
 
 class TestSchema : public QObject {
     Q_OBJECT
@@ -15,12 +29,16 @@ private slots:
     void newRecordsDatabaseHasTheTablesInOrder()
     {
         TestHome home;
-        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        QVERIFY(firstStartDatabase(Ostrel::DataPath, DatabaseKind::Records));
         DbConnection c(Ostrel::DataPath);
         QCOMPARE(userTables(c.db()), QStringList({"Users", "Setup", "Dates", "Services", "Emergency", "Family", "Auto",
                                                   "Warranty", "Insurance", "Restaurant", "BankCards", "Address",
                                                   "Other", "Database Info"}));
         QCOMPARE(DatabaseVersion(c.db()), 9);
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "Database Info"), 1);
+        // Every table has the fields of its definition, with their kinds and sizes.
+        for (const TableDef& def : recordsSchema())
+            QVERIFY2(!TableChanged(c.db(), def, def.name), qPrintable(def.name));
         QSqlQuery q(c.db());
         QVERIFY(q.exec("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index'"));
         QVERIFY(q.next());
@@ -44,7 +62,7 @@ private slots:
         QFETCH(QString, table);
         QFETCH(QStringList, fields);
         TestHome home;
-        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        QVERIFY(firstStartDatabase(Ostrel::DataPath, DatabaseKind::Records));
         DbConnection c(Ostrel::DataPath);
         const QSqlRecord r = c.db().record(table);
         QStringList names;
@@ -56,7 +74,7 @@ private slots:
     void autoHas129FieldsInGroupOrder()
     {
         TestHome home;
-        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        QVERIFY(firstStartDatabase(Ostrel::DataPath, DatabaseKind::Records));
         DbConnection c(Ostrel::DataPath);
         const TableDef def = readTableDef(c.db(), "Auto");
         QCOMPARE(def.fields.size(), 129);
@@ -72,7 +90,7 @@ private slots:
     void counterDefaultsAndLimits()
     {
         TestHome home;
-        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        QVERIFY(firstStartDatabase(Ostrel::DataPath, DatabaseKind::Records));
         DbConnection c(Ostrel::DataPath);
         QSqlQuery q(c.db());
         QVERIFY(q.exec("INSERT INTO Restaurant (NAME) VALUES ('A')"));
@@ -125,7 +143,7 @@ private slots:
     void passwordsDatabase()
     {
         TestHome home;
-        QVERIFY(createPasswordsDatabase(Ostrel::DataPDBPath));
+        QVERIFY(firstStartDatabase(Ostrel::DataPDBPath, DatabaseKind::Passwords));
         DbConnection c(Ostrel::DataPDBPath);
         QCOMPARE(userTables(c.db()), QStringList({"PASSWORDS", "Database Info"}));
         const TableDef def = readTableDef(c.db(), "passwords");  // names match without regard to case

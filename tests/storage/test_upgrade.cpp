@@ -1,19 +1,21 @@
 #include "Database.h"
 #include "DbHelpers.h"
+#include "Files.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
 #include "Schema.h"
+#include "Startup.h"
 #include "StorageFixtures.h"
 #include "TestSupport.h"
 #include "Upgrade.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -258,32 +260,209 @@ private slots:
         QVERIFY(!QFileInfo::exists(Ostrel::DataPath + "-wal"));
     }
 
-    void zeroByteAndForeignFilesAreRebuiltWithBackup_data()
+    void zeroByteFileIsRebuiltWithBackup()
     {
-        QTest::addColumn<bool>("foreign");
-        QTest::newRow("zero bytes") << false;
-        QTest::newRow("another program's database") << true;
+        TestHome home;
+        fixtures::writeBytes(Ostrel::DataPath, QByteArray());
+        ScriptedPrompt prompt;
+        QVERIFY(CheckDatabaseFile(Ostrel::DataPath, 9, DatabaseKind::Records));
+        QVERIFY(prompt.questions().isEmpty());
+        QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 0);
+        QCOMPARE(fixtures::readBytes(home.file("OSTREL.BAK")), QByteArray());
     }
 
-    void zeroByteAndForeignFilesAreRebuiltWithBackup()
+    // Another program's database at the records path is not rebuilt without a question. No leaves it as it
+    // was (the compaction that start-up runs afterwards too); Yes moves it aside whole under a dated name and
+    // makes a new database. The backup of the user's own records is never overwritten with it.
+    void anotherProgramsDatabaseIsAskedAbout_data()
     {
-        QFETCH(bool, foreign);
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::newRow("No leaves it") << PromptAnswer::No;
+        QTest::newRow("Yes moves it aside") << PromptAnswer::Yes;
+    }
+
+    void anotherProgramsDatabaseIsAskedAbout()
+    {
+        QFETCH(PromptAnswer, answer);
         TestHome home;
-        if (foreign) {
+        {
             DbConnection c(Ostrel::DataPath, DbConnection::ReadWriteCreate);
             fixtures::exec(c.db(), "CREATE TABLE recipes (id INTEGER, title TEXT)");
             fixtures::exec(c.db(), "INSERT INTO recipes VALUES (1, 'soup'), (2, 'bread')");
-        } else {
-            fixtures::writeBytes(Ostrel::DataPath, QByteArray());
         }
+        fixtures::writeBytes(home.file("OSTREL.BAK"), "the user's own backup");
         const QByteArray before = fixtures::readBytes(Ostrel::DataPath);
         ScriptedPrompt prompt;
-        QCOMPARE(UpgradeRecordsDatabase(Ostrel::DataPath, 9), UpgradeResult::Rebuilt);
+        prompt.setNextAnswers({answer});
+        QVERIFY(CheckDatabaseFile(Ostrel::DataPath, 9, DatabaseKind::Records));
+        QCOMPARE(prompt.questions().size(), 1);
+        const auto& q = prompt.questions().first();
+        QCOMPARE(q.buttons, PromptButtons::YesNo);
+        QVERIFY2(q.text.contains("is not an Ostrel database") && q.text.contains("(recipes)"), qPrintable(q.text));
+        QCOMPARE(fixtures::readBytes(home.file("OSTREL.BAK")), QByteArray("the user's own backup"));
+        const QStringList aside = QDir(home.path()).entryList({"OSTREL.MDB.foreign-*"}, QDir::Files);
+        if (answer == PromptAnswer::No) {
+            QCOMPARE(fixtures::readBytes(Ostrel::DataPath), before);
+            QVERIFY(aside.isEmpty());
+        } else {
+            QCOMPARE(aside.size(), 1);
+            QVERIFY(q.text.contains(aside.first()));
+            QCOMPARE(fixtures::readBytes(home.file(aside.first())), before);
+            QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
+            QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 0);
+        }
+    }
+
+    // A current database that another program holds cannot be read: that is not "no version". The user is
+    // asked to retry or cancel, and the file is never rebuilt, so the backup is not overwritten either.
+    void lockedCurrentDatabaseIsNeverUpgraded_data()
+    {
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::newRow("Retry after the lock goes") << PromptAnswer::Retry;
+        QTest::newRow("Cancel") << PromptAnswer::Cancel;
+    }
+
+    void lockedCurrentDatabaseIsNeverUpgraded()
+    {
+        QFETCH(PromptAnswer, answer);
+        TestHome home;
+        fixtures::makeCurrent(Ostrel::DataPath, 5);
+        fixtures::writeBytes(home.file("OSTREL.BAK"), "older backup");
+        const QByteArray before = fixtures::readBytes(Ostrel::DataPath);
+        LockHolder holder(Ostrel::DataPath);
+        QVERIFY(holder.locked());
+        ScriptedPrompt prompt;
+        prompt.setNextAnswers({answer});
+        prompt.setOnAsk([&](const ScriptedPrompt::Question&) { holder.release(); });
+        QCOMPARE(CheckDatabaseFile(Ostrel::DataPath, 9, DatabaseKind::Records), answer == PromptAnswer::Retry);
+        QCOMPARE(prompt.questions().size(), 1);
+        QCOMPARE(prompt.questions().first().buttons, PromptButtons::RetryCancel);
+        QVERIFY(prompt.questions().first().text.startsWith("The database is currently in use by someone else"));
+        QCOMPARE(fixtures::readBytes(Ostrel::DataPath), before);
+        QCOMPARE(fixtures::readBytes(home.file("OSTREL.BAK")), QByteArray("older backup"));
+    }
+
+    // The files that replace or back up a database (the rebuilt file, the compacted file, OSTREL.BAK, also an
+    // existing one) keep the database's own mode.
+    void permissionsAreKept_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0600") << 0600;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0664") << 0664;
+    }
+
+    void permissionsAreKept()
+    {
+        QFETCH(int, mode);
+        TestHome home;
+        fixtures::makeVersion8(Ostrel::DataPath, 5, 4, 3);
+        fixtures::writeBytes(home.file("OSTREL.BAK"), "older backup");
+        QVERIFY(::chmod(QFile::encodeName(home.file("OSTREL.BAK")).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(Ostrel::DataPath).constData(), mode_t(mode)) == 0);
+        ScriptedPrompt prompt;
+        QVERIFY(CheckDatabaseFile(Ostrel::DataPath, 9, DatabaseKind::Records));
+        QVERIFY(prompt.questions().isEmpty());
         QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);
-        QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 0);
-        QCOMPARE(fixtures::readBytes(home.file("OSTREL.BAK")), before);
-        if (foreign)
-            QCOMPARE(fixtures::count(home.file("OSTREL.BAK"), "recipes"), 2);
+        QCOMPARE(fileMode(Ostrel::DataPath), mode);
+        QCOMPARE(fileMode(home.file("OSTREL.BAK")), mode);
+        QCOMPARE(fixtures::count(home.file("OSTREL.BAK"), "Address"), 5);
+    }
+
+    // A database the user made read-only is not upgraded behind their back: they are told, and nothing is
+    // opened for writing, moved or made beside it.
+    void readOnlyDatabaseIsLeftAlone()
+    {
+        TestHome home;
+        fixtures::makeVersion8(Ostrel::DataPath, 5, 4, 3);
+        QVERIFY(::chmod(QFile::encodeName(Ostrel::DataPath).constData(), 0444) == 0);
+        const QByteArray before = fixtures::readBytes(Ostrel::DataPath);
+        const QStringList filesBefore = QDir(home.path()).entryList(QDir::Files | QDir::Hidden);
+        ScriptedPrompt prompt;
+        QVERIFY(CheckDatabaseFile(Ostrel::DataPath, 9, DatabaseKind::Records));
+        QCOMPARE(prompt.questions().size(), 1);
+        QCOMPARE(prompt.questions().first().buttons, PromptButtons::Ok);
+        QVERIFY(prompt.questions().first().text.contains("is read-only"));
+        QCOMPARE(fixtures::readBytes(Ostrel::DataPath), before);
+        QCOMPARE(fileMode(Ostrel::DataPath), 0444);
+        QCOMPARE(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), filesBefore);
+    }
+
+    // A current database with a damaged page is found by the quick check at start-up and takes the repair
+    // path: the backup is offered, or a new database; declining leaves the file as it was.
+    void damagedPageInCurrentDatabase_data()
+    {
+        QTest::addColumn<bool>("withBackup");
+        QTest::addColumn<PromptAnswer>("answer");
+        QTest::addColumn<int>("addressesAfter");  // -1: the damaged file stays
+        QTest::newRow("backup restored") << true << PromptAnswer::Yes << 30;
+        QTest::newRow("no backup, declined") << false << PromptAnswer::No << -1;
+    }
+
+    void damagedPageInCurrentDatabase()
+    {
+        QFETCH(bool, withBackup);
+        QFETCH(PromptAnswer, answer);
+        QFETCH(int, addressesAfter);
+        TestHome home;
+        if (withBackup)
+            fixtures::makeCurrent(home.file("OSTREL.BAK"), 30);
+        fixtures::makeCurrent(Ostrel::DataPath, 400);
+        fixtures::damageMiddlePage(Ostrel::DataPath);
+        QCOMPARE(DatabaseVersion(Ostrel::DataPath), 9);  // the version alone does not show the damage
+        const QByteArray damaged = fixtures::readBytes(Ostrel::DataPath);
+        ScriptedPrompt prompt;
+        prompt.setNextAnswers({answer});
+        QVERIFY(CheckDatabaseFile(Ostrel::DataPath, 9, DatabaseKind::Records));
+        QCOMPARE(prompt.questions().size(), 1);
+        QVERIFY(prompt.questions().first().text.startsWith("Database was corrupted beyond repair"));
+        if (addressesAfter < 0) {
+            QCOMPARE(fixtures::readBytes(Ostrel::DataPath), damaged);
+        } else {
+            QCOMPARE(integrity(Ostrel::DataPath), QString("ok"));
+            QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), addressesAfter);
+            const QStringList aside = filesMovedAside(home.path());
+            QCOMPARE(aside.size(), 1);
+            QCOMPARE(fixtures::readBytes(home.file(aside.first())), damaged);
+        }
+    }
+
+    // A text field that only shrinks (Text(50) to Text(11)) cannot be copied in one statement: its values are
+    // cut and trimmed row by row, while an unchanged table next to it keeps its rows as they were.
+    void textFieldThatOnlyShrinks()
+    {
+        TestHome home;
+        fixtures::makeVersion8(Ostrel::DataPath, 2, 2, 2, [](QList<TableDef>& schema) {
+            for (TableDef& t : schema) {
+                if (t.name == QLatin1String("Family")) {
+                    for (FieldDef& f : t.fields) {
+                        if (f.name == QLatin1String("DOB"))
+                            f.size = 50;
+                    }
+                }
+            }
+        });
+        {
+            DbConnection c(Ostrel::DataPath);
+            fixtures::exec(c.db(), "INSERT INTO Family (NAME, DOB) VALUES ('Ann', '12/05/1990 (about)'), "
+                                   "('Bob', '1/1/2000'), ('Cy', '   31/12/1999   and more'), ('Di', NULL)");
+        }
+        ScriptedPrompt prompt;
+        QCOMPARE(UpgradeRecordsDatabase(Ostrel::DataPath, 9), UpgradeResult::Rebuilt);
+        QVERIFY(prompt.questions().isEmpty());
+        DbConnection c(Ostrel::DataPath, DbConnection::ReadOnly);
+        QCOMPARE(readTableDef(c.db(), "Family").field("DOB")->size, 11);
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("SELECT NAME, DOB FROM Family ORDER BY ID"));
+        const QList<QVariant> expected = {QString("12/05/1990"), QString("1/1/2000"), QString("31/12/19"), QVariant()};
+        for (const QVariant& dob : expected) {
+            QVERIFY(q.next());
+            QCOMPARE(q.value(1).isNull(), dob.isNull());
+            QCOMPARE(q.value(1).toString(), dob.toString());
+        }
+        QVERIFY(!q.next());
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "Services"), 2);
     }
 
     void compactionKeepsTheFileAndIgnoresStaleCopy()
@@ -321,59 +500,72 @@ private slots:
         QVERIFY(q.value(1).isNull());
     }
 
-    // The rebuild is killed at moments spread over it; the database then opens as either the old or the
-    // rebuilt file, with every row.
+    // The rebuild is killed at each of its named steps (through the step hook). The database then opens as
+    // either the old or the rebuilt file with every row; the next start removes the work copies the kill left
+    // in the program folder and completes the upgrade.
+    void killedRebuildNeverBreaksTheDatabase_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::addColumn<int>("versionAfterKill");
+        QTest::addColumn<QString>("leftover");
+        QTest::newRow("repaired") << "repaired" << 8 << "cdb*.TMP";
+        QTest::newRow("backed-up") << "backed-up" << 8 << "cdb*.TMP";
+        QTest::newRow("copied") << "copied" << 8 << "cdb*.TMP";
+        QTest::newRow("rebuilt") << "rebuilt" << 8 << "cdb*.TMP";
+        QTest::newRow("replaced") << "replaced" << 9 << "";
+        QTest::newRow("compacted-copy") << "compacted-copy" << 9 << "NEWDB.MDB";
+    }
+
     void killedRebuildNeverBreaksTheDatabase()
     {
+        QFETCH(QString, step);
+        QFETCH(int, versionAfterKill);
+        QFETCH(QString, leftover);
         TestHome home;
-        const QString templ = home.file("template.mdb");
-        const int rows = 20000;
-        fixtures::makeVersion8(templ, rows, rows / 2, rows / 4);
+        const int rows = 2000;
         const QString D = home.file("OSTREL.MDB");
-        auto startChild = [&](QProcess& p) {
-            QFile::remove(D);
-            QFile::remove(home.file("OSTREL.BAK"));
-            QVERIFY(QFile::copy(templ, D));
-            p.start(QCoreApplication::applicationFilePath(), {"--upgrade-child", D});
-            QVERIFY(p.waitForStarted());
-        };
-        QElapsedTimer timer;
-        {
-            QProcess p;
-            timer.start();
-            startChild(p);
-            QVERIFY(p.waitForFinished(60000));
-            QCOMPARE(p.exitCode(), 0);
-        }
-        const qint64 whole = timer.nsecsElapsed();
+        fixtures::makeVersion8(D, rows, rows / 2, rows / 4);
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {"--upgrade-child", D, step});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);  // killed at the step, not finished
+        QCOMPARE(DatabaseVersion(D), versionAfterKill);
+        QCOMPARE(integrity(D), QString("ok"));
+        QCOMPARE(fixtures::count(D, "Address"), rows);
+        QCOMPARE(fixtures::count(D, "Dates"), rows / 2);
+        QCOMPARE(fixtures::count(D, "Services"), rows / 4);
+        if (!leftover.isEmpty())
+            QVERIFY(!QDir(home.path()).entryList({leftover}).isEmpty());
+
+        RemoveLeftovers(home.path());
+        QVERIFY(QDir(home.path()).entryList({"cdb*", "NEWDB*"}).isEmpty());
+        ScriptedPrompt prompt;
+        QVERIFY(CheckDatabaseFile(D, 9, DatabaseKind::Records));
+        QVERIFY(prompt.questions().isEmpty());
         QCOMPARE(DatabaseVersion(D), 9);
-        int sawOld = 0, sawNew = 0;
-        const int moments = 24;
-        for (int i = 0; i < moments; ++i) {
-            QProcess p;
-            startChild(p);
-            const qint64 wait = whole * (i + 1) / (moments + 1);
-            QThread::usleep(wait / 1000);
-            ::kill(pid_t(p.processId()), SIGKILL);
-            QVERIFY(p.waitForFinished(10000));
-            const int version = DatabaseVersion(D);
-            QVERIFY2(version == 8 || version == 9, qPrintable(QString("moment %1: version %2").arg(i).arg(version)));
-            QCOMPARE(integrity(D), QString("ok"));
-            QCOMPARE(fixtures::count(D, "Address"), rows);
-            QCOMPARE(fixtures::count(D, "Dates"), rows / 2);
-            QCOMPARE(fixtures::count(D, "Services"), rows / 4);
-            (version == 8 ? sawOld : sawNew)++;
-        }
-        qInfo("killed %d times: %d old, %d rebuilt", moments, sawOld, sawNew);
+        QCOMPARE(integrity(D), QString("ok"));
+        QCOMPARE(fixtures::count(D, "Address"), rows);
+        QVERIFY(hasField(D, "Address", "CELLPHONE"));
+        QVERIFY(QDir(home.path()).entryList({"cdb*", "NEWDB*"}).isEmpty());
     }
 };
 
+const char* g_killAt = nullptr;
+
+void killAtStep(const char* step)
+{
+    if (qstrcmp(step, g_killAt) == 0)
+        ::raise(SIGKILL);
+}
+
 int main(int argc, char** argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--upgrade-child") == 0) {
+    if (argc == 4 && qstrcmp(argv[1], "--upgrade-child") == 0) {
         QCoreApplication app(argc, argv);
         const QString D = QString::fromLocal8Bit(argv[2]);
         setProgramFolder(QFileInfo(D).absolutePath());
+        g_killAt = argv[3];
+        setUpgradeStepHook(killAtStep);
         ScriptedPrompt prompt;
         if (UpgradeRecordsDatabase(D, 9) != UpgradeResult::Rebuilt)
             return 1;

@@ -42,6 +42,8 @@ int runProgram(QApplication& app)
     QLockFile lock(programFile(QStringLiteral("ostrel.lock")));
     if (!lock.tryLock(0))
         return 0;
+    // With the lock held no other copy runs on this folder: what a crash left behind can go.
+    RemoveLeftovers(programFolder());
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     InitialiseGlobals();

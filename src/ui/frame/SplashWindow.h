@@ -14,6 +14,7 @@ public:
     // Starts the hand-over timer (1 ms interval, 75 ticks).
     void startHandOver();
     double ticks() const { return m_ticks; }
+    const QTimer& handOverTimer() const { return m_timer; }
 
 signals:
     // Emitted once, when the tick count reaches 75.

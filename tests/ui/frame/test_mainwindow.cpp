@@ -88,6 +88,16 @@ void snapshot(QWidget* widget, const QString& name)
         widget->grab().save(QDir(folder).filePath(name));
 }
 
+// The number of different colours on a grid of points over the picture.
+int distinctColours(const QImage& image)
+{
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 7)
+        for (int x = 0; x < image.width(); x += 7)
+            colours.insert(image.pixel(x, y));
+    return int(colours.size());
+}
+
 void writeFile(const QString& path, const QByteArray& data)
 {
     QFile f(path);
@@ -728,10 +738,13 @@ private slots:
         window().nextBackground();
         QTest::qWait(50);
         const QImage image = window().grab().toImage();
-        QVERIFY(!image.isNull());
+        QCOMPARE(image.size(), window().size() * window().devicePixelRatio());
+        QVERIFY2(distinctColours(image) > 16, "toolbar, clock, month and screen are drawn, not a blank window");
         snapshot(m_window.get(), QStringLiteral("mainwindow.png"));
         window().recordScreens().first()->close();
         QTest::qWait(20);
+        const QImage empty = window().grab().toImage();
+        QVERIFY2(empty != image, "the background shows where the closed screen was");
         snapshot(m_window.get(), QStringLiteral("mainwindow-empty.png"));
 
         writeFile(

@@ -1,7 +1,6 @@
 #include "SplashWindow.h"
 #include "TestSupport.h"
 #include "WindowShapes.h"
-#include <QElapsedTimer>
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -18,6 +17,8 @@ private slots:
         QTest::newRow("splash hidden") << false;
     }
 
+    // The hand-over comes at the 75th tick of the timer, whose interval keeps the splash up for about a second
+    // (75 × 13 ms); the timer stops there.
     void handsOverAfter75Ticks()
     {
         QFETCH(bool, shown);
@@ -25,16 +26,22 @@ private slots:
         SplashWindow splash;
         if (shown)
             splash.show();
+        const QTimer& timer = splash.handOverTimer();
+        QCOMPARE(timer.interval(), 13);
+        QCOMPARE(timer.timerType(), Qt::PreciseTimer);
+        QVERIFY(!timer.isActive());
         QSignalSpy spy(&splash, &SplashWindow::handOver);
-        QElapsedTimer shownFor;
-        shownFor.start();
+        QSignalSpy ticks(&timer, &QTimer::timeout);
         splash.startHandOver();
+        QVERIFY(timer.isActive());
         QVERIFY(spy.wait(10000));
         QCOMPARE(spy.count(), 1);
-        QVERIFY2(shownFor.elapsed() >= 900, "the 75 ticks last about a second");
+        QCOMPARE(ticks.count(), 75);
         QCOMPARE(splash.ticks(), 75.0);
+        QVERIFY(!timer.isActive());
         QTest::qWait(50);
-        QCOMPARE(spy.count(), 1); // the timer stopped
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(ticks.count(), 75);
         QCOMPARE(splash.isVisible(), shown);
     }
 

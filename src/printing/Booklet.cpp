@@ -23,7 +23,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -96,12 +95,12 @@ namespace {
 
     // A booklet that draws nothing (no cover, no records) is one empty page; the player starts no print job
     // for it, so the page is written here.
-    bool writeEmptyPdf(const QString& target, QString* error)
+    bool writeEmptyPdf(const QString& target, const QPageLayout& page, QString* error)
     {
         const QString temp = target + QStringLiteral(".part");
         {
             QPdfWriter writer(temp);
-            writer.setPageLayout(Printer().printer().pageLayout());
+            writer.setPageLayout(page);
             QPainter painter;
             if (!painter.begin(&writer)) {
                 QFile::remove(temp);
@@ -142,9 +141,9 @@ void SetBookPageGeometry(const QString& pageSize)
     } else {
         return;
     }
-    QPrinter& p = Printer().printer();
-    p.setPageSize(QPageSize(QSizeF(w / 1440, h / 1440), QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
-    p.setPageOrientation(QPageLayout::Portrait);
+    // The drawing area is the whole paper of the booklet's size (not the printer's printable part of it), so
+    // that the page number and the page breaks sit where the page geometry puts them.
+    Printer().setFullPaper(QSizeF(w / 1440, h / 1440));
     BookLayout.PageWidth = int(std::nearbyint(w));
     BookLayout.PageHeight = int(std::nearbyint(h));
     BookLayout.LinesPerPage = lines;
@@ -183,10 +182,14 @@ void PrintCoverPage()
     PreviewAlignPrint(b.LeftMargin, L, QStringLiteral("Ostrel Booklet"), true);
     PreviewFontSize(b.BookFontSize);
     PreviewCurrentY(b.PageWidth - b.LeftMargin - 400);
-    PreviewAlignPrint(b.LeftMargin, L, CopyrightLine, true);
+    // Both lines wrap inside the text area (on the small page they are wider than it).
+    const int textWidth = std::max(1, b.PageWidth - 2 * b.LeftMargin);
+    for (const QString& line : WrapToWidth(CopyrightLine, textWidth))
+        PreviewAlignPrint(b.LeftMargin, L, line, true);
     PreviewForeColor(16711680);
     PreviewCurrentY(PreviewGetCurrentY() + 20);
-    PreviewAlignPrint(b.LeftMargin, L, ProductLine, true);
+    for (const QString& line : WrapToWidth(ProductLine, textWidth))
+        PreviewAlignPrint(b.LeftMargin, L, line, true);
     PreviewForeColor(0);
 }
 
@@ -216,11 +219,22 @@ void PrintIndexPage()
         return;
     const QString dots(55, QLatin1Char('.'));
     for (int i = 0; i <= BookIndex.count; ++i) {
-        PreviewAlignPrint(x0 + 200, L, BookIndex.topics.value(i), false);
+        // The entries go on over further pages, without a heading, before they reach the foot of the page.
+        if (PastFoot(PreviewTextHeight(QStringLiteral("A")))) {
+            PreviewNewPage();
+            PreviewCurrentY(b.TopMargin);
+        }
+        const QString topic = FitText(BookIndex.topics.value(i), xp - 1000 - (x0 + 200));
+        PreviewAlignPrint(x0 + 200, L, topic, false);
+        const double topicEnd = x0 + 200 + PreviewTextWidth(topic);
         const QString page = BookIndex.pages.value(i);
         if (jetVal(page) != 0) {
             PreviewFontBold(false);
-            PreviewAlignPrint(xp - 900, QStringLiteral("R"), dots, false);
+            // As many of the 55 dots as fit between the topic and the page number.
+            QString leader = dots;
+            while (!leader.isEmpty() && xp - 900 - PreviewTextWidth(leader) < topicEnd + 100)
+                leader.chop(1);
+            PreviewAlignPrint(xp - 900, QStringLiteral("R"), leader, false);
             PreviewFontBold(true);
         }
         PreviewAlignPrint(xp, QStringLiteral("R"), page, true);
@@ -243,6 +257,12 @@ bool PrintBook(const BookOptions& options)
     const double top = options.withSettings ? options.topMargin : 2.0;
     b.LeftMargin = twipsOfCm(options.leftMargin);
     b.TopMargin = twipsOfCm(top);
+
+    // The booklet has its own paper; the printer's page setup comes back when the booklet is done.
+    struct KeepPageSetup {
+        PrintDevice::PageSetup saved = Printer().pageSetup();
+        ~KeepPageSetup() { Printer().restorePageSetup(saved); }
+    } keepPageSetup;
 
     SharedDatabase database;
     if (!database.conn.isOpen()) {
@@ -309,8 +329,10 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
     const QString savedTarget = prn.pdfOutput();
     bool played = false;
     PlayResult result;
+    QPageLayout bookletPage;
     rec.showHandler = [&](const QString& script, const QStringList& variables, const QString&) {
         prn.setPdfOutput(target);
+        bookletPage = prn.pageSetup().layout;
         PreviewPlayer& pl = previewPlayer();
         pl.PlayVariables = variables;
         PreviewReset();
@@ -342,7 +364,7 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
         return false;
     }
     if (result.pagesPrinted == 0)
-        return writeEmptyPdf(target, error);
+        return writeEmptyPdf(target, bookletPage, error);
     return true;
 }
 

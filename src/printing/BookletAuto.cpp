@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace Print {
@@ -56,12 +57,13 @@ namespace {
 
         int x0 = 0;
         int x1 = 0;
+        int valueX = 0; // where the values start: half the page, or after the widest label
 
         void heading()
         {
             BookLayoutState& b = BookLayout;
             x0 = b.LeftMargin;
-            x1 = halfWidth(b.PageWidth);
+            x1 = valueX > 0 ? valueX : halfWidth(b.PageWidth);
             PreviewCurrentY(b.TopMargin);
             PreviewFontSize(b.BookFontSize + 1);
             PreviewFontBold(true);
@@ -99,10 +101,38 @@ namespace {
 
         QString value(const QString& field) const { return fieldText(m_q, m_columns.value(field.toUpper(), -1)); }
 
-        void pairLine(const QString& label, const QString& field)
+        // Before a line of text: one that would come too near the page number goes on a new page, under the
+        // Auto heading (counted as a page that has its heading, as after a block's own page check).
+        void room()
         {
-            PreviewAlignPrint(x0, L, label, false);
-            PreviewAlignPrint(x1, L, value(field), true);
+            if (!PastFoot(PreviewTextHeight(QStringLiteral("A"))))
+                return;
+            BookLayoutState& b = BookLayout;
+            const bool bold = PreviewGetFontBold();
+            PageFooter();
+            PreviewNewPage();
+            b.LineCount = 9;
+            heading();
+            PreviewFontBold(bold);
+        }
+
+        // A label (cut with "…" at the values) and its value, wrapped between the values' column and the
+        // right edge.
+        void pairLine(const QString& label, const QString& field, bool boldLabel = false)
+        {
+            const BookLayoutState& b = BookLayout;
+            room();
+            PreviewFontBold(boldLabel);
+            PreviewAlignPrint(x0, L, FitText(label, x1 - x0 - 60), false);
+            PreviewFontBold(false);
+            const QStringList lines = WrapToWidth(value(field), std::max(1, b.PageWidth - b.LeftMargin - x1));
+            if (lines.isEmpty())
+                PreviewAlignPrint(x1, L, QString(), true);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    room();
+                PreviewAlignPrint(x1, L, lines[i], true);
+            }
         }
 
         void blockTitle(const QString& title, bool repairShop, bool lowered)
@@ -114,6 +144,7 @@ namespace {
             PreviewCurrentY(lowered ? b.RecordTop + 20 : b.RecordTop);
             PreviewForeColor(paletteValue(b.HeadingFontColour));
             PreviewFontBold(true);
+            room();
             const int xt = title == QLatin1String("MOTOR VEHICLES") ? x0 + 500 : x0;
             PreviewAlignPrint(xt, L, title, true);
             PreviewForeColor(0);
@@ -122,6 +153,7 @@ namespace {
 
         void group(const QString& groupTitle, const std::vector<AutoPair>& pairs, int k)
         {
+            room();
             PreviewFontBold(true);
             PreviewAlignPrint(x0, L, groupTitle, true);
             PreviewFontBold(false);
@@ -160,11 +192,6 @@ void PrintAuto()
     p.x0 = b.LeftMargin;
     p.x1 = halfWidth(b.PageWidth);
 
-    PreviewNewPage();
-    b.LineCount = 0;
-    AddIndexEntry(QStringLiteral("Auto"), QString::number(PreviewPageNumber()));
-    p.heading();
-
     const QString tyres = tyreWord();
     const std::vector<AutoPair> vehicles { { "Year", "AUTO#_YEAR" },
                                            { "Make", "AUTO#_MAKE" },
@@ -186,6 +213,27 @@ void PrintAuto()
                                           { "Serviced By", "REPAIRS#_SERVICEDBY" },
                                           { "Warranty Expiry Date", "REPAIRS#_WARRANTYEXPIRES" } };
 
+    // The values start at half the page, or further right when a label is wider than the room before it;
+    // never past two thirds of the text area (a longer label is cut there instead).
+    {
+        PreviewFontSize(b.BookFontSize);
+        PreviewFontBold(true);
+        double widest = 0;
+        for (const char* label : { "Membership Expiry Date", "Drivers Licence Number", "SERVICE MANAGER" })
+            widest = std::max(widest, PreviewTextWidth(QString::fromLatin1(label)));
+        for (const auto* pairs : { &vehicles, &tyreSets, &oil, &repairs })
+            for (const AutoPair& pair : *pairs)
+                widest = std::max(widest, PreviewTextWidth(QString::fromLatin1(pair.label)));
+        PreviewFontBold(false);
+        const int textWidth = b.PageWidth - 2 * b.LeftMargin;
+        p.valueX
+            = std::max(halfWidth(b.PageWidth), std::min(p.x0 + int(std::ceil(widest)) + 120, p.x0 + 2 * textWidth / 3));
+        p.x1 = p.valueX;
+    }
+    PreviewNewPage();
+    b.LineCount = 0;
+    AddIndexEntry(QStringLiteral("Auto"), QString::number(PreviewPageNumber()));
+    p.heading();
     while (nextRecord(q, procedure)) {
         b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount += 6;
@@ -219,10 +267,7 @@ void PrintAuto()
         b.LineCount = 50;
         p.pageCheck();
         p.blockTitle(QStringLiteral("REPAIR SHOP"), true, true);
-        PreviewFontBold(true);
-        PreviewAlignPrint(p.x0, L, QStringLiteral("DEALER"), false);
-        PreviewFontBold(false);
-        PreviewAlignPrint(p.x1, L, p.value(QStringLiteral("REPAIR_DEALER")), true);
+        p.pairLine(QStringLiteral("DEALER"), QStringLiteral("REPAIR_DEALER"), true);
         p.pairLine(QStringLiteral("PHONE"), QStringLiteral("REPAIR_PHONE"));
         p.pairLine(QStringLiteral("SERVICE MANAGER"), QStringLiteral("REPAIR_SERVICEMANAGER"));
         p.separator();

@@ -2,7 +2,9 @@
 
 #include "Database.h"
 #include "DatePatterns.h"
+#include "DateText.h"
 #include "Globals.h"
+#include "PrintDevice.h"
 #include "Recorder.h"
 #include "ReportKit.h"
 
@@ -11,7 +13,9 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace Print {
 
@@ -99,6 +103,10 @@ QDate readDateText(const QString& original)
     const QString text = original.trimmed();
     if (text.isEmpty())
         return QDate();
+    // As the screens read it (month names in the user's language too), then the looser forms below.
+    const QDate screen = DateText::parse(text, Ostrel::ShortDateFormat, Ostrel::DateDisplayFormat);
+    if (screen.isValid())
+        return screen;
     QStringList patterns;
     for (const QString& p : { Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat, Ostrel::MediumDateFormat }) {
         const QString qt = toQtDatePattern(p);
@@ -126,7 +134,8 @@ QString displayDate(const QString& text)
     const QDate d = readDateText(text);
     if (!d.isValid())
         return text;
-    return d.toString(toQtDatePattern(Ostrel::DateDisplayFormat));
+    // In the user's language, as the screens show it.
+    return DateText::format(d, Ostrel::DateDisplayFormat);
 }
 
 int bookSizeIndex(const QString& pageSize)
@@ -280,40 +289,83 @@ namespace {
         PreviewCurrentY(PreviewGetCurrentY() + dy);
     }
 
-    // Printing one record of a category: the positions that stay fixed for the section.
+    // Room between a label and its value, and between the record's column and the notes beside it.
+    constexpr int ColumnGap = 120;
+
+    // Printing one record of a category: the positions that stay fixed for the section. Every text stays in
+    // its column: a value wider than the room to the right edge (or, beside the Addresses notes, to the
+    // notes) wraps inside it, a label is cut with "…" at its value, and a line that would reach the page
+    // number goes on the next page under the section's heading.
     struct RecordPrinter {
         int x0 = 0;
         int v = 0; // x of the values
         int xn = 0; // Addresses: x of the notes
+        int right = 0; // right edge of the text area
         int notesWidth = 38;
+        bool besideNotes = false; // the lines beside the Addresses notes end before them
         std::optional<double> notesEnd;
+        std::function<void()> turnPage;
 
-        void label(int x, const QString& text) const
+        int valueRight() const { return besideNotes ? xn - ColumnGap : right; }
+
+        // Before a line of text: the page is turned when the line would come too near the page number.
+        void room()
         {
+            if (turnPage && PastFoot(PreviewTextHeight(QStringLiteral("A"))))
+                turnPage();
+        }
+
+        void label(int x, const QString& text)
+        {
+            room();
             PreviewFontBold(true);
-            PreviewAlignPrint(x, QStringLiteral("L"), text, false);
+            PreviewAlignPrint(x, QStringLiteral("L"), FitText(text, std::max(0, v - ColumnGap / 2 - x)), false);
             PreviewFontBold(false);
         }
 
-        void value(const QString& text) const { PreviewAlignPrint(v, QStringLiteral("L"), text, true); }
+        // Lines at x, no wider than to `toX`, each with a line break; an empty text is one empty line.
+        void column(int x, int toX, const QString& text, int maxChars = 0)
+        {
+            const QStringList lines = WrapToWidth(text, std::max(1, toX - x), maxChars);
+            if (lines.isEmpty()) {
+                PreviewAlignPrint(x, QStringLiteral("L"), QString(), true);
+                return;
+            }
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    room();
+                PreviewAlignPrint(x, QStringLiteral("L"), lines[i], true);
+            }
+        }
 
-        // A long text: fewer than 5 characters print as an empty line, longer ones wrap.
-        static bool longText(int x, int width, const QString& text)
+        void value(const QString& text) { column(v, valueRight(), text); }
+
+        // A long text: fewer than 5 characters print as an empty line, longer ones wrap (at `width` characters
+        // and within the column).
+        bool longText(int x, int toX, int width, const QString& text)
         {
             if (text.trimmed().size() < 5) {
                 PreviewAlignPrint(x, QStringLiteral("L"), QString(), true);
                 return false;
             }
-            PreviewWrapPrint(QStringLiteral("L"), x, width, text);
+            const QStringList lines = WrapToWidth(text, std::max(1, toX - x), width);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    room();
+                PreviewAlignPrint(x, QStringLiteral("L"), lines[i], true);
+            }
             return true;
         }
 
         void print(const RecordLine& line, const QString& field, const QString& field2)
         {
             switch (line.kind) {
-            case K::Title:
-                PreviewAlignPrint(line.atValue ? v : x0 + line.dx, QStringLiteral("L"), field, true);
+            case K::Title: {
+                room();
+                const int x = line.atValue ? v : x0 + line.dx;
+                column(x, right, field);
                 break;
+            }
             case K::Gap:
                 addY(line.dx);
                 break;
@@ -336,24 +388,30 @@ namespace {
             }
             case K::LongPair:
                 label(x0 + line.dx, QString::fromLatin1(line.label));
-                longText(v, 85, field);
+                longText(v, valueRight(), 85, field);
                 addY(150);
                 break;
             case K::Blank:
+                room();
                 PreviewAlignPrint(v, QStringLiteral("L"), QString(), true);
                 break;
             case K::FaxAndNotes: {
+                // The fax shares its line with the notes' label: it is cut at the notes.
                 label(x0 + line.dx, QString::fromLatin1(line.label));
-                PreviewAlignPrint(v, QStringLiteral("L"), field, false);
+                PreviewAlignPrint(v, QStringLiteral("L"), FitText(field, xn - ColumnGap - v), false);
                 PreviewFontBold(true);
                 PreviewAlignPrint(xn, QStringLiteral("L"), QStringLiteral("Other/Notes: "), true);
                 PreviewFontBold(false);
                 const double notesTop = PreviewGetCurrentY();
+                const int notesPage = PreviewPageNumber();
                 notesEnd.reset();
-                if (longText(xn, notesWidth, field2))
+                if (longText(xn, right, notesWidth, field2))
                     notesEnd = PreviewGetCurrentY();
                 PreviewFontSize(BookLayout.BookFontSize);
-                PreviewCurrentY(notesTop);
+                // The record's own lines go beside the notes, from their top (or from the top of the page the
+                // notes went on to).
+                PreviewCurrentY(notesPage == PreviewPageNumber() ? notesTop : BookLayout.HeadingBottom);
+                besideNotes = true;
                 break;
             }
             case K::NotesEnd:
@@ -363,6 +421,7 @@ namespace {
                 else
                     addY(150);
                 notesEnd.reset();
+                besideNotes = false;
                 break;
             }
         }
@@ -418,14 +477,36 @@ void PrintCategory(const CategorySection& s)
     b.LineCount = 0;
     RecordPrinter p;
     p.x0 = b.LeftMargin;
-    const int valueColumn
+    p.right = b.PageWidth - b.LeftMargin;
+    int valueColumn
         = s.valueColumn > 0 ? s.valueColumn : int(std::nearbyint(PreviewTextWidth(QStringLiteral("  Work Phone:  "))));
+    // The values start after the widest label of the section (bold, as the labels print), so that no label
+    // runs into its value; never further than half the text area, where a longer label is cut instead.
+    PreviewFontSize(b.BookFontSize);
+    PreviewFontBold(true);
+    for (const RecordLine& line : s.lines)
+        if (*line.label && line.kind != K::FaxAndNotes)
+            valueColumn = std::max(
+                valueColumn, line.dx + int(std::ceil(PreviewTextWidth(QString::fromLatin1(line.label)))) + ColumnGap);
+    valueColumn = std::min(valueColumn, std::max(0, (p.right - p.x0) / 2));
     p.v = p.x0 + valueColumn;
     p.xn = int(std::nearbyint(0.64 * b.PageWidth));
     static constexpr int notesWidths[3] = { 38, 33, 25 };
     p.notesWidth = notesWidths[size >= 0 ? size : 0];
 
     const QString title = QString::fromLatin1(s.title);
+    p.turnPage = [&] {
+        // The fore colour, size and boldness of the record go on over the page.
+        const bool bold = PreviewGetFontBold();
+        const qint64 colour = Printer().state.foreColor;
+        PageFooter();
+        PreviewNewPage();
+        SectionHeading(title);
+        PreviewCurrentY(b.HeadingBottom);
+        b.LineCount = 0;
+        PreviewForeColor(colour);
+        PreviewFontBold(bold);
+    };
     PreviewNewPage();
     AddIndexEntry(QString::fromLatin1(s.topic), QString::number(PreviewPageNumber()));
     SectionHeading(title);

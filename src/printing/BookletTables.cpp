@@ -119,16 +119,34 @@ namespace {
             PreviewFontSize(b.BookFontSize);
         }
 
+        // Whether one more row fits above the page number (a row is a line of text and its rule).
+        static bool rowFits() { return !PastFoot(PreviewTextHeight(QStringLiteral("A")) + 50); }
+
+        // A page holds LinesPerPage rows, or fewer when the rows would reach the page number first.
         void pageCheck()
         {
             BookLayoutState& b = BookLayout;
-            if (b.LineCount >= b.LinesPerPage) {
+            if (b.LineCount >= b.LinesPerPage || (b.LineCount > 0 && !rowFits())) {
                 frame();
                 PreviewNewPage();
                 heading();
                 PreviewCurrentY(tableTop);
                 b.LineCount = 0;
             }
+        }
+
+        // The right edge of the text of column i: the next column's rule (or the frame), less a little air.
+        int cellRight(int i) const
+        {
+            const BookLayoutState& b = BookLayout;
+            const int rule = i == 0 ? x[1] : i == 1 ? x[2] - 50 : b.PageWidth - b.LeftMargin;
+            return rule - 60;
+        }
+
+        // A row must stay one line: a text wider than its cell is cut with "…".
+        void cell(int i, int at, const QString& text, bool lineBreak) const
+        {
+            PreviewAlignPrint(at, L, FitText(text, cellRight(i) - at), lineBreak);
         }
 
         void endRow()
@@ -142,7 +160,7 @@ namespace {
         void fillPage()
         {
             BookLayoutState& b = BookLayout;
-            while (b.LineCount < b.LinesPerPage) {
+            while (b.LineCount < b.LinesPerPage && rowFits()) {
                 PreviewAlignPrint(x[0], L, QString(), true);
                 endRow();
             }
@@ -198,9 +216,9 @@ void PrintServicesSection()
     const int phone = rec.indexOf(QStringLiteral("PHONE"));
     while (nextRecord(q, procedure)) {
         t.pageCheck();
-        PreviewAlignPrint(t.x[0] + 50, L, fieldText(q, service), false);
-        PreviewAlignPrint(t.x[1], L, fieldText(q, name), false);
-        PreviewAlignPrint(t.x[2], L, fieldText(q, phone), true);
+        t.cell(0, t.x[0] + 50, fieldText(q, service), false);
+        t.cell(1, t.x[1], fieldText(q, name), false);
+        t.cell(2, t.x[2], fieldText(q, phone), true);
         t.endRow();
     }
     t.fillPage();
@@ -244,9 +262,9 @@ void PrintDatesSection()
         while (nextRecord(q, procedure)) {
             t.pageCheck();
             PreviewFontSize(b.BookFontSize);
-            PreviewAlignPrint(t.x[0] + 50, L, displayDate(fieldText(q, date)), false);
-            PreviewAlignPrint(t.x[1] + 50, L, fieldText(q, name), false);
-            PreviewAlignPrint(t.x[2] + 50, L, fieldText(q, occasion), true);
+            t.cell(0, t.x[0] + 50, displayDate(fieldText(q, date)), false);
+            t.cell(1, t.x[1] + 50, fieldText(q, name), false);
+            t.cell(2, t.x[2] + 50, fieldText(q, occasion), true);
             t.endRow();
         }
         t.fillPage();

@@ -28,26 +28,31 @@ namespace {
         PreviewCurrentY(PreviewGetCurrentY() + dy);
     }
 
-    void rule(double width)
-    {
-        PreviewLine(0, PreviewGetCurrentY(), QStringLiteral("STEP"), width, 0, QStringLiteral("0"));
-    }
+    // The report's margin on every side of the printable area.
+    constexpr int Margin = 567;
 
     struct Table {
-        int W = 0, x0 = 0, x1 = 0, x2 = 0;
+        int left = 0; // the table's left edge (the margin)
+        int W = 0; // its width
+        int x0 = 0, x1 = 0, x2 = 0;
         double T = 0; // top of the table on this page
         double Y = 0; // bottom of the last row
         QString title;
-        double rowFont = 8;
+
+        void rule() const
+        {
+            PreviewLine(left, PreviewGetCurrentY(), QStringLiteral("STEP"), W, 0, QStringLiteral("0"));
+        }
     };
 
     void pageHeading(Table& t)
     {
+        PreviewCurrentY(Margin);
         PreviewFontSize(10);
         PreviewFontBold(true);
-        PreviewAlignPrint(t.W / 2, QStringLiteral("C"), t.title, true);
+        PreviewAlignPrint(t.left + t.W / 2, QStringLiteral("C"), t.title, true);
         addY(20);
-        rule(t.W);
+        t.rule();
         t.T = PreviewGetCurrentY();
         t.Y = t.T;
         addY(20);
@@ -55,19 +60,25 @@ namespace {
         PreviewAlignPrint(t.x1, QStringLiteral("L"), QStringLiteral("NAME"), false);
         PreviewAlignPrint(t.x2, QStringLiteral("L"), QStringLiteral("OCCASION"), true);
         PreviewFontBold(false);
-        rule(t.W);
+        t.rule();
         addY(0.5);
-        // The rows print in the report's own size.
-        PreviewFontSize(t.rowFont);
+        // The rows and the count line keep the heading's size 10.
+    }
+
+    // A row stays one line: a text wider than its column is cut with "…" before the column's rule.
+    void cell(int x, int ruleX, const QString& text, bool lineBreak)
+    {
+        PreviewAlignPrint(x, QStringLiteral("L"), FitText(text, ruleX - 60 - x), lineBreak);
     }
 
     void columnRules(const Table& t)
     {
         const double x = PreviewGetCurrentX();
         const double y = PreviewGetCurrentY();
-        PreviewLine(0, t.T, QString(), 0, t.Y, QStringLiteral("0"));
-        PreviewLine(t.W - 10, t.T, QString(), t.W - 10, t.Y, QStringLiteral("0"));
-        PreviewLine(t.x1 - 70, t.T, QString(), t.x1 - 70, t.Y - 250, QStringLiteral("0"));
+        // All four reach the last row's rule.
+        PreviewLine(t.left, t.T, QString(), t.left, t.Y, QStringLiteral("0"));
+        PreviewLine(t.left + t.W - 10, t.T, QString(), t.left + t.W - 10, t.Y, QStringLiteral("0"));
+        PreviewLine(t.x1 - 70, t.T, QString(), t.x1 - 70, t.Y, QStringLiteral("0"));
         PreviewLine(t.x2 - 70, t.T, QString(), t.x2 - 70, t.Y, QStringLiteral("0"));
         PreviewCurrentX(x);
         PreviewCurrentY(y);
@@ -129,15 +140,16 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
     ReportSetup(fontSize, scaleMode, orientation);
     Table t;
     t.title = QStringLiteral("Dates by Month for the month of ") + monthLabel;
-    t.rowFont = fontSize;
-    t.W = nearest(PreviewScaleWidth());
-    t.x0 = nearest(t.W * 0.01);
-    t.x1 = nearest(t.W * 0.15);
-    t.x2 = nearest(t.W * 0.50);
-    BookLayout.PageWidth = t.W;
-    BookLayout.TopMargin = 300;
+    // The table inside a margin of its own on every side of the printable area.
+    const int area = nearest(PreviewScaleWidth());
+    t.left = Margin;
+    t.W = std::max(1, area - 2 * Margin);
+    t.x0 = t.left + nearest(t.W * 0.01);
+    t.x1 = t.left + nearest(t.W * 0.15);
+    t.x2 = t.left + nearest(t.W * 0.50);
+    BookLayout.PageWidth = area;
+    BookLayout.TopMargin = Margin;
     PreviewCurrentX(0);
-    PreviewCurrentY(0);
 
     pageHeading(t);
     int counter = 0;
@@ -149,21 +161,21 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
             counter = 0;
             pageHeading(t);
         }
-        PreviewAlignPrint(t.x0, QStringLiteral("L"), r.date, false);
-        PreviewAlignPrint(t.x1, QStringLiteral("L"), r.name, false);
-        PreviewAlignPrint(t.x2, QStringLiteral("L"), r.occasion, true);
+        cell(t.x0, t.x1 - 70, r.date, false);
+        cell(t.x1, t.x2 - 70, r.name, false);
+        cell(t.x2, t.left + t.W - 10, r.occasion, true);
         addY(20);
         t.Y = PreviewGetCurrentY();
-        rule(t.W);
+        t.rule();
         addY(20);
         ++counter;
     }
-    rule(t.W);
+    t.rule();
     addY(0.5);
     PreviewFontBold(true);
     PreviewAlignPrint(t.x0, QStringLiteral("L"),
                       QStringLiteral("NUMBER OF RECORDS LISTED:") + QString::number(rows.size()), true);
-    rule(t.W);
+    t.rule();
     PageFooter();
     columnRules(t);
     result.pages = PreviewPageNumber();

@@ -81,9 +81,9 @@ void PrintDevice::setPdfOutput(const QString& path)
     m_pdfTarget = path;
     QPrinter& p = printer();
     if (!path.isEmpty() && p.outputFormat() != QPrinter::PdfFormat) {
-        const QPageLayout layout = p.pageLayout();
+        const PageSetup setup = pageSetup();
         p.setOutputFormat(QPrinter::PdfFormat);
-        p.setPageLayout(layout);
+        restorePageSetup(setup);
     }
     m_dpiX = p.logicalDpiX();
     m_dpiY = p.logicalDpiY();
@@ -102,6 +102,27 @@ void PrintDevice::setOrientation(int orientation)
     printer().setPageOrientation(o);
     if (m_job)
         m_job->setPageOrientation(o);
+}
+
+PrintDevice::PageSetup PrintDevice::pageSetup()
+{
+    QPrinter& p = printer();
+    return PageSetup { p.pageLayout(), p.fullPage() };
+}
+
+void PrintDevice::restorePageSetup(const PageSetup& setup)
+{
+    QPrinter& p = printer();
+    p.setPageLayout(setup.layout);
+    p.setFullPage(setup.fullPage);
+}
+
+void PrintDevice::setFullPaper(const QSizeF& inches)
+{
+    QPrinter& p = printer();
+    p.setPageSize(QPageSize(inches, QPageSize::Inch, QString(), QPageSize::FuzzyMatch));
+    p.setPageOrientation(QPageLayout::Portrait);
+    p.setFullPage(true);
 }
 
 QFont PrintDevice::font() const
@@ -221,8 +242,8 @@ bool PrintDevice::beginJob(QPainter& painter, QString* error)
     } else {
         m_job = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(measuring.printerName()), QPrinter::HighResolution);
     }
-    m_job->setFullPage(false);
     m_job->setPageLayout(measuring.pageLayout());
+    m_job->setFullPage(measuring.fullPage());
     m_job->setDocName(QStringLiteral("Ostrel"));
     QPrinter& p = *m_job;
     m_jobTarget.clear();

@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPageLayout>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -58,6 +59,18 @@ public:
 
     int orientation();  // 1 portrait, 2 landscape
     void setOrientation(int orientation);
+
+    // The printer's page as the user set it up: paper, orientation, margins, and whether drawing starts at
+    // the paper's corner. A document that needs a page of its own saves it first and puts it back after.
+    struct PageSetup {
+        QPageLayout layout;
+        bool fullPage = false;
+    };
+    PageSetup pageSetup();
+    void restorePageSetup(const PageSetup& setup);
+    // Paper of this size (inches), portrait, drawn from its corner over its whole area (the booklet's
+    // pages: every position is measured from the paper's top-left corner).
+    void setFullPaper(const QSizeF& inches);
 
     QFont font() const;  // the current font at its point size
     double dpiX();

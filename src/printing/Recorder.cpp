@@ -207,8 +207,9 @@ void PreviewAlignPrint(int x, const QString& justify, const QString& text, bool 
         PreviewLPrint(CrLf);
 }
 
-void PreviewWrapPrint(const QString& justify, int x, int width, const QString& original)
+QStringList wrapLines(const QString& original, int width)
 {
+    QStringList lines;
     const QString text = withCrLfBreaks(original);
     const qsizetype w = std::max(1, width);
     qsizetype start = 0;
@@ -238,8 +239,15 @@ void PreviewWrapPrint(const QString& justify, int x, int width, const QString& o
             }
         }
         if (!line.trimmed().isEmpty())
-            PreviewAlignPrint(x, justify, line, true);
+            lines.append(line);
     }
+    return lines;
+}
+
+void PreviewWrapPrint(const QString& justify, int x, int width, const QString& original)
+{
+    for (const QString& line : wrapLines(original, width))
+        PreviewAlignPrint(x, justify, line, true);
 }
 
 void PreviewLine(double x1, double y1, const QString& step, double x2, double y2, const QString& colour,

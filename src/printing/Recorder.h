@@ -56,6 +56,8 @@ void PreviewAlignPrint(int x, const QString& justify, const QString& text, bool 
 // than the width is cut at the width) and prints each aligned at x with a line break. Lines that are empty
 // or all blanks print nothing.
 void PreviewWrapPrint(const QString& justify, int x, int width, const QString& text);
+// The lines PreviewWrapPrint prints, without printing them.
+QStringList wrapLines(const QString& text, int width);
 
 // A line, or a box when box is "B" (outline, colour an RGB value) or "BF" (filled, colour a palette
 // index 0-15). step "STEP" (any case) makes (x2, y2) relative to (x1, y1). Empty colour: the current fore

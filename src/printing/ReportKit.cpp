@@ -1,9 +1,11 @@
 #include "ReportKit.h"
 
+#include "PrintUnits.h"
 #include "Recorder.h"
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 
 namespace Print {
@@ -88,10 +90,83 @@ void PageFooter()
     const bool bold = PreviewGetFontBold();
     PreviewFontBold(false);
     PreviewForeColor(0);
-    PreviewCurrentY(PreviewScaleHeight() - 2 * BookLayout.TopMargin);
+    PreviewCurrentY(FooterY());
     PreviewAlignPrint(halfWidth(BookLayout.PageWidth), QStringLiteral("C"),
                       QLatin1Char(' ') + QString::number(PreviewPageNumber()), true);
     PreviewFontBold(bold);
+}
+
+double FooterY()
+{
+    const double height = PreviewScaleHeight();
+    const double lift = std::clamp(2.0 * BookLayout.TopMargin, 567.0, std::max(567.0, height / 4));
+    return height - lift;
+}
+
+bool PastFoot(double height)
+{
+    // A line, then the separator band or rule under it, then a little air above the number.
+    constexpr double roomUnder = 250;
+    return PreviewGetCurrentY() + height + roomUnder > FooterY();
+}
+
+namespace {
+
+    // The most characters of `text` from the start whose width stays within `width` (0 when not even one).
+    qsizetype fittingLength(const QString& text, double width, const QString& ending = QString())
+    {
+        qsizetype low = 0;
+        qsizetype high = text.size();
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (PreviewTextWidth(text.left(mid) + ending) <= width)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        return low;
+    }
+
+} // namespace
+
+QString FitText(const QString& text, double width)
+{
+    if (text.isEmpty() || PreviewTextWidth(text) <= width)
+        return text;
+    const QString ellipsis(QChar(0x2026));
+    const qsizetype keep = fittingLength(text, width, ellipsis);
+    if (keep == 0)
+        return PreviewTextWidth(ellipsis) <= width ? ellipsis : QString();
+    QString cut = text.left(keep);
+    while (cut.endsWith(QLatin1Char(' ')))
+        cut.chop(1);
+    return cut + ellipsis;
+}
+
+QStringList WrapToWidth(const QString& text, double width, int maxChars)
+{
+    const QString whole = withCrLfBreaks(text);
+    QStringList out;
+    for (QString line :
+         wrapLines(whole, maxChars > 0 ? maxChars : int(std::min<qsizetype>(whole.size() + 1, 1 << 30)))) {
+        while (PreviewTextWidth(line) > width) {
+            qsizetype keep = std::max<qsizetype>(1, fittingLength(line, width));
+            // Break at the last blank that fits, when there is one after the first word.
+            const qsizetype blank = line.left(keep + 1).lastIndexOf(QLatin1Char(' '));
+            qsizetype next = keep;
+            if (blank > 0) {
+                keep = blank;
+                next = blank + 1;
+            }
+            const QString head = line.left(keep);
+            if (!head.trimmed().isEmpty())
+                out.append(head);
+            line = line.mid(next);
+        }
+        if (!line.trimmed().isEmpty())
+            out.append(line);
+    }
+    return out;
 }
 
 void RuleLine()

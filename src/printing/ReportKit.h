@@ -59,8 +59,23 @@ void AddIndexEntry(const QString& topic, const QString& page);
 void ReportSetup(double& fontSize, int& scaleMode, int& orientation);
 void endReportPointer();
 
-// The page number, a blank before it, centred at the foot of the current page.
+// The page number, a blank before it, centred at the foot of the current page (at FooterY).
 void PageFooter();
+// The y of the page number: twice the top margin above the foot of the drawing area, but at least 1 cm and
+// at most a quarter of the page above it, so that neither a small nor a large margin puts it off the paper
+// or among the headings.
+double FooterY();
+// Whether a line of text `height` high, started at the current y, would come too near the page number
+// (the room a separator band under it needs included). Sections then turn the page before the line.
+bool PastFoot(double height);
+
+// `text` as it fits into `width` (current font and scale): unchanged when it fits, else cut and ended
+// with "…". Used where a row must stay one line.
+QString FitText(const QString& text, double width);
+// The lines of `text` no wider than `width`: the lines wrapLines gives for `maxChars` characters (0: no
+// limit; line breaks in the text are kept, empty lines dropped), each broken again at its last blank that
+// fits (a word wider than the column at a character) where it is wider than the column. Nothing is lost.
+QStringList WrapToWidth(const QString& text, double width, int maxChars = 0);
 // A thin black line across the text area, 50 below the current y (the current y moves onto the line).
 void RuleLine();
 // The coloured band under a page title; sets BandTop, ColumnTop and BandBottom.

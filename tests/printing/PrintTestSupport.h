@@ -3,6 +3,8 @@
 // printed PDF through poppler (its text, its page count and its pages as pictures).
 
 #include <QImage>
+#include <QList>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -28,6 +30,15 @@ QStringList scriptCommands(const QString& path = QStringLiteral("PRINT.TMP"));
 void writeScript(const QString& path, const QStringList& lines);
 
 int pdfPageCount(const QString& pdf);
+// One word of a printed PDF as poppler places it: its page (1-based), its box in points from the top-left
+// corner of the page, and its text.
+struct PdfWord {
+    int page = 0;
+    QRectF box;
+    QString text;
+};
+QList<PdfWord> pdfWords(const QString& pdf);
+QSizeF pdfPageSize(const QString& pdf); // points, of the first page
 QString pdfText(const QString& pdf, int page);  // one page, layout kept
 QImage pdfPage(const QString& pdf, int page, int dpi);
 

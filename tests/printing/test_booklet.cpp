@@ -1,15 +1,18 @@
 // The booklet composer and its sections, checked in the printed PDF's text and in the print script.
 
-#include <QImageReader>
 #include "BookletFixture.h"
+#include "BookletOptions.h"
 #include "BookletSections.h"
 #include "Globals.h"
 #include "Player.h"
 #include "Prompt.h"
 #include "ReportKit.h"
+#include "Settings.h"
+#include <QImageReader>
 
 #include <QDate>
 #include <QImage>
+#include <QMap>
 #include <QRegularExpression>
 
 using namespace Print;
@@ -37,6 +40,14 @@ QVariantMap restaurant(int i)
              { QStringLiteral("PHONE"), QStringLiteral("555-01%1").arg(i, 2, 10, QLatin1Char('0')) },
              { QStringLiteral("ADDRESS"), QStringLiteral("%1 High Street").arg(i) },
              { QStringLiteral("COMMENTS"), QStringLiteral("Good food") } };
+}
+
+// Two words of one page that print over each other: their boxes share more than a sliver (poppler's boxes
+// reach from the font's ascent to its descent, so the lines of a text just touch).
+bool overprint(const QRectF& a, const QRectF& b)
+{
+    const QRectF both = a.intersected(b);
+    return both.width() > 0.5 && both.height() > 0.25 * std::min(a.height(), b.height());
 }
 
 } // namespace
@@ -270,10 +281,12 @@ private slots:
         QTest::addColumn<int>("pages");
         QTest::newRow("letter, 1 row") << SizeLetter << 1 << 6;
         QTest::newRow("a4, 1 row") << SizeA4 << 1 << 7; // repairs group 8 on a page of its own
-        QTest::newRow("small, 1 row") << SizeSmall << 1 << 6;
+        // On the small page eight oil changes or repairs at 8 points reach the page number: the last groups go
+        // on to a page of their own.
+        QTest::newRow("small, 1 row") << SizeSmall << 1 << 8;
         QTest::newRow("letter, 2 rows") << SizeLetter << 2 << 11; // 39 + 6 < 48: same page
         QTest::newRow("a4, 2 rows") << SizeA4 << 2 << 13;
-        QTest::newRow("small, 2 rows") << SizeSmall << 2 << 12; // 39 + 6 >= 42: new page
+        QTest::newRow("small, 2 rows") << SizeSmall << 2 << 15; // the same, and 9 + 6 < 42 after the break
     }
     void autoPages()
     {
@@ -580,6 +593,69 @@ private slots:
         // The next booklet is whole again.
         f.record(f.options({ QStringLiteral("Restaurant") }), &shown);
         QVERIFY(shown);
+    }
+
+    // The whole booklet with a fresh install's options, every table filled with long values: on no page at
+    // any size does a text cover another or run off the paper, and the page number stays below the rest.
+    void noTextOverprints_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("8.5 x 11") << 0;
+        QTest::newRow("8.27 x 11.69") << 1;
+        QTest::newRow("6 x 8.5") << 2;
+    }
+    void noTextOverprints()
+    {
+        QFETCH(int, size);
+        BookletFixture f;
+        f.fillEveryTable();
+        writeSetting(QStringLiteral("OstrelBookSize"), QString::number(size));
+        const BookOptions o = savedBookOptions(true);
+        QVERIFY(o.coverPage && o.calendar && o.index && o.sections.size() == 11);
+        const QString pdf = f.pdf(o);
+        QVERIFY(!pdf.isEmpty());
+        if (!qEnvironmentVariableIsEmpty("OSTREL_KEEP_BOOKLET"))
+            QFile::copy(pdf, qEnvironmentVariable("OSTREL_KEEP_BOOKLET") + QStringLiteral("-%1.pdf").arg(size));
+        const QSizeF paper = pdfPageSize(pdf);
+        const QSizeF expected = QList<QSizeF> { { 612, 792 }, { 595.4, 841.7 }, { 432, 612 } }[size];
+        QVERIFY2(std::abs(paper.width() - expected.width()) < 1 && std::abs(paper.height() - expected.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(paper.width()).arg(paper.height())));
+        const QList<PdfWord> words = pdfWords(pdf);
+        QVERIFY(words.size() > 1000);
+        QMap<int, QList<PdfWord>> pages;
+        for (const PdfWord& w : words)
+            pages[w.page].append(w);
+        QVERIFY(pages.size() > 30);
+        for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+            const QList<PdfWord>& on = page.value();
+            for (int i = 0; i < on.size(); ++i) {
+                const QRectF& a = on[i].box;
+                QVERIFY2(
+                    a.left() >= 0 && a.top() >= 0 && a.right() <= paper.width() && a.bottom() <= paper.height(),
+                    qPrintable(QStringLiteral("page %1: \"%2\" runs off the paper").arg(page.key()).arg(on[i].text)));
+                for (int j = i + 1; j < on.size(); ++j)
+                    QVERIFY2(!overprint(a, on[j].box),
+                             qPrintable(QStringLiteral("page %1: \"%2\" and \"%3\" overprint")
+                                            .arg(page.key())
+                                            .arg(on[i].text, on[j].text)));
+            }
+            // The page number: the lone number centred at the foot (the calendar's small print line may follow).
+            const PdfWord* number = nullptr;
+            for (const PdfWord& w : on)
+                if (QRegularExpression(QStringLiteral("^\\d+$")).match(w.text).hasMatch()
+                    && w.text.toInt() == page.key() && std::abs(w.box.center().x() - paper.width() / 2) < 20
+                    && (!number || w.box.top() > number->box.top()))
+                    number = &w;
+            if (!number)
+                continue; // the cover and the index pages have none
+            for (const PdfWord& w : on)
+                if (&w != number && !w.text.contains(QStringLiteral("Ostrel"))
+                    && !w.text.contains(QStringLiteral("2006")) && w.box.top() < paper.height() - 60)
+                    QVERIFY2(
+                        w.box.bottom() <= number->box.top() + 0.5,
+                        qPrintable(
+                            QStringLiteral("page %1: \"%2\" is below the page number").arg(page.key()).arg(w.text)));
+        }
     }
 
     // A PDF that cannot be written gives a clear message.

@@ -50,8 +50,9 @@ private slots:
         QCOMPARE(w.cboBooksize->count(), 3);
         QCOMPARE(w.lblFontName->text(), QStringLiteral("Arial"));
         QCOMPARE(w.lblFontSize->text(), QStringLiteral("10"));
-        QCOMPARE(w.cboLeftMargin->currentText(), QStringLiteral("5")); // not in the list: shown as typed
-        QCOMPARE(w.cboTopMargin->currentText(), QStringLiteral("5"));
+        // A fresh install starts with the presets' margins.
+        QCOMPARE(w.cboLeftMargin->currentText(), QStringLiteral("2"));
+        QCOMPARE(w.cboTopMargin->currentText(), QStringLiteral("2"));
         QCOMPARE(w.cboLeftMargin->count(), 7);
         QCOMPARE(w.cboLeftMargin->itemText(1), QStringLiteral("1.5"));
         QCOMPARE(w.cboLinesPerPage->count(), 26);
@@ -156,7 +157,7 @@ private slots:
                             << "2"
                             << "50";
         QTest::newRow("letter") << SizeLetter << "10"
-                                << "3.5"
+                                << "5"
                                 << "2"
                                 << "48";
     }
@@ -168,9 +169,11 @@ private slots:
         QFETCH(QString, top);
         QFETCH(QString, lines);
         TestHome home;
-        writeSetting(QStringLiteral("AddressLeftMargin"), QStringLiteral("3.5"));
+        // A margin stored by an earlier version (not in the list) is kept as it is.
+        writeSetting(QStringLiteral("AddressLeftMargin"), QStringLiteral("5"));
         writeSetting(QStringLiteral("AddressBookSize"), QStringLiteral("12"));
         PrintOptionsWindow w;
+        QCOMPARE(w.cboLeftMargin->currentText(), QStringLiteral("5"));
         w.cboBooksize->setCurrentText(size);
         w.SaveSettings();
         QCOMPARE(readSetting(QStringLiteral("AddressBookSize")), font);
@@ -309,7 +312,7 @@ private slots:
         QCOMPARE(printed[0].pageSize, SizeLetter);
         QCOMPARE(printed[0].fontSize, 10.0);
         QCOMPARE(printed[0].topMargin, 2.0); // the preset of 8.5'' X 11''
-        QCOMPARE(printed[0].leftMargin, 5.0);
+        QCOMPARE(printed[0].leftMargin, 2.0); // a fresh install's margin
         QVERIFY(printed[0].coverPage && printed[0].calendar && printed[0].index);
         QVERIFY(!printed[0].ticked(QStringLiteral("Auto")));
         QVERIFY(printed[0].ticked(QStringLiteral("Dates by Month")));

@@ -2,7 +2,15 @@
 #include "TestSupport.h"
 #include "WindowShapes.h"
 
+#if __has_include("CalendarWindow.h")
+#include "CalendarWindow.h"
+#include "MainWindow.h"
+#include "Settings.h"
+#define HAVE_TOOL_WINDOWS 1
+#endif
+
 #include <QLabel>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -10,6 +18,42 @@ class TestSplash : public QObject {
     Q_OBJECT
 
 private slots:
+    void calendarAtStartUp_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("default") << QString() << true;
+        QTest::newRow("ticked") << "TRUE" << true;
+        QTest::newRow("not ticked") << "FALSE" << false;
+    }
+
+    void calendarAtStartUp()
+    {
+#ifndef HAVE_TOOL_WINDOWS
+        QSKIP("the tool windows are not built");
+#else
+        QFETCH(QString, setting);
+        QFETCH(bool, shown);
+        TestHome home;
+        writeSetting(QStringLiteral("PromptScreen"), QStringLiteral("FALSE"));
+        if (!setting.isEmpty())
+            writeSetting(QStringLiteral("CalendarStart"), setting);
+        SplashWindow splash;
+        LoadOstrel(&splash);
+        QPointer<MainWindow> main = MainWindow::instance();
+        QVERIFY(main);
+        if (shown) {
+            QTRY_VERIFY(CalendarWindow::current() && CalendarWindow::current()->isVisible());
+        } else {
+            QTest::qWait(600);
+            QVERIFY(!CalendarWindow::current());
+        }
+        main->close();
+        QTRY_VERIFY(!main);
+        QTRY_VERIFY(!CalendarWindow::current());
+#endif
+    }
+
     void handsOverAfter75Ticks_data()
     {
         QTest::addColumn<bool>("shown");

@@ -9,6 +9,7 @@ packages=(
     libsqlite3-dev libturbojpeg0-dev libcurl4-openssl-dev
     fonts-liberation2 fonts-dejavu-core
     python3 python3-aiosmtpd poppler-utils sqlite3
+    desktop-file-utils libglib2.0-bin xdg-user-dirs
 )
 
 missing=()

@@ -6,8 +6,10 @@
 #include "MainWindowLogic.h"
 #include "MainWindowPictures.h"
 #include "MainWindowWidgets.h"
+#include "Navigator.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
+#include "SetupDialog.h"
 #include "Units.h"
 
 #if __has_include("RecordScreens.h")
@@ -413,6 +415,9 @@ void MainWindow::registerTools()
                                                     return false;
                                                 } };
 #endif
+    m_tools[Tool::Setup] = ToolEntry { [this] { showSetup(this); }, {}, {} };
+    m_tools[Tool::Navigator]
+        = ToolEntry { [this] { showNavigator(this); }, [] { closeNavigator(); }, [] { return navigatorVisible(); } };
 }
 
 // ---- Tools ----------------------------------------------------------------------------------

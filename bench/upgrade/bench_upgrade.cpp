@@ -152,16 +152,77 @@ int main(int argc, char** argv)
     std::printf("UpgradeRecordsDatabase (best of %d): %.1f ms\n", runs, upgradeBest);
     std::printf("floor, INSERT INTO ... SELECT per table (best of %d): %.1f ms\n", runs, floorBest);
 
-    // CheckDatabases on the resulting version-9 files runs nothing but the version queries.
+    // CheckDatabases on the resulting version-9 files runs nothing but the quick check and the version query.
     Ostrel::DataPath = dir.filePath("OSTREL.MDB");
     Ostrel::DataPDBPath = dir.filePath("OLP.MDB");
     createPasswordsDatabase(Ostrel::DataPDBPath);
     QElapsedTimer t;
     t.start();
-    const int checks = 50;
+    const int checks = 10;
     for (int i = 0; i < checks; ++i)
         CheckDatabases();
-    std::printf("CheckDatabases on version-9 databases: %.3f ms per call\n", t.nsecsElapsed() / 1e6 / checks);
+    std::printf("CheckDatabases on version-9 databases (100000 rows, quick check included): %.3f ms per call\n",
+                t.nsecsElapsed() / 1e6 / checks);
+
+    // The quick check that start-up runs on each database, on a household-size book.
+    const QString household = dir.filePath("household.mdb");
+    if (!createRecordsDatabase(household))
+        qFatal("cannot create %s", qPrintable(household));
+    {
+        DbConnection c(household);
+        QSqlDatabase& db = c.db();
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare("INSERT INTO Address (NAME, EMAIL, HOMEPHONE, OTHER, ADDRESS, PRINT) VALUES (?,?,?,?,?,1)");
+        for (int i = 0; i < 400; ++i) {
+            q.addBindValue(QStringLiteral("Surname%1, Given%2").arg(i).arg(i % 97));
+            q.addBindValue(QStringLiteral("person%1@example.org").arg(i));
+            q.addBindValue(QStringLiteral("(555) 010-%1").arg(i, 4, 10, QLatin1Char('0')));
+            q.addBindValue(QStringLiteral("Notes for entry %1").arg(i));
+            q.addBindValue(QStringLiteral("%1 Long Street, Springfield").arg(i));
+            q.exec();
+        }
+        q.prepare("INSERT INTO Dates (DATE, MONTH, NAME, OCCASION) VALUES (?,?,?,'Birthday')");
+        for (int i = 0; i < 200; ++i) {
+            const QDate d = QDate(1950, 1, 1).addDays(i * 97);
+            q.addBindValue(d.toString(Qt::ISODate));
+            q.addBindValue(QLocale::c().monthName(d.month()));
+            q.addBindValue(QStringLiteral("Person %1").arg(i));
+            q.exec();
+        }
+        q.prepare("INSERT INTO Services (SERVICE, NAME, PHONE) VALUES (?,?,?)");
+        for (int i = 0; i < 100; ++i) {
+            q.addBindValue(QStringLiteral("Service %1").arg(i % 29));
+            q.addBindValue(QStringLiteral("Provider %1").arg(i));
+            q.addBindValue(QStringLiteral("555-%1").arg(i));
+            q.exec();
+        }
+        for (const char* table : {"BankCards", "Insurance", "Family", "Warranty", "Restaurant", "Emergency", "Other"}) {
+            for (int i = 0; i < 20; ++i)
+                exec(db, QStringLiteral("INSERT INTO %1 (IDNUM) VALUES (%2)").arg(QLatin1String(table)).arg(i));
+        }
+        exec(db, "INSERT INTO Auto (NAME) VALUES ('Family car')");
+        db.commit();
+    }
+    double checkBest = 1e18, inspectBest = 1e18;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer c;
+        c.start();
+        {
+            DbConnection conn(household, DbConnection::ReadOnly);
+            QSqlQuery q(conn.db());
+            if (!q.exec("PRAGMA quick_check") || !q.next() || q.value(0).toString() != "ok")
+                qFatal("quick_check failed");
+        }
+        checkBest = std::min(checkBest, c.nsecsElapsed() / 1e6);
+        c.start();
+        if (InspectDatabaseFile(household).state != FileState::Ours)
+            qFatal("the household book did not pass its check");
+        inspectBest = std::min(inspectBest, c.nsecsElapsed() / 1e6);
+    }
+    std::printf("quick_check on a household book (840 rows, %lld bytes): %.2f ms; the whole start-up look at the "
+                "file (open, quick_check, version): %.2f ms\n",
+                QFileInfo(household).size(), checkBest, inspectBest);
     std::printf("ratio=%.2f\n", upgradeBest / floorBest);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -314,7 +315,10 @@ void Navigator::hereClicked()
 void Navigator::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int footerH = twipsToPixelsY(645);
+    // 645 twips high, or more when the footer's wrapped text needs it (larger fonts).
+    int footerH = twipsToPixelsY(645);
+    if (QLayout* footer = m_panInfo2->layout(); footer && footer->hasHeightForWidth())
+        footerH = std::max(footerH, footer->totalHeightForWidth(width()));
     m_panInfo2->setGeometry(0, height() - footerH, width(), footerH);
     m_tree->resize(m_tree->width(), std::max(10, height() - footerH - twipsToPixelsY(50) - m_tree->y()));
     m_cmdOpen->move(m_tree->x() + m_tree->width() - m_cmdOpen->width() - twipsToPixelsX(250), m_tree->y());

@@ -1,11 +1,13 @@
 #include "MainWindowLogic.h"
 
 #include "ProgramFolder.h"
+#include "TextDecoding.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
+#include <QSaveFile>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <cmath>
 #include <numbers>
@@ -124,11 +126,8 @@ QStringList LoadHints(const QString& path)
     const QByteArray bytes = file.readAll();
     file.close();
 
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes); // an older file in a one-byte code page
-
+    // An older file in a one-byte code page is read as Windows-1252.
+    const QString text = TextDecoding::utf8OrWindows1252(bytes);
     const QStringList fields = readFreeFormatFields(text);
     for (qsizetype n = 0; n < fields.size() && n < HintCount; ++n)
         hints[n] = fields[n] + QStringLiteral(" ..........");
@@ -142,6 +141,20 @@ QString hintsText(const QStringList& hints)
         text += QString::number(i + 1) + QStringLiteral(" - ") + hints.value(i) + QLatin1Char('\n');
     text += QStringLiteral(" ..........") + QStringLiteral("END");
     return text;
+}
+
+QByteArray shippedHints()
+{
+    QFile file(QStringLiteral(":/ostrel/hints.txt"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool installShippedHints(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return true;
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(shippedHints()) >= 0 && file.commit();
 }
 
 // ---- Background ----------------------------------------------------------------------------

@@ -58,6 +58,12 @@ QStringList LoadHints(const QString& path);
 // The text of the hints window for the given hints.
 QString hintsText(const QStringList& hints);
 
+// The hints file that comes with the program (the resource ":/ostrel/hints.txt").
+QByteArray shippedHints();
+// Writes the shipped hints file to `path` when no file is there (a first start); a file that is there is
+// never replaced. False when it was missing and could not be written.
+bool installShippedHints(const QString& path);
+
 // ---- Background ----------------------------------------------------------------------------
 
 inline constexpr int DefaultBackgroundCount = 10;

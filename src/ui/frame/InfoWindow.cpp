@@ -5,6 +5,7 @@
 #include "Prompt.h"
 #include "TextFormatMenu.h"
 #include "Units.h"
+#include "WindowFit.h"
 
 #if __has_include("WindowShapes.h")
 #include "WindowShapes.h"
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPointer>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -27,6 +29,25 @@ InfoWindow::InfoWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("Ostrel "));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    // A heading and a one-line hint, so that the window does not open as a blank box.
+    m_heading = new QLabel(QStringLiteral("&Info notes"), this);
+    m_heading->setObjectName(QStringLiteral("lblHeading"));
+    QFont headingFont = m_heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
+    m_heading->setFont(headingFont);
+    m_heading->setContentsMargins(8, 6, 8, 0);
+    m_hint = new QLabel(QStringLiteral("Your own notes, kept for you. Right-click the text to change its font, size "
+                                       "or colour."),
+                        this);
+    m_hint->setObjectName(QStringLiteral("lblHint"));
+    m_hint->setContentsMargins(8, 0, 8, 4);
+    QPalette dim = m_hint->palette();
+    dim.setColor(QPalette::WindowText, QColor(0x55, 0x5f, 0x70));
+    m_hint->setPalette(dim);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_hint);
     m_rtb1 = new QTextEdit(this);
     m_rtb1->setObjectName(QStringLiteral("rtb1"));
     m_rtb1->setAccessibleName(QStringLiteral("Notes"));
@@ -35,7 +56,9 @@ InfoWindow::InfoWindow(QWidget* parent)
     connect(m_rtb1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         TextFormatMenu::shared().popupFor(m_rtb1, m_rtb1->viewport()->mapToGlobal(pos));
     });
-    layout->addWidget(m_rtb1);
+    m_heading->setBuddy(m_rtb1);
+    m_rtb1->setAccessibleDescription(m_hint->text());
+    layout->addWidget(m_rtb1, 1);
 #ifdef OSTREL_HAVE_WINDOW_SHAPES
     ROUND_FORM(this, 12, 1, 1);
     layout->setContentsMargins(2, 2, 2, 2); // keep the text inside the rounded frame
@@ -71,6 +94,8 @@ void InfoWindow::placeOver(QWidget* mainWindow, QWidget* leftPanel)
     const int left = frame.left() + right + (frame.width() - right - width) / 2 + twipsToPixelsX(50);
     const int top = frame.top() + twipsToPixelsY(720) + panelTop.y() + leftPanel->height() / 2 - height / 2;
     move(left, std::max(top, frame.top()));
+    // The 720 twips below the main window's top would put the bottom edge off a screen the main window fills.
+    WindowFit::fitWindow(this);
 }
 
 void InfoWindow::closeEvent(QCloseEvent* event)

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QTextEdit;
 
 class InfoWindow : public QWidget {
@@ -14,6 +15,8 @@ public:
     explicit InfoWindow(QWidget* parent = nullptr);
 
     QTextEdit* editor() const { return m_rtb1; }
+    QLabel* heading() const { return m_heading; }
+    QLabel* hint() const { return m_hint; }
 
     // "info2.txt" in the program folder.
     static QString notesFile();
@@ -32,6 +35,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QLabel* m_heading = nullptr;
+    QLabel* m_hint = nullptr;
     QTextEdit* m_rtb1 = nullptr;
     NoteFile m_note;
 };

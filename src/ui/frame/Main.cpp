@@ -10,6 +10,7 @@
 #include "Settings.h"
 #include "SplashWindow.h"
 #include "Startup.h"
+#include "WindowFit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -108,6 +109,7 @@ int ostrelMain(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(CommandLine::programVersion());
+    WindowFit::installForAllWindows(); // every window inside the screen's available area
     const QStringList args = QApplication::arguments();
     resolveProgramFolder(args);
     return runProgram(app);

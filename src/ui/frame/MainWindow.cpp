@@ -11,6 +11,7 @@
 #include "Settings.h"
 #include "SetupDialog.h"
 #include "Units.h"
+#include "WindowFit.h"
 
 #if __has_include("RecordScreens.h")
 #include "RecordScreens.h"
@@ -121,8 +122,10 @@ MainWindow::MainWindow(QWidget* parent)
     setObjectName(QStringLiteral("frmOstrel"));
     setWindowIcon(MainWindowPictures::categoryIcon(QStringLiteral("QuickReference")));
 
-    // The default background pictures live in the program folder beside the user's own.
+    // The default background pictures live in the program folder beside the user's own, and so does the
+    // hints file; each is put there when it is missing.
     MainWindowPictures::createMissingDefaultScreens(programFolder());
+    installShippedHints(HintsWindow::hintsFile());
 
 #ifdef OSTREL_HAVE_RECORD_SCREENS
     m_screenFactory = [](const QString& word) { return createRecordScreen(word); };
@@ -149,9 +152,18 @@ MainWindow::MainWindow(QWidget* parent)
     Ostrel::CalendarDate = QDate::currentDate();
     m_lblDate->setText(formatOldStyleDate(QDate::currentDate(), Ostrel::DateDisplayFormat));
     m_backColour = colourFromLong(readSetting(QStringLiteral("BackColour"), QStringLiteral("16777215")).toLongLong());
-    resize(twipsToPixelsX(14400), twipsToPixelsY(10200));
+    resize(normalSize());
     DisplayCaption();
     tick();
+}
+
+QSize MainWindow::normalSize() const
+{
+    // The whole category toolbar, and the widest record screen beside the left panel.
+    const int toolbar = m_TB2->sizeHint().width() + twipsToPixelsX(120);
+    const int screens = m_panLeft->width() + twipsToPixelsX(RecordScreenWidth);
+    const QSize wanted(std::max({ twipsToPixelsX(14400), toolbar, screens }), twipsToPixelsY(11400));
+    return wanted.boundedTo(WindowFit::roomFor(this));
 }
 
 MainWindow::~MainWindow()
@@ -250,6 +262,8 @@ void MainWindow::buildCentre()
     m_picture1 = new QLabel(centre);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->setFixedHeight(twipsToPixelsY(315));
+    // The banner picture is drawn at the strip's width: it must not hold the window at the widest it has been.
+    m_picture1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     static_cast<QLabel*>(m_picture1)->setScaledContents(true);
     m_picture1->installEventFilter(this);
     m_lblCategory = new QLabel(QStringLiteral("Ostrel"), m_picture1);

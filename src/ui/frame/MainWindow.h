@@ -37,6 +37,11 @@ public:
     // Shows the window maximised when the setting "Screen" is 2 (normal otherwise), closes the
     // splash, lets pending events run and sets the caption.
     void showAtStart();
+    // The size of the window when it is not maximised: the whole category toolbar and the widest record
+    // screen, within the screen's available area.
+    QSize normalSize() const;
+    // The width (twips) the widest record screen (Family, with its medications and immunizations) needs.
+    static constexpr int RecordScreenWidth = 15000;
 
     // ---- Tool windows reached from the toolbar, menus and buttons ----
     enum class Tool { BookletOptions, Calculator, Calendar, Jotter, Setup, Navigator };

@@ -517,6 +517,28 @@ private slots:
         QFile::remove(path);
     }
 
+    // A first start puts the hints that come with the program into the program folder: 28 hints, one a line,
+    // each filling its line of the hints window. A hints file the user has is never replaced.
+    void shippedHintsInstalledWhenMissing()
+    {
+        const QString path = HintsWindow::hintsFile();
+        QFile::remove(path);
+        m_window = std::make_unique<MainWindow>();
+        QVERIFY(QFile::exists(path));
+        const QStringList hints = LoadHints(path);
+        for (int i = 0; i < HintsShown; ++i) {
+            QVERIFY2(hints[i].size() > 40, qPrintable(QStringLiteral("hint %1: %2").arg(i + 1).arg(hints[i])));
+            QVERIFY2(!hints[i].contains(QLatin1Char('"')), qPrintable(hints[i]));
+        }
+        QVERIFY2(hints[HintsShown].isEmpty(), qPrintable(hints[HintsShown])); // no hint is split in two
+        QCOMPARE(hints, LoadHints(QStringLiteral(":/ostrel/hints.txt")));
+
+        writeFile(path, "My own hint\n");
+        m_window = std::make_unique<MainWindow>();
+        QCOMPARE(LoadHints(path).first(), QStringLiteral("My own hint .........."));
+        QFile::remove(path);
+    }
+
     void infoNotesKeptInTheFile()
     {
         const QString path = InfoWindow::notesFile();

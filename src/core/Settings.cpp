@@ -7,7 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// Margins in centimetres: at most a third of the widest (8.5 inch) and of the tallest (11.69 inch) booklet page.
+constexpr double kLeftMarginLimit = 8.5 * 2.54 / 3;
+constexpr double kTopMarginLimit = 11.69 * 2.54 / 3;
 
 // Every key of section "Settings" with the value it reads as when missing.
 const SettingKey kSettingKeys[] = {
@@ -17,33 +24,33 @@ const SettingKey kSettingKeys[] = {
     {"ShowSplashScreen", "True"},
     {"PromptScreen", "True"},
     {"CalendarStart", "True"},
-    {"Screen", "2"},
+    {"Screen", "2", 0, 2},
     {"EmailClient", ""},
     {"JanPicFile", ""}, {"FebPicFile", ""}, {"MarPicFile", ""}, {"AprPicFile", ""},
     {"MayPicFile", ""}, {"JunPicFile", ""}, {"JulPicFile", ""}, {"AugPicFile", ""},
     {"SepPicFile", ""}, {"OctPicFile", ""}, {"NovPicFile", ""}, {"DecPicFile", ""},
     {"CalPicFile", ""},
-    {"BackColour", "16777215"},
+    {"BackColour", "16777215", 0, 16777215},
     {"BackgroundPicture", ""},
-    {"JanuaryBackColour", "16777215"}, {"FebruaryBackColour", "16777215"}, {"MarchBackColour", "16777215"},
-    {"AprilBackColour", "16777215"}, {"MayBackColour", "16777215"}, {"JuneBackColour", "16777215"},
-    {"JulyBackColour", "16777215"}, {"AugustBackColour", "16777215"}, {"SeptemberBackColour", "16777215"},
-    {"OctoberBackColour", "16777215"}, {"NovemberBackColour", "16777215"}, {"DecemberBackColour", "16777215"},
-    {"CalculatorBackColour", "0"},
-    {"FileBackColour", ""},
-    {"JotterXLOCATION", "0"},
-    {"JotterYLOCATION", "0"},
-    {"JotterHEIGHT", "3000"},
-    {"JotterWIDTH", "4825"},
-    {"OstrelBookSize", "0"},
+    {"JanuaryBackColour", "16777215", 0, 16777215}, {"FebruaryBackColour", "16777215", 0, 16777215}, {"MarchBackColour", "16777215", 0, 16777215},
+    {"AprilBackColour", "16777215", 0, 16777215}, {"MayBackColour", "16777215", 0, 16777215}, {"JuneBackColour", "16777215", 0, 16777215},
+    {"JulyBackColour", "16777215", 0, 16777215}, {"AugustBackColour", "16777215", 0, 16777215}, {"SeptemberBackColour", "16777215", 0, 16777215},
+    {"OctoberBackColour", "16777215", 0, 16777215}, {"NovemberBackColour", "16777215", 0, 16777215}, {"DecemberBackColour", "16777215", 0, 16777215},
+    {"CalculatorBackColour", "0", 0, 16777215},
+    {"FileBackColour", "", 0, 16777215},
+    {"JotterXLOCATION", "0", -100000, 100000},
+    {"JotterYLOCATION", "0", -100000, 100000},
+    {"JotterHEIGHT", "3000", 0, 100000},
+    {"JotterWIDTH", "4825", 0, 100000},
+    {"OstrelBookSize", "0", 0, 2},
     {"BookCoverPicture", ""},
     {"AddressBookFont", "Arial"},
-    {"AddressBookSize", "10"},
-    {"AddressLinesPerPage", "50"},
-    {"AddressTopMargin", "2"},
-    {"AddressLeftMargin", "2"},
-    {"AddressHeadingColor", "14"},
-    {"AddressHeadingFontColor", "0"},
+    {"AddressBookSize", "10", 0, 72},
+    {"AddressLinesPerPage", "50", 0, 50},
+    {"AddressTopMargin", "2", 0, kTopMarginLimit},
+    {"AddressLeftMargin", "2", 0, kLeftMarginLimit},
+    {"AddressHeadingColor", "14", 0, 15},
+    {"AddressHeadingFontColor", "0", 0, 15},
     {"AddressesNum", "11"},
     {"AutoNum", "6"},
     {"BankcardNum", "4"},
@@ -55,6 +62,8 @@ const SettingKey kSettingKeys[] = {
     {"RestaurantNum", "8"},
     {"ServicesNum", "3"},
     {"WarrantyNum", "9"},
+    // The preview's zoom: "WholePage", "FitWidth" or a percentage of the page's own zoom.
+    {"PreviewZoom", "100"},
     // Where the import sources are looked for, and the passwords database's password.
     {"ContactsFolder", ""},
     {"CalvaroSettingsFile", "/opt/Calvaro/CVR.INI"},
@@ -211,6 +220,59 @@ bool SettingTrue(const QString& value, bool def)
     if (ok)
         return number != 0.0;
     return def;
+}
+
+namespace {
+
+const SettingKey* findKey(const QString& key)
+{
+    for (const SettingKey& entry : kSettingKeys) {
+        if (key.compare(QLatin1String(entry.name), Qt::CaseInsensitive) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+double tableDefault(const QString& key)
+{
+    const SettingKey* entry = findKey(key);
+    bool ok = false;
+    const double value = entry ? QString::fromLatin1(entry->defaultValue).toDouble(&ok) : 0;
+    return ok ? value : 0;
+}
+
+} // namespace
+
+double settingNumber(const QString& key, const QString& text, double def)
+{
+    bool ok = false;
+    double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return def;
+    const SettingKey* entry = findKey(key);
+    if (entry && entry->minimum <= entry->maximum)
+        value = std::clamp(value, entry->minimum, entry->maximum);
+    return value;
+}
+
+double readNumberSetting(const QString& key)
+{
+    return readNumberSetting(key, tableDefault(key));
+}
+
+double readNumberSetting(const QString& key, double def)
+{
+    return settingNumber(key, readSetting(key, QString()), def);
+}
+
+int readIntSetting(const QString& key)
+{
+    return int(std::lround(readNumberSetting(key)));
+}
+
+int readIntSetting(const QString& key, int def)
+{
+    return int(std::lround(readNumberSetting(key, def)));
 }
 
 QString settingDefault(const QString& key)

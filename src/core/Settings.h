@@ -18,14 +18,27 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
 // anything else is `def`.
 bool SettingTrue(const QString& value, bool def = false);
 
-// One entry of the table of OL.ini keys: its name and the value it reads as when missing.
+// One entry of the table of OL.ini keys: its name, the value it reads as when missing and, for a number,
+// the range it makes sense in (a key without a range has minimum > maximum).
 struct SettingKey {
     const char* name;
     const char* defaultValue;
+    double minimum = 0;
+    double maximum = -1;
 };
 
 // The default of a key of section "Settings" from the table (empty for keys not in it).
 QString settingDefault(const QString& key);
+
+// A numeric key of section "Settings": the number stored, clamped into the key's range; the default (the
+// table's, or `def`) when what is stored is no number (missing, empty, text, not finite). Every number the
+// program reads from OL.ini goes through here, so a hand-edited "99999999" or "-3" cannot break a layout.
+double readNumberSetting(const QString& key);
+double readNumberSetting(const QString& key, double def);
+int readIntSetting(const QString& key);
+int readIntSetting(const QString& key, int def);
+// The same rule for a text that holds such a key's value (as typed into a list, for example).
+double settingNumber(const QString& key, const QString& text, double def);
 
 // Shorthands on section "Settings" of IniFile, with the table's default unless one is given.
 QString readSetting(const QString& key);

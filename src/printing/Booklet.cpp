@@ -38,9 +38,12 @@ namespace {
     const QString ProductLine
         = QStringLiteral("Keep this booklet in a safe place, and bring it up to date now and then.");
 
-    int twipsOfCm(double cm)
+    // A margin in twips: between 0 and a third of the page's `extent` (twips), whatever was typed.
+    int marginTwips(double cm, double extent)
     {
-        return int(std::nearbyint(cm * 567));
+        if (!std::isfinite(cm) || cm < 0)
+            cm = 0;
+        return int(std::nearbyint(std::min(cm * 567, extent / 3)));
     }
 
     // Throws away the script being recorded: nothing half made reaches the preview.
@@ -255,8 +258,6 @@ bool PrintBook(const BookOptions& options)
     b.WithSettings = options.withSettings;
     BookIndex.clear();
     const double top = options.withSettings ? options.topMargin : 2.0;
-    b.LeftMargin = twipsOfCm(options.leftMargin);
-    b.TopMargin = twipsOfCm(top);
 
     // The booklet has its own paper; the printer's page setup comes back when the booklet is done.
     struct KeepPageSetup {
@@ -282,9 +283,14 @@ bool PrintBook(const BookOptions& options)
         ReportSetup(fontSize, scaleMode, orientation);
         b.BookFontSize = fontSize;
         SetBookPageGeometry(b.BookSize);
+        // Margins of a third of the page at most (a typed or stored margin can be anything).
+        const double pageWidth = b.PageWidth > 0 ? b.PageWidth : PreviewScaleWidth();
+        const double pageHeight = b.PageHeight > 0 ? b.PageHeight : PreviewScaleHeight();
+        b.LeftMargin = marginTwips(options.leftMargin, pageWidth);
+        b.TopMargin = marginTwips(top, pageHeight);
         if (b.WithSettings) {
-            b.HeadingColour = readSetting(QStringLiteral("AddressHeadingColor"), QStringLiteral("15")).toInt();
-            b.HeadingFontColour = readSetting(QStringLiteral("AddressHeadingFontColor"), QStringLiteral("0")).toInt();
+            b.HeadingColour = readIntSetting(QStringLiteral("AddressHeadingColor"), 15);
+            b.HeadingFontColour = readIntSetting(QStringLiteral("AddressHeadingFontColor"), 0);
         } else {
             b.HeadingColour = 15;
             b.HeadingFontColour = 0;

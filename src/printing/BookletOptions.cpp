@@ -92,11 +92,11 @@ QStringList buildSectionOrder(const QStringList& orderTexts)
 BookOptions savedBookOptions(bool withSettings)
 {
     BookOptions o;
-    const int sizeIndex = readSetting(QStringLiteral("OstrelBookSize")).toInt();
+    const int sizeIndex = readIntSetting(QStringLiteral("OstrelBookSize"));
     o.pageSize = BookSizes.value(sizeIndex, SizeLetter);
-    BookletFields f { readSetting(QStringLiteral("AddressLeftMargin")), readSetting(QStringLiteral("AddressTopMargin")),
-                      readSetting(QStringLiteral("AddressLinesPerPage")),
-                      readSetting(QStringLiteral("AddressBookSize")) };
+    auto number = [](const char* key) { return QString::number(readNumberSetting(QString::fromLatin1(key))); };
+    BookletFields f { number("AddressLeftMargin"), number("AddressTopMargin"), number("AddressLinesPerPage"),
+                      number("AddressBookSize") };
     applyBookSizePreset(o.pageSize, f);
     o.fontName = readSetting(QStringLiteral("AddressBookFont")).trimmed();
     if (o.fontName.isEmpty())

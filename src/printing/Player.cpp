@@ -3,6 +3,7 @@
 #include "PrintUnits.h"
 #include "Prompt.h"
 #include "Recorder.h"
+#include "TextDecoding.h"
 
 #include <QCursor>
 #include <QFileInfo>
@@ -88,12 +89,21 @@ bool readScriptBytes(QFile& file, QByteArrayView& bytes)
     return true;
 }
 
-bool readScriptLine(QFile& file, QString& line)
+// A line of the script as text: UTF-8 as this program writes it, or Windows-1252 for a script in the classic
+// single-byte form (its accents, and the byte 0xFF that stands for a double quote).
+QString scriptText(QByteArrayView bytes, bool singleByte)
+{
+    if (singleByte)
+        return TextDecoding::windows1252(QByteArray::fromRawData(bytes.data(), bytes.size())).trimmed();
+    return QString::fromUtf8(bytes).trimmed();
+}
+
+bool readScriptLine(QFile& file, QString& line, bool singleByte)
 {
     QByteArrayView bytes;
     if (!readScriptBytes(file, bytes))
         return false;
-    line = QString::fromUtf8(bytes).trimmed();
+    line = scriptText(bytes, singleByte);
     return true;
 }
 
@@ -685,7 +695,7 @@ PlayResult Play::run()
         m_screen.painter = &m_screenPainter;
         m_screen.st = &m_pl.pageState;
         m_screen.dpiX = m_screen.dpiY = m_pl.pageDpi;
-        m_screen.zoom = m_pl.ZoomFactor;
+        m_screen.zoom = m_pl.ZoomFactor * m_pl.viewZoom;
         m_screen.fontDirty = true;
     }
     if (!m_pl.script.seek(start.offset)) {
@@ -696,7 +706,7 @@ PlayResult Play::run()
     m_line = start.line - 1;
     QString line;
     Step step = Step::Go;
-    while (step == Step::Go && readScriptLine(m_pl.script, line)) {
+    while (step == Step::Go && readScriptLine(m_pl.script, line, m_pl.singleByte)) {
         ++m_line;
         if (isComment(line))
             continue;
@@ -755,6 +765,8 @@ void sizePagePicture()
         h = (screenH - ButtonBarHeight - 400) * 1.8;
         w = h * prn.pageWidthTwips() / prn.pageHeightTwips();
     }
+    w *= pl.viewZoom;
+    h *= pl.viewZoom;
     const QSize size(std::max(1, int(std::lround(w * dpi / 1440))), std::max(1, int(std::lround(h * dpi / 1440))));
     pl.pageDpi = dpi;
     if (pl.page.size() != size) {
@@ -771,6 +783,7 @@ void PreviewReset()
     PrintDevice& prn = Printer();
     pl.FromPage = 1;
     pl.ToPage = 0;
+    pl.viewZoom = 1;
     const qint64 foreColor = prn.state.foreColor;
     prn.state = DrawState();  // copy pen, solid, width 1, Times New Roman 10, not bold, twips
     prn.state.foreColor = foreColor;
@@ -802,29 +815,41 @@ bool PreviewOpenScript(const QString& scriptName, QString* error)
             *error = QStringLiteral("The print script \"%1\" cannot be read: %2").arg(scriptName, pl.script.errorString());
         return false;
     }
-    // One pass: where each page starts and which settings it inherits.
-    PageStart current;
-    current.state = Printer().state;
-    current.state.foreColor = 0;
-    current.orientation = Printer().orientation();
-    pl.pages.push_back(current);
-    qint64 lineNo = 0;
-    QString line;
-    QByteArrayView bytes;
-    while (readScriptBytes(pl.script, bytes)) {
-        ++lineNo;
-        if (isDrawingLine(bytes))
-            continue;
-        line = QString::fromUtf8(bytes).trimmed();
-        if (isComment(line))
-            continue;
-        const Word w = commandWord(line);
-        if (w == Word::NewPage) {
-            current.offset = pl.script.pos();
-            current.line = lineNo + 1;
-            pl.pages.push_back(current);
-        } else if (w >= Word::FontName && w <= Word::Orientation) {
-            applySetting(w, line, current.state, current.orientation);
+    // One pass: where each page starts and which settings it inherits. A line that is not UTF-8 shows a script
+    // in the classic single-byte form: the pass is made again reading it so.
+    pl.singleByte = false;
+    for (bool again = true; again;) {
+        again = false;
+        pl.pages.clear();
+        pl.script.seek(0);
+        PageStart current;
+        current.state = Printer().state;
+        current.state.foreColor = 0;
+        current.orientation = Printer().orientation();
+        pl.pages.push_back(current);
+        qint64 lineNo = 0;
+        QString line;
+        QByteArrayView bytes;
+        while (readScriptBytes(pl.script, bytes)) {
+            ++lineNo;
+            if (!pl.singleByte && !TextDecoding::isUtf8(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
+                pl.singleByte = true;
+                again = true;
+                break;
+            }
+            if (isDrawingLine(bytes))
+                continue;
+            line = scriptText(bytes, pl.singleByte);
+            if (isComment(line))
+                continue;
+            const Word w = commandWord(line);
+            if (w == Word::NewPage) {
+                current.offset = pl.script.pos();
+                current.line = lineNo + 1;
+                pl.pages.push_back(current);
+            } else if (w >= Word::FontName && w <= Word::Orientation) {
+                applySetting(w, line, current.state, current.orientation);
+            }
         }
     }
     if (pl.script.error() != QFileDevice::NoError) {

@@ -47,7 +47,11 @@ struct PreviewPlayer {
     int FromPage = 1;
     int ToPage = 0;       // 0: up to the last page
     double ZoomFactor = 1;
+    // The zoom the preview window's user chose, as a multiple of ZoomFactor (1: "100 %"). The page picture
+    // and everything drawn on it scale with it; PreviewReset sets it back to 1.
+    double viewZoom = 1;
     QStringList PlayVariables;
+    bool singleByte = false;  // the script is in the classic single-byte form (Windows-1252), not UTF-8
 
     DrawState pageState;  // settings of the page picture
     QImage page;          // the page picture

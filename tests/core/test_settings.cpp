@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <cmath>
+
 class TestSettings : public QObject {
     Q_OBJECT
 
@@ -130,6 +132,42 @@ private slots:
         QFETCH(bool, def);
         QFETCH(bool, expected);
         QCOMPARE(SettingTrue(value, def), expected);
+    }
+
+    // Numbers are read through their key's range: a number is clamped into it, anything else reads as the
+    // default.
+    void numberSettings_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored"); // "-": not stored at all
+        QTest::addColumn<double>("expected");
+        const double leftLimit = 8.5 * 2.54 / 3;
+        QTest::newRow("margin as stored") << "AddressLeftMargin" << "3.5" << 3.5;
+        QTest::newRow("margin missing") << "AddressLeftMargin" << "-" << 2.0;
+        QTest::newRow("margin huge") << "AddressLeftMargin" << "99999999" << leftLimit;
+        QTest::newRow("margin beyond a double") << "AddressLeftMargin" << "1e999" << 2.0;
+        QTest::newRow("margin negative") << "AddressLeftMargin" << "-4" << 0.0;
+        QTest::newRow("margin text") << "AddressLeftMargin" << "five" << 2.0;
+        QTest::newRow("margin empty") << "AddressLeftMargin" << "" << 2.0;
+        QTest::newRow("margin not a number") << "AddressTopMargin" << "nan" << 2.0;
+        QTest::newRow("top margin huge") << "AddressTopMargin" << "40" << 11.69 * 2.54 / 3;
+        QTest::newRow("book size index") << "OstrelBookSize" << "7" << 2.0;
+        QTest::newRow("heading colour") << "AddressHeadingColor" << "-1" << 0.0;
+        QTest::newRow("font size") << "AddressBookSize" << "2147483648" << 72.0;
+        QTest::newRow("lines") << "AddressLinesPerPage" << "12abc" << 50.0;
+        QTest::newRow("colour") << "BackColour" << "99999999999" << 16777215.0;
+        QTest::newRow("screen") << "Screen" << "0" << 0.0;
+    }
+    void numberSettings()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(double, expected);
+        TestHome home;
+        if (stored != QLatin1String("-"))
+            QVERIFY(writeSetting(key, stored));
+        QVERIFY2(qFuzzyCompare(readNumberSetting(key) + 1, expected + 1), qPrintable(QString::number(readNumberSetting(key))));
+        QCOMPARE(readIntSetting(key), int(std::lround(expected)));
     }
 
     void tableDefaults()

@@ -147,6 +147,29 @@ private slots:
         QVERIFY(inkLeft > 3 && inkRight > 3);
     }
 
+    // A script in the classic single-byte form (Windows-1252) prints its accents, and 0xFF as a double
+    // quote; the same script in UTF-8 prints the same.
+    void singleByteScript_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("Windows-1252") << QByteArray("Caf\xe9 \x93" "Cr\xe8me\x94 \xff" "Br\xfbl\xe9" "e\xff \x80" "5");
+        QTest::newRow("UTF-8") << QString::fromUtf8("Café “Crème” \u00ffBrûlée\u00ff €5").toUtf8();
+    }
+    void singleByteScript()
+    {
+        QFETCH(QByteArray, text);
+        ScriptFolder folder;
+        QFile f(QStringLiteral("classic.tmp"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("FONTNAME = \"Arial\"\r\nFONTSIZE = 14\r\nSCALEMODE = 6\r\nLPRINT 15,20, \"" + text + "\"\r\nENDDOC\r\n");
+        f.close();
+        QCOMPARE(runPlayCommand({QStringLiteral("ostrel"), QStringLiteral("--play"), QStringLiteral("classic.tmp"),
+                                 QStringLiteral("--pdf"), QStringLiteral("classic.pdf")}),
+                 0);
+        const QString printed = pdfText(QStringLiteral("classic.pdf"), 1);
+        QVERIFY2(printed.contains(QString::fromUtf8("Café “Crème” \"Brûlée\" €5")), qPrintable(printed));
+    }
+
     void inProcess()
     {
         ScriptFolder folder;

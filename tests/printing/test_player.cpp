@@ -290,12 +290,24 @@ private slots:
     void fontSizeIsZoomedOnScreen()
     {
         ScriptFolder folder;
-        open({QStringLiteral("FONTSIZE = 10"), QStringLiteral("ENDDOC")});
+        open({QStringLiteral("FONTNAME = \"Arial\""), QStringLiteral("FONTSIZE = 40"), QStringLiteral("SCALEMODE = 1"),
+              QStringLiteral("LPRINT 0,0, \"MMMMMMMM\""), QStringLiteral("ENDDOC")});
         QVERIFY(playScript(TargetEmail).ok);
-        QCOMPARE(Printer().state.fontSize, 10.0);
+        QCOMPARE(Printer().state.fontSize, 40.0);
+        // The text as drawn on the page picture is 40 x ZoomFactor points wide, not 40 points.
+        previewPlayer().ZoomFactor = 0.5;
         QVERIFY(playScript(TargetScreen).ok);
-        QCOMPARE(previewPlayer().pageState.fontSize, 10.0);  // drawn at 10 x ZoomFactor points
-        QVERIFY(previewPlayer().ZoomFactor > 0.1 && previewPlayer().ZoomFactor < 2);
+        const QImage& page = previewPlayer().page;
+        int right = -1;
+        for (int y = 0; y < std::min(page.height(), 200); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                if (page.pixelColor(x, y).lightness() < 128)
+                    right = std::max(right, x);
+        QFont font(QStringLiteral("Arial"));
+        font.setPointSizeF(20);
+        const double expected = QFontMetricsF(font, &page).horizontalAdvance(QStringLiteral("MMMMMMMM"));
+        QVERIFY2(std::abs(right - expected) < expected * 0.08,
+                 qPrintable(QStringLiteral("ink ends at %1, expected about %2").arg(right).arg(expected)));
     }
 
     void malformedLines_data()

@@ -278,9 +278,20 @@ private slots:
                                    }));
     }
 
-    // A line that ends exactly at the printable height still fits; one a hair lower breaks the page.
+    // A line that ends exactly at the printable height still fits; one a hair lower breaks the page, after
+    // left, centred and right-aligned text alike.
+    void pageBreakBoundary_data()
+    {
+        QTest::addColumn<QString>("justify");
+        QTest::addColumn<double>("advance"); // of current x, in widths of the text
+        QTest::newRow("left") << "L" << 1.0;
+        QTest::newRow("centred") << "C" << 0.5;
+        QTest::newRow("right") << "R" << 1.0;
+    }
     void pageBreakBoundary()
     {
+        QFETCH(QString, justify);
+        QFETCH(double, advance);
         ScriptFolder folder;
         PreviewBegin();
         PreviewScaleMode(1);
@@ -290,23 +301,39 @@ private slots:
         while (fits + h > sh)
             fits = std::nextafter(fits, 0.0);
         PreviewCurrentY(fits);
-        PreviewLPrint(QStringLiteral("fits"));
+        PreviewAlignPrint(100, justify, QStringLiteral("fits"), false);
         QCOMPARE(PreviewPageNumber(), 1);
         QCOMPARE(PreviewGetCurrentY(), fits);
 
-        double over = sh - h + 1;
-        PreviewCurrentX(77);
-        PreviewCurrentY(over);
-        PreviewLPrint(QString());  // an empty text still applies the test
+        PreviewCurrentY(sh - h + 1);
+        PreviewAlignPrint(77, justify, QStringLiteral("over"), false);
         QCOMPARE(PreviewPageNumber(), 2);
         QCOMPARE(PreviewGetCurrentY(), 0.0);
-        QCOMPARE(PreviewGetCurrentX(), 77.0);  // x does not change
+        QCOMPARE(PreviewGetCurrentX(), 77 + advance * PreviewTextWidth(QStringLiteral("over")));  // x does not change
         PreviewNewPage();
         QCOMPARE(PreviewPageNumber(), 3);
         PreviewEndDoc();
         const QStringList cmds = scriptCommands();
-        QCOMPARE(cmds.at(2), QStringLiteral("NEWPAGE"));
-        QCOMPARE(cmds.size(), 5);
+        QCOMPARE(cmds.size(), 6);
+        QVERIFY(cmds.at(2).startsWith(justify + QStringLiteral("PRINT 77,")));
+        QCOMPARE(cmds.at(3), QStringLiteral("NEWPAGE"));
+        QCOMPARE(cmds.at(4), QStringLiteral("NEWPAGE"));
+    }
+
+    // An empty text writes no line but still applies the test.
+    void emptyTextBreaksPage()
+    {
+        ScriptFolder folder;
+        PreviewBegin();
+        PreviewScaleMode(1);
+        PreviewCurrentX(77);
+        PreviewCurrentY(PreviewScaleHeight());
+        PreviewLPrint(QString());
+        QCOMPARE(PreviewPageNumber(), 2);
+        QCOMPARE(PreviewGetCurrentX(), 77.0);
+        PreviewEndDoc();
+        QCOMPARE(scriptCommands(),
+                 QStringList({QStringLiteral("SCALEMODE = 1"), QStringLiteral("NEWPAGE"), QStringLiteral("ENDDOC")}));
     }
 
     void newDocumentReplacesOldScript()

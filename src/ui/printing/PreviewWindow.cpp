@@ -6,9 +6,11 @@
 #include "PrintDevice.h"
 #include "PrintUnits.h"
 #include "Recorder.h"
+#include "Settings.h"
 #include "Units.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QFile>
 #include <QGroupBox>
@@ -129,6 +131,21 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     LBL_Page->setPalette(blue);
     setAccessible(LBL_Page, QStringLiteral("Page"));
     bar->addWidget(LBL_Page);
+    bar->addSpacing(24);
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom:"), PNL_Control);
+    cboZoom = new QComboBox(PNL_Control);
+    cboZoom->setObjectName(QStringLiteral("cboZoom"));
+    static const char* const zoomKeys[] = {"WholePage", "FitWidth", "50", "75", "100", "125", "150", "200"};
+    static const char* const zoomCaptions[] = {"Whole page", "Fit width", "50 %", "75 %", "100 %", "125 %", "150 %", "200 %"};
+    for (int i = 0; i < 8; ++i)
+        cboZoom->addItem(QString::fromLatin1(zoomCaptions[i]), QString::fromLatin1(zoomKeys[i]));
+    zoomLabel->setBuddy(cboZoom);
+    setAccessible(cboZoom, QStringLiteral("Zoom"));
+    const int stored = cboZoom->findData(readSetting(QStringLiteral("PreviewZoom")).trimmed(), Qt::UserRole,
+                                         Qt::MatchFixedString);
+    cboZoom->setCurrentIndex(stored >= 0 ? stored : cboZoom->findData(QStringLiteral("100")));
+    bar->addWidget(zoomLabel);
+    bar->addWidget(cboZoom);
     bar->addStretch(1);
 
     Frame = new QWidget(this);
@@ -157,6 +174,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     for (int i = 0; i < 4; ++i)
         connect(CMD_Move[i], &QToolButton::clicked, this, [this, i] { PreviewGoToPage(i); });
     connect(txtPage, &QLineEdit::textChanged, this, [this] { PreviewGoToPage(4); });
+    connect(cboZoom, &QComboBox::currentIndexChanged, this, [this] {
+        writeSetting(QStringLiteral("PreviewZoom"), cboZoom->currentData().toString());
+        applyZoom();
+    });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this](int v) { Page->move(-v, Page->y()); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this](int v) { Page->move(Page->x(), -v); });
 
@@ -167,10 +188,16 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     previewPlayer().layoutPage = [this] { PreviewLayoutPage(); };
     // The window sees every key first.
     qApp->installEventFilter(this);
+    {
+        const QSignalBlocker block(txtPage);
+        txtPage->setText(QString::number(previewPlayer().CurrentPage + 1));
+    }
     Form_Resize();
-    // The player drew the first page before the window existed.
-    if (previewPlayer().script.isOpen())
+    // The player drew the first page before the window existed (at 100 %): drawn again at the chosen zoom.
+    if (previewPlayer().script.isOpen()) {
         PreviewLayoutPage();
+        applyZoom();
+    }
 }
 
 PreviewWindow::~PreviewWindow()
@@ -202,6 +229,10 @@ void PreviewWindow::Form_Resize()
     Frame->move(twipsX(75), PNL_Control->height() + twipsY(60));
     Page->move(0, 0);
     PreviewArrange();
+    // The fitting zooms follow the window's size.
+    const QString zoom = cboZoom ? cboZoom->currentData().toString() : QString();
+    if (zoom == QLatin1String("FitWidth") || zoom == QLatin1String("WholePage"))
+        applyZoom();
 }
 
 void PreviewWindow::PreviewArrange()
@@ -261,8 +292,40 @@ void PreviewWindow::PreviewGoToPage(int mode)
     case 4: pl.CurrentPage = pageFromBox(txtPage->text(), pl.PageTotal); break;
     default: return;
     }
+    // The page box shows the page shown (typing in it goes there by itself).
+    if (mode != 4) {
+        const QSignalBlocker block(txtPage);
+        txtPage->setText(QString::number(pl.CurrentPage + 1));
+    }
     PreviewPlay(TargetScreen);
     Page->move(0, Page->y());
+}
+
+void PreviewWindow::applyZoom()
+{
+    PreviewPlayer& pl = previewPlayer();
+    if (!pl.script.isOpen())
+        return;
+    // The page at 100 %, in pixels, and the room the viewport gives it (beside the vertical bar).
+    const double base = pl.pageDpi * pl.ZoomFactor / 1440;
+    const double pageW = std::max(1.0, Printer().pageWidthTwips() * base);
+    const double pageH = std::max(1.0, Printer().pageHeightTwips() * base);
+    const double roomW = std::max(50, Frame->width() - (vScrollInUse ? 0 : VScroll1->sizeHint().width()) - 8);
+    const double roomH = std::max(50, Frame->height() - 8);
+    const QString key = cboZoom->currentData().toString();
+    double zoom = 1;
+    if (key == QLatin1String("FitWidth"))
+        zoom = roomW / pageW;
+    else if (key == QLatin1String("WholePage"))
+        zoom = std::min(roomW / pageW, roomH / pageH);
+    else
+        zoom = key.toDouble() / 100;
+    zoom = std::clamp(zoom, 0.05, 8.0);
+    if (std::abs(zoom - pl.viewZoom) < 1e-6 && !pl.page.isNull())
+        return;
+    pl.viewZoom = zoom;
+    sizePagePicture();
+    PreviewPlay(TargetScreen);
 }
 
 void PreviewWindow::PreviewClose()

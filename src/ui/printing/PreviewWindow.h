@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -58,6 +59,9 @@ public:
     QToolButton* CMD_Move[4] = {};
     QLineEdit* txtPage = nullptr;
     QLabel* LBL_Page = nullptr;
+    // The zoom: the whole page, the page's width, or a percentage whose 100 % is the page's own ZoomFactor.
+    // The choice is kept in the settings ("PreviewZoom") for the next opening.
+    QComboBox* cboZoom = nullptr;
     QWidget* Frame = nullptr;
     PreviewPage* Page = nullptr;
     QScrollBar* HScroll1 = nullptr;
@@ -68,6 +72,8 @@ public:
     void cmdPrint_Click();
     void cmdSetup_Click();
     void cmdEmail_Click();
+    // Sizes the page for the chosen zoom and draws the shown page again.
+    void applyZoom();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

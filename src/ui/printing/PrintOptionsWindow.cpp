@@ -260,7 +260,7 @@ void PrintOptionsWindow::Form_Load()
     cboAddressHeadingFontColor->addItems(ColourNames);
     cboBooksize->clear();
     cboBooksize->addItems(BookSizes);
-    cboBooksize->setCurrentIndex(std::clamp(readSetting(QStringLiteral("OstrelBookSize")).toInt(), 0, 2));
+    cboBooksize->setCurrentIndex(readIntSetting(QStringLiteral("OstrelBookSize")));
 
     for (QComboBox* c : { cboLeftMargin, cboTopMargin }) {
         c->clear();
@@ -284,13 +284,13 @@ void PrintOptionsWindow::Form_Load()
     lblFontSize->setFont(sizeFont);
 
     cboLinesPerPage->setCurrentText(readSetting(QStringLiteral("AddressLinesPerPage")));
-    cboTopMargin->setCurrentText(readSetting(QStringLiteral("AddressTopMargin")));
-    cboLeftMargin->setCurrentText(readSetting(QStringLiteral("AddressLeftMargin")));
+    cboTopMargin->setCurrentText(QString::number(readNumberSetting(QStringLiteral("AddressTopMargin"))));
+    cboLeftMargin->setCurrentText(QString::number(readNumberSetting(QStringLiteral("AddressLeftMargin"))));
 
     cboAddressHeadingColor->setCurrentIndex(
-        std::clamp(readSetting(QStringLiteral("AddressHeadingColor")).toInt(), 0, 15));
+        readIntSetting(QStringLiteral("AddressHeadingColor")));
     cboAddressHeadingFontColor->setCurrentIndex(
-        std::clamp(readSetting(QStringLiteral("AddressHeadingFontColor")).toInt(), 0, 15));
+        readIntSetting(QStringLiteral("AddressHeadingFontColor")));
     UpdateExample();
 
     for (const BookletBox& box : bookletBoxes()) {

@@ -8,8 +8,11 @@
 #include "PrintUnits.h"
 #include "Prompt.h"
 #include "Recorder.h"
+#include "Settings.h"
+#include "TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,12 +120,59 @@ private slots:
         QCOMPARE(window.LBL_Page->text(), QStringLiteral("Page %1 of 5").arg(expected + 1));
     }
 
+    // The page box shows the page being shown, however it was reached.
+    void pageBoxFollows()
+    {
+        ScriptFolder folder;
+        open(pages(5));
+        PreviewWindow window;
+        window.show();
+        QCOMPARE(window.txtPage->text(), QStringLiteral("1"));
+        window.CMD_Move[3]->click();
+        QCOMPARE(window.txtPage->text(), QStringLiteral("5"));
+        window.CMD_Move[1]->click();
+        QCOMPARE(window.txtPage->text(), QStringLiteral("4"));
+        QCOMPARE(window.LBL_Page->text(), QStringLiteral("Page 4 of 5"));
+    }
+
+    // The zoom list's 100 % is the page's own zoom and 50 % half of it; "Whole page" puts all of the page in
+    // the view; the choice is there again at the next opening.
+    void zoomKeptBetweenOpenings()
+    {
+        TestHome home;
+        ScriptFolder folder;
+        open(pages(3));
+        const QSize full = previewPlayer().page.size();
+        {
+            PreviewWindow window;
+            window.show();
+            QCOMPARE(window.cboZoom->currentText(), QStringLiteral("100 %"));
+            QCOMPARE(previewPlayer().page.size(), full);
+            window.cboZoom->setCurrentIndex(window.cboZoom->findText(QStringLiteral("50 %")));
+            QVERIFY(std::abs(previewPlayer().page.width() - full.width() / 2) <= 1);
+            QCOMPARE(window.Page->size(), previewPlayer().page.size());
+            window.cboZoom->setCurrentIndex(window.cboZoom->findText(QStringLiteral("Whole page")));
+            QVERIFY(window.Page->width() <= window.Frame->width() && window.Page->height() <= window.Frame->height());
+            QVERIFY(window.Page->height() > window.Frame->height() / 2);
+            window.PreviewClose();
+        }
+        QCOMPARE(readSetting(QStringLiteral("PreviewZoom")), QStringLiteral("WholePage"));
+        open(pages(3));
+        PreviewWindow again;
+        again.show();
+        QCOMPARE(again.cboZoom->currentText(), QStringLiteral("Whole page"));
+        QVERIFY(again.Page->width() <= again.Frame->width() && again.Page->height() <= again.Frame->height());
+        // The zoom list has a name and is reached from its label.
+        QCOMPARE(again.cboZoom->accessibleName(), QStringLiteral("Zoom"));
+    }
+
     void typingInThePageBoxGoesThere()
     {
         ScriptFolder folder;
         open(pages(5));
         PreviewWindow window;
         window.show();
+        window.txtPage->selectAll();  // the box shows the page shown: the typed number replaces it
         QTest::keyClicks(window.txtPage, QStringLiteral("4"));
         QCOMPARE(previewPlayer().CurrentPage, 3);
         QCOMPARE(window.LBL_Page->text(), QStringLiteral("Page 4 of 5"));

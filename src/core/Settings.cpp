@@ -26,6 +26,12 @@ const SettingKey kSettingKeys[] = {
     {"CalendarStart", "True"},
     {"Screen", "2", 0, 2},
     {"EmailClient", ""},
+    // Outgoing mail (the server itself is in the Setup table; a password never is in this file).
+    {"MailPort", ""},
+    {"MailSecurity", "STARTTLS"},
+    {"MailUser", ""},
+    {"MailFrom", ""},
+    {"MailCAFile", ""},
     {"JanPicFile", ""}, {"FebPicFile", ""}, {"MarPicFile", ""}, {"AprPicFile", ""},
     {"MayPicFile", ""}, {"JunPicFile", ""}, {"JulPicFile", ""}, {"AugPicFile", ""},
     {"SepPicFile", ""}, {"OctPicFile", ""}, {"NovPicFile", ""}, {"DecPicFile", ""},

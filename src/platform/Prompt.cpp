@@ -66,6 +66,17 @@ void tell(const QString& text, PromptIcon icon, const QString& title)
     ask(text, PromptButtons::Ok, icon, title);
 }
 
+std::optional<PasswordAnswer> Prompt::askPassword(const QString& text, const QString& title, bool)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    return std::nullopt;
+}
+
+std::optional<PasswordAnswer> askPassword(const QString& text, bool offerRemember, const QString& title)
+{
+    return Prompt::current().askPassword(text, title.isEmpty() ? programTitle() : title, offerRemember);
+}
+
 ScriptedPrompt::ScriptedPrompt()
 {
     Prompt::install(this);
@@ -86,4 +97,15 @@ PromptAnswer ScriptedPrompt::ask(const QString& text, const QString& title, Prom
     if (m_answers.isEmpty())
         return promptSafeAnswer(buttons);
     return m_answers.takeFirst();
+}
+
+std::optional<PasswordAnswer> ScriptedPrompt::askPassword(const QString& text, const QString& title, bool)
+{
+    Question q{text, title, PromptButtons::OkCancel, PromptIcon::Question};
+    m_questions.append(q);
+    if (m_onAsk)
+        m_onAsk(q);
+    if (m_passwords.isEmpty())
+        return std::nullopt;
+    return m_passwords.takeFirst();
 }

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <functional>
+#include <optional>
 #include <QString>
 
 // YesNoAll: Yes, Yes to All, No, No to All, for a question asked once for each of many items.
@@ -10,10 +11,19 @@ enum class PromptButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, YesNoA
 enum class PromptIcon { None, Information, Question, Exclamation, Critical };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Retry, YesToAll, NoToAll };
 
+// A password the user typed, and whether the "Remember" box was ticked.
+struct PasswordAnswer {
+    QString password;
+    bool remember = false;
+};
+
 class Prompt {
 public:
     virtual ~Prompt() = default;
     virtual PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) = 0;
+    // Asks for a password (hidden while typed), with a "Remember" box when `offerRemember`. Nothing when
+    // the user cancels or nobody can be asked (the default).
+    virtual std::optional<PasswordAnswer> askPassword(const QString& text, const QString& title, bool offerRemember);
 
     // The prompt in use: an installed one, else the default. The default writes to stderr and takes the
     // safe answer until the window layer sets its message-box prompt as the default.
@@ -34,6 +44,8 @@ QString programTitle();
 PromptAnswer ask(const QString& text, PromptButtons buttons = PromptButtons::Ok, PromptIcon icon = PromptIcon::None,
                  const QString& title = QString());
 void tell(const QString& text, PromptIcon icon = PromptIcon::Information, const QString& title = QString());
+std::optional<PasswordAnswer> askPassword(const QString& text, bool offerRemember = false,
+                                          const QString& title = QString());
 
 // A prompt that answers from a queue: for tests. Records every question it is asked.
 class ScriptedPrompt : public Prompt {
@@ -49,6 +61,8 @@ public:
     ~ScriptedPrompt() override;  // restores the default
 
     void setNextAnswers(const QList<PromptAnswer>& answers) { m_answers = answers; }
+    // Answers to askPassword, in order (nothing = cancelled); asked without one, the password is cancelled.
+    void addPasswordAnswer(const std::optional<PasswordAnswer>& answer) { m_passwords.append(answer); }
     void addAnswer(PromptAnswer answer) { m_answers.append(answer); }
     // Called before the answer is returned (for example to release a lock before a Retry).
     void setOnAsk(std::function<void(const Question&)> hook) { m_onAsk = std::move(hook); }
@@ -56,9 +70,12 @@ public:
     void clear() { m_questions.clear(); }
 
     PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override;
+    // Recorded as a question with the buttons OkCancel and the icon Question.
+    std::optional<PasswordAnswer> askPassword(const QString& text, const QString& title, bool offerRemember) override;
 
 private:
     QList<PromptAnswer> m_answers;
+    QList<std::optional<PasswordAnswer>> m_passwords;
     QList<Question> m_questions;
     std::function<void(const Question&)> m_onAsk;
 };

@@ -2,6 +2,7 @@
 
 #include "Booklet.h"
 #include "CommandLine.h"
+#include "EmailWindow.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
 #include "MessageBoxPrompt.h"
@@ -84,6 +85,7 @@ int ostrelMain(int argc, char** argv)
 
     installMessageBoxPrompt();
     Print::installPreviewWindow();
+    installEmailWindow();
     // "--play SCRIPT --pdf OUT.pdf": print a script to PDF without opening any window.
     if (Print::isPlayCommand(rawArguments)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")

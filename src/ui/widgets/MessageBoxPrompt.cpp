@@ -3,7 +3,13 @@
 #include "Prompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QVBoxLayout>
 #include <cstdio>
 
 namespace {
@@ -74,6 +80,34 @@ public:
         default:
             return promptSafeAnswer(buttons);
         }
+    }
+
+    std::optional<PasswordAnswer> askPassword(const QString& text, const QString& title, bool offerRemember) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("OSTREL_UNATTENDED"))
+            return Prompt::askPassword(text, title, offerRemember);
+        QDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(title);
+        auto* label = new QLabel(text, &dialog);
+        auto* edit = new QLineEdit(&dialog);
+        edit->setEchoMode(QLineEdit::Password);
+        label->setBuddy(edit);
+        edit->setAccessibleName(text);
+        auto* remember = new QCheckBox(QStringLiteral("Remember"), &dialog);
+        remember->setAccessibleName(QStringLiteral("Remember"));
+        remember->setToolTip(QStringLiteral("Keep the password in the desktop's password store"));
+        remember->setVisible(offerRemember);
+        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(label);
+        layout->addWidget(edit);
+        layout->addWidget(remember);
+        layout->addWidget(buttons);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        return PasswordAnswer{edit->text(), offerRemember && remember->isChecked()};
     }
 };
 

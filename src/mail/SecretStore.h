@@ -1,0 +1,15 @@
+#pragma once
+// Mail passwords the user asked us to remember, kept in the desktop's secret store (the Secret Service
+// over D-Bus, through libsecret) under the server and the user name. Never in OL.ini or a database.
+
+#include <QString>
+#include <optional>
+
+namespace MailSecret {
+
+// The remembered password, or nothing (also when the store cannot be reached; `error` then says why).
+std::optional<QString> lookup(const QString& server, const QString& user, QString* error = nullptr);
+bool store(const QString& server, const QString& user, const QString& password, QString* error = nullptr);
+bool forget(const QString& server, const QString& user, QString* error = nullptr);
+
+} // namespace MailSecret

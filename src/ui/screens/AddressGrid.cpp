@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -430,6 +431,7 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
         const int column = gridCursorColumn(m_grid);
         m_grid->setCurrentIndex(m_model->index(row, column));
         m_currentId = m_model->idAt(row);
+        m_newLine = false;
         m_model->setMarkedRow(row);
         showFields();
         showRecordState();
@@ -453,6 +455,17 @@ int GridScreen::bind(const QString& field, BoundKind kind, QWidget* editor, QLab
         label->setBuddy(editor);
         editor->setAccessibleName(label->text());
     }
+    // The first edit on the new-record line adds the record, as on the category screens.
+    if (auto* line = qobject_cast<QLineEdit*>(editor))
+        connect(line, &QLineEdit::textEdited, this, &GridScreen::onFieldEdited);
+    else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor))
+        connect(multi, &QPlainTextEdit::textChanged, this, &GridScreen::onFieldEdited);
+    else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (combo->lineEdit())
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this, &GridScreen::onFieldEdited);
+        connect(combo, &QComboBox::activated, this, &GridScreen::onFieldEdited);
+    } else if (auto* check = qobject_cast<QCheckBox*>(editor))
+        connect(check, &QCheckBox::clicked, this, &GridScreen::onFieldEdited);
     m_bound << b;
     return int(m_bound.size() - 1);
 }
@@ -552,6 +565,7 @@ void GridScreen::syncCurrent()
 {
     const QModelIndex current = m_grid->currentIndex();
     m_currentId = current.isValid() ? m_model->idAt(current.row()) : -1;
+    m_newLine = current.isValid() && m_model->isNewRecordLine(current.row());
     m_model->setMarkedRow(currentRow());
     showFields();
     showRecordState();
@@ -604,10 +618,12 @@ void GridScreen::onCurrentChanged(const QModelIndex& current)
     if (id == m_currentId)
         return;
     if (!savePending()) {
-        setCurrentQuietly(currentRow());
+        // The record that could not be saved stays current, with what was typed still in its fields.
+        setCurrentQuietly(onNewRecordLine() ? m_model->recordCount() : currentRow());
         return;
     }
     m_currentId = id;
+    m_newLine = current.isValid() && m_model->isNewRecordLine(current.row());
     m_model->setMarkedRow(currentRow());
     showFields();
     showRecordState();
@@ -621,12 +637,47 @@ void GridScreen::onModelDataChanged(const QModelIndex& topLeft, const QModelInde
     showFields();
 }
 
+bool GridScreen::onNewRecordLine() const
+{
+    return m_currentId < 0 && m_newLine;
+}
+
+bool GridScreen::addFromNewLine(const QHash<int, QVariant>& values, QString* error)
+{
+    int row;
+    {
+        QScopedValueRollback guard(m_switching, true);
+        row = m_model->appendRecord(values, error);
+        if (row < 0)
+            return false;
+        setCurrentQuietly(row);
+    }
+    m_currentId = m_model->idAt(row);
+    m_newLine = false;
+    m_model->setMarkedRow(row);
+    showRecordState();
+    return true;
+}
+
+void GridScreen::onFieldEdited()
+{
+    if (m_loadingFields || !m_loaded || !onNewRecordLine())
+        return;
+    // What is being typed stays in the fields and is written with the record's next save.
+    QString error;
+    if (!addFromNewLine({}, &error))
+        tellDbError(QStringLiteral("A new record could not be added."), error);
+}
+
 void GridScreen::showFields()
 {
     QScopedValueRollback guard(m_loadingFields, true);
     const int row = currentRow();
+    const bool newLine = onNewRecordLine();
     for (Bound& b : m_bound) {
-        const QVariant v = row >= 0 && b.column >= 0 ? m_model->value(row, b.column) : QVariant();
+        const QVariant v = row >= 0 && b.column >= 0 ? m_model->value(row, b.column)
+            : newLine && b.column >= 0             ? m_model->newRecordValue(b.column)
+                                                   : QVariant();
         const QString text = v.isNull() ? QString() : v.toString();
         switch (b.kind) {
         case BoundKind::Line:
@@ -687,7 +738,8 @@ QString GridScreen::editorValue(const Bound& b, bool* ok)
 bool GridScreen::savePending(QString* failure)
 {
     const int row = currentRow();
-    if (row < 0 || !m_loaded)
+    const bool newLine = row < 0 && onNewRecordLine();
+    if ((row < 0 && !newLine) || !m_loaded)
         return true;
     QHash<int, QVariant> changes;
     for (Bound& b : m_bound) {
@@ -703,7 +755,7 @@ bool GridScreen::savePending(QString* failure)
             date->revert();
             continue;
         }
-        const QVariant old = m_model->value(row, b.column);
+        const QVariant old = newLine ? m_model->newRecordValue(b.column) : m_model->value(row, b.column);
         if (b.kind == BoundKind::Check) {
             const bool was = old.toLongLong() != 0;
             if (was != (now == QLatin1String("1")))
@@ -729,7 +781,8 @@ bool GridScreen::savePending(QString* failure)
     bool ok;
     {
         QScopedValueRollback guard(m_loadingFields, true);
-        ok = m_model->writeValues(row, changes, &error);
+        // Typing on the new-record line that did not add its record yet (a text set from outside) adds it now.
+        ok = newLine ? addFromNewLine(changes, &error) : m_model->writeValues(row, changes, &error);
     }
     if (!ok) {
         if (failure)

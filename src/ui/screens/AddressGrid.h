@@ -51,6 +51,8 @@ public:
     void setNewRecordLine(bool on, const QHash<QString, QVariant>& defaults = {});
     void setNewRecordDefaults(const QHash<QString, QVariant>& defaults) { m_defaults = defaults; }
     bool isNewRecordLine(int row) const { return isBlankLine(row); }
+    // What a record added on the new line holds in `column` before anything is typed.
+    QVariant newRecordValue(int column) const { return m_defaults.value(fieldName(column)); }
     // A field holding an ISO date shown in a date pattern (the settings' notation).
     void setDateColumn(const QString& field, const QString& displayPattern);
 
@@ -149,6 +151,7 @@ protected:
     QList<Bound> m_bound;
     QList<QWidget*> m_highlighted;
     qint64 m_currentId = -1;
+    bool m_newLine = false; // the current row is the new-record line
     bool m_switching = false;
     bool m_loadingFields = false;
     bool m_loaded = false;
@@ -160,6 +163,11 @@ protected:
 private:
     void onCurrentChanged(const QModelIndex& current);
     void onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    void onFieldEdited();
+    // The grid stands on the new-record line: the fields show what a new record starts with.
+    bool onNewRecordLine() const;
+    // Adds the record the new line's fields hold (`values` besides its defaults) and makes it current.
+    bool addFromNewLine(const QHash<int, QVariant>& values, QString* error);
     void setCurrentQuietly(int row);
     void syncCurrent();
     QString editorValue(const Bound& b, bool* ok);

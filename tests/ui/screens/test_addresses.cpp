@@ -170,6 +170,8 @@ private slots:
     void importButtonHiddenWithoutSources();
     void unreadableContactsFolderIsTold();
     void gridNewLineAndDeleteKey();
+    void typingOnTheNewLineIsWritten_data();
+    void typingOnTheNewLineIsWritten();
     void factoryBuildsTheThreeScreens();
 
 private:
@@ -644,6 +646,56 @@ void TestAddresses::gridNewLineAndDeleteKey()
     QCOMPARE(prompt.questions().first().title, QStringLiteral("Question?"));
     QCOMPARE(addressNames(), QStringList { "Keep Kay" });
     QCOMPARE(screen.txtName->text(), QStringLiteral("Keep Kay"));
+}
+
+void TestAddresses::typingOnTheNewLineIsWritten_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::addColumn<bool>("keyboard"); // else the texts are set from outside, as a screen reader sets them
+    QTest::newRow("move to another record") << "move" << true;
+    QTest::newRow("Update") << "update" << true;
+    QTest::newRow("close") << "close" << true;
+    QTest::newRow("set from outside, Update") << "update" << false;
+    QTest::newRow("set from outside, move") << "move" << false;
+}
+
+void TestAddresses::typingOnTheNewLineIsWritten()
+{
+    QFETCH(QString, leave);
+    QFETCH(bool, keyboard);
+    addAddress("Keep Kay");
+    {
+        ScriptedPrompt prompt;
+        AddressesScreen screen;
+        QVERIFY(screen.load());
+        screen.show();
+        // Down from the last record goes onto the new-record line; the fields wait there, empty.
+        screen.grid()->setFocus();
+        QTest::keyClick(screen.grid(), Qt::Key_Down);
+        QVERIFY(screen.model()->isNewRecordLine(screen.grid()->currentIndex().row()));
+        QCOMPARE(screen.txtName->text(), QString());
+        QVERIFY(screen.txtName->isEnabled());
+        if (keyboard) {
+            QTest::keyClicks(screen.txtName, "Line Lou");
+            QTest::keyClicks(screen.txtHomePhone, "555 0199");
+        } else {
+            screen.txtName->setText("Line Lou");
+            screen.txtHomePhone->setText("555 0199");
+        }
+        if (leave == "move")
+            screen.moveFirst();
+        else if (leave == "update")
+            screen.cmdUpdate->click();
+        else
+            QVERIFY(screen.close());
+        QVERIFY(prompt.questions().isEmpty());
+        if (leave == "move")
+            QCOMPARE(screen.txtName->text(), QStringLiteral("Keep Kay"));
+    }
+    QCOMPARE(addressNames(), (QStringList { "Keep Kay", "Line Lou" }));
+    const QVariantMap lou = rows("SELECT * FROM ADDRESS WHERE NAME = 'Line Lou'").first();
+    QCOMPARE(lou.value("HOMEPHONE").toString(), QStringLiteral("555 0199"));
+    QCOMPARE(lou.value("PRINT").toInt(), 1); // a new address is marked for the book, as New marks it
 }
 
 void TestAddresses::unreadableContactsFolderIsTold()

@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -73,6 +74,8 @@ private slots:
     void monthRecordsInDayOrder();
     void occasionListOrder();
     void editsKeptAcrossReopen();
+    void typingOnTheNewLineIsWritten_data();
+    void typingOnTheNewLineIsWritten();
     void calvaroBirthdays();
     void mailImportAddsAddressesNotDates();
     void monthReportPages_data();
@@ -228,6 +231,46 @@ void TestDates::editsKeptAcrossReopen()
     QVERIFY(again.load(QDate(2026, 5, 1)));
     QCOMPARE(again.txtName1->text().isEmpty(), false);
     QVERIFY(shownNames(again).contains("New Name"));
+}
+
+void TestDates::typingOnTheNewLineIsWritten_data()
+{
+    QTest::addColumn<QString>("leave");
+    QTest::newRow("move to another record") << "move";
+    QTest::newRow("Update") << "update";
+    QTest::newRow("close") << "close";
+}
+
+void TestDates::typingOnTheNewLineIsWritten()
+{
+    QFETCH(QString, leave);
+    addDate("2010-05-20", "May Mae", "Birthday");
+    {
+        ScriptedPrompt prompt;
+        DatesByMonthScreen screen;
+        QVERIFY(screen.load(QDate(2026, 5, 1)));
+        screen.show();
+        // A click on the new-record line; the fields wait there.
+        const QModelIndex line = screen.model()->index(1, screen.model()->fieldIndex("NAME"));
+        QVERIFY(screen.model()->isNewRecordLine(line.row()));
+        screen.grid()->setCurrentIndex(line);
+        QVERIFY(screen.txtName1->isEnabled());
+        QTest::keyClicks(screen.txtName1, "Line Lou");
+        QTest::keyClicks(screen.cboEditOccasion1->lineEdit(), "Retirement");
+        if (leave == "move")
+            screen.moveFirst();
+        else if (leave == "update")
+            screen.cmdUpdate->click();
+        else
+            QVERIFY(screen.close());
+        QVERIFY(prompt.questions().isEmpty());
+        if (leave == "move")
+            QCOMPARE(screen.txtName1->text(), QStringLiteral("May Mae"));
+    }
+    // The new date starts on the first of the month shown.
+    QCOMPARE(datesTable(),
+             (QStringList { "2010-05-20|May Mae|Birthday",
+                            QDate(QDate::currentDate().year(), 5, 1).toString(Qt::ISODate) + "|Line Lou|Retirement" }));
 }
 
 void TestDates::calvaroBirthdays()

@@ -8,4 +8,9 @@
 namespace DateText {
 QDate parse(const QString& text, const QString& editPattern, const QString& displayPattern);
 QString format(const QDate& date, const QString& pattern);
+// The masked input of a numeric pattern: `typed` with the pattern's separators supplied between its
+// parts ("31122029" -> "31/12/2029" for "dd/mm/yyyy"), any separator typed written as the pattern writes
+// it, and digits past the last part dropped. A year at the end takes four digits. A text holding letters,
+// or a pattern with a month name or a time, is returned as it is.
+QString maskDigits(const QString& typed, const QString& pattern);
 } // namespace DateText

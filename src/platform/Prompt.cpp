@@ -61,6 +61,13 @@ PromptAnswer ask(const QString& text, PromptButtons buttons, PromptIcon icon, co
     return Prompt::current().ask(text, title.isEmpty() ? programTitle() : title, buttons, icon);
 }
 
+PromptAnswer ask(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title,
+                 PromptAnswer defaultAnswer)
+{
+    return Prompt::current().askWithDefault(text, title.isEmpty() ? programTitle() : title, buttons, icon,
+                                            defaultAnswer);
+}
+
 void tell(const QString& text, PromptIcon icon, const QString& title)
 {
     ask(text, PromptButtons::Ok, icon, title);
@@ -90,12 +97,22 @@ ScriptedPrompt::~ScriptedPrompt()
 
 PromptAnswer ScriptedPrompt::ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon)
 {
-    Question q{text, title, buttons, icon};
+    return answer(Question { text, title, buttons, icon });
+}
+
+PromptAnswer ScriptedPrompt::askWithDefault(const QString& text, const QString& title, PromptButtons buttons,
+                                            PromptIcon icon, PromptAnswer defaultAnswer)
+{
+    return answer(Question { text, title, buttons, icon, defaultAnswer });
+}
+
+PromptAnswer ScriptedPrompt::answer(const Question& q)
+{
     m_questions.append(q);
     if (m_onAsk)
         m_onAsk(q);
     if (m_answers.isEmpty())
-        return promptSafeAnswer(buttons);
+        return promptSafeAnswer(q.buttons);
     return m_answers.takeFirst();
 }
 

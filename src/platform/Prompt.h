@@ -24,6 +24,14 @@ public:
     // Asks for a password (hidden while typed), with a "Remember" box when `offerRemember`. Nothing when
     // the user cancels or nobody can be asked (the default).
     virtual std::optional<PasswordAnswer> askPassword(const QString& text, const QString& title, bool offerRemember);
+    // Asks with `defaultAnswer` as the default button (the one Enter presses). A prompt without default
+    // buttons asks as ask() does.
+    virtual PromptAnswer askWithDefault(const QString& text, const QString& title, PromptButtons buttons,
+                                        PromptIcon icon, PromptAnswer defaultAnswer)
+    {
+        Q_UNUSED(defaultAnswer);
+        return ask(text, title, buttons, icon);
+    }
 
     // The prompt in use: an installed one, else the default. The default writes to stderr and takes the
     // safe answer until the window layer sets its message-box prompt as the default.
@@ -46,6 +54,10 @@ PromptAnswer ask(const QString& text, PromptButtons buttons = PromptButtons::Ok,
 void tell(const QString& text, PromptIcon icon = PromptIcon::Information, const QString& title = QString());
 std::optional<PasswordAnswer> askPassword(const QString& text, bool offerRemember = false,
                                           const QString& title = QString());
+// A question with its default button named. Every question that deletes or replaces something names No,
+// so that Enter keeps what is there.
+PromptAnswer ask(const QString& text, PromptButtons buttons, PromptIcon icon, const QString& title,
+                 PromptAnswer defaultAnswer);
 
 // A prompt that answers from a queue: for tests. Records every question it is asked.
 class ScriptedPrompt : public Prompt {
@@ -55,6 +67,7 @@ public:
         QString title;
         PromptButtons buttons;
         PromptIcon icon;
+        std::optional<PromptAnswer> defaultAnswer = std::nullopt; // when the question names one
     };
 
     ScriptedPrompt();  // installs itself
@@ -72,8 +85,11 @@ public:
     PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override;
     // Recorded as a question with the buttons OkCancel and the icon Question.
     std::optional<PasswordAnswer> askPassword(const QString& text, const QString& title, bool offerRemember) override;
+    PromptAnswer askWithDefault(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon,
+                                PromptAnswer defaultAnswer) override;
 
 private:
+    PromptAnswer answer(const Question& q);
     QList<PromptAnswer> m_answers;
     QList<std::optional<PasswordAnswer>> m_passwords;
     QList<Question> m_questions;

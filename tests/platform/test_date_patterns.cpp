@@ -1,4 +1,5 @@
 #include "DatePatterns.h"
+#include "DateText.h"
 
 #include <QDateTime>
 #include <QtTest>
@@ -68,6 +69,61 @@ private slots:
         QFETCH(QString, expected);
         const QDateTime when(QDate(2024, 3, 5), QTime(14, 7));
         QCOMPARE(QLocale::c().toString(when, toQtDatePattern(pattern)), expected);
+    }
+
+    // The masked date input: what the field shows after each text typed into it.
+    void maskSuppliesSeparators_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("day first") << "31122029" << "dd/mm/yyyy" << "31/12/2029";
+        QTest::newRow("month first") << "12312029" << "mm/dd/yyyy" << "12/31/2029";
+        QTest::newRow("year first") << "20291231" << "yyyy-mm-dd" << "2029-12-31";
+        QTest::newRow("dots") << "3112" << "d.m.yyyy" << "31.12";
+        QTest::newRow("part way") << "311" << "dd/mm/yyyy" << "31/1";
+        QTest::newRow("separator typed after a part") << "31/" << "dd/mm/yyyy" << "31/";
+        QTest::newRow("single digits with separators") << "5/3/2026" << "dd/mm/yyyy" << "5/3/2026";
+        QTest::newRow("another separator is written as the pattern's") << "5.3-2026" << "dd/mm/yyyy" << "5/3/2026";
+        QTest::newRow("doubled separator") << "5//3" << "dd/mm/yyyy" << "5/3";
+        QTest::newRow("digits past the end dropped") << "3112202912" << "dd/mm/yyyy" << "31/12/2029";
+        QTest::newRow("short year") << "311229" << "dd/mm/yy" << "31/12/29";
+        QTest::newRow("short year takes four") << "31122029" << "dd/mm/yy" << "31/12/2029";
+        QTest::newRow("words stay as typed") << "next 12" << "dd/mm/yyyy" << "next 12";
+        QTest::newRow("month names are not masked") << "31122029" << "dd mmm yyyy" << "31122029";
+        QTest::newRow("times are not masked") << "1230" << "hh:mm" << "1230";
+        QTest::newRow("empty") << "" << "dd/mm/yyyy" << "";
+    }
+
+    void maskSuppliesSeparators()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pattern);
+        QFETCH(QString, shown);
+        QCOMPARE(DateText::maskDigits(typed, pattern), shown);
+        // Masking what is shown changes nothing more, so Backspace is never undone.
+        QCOMPARE(DateText::maskDigits(shown, pattern), shown);
+    }
+
+    void digitsAloneReadThroughTheMask_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("day first") << "31122029" << "dd/mm/yyyy" << QDate(2029, 12, 31);
+        QTest::newRow("month first") << "12312029" << "mm/dd/yyyy" << QDate(2029, 12, 31);
+        QTest::newRow("short year, four digits") << "31122029" << "dd/mm/yy" << QDate(2029, 12, 31);
+        QTest::newRow("masked text") << "31/12/2029" << "dd/mm/yyyy" << QDate(2029, 12, 31);
+        QTest::newRow("ISO") << "2029-12-31" << "dd/mm/yyyy" << QDate(2029, 12, 31);
+        QTest::newRow("no such day") << "31022029" << "dd/mm/yyyy" << QDate();
+        QTest::newRow("too few digits") << "3112" << "dd/mm/yyyy" << QDate();
+    }
+
+    void digitsAloneReadThroughTheMask()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QTEST(DateText::parse(text, pattern, pattern), "date");
     }
 };
 

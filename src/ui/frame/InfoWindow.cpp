@@ -104,7 +104,7 @@ void InfoWindow::closeEvent(QCloseEvent* event)
     if (!saveNotes(&why)
         && ask(QStringLiteral("The notes could not be saved to %1:\n%2\n\nClose the notes anyway and lose the changes?")
                    .arg(QDir::toNativeSeparators(notesFile()), why),
-               PromptButtons::YesNo, PromptIcon::Exclamation)
+               PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
             != PromptAnswer::Yes) {
         event->ignore();
         return;

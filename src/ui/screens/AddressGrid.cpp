@@ -64,9 +64,7 @@ public:
             date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
             date->setAutoFillBackground(true);
             // Yellow while it has the focus, white after.
-            QPalette pal = date->palette();
-            pal.setColor(QPalette::Base, colourFromLong(0x0000FFFF));
-            date->setPalette(pal);
+            setFieldBackground(date, colourFromLong(0x0000FFFF));
             return date;
         }
         const int limit = m_model->fieldSize(index.column());
@@ -89,9 +87,8 @@ public:
         if (auto* date = qobject_cast<DateField*>(editor)) {
             QString shown;
             if (!date->value(&shown)) {
-                tell(QStringLiteral("\"%1\" is not a date. Type the date as %2.\n\nThe record keeps its old value.")
-                         .arg(date->text(), date->editPattern()),
-                     PromptIcon::Exclamation);
+                tellNotADate(date->text(), m_model->headerData(index.column(), Qt::Horizontal).toString(),
+                             date->editPattern());
                 return;
             }
             const QDate d = DateText::parse(shown, date->displayPattern(), date->displayPattern());
@@ -507,9 +504,7 @@ void GridScreen::addHighlight(QWidget* w)
 {
     m_highlighted << w;
     w->installEventFilter(this);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    w->setPalette(pal);
+    setFieldBackground(w, Qt::white);
 }
 
 int GridScreen::currentRow() const
@@ -749,9 +744,7 @@ bool GridScreen::savePending(QString* failure)
         const QString now = editorValue(b, &ok);
         if (!ok) {
             auto* date = static_cast<DateField*>(b.editor);
-            tell(QStringLiteral("\"%1\" is not a date. Type the date as %2.\n\nThe date keeps its old value.")
-                     .arg(date->text(), date->editPattern()),
-                 PromptIcon::Exclamation);
+            tellNotADate(date->text(), b.label ? b.label->text() : date->accessibleName(), date->editPattern());
             date->revert();
             continue;
         }
@@ -796,11 +789,25 @@ bool GridScreen::savePending(QString* failure)
     return true;
 }
 
+bool GridScreen::addRecord()
+{
+    if (!savePending())
+        return false;
+    QString error;
+    if (!addFromNewLine({}, &error)) {
+        tellDbError(QStringLiteral("A new record could not be added."), error);
+        return false;
+    }
+    showFields();
+    m_grid->scrollTo(m_grid->currentIndex());
+    return true;
+}
+
 void GridScreen::deleteGridRow()
 {
     const int count = m_model->recordCount();
     const PromptAnswer answer = ask(QStringLiteral("Do you want to Delete this Record ?"), PromptButtons::YesNo,
-                                    PromptIcon::Critical, QStringLiteral("Question?"));
+                                    PromptIcon::Critical, QStringLiteral("Question?"), PromptAnswer::No);
     const int row = currentRow();
     if (count == 0 || answer != PromptAnswer::Yes || row < 0)
         return;
@@ -834,10 +841,8 @@ bool GridScreen::eventFilter(QObject* watched, QEvent* event)
     }
     if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         && m_highlighted.contains(static_cast<QWidget*>(watched))) {
-        auto* w = static_cast<QWidget*>(watched);
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Base, colourFromLong(event->type() == QEvent::FocusIn ? 0x0000FFFF : 0x00FFFFFF));
-        w->setPalette(pal);
+        setFieldBackground(static_cast<QWidget*>(watched),
+                           colourFromLong(event->type() == QEvent::FocusIn ? 0x0000FFFF : 0x00FFFFFF));
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -851,7 +856,7 @@ void GridScreen::closeEvent(QCloseEvent* event)
                 QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway and "
                                "lose these changes?")
                     .arg(failure),
-                PromptButtons::YesNo, PromptIcon::Exclamation);
+                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No);
             if (answer != PromptAnswer::Yes) {
                 event->ignore();
                 return;

@@ -108,6 +108,8 @@ public:
     void requery();
     // Deletes the current grid row after the question of the record screens.
     void deleteGridRow();
+    // Adds a record with the new line's defaults at the end of the set and makes it current.
+    bool addRecord();
 
     virtual void showRecordState() = 0;
 

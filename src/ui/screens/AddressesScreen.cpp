@@ -121,7 +121,8 @@ AddressesScreen::AddressesScreen(QWidget* parent)
                               ScreenPictures::importServices(side), 675);
     connect(cmdNew, &QToolButton::clicked, this, &AddressesScreen::addNewRecord);
     connect(cmdUpdate, &QToolButton::clicked, this, &AddressesScreen::updateRecord);
-    // The Delete button of this screen does nothing: records are deleted in the grid.
+    // Delete deletes the current record after the question, as the Delete key in the grid does.
+    connect(cmdDelete, &QToolButton::clicked, this, &AddressesScreen::deleteGridRow);
     connect(cmdInclude, &QToolButton::clicked, this, &AddressesScreen::switchListing);
     connect(cmdImport, &QToolButton::clicked, this, &AddressesScreen::importContacts);
 
@@ -144,9 +145,7 @@ FieldLineEdit* AddressesScreen::addLine(const QString& label, const QString& nam
     auto* edit = new FieldLineEdit(limit, this);
     edit->setObjectName(name);
     edit->setFont(screenFont(9, true));
-    QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, colourFromLong(TextFieldColour));
-    edit->setPalette(pal);
+    setFieldBackground(edit, colourFromLong(TextFieldColour));
     m_labels << lbl;
     bind(name == QLatin1String("txtName")            ? QStringLiteral("NAME")
              : name == QLatin1String("txtEmail")     ? QStringLiteral("EMAIL")
@@ -168,9 +167,7 @@ FieldTextEdit* AddressesScreen::addMulti(const QString& label, const QString& na
     edit->setObjectName(name);
     edit->setFont(screenFont(9, true));
     edit->setTabChangesFocus(true);
-    QPalette pal = edit->palette();
-    pal.setColor(QPalette::Base, colourFromLong(TextFieldColour));
-    edit->setPalette(pal);
+    setFieldBackground(edit, colourFromLong(TextFieldColour));
     m_labels << lbl;
     bind(name == QLatin1String("txtAddress") ? QStringLiteral("ADDRESS") : QStringLiteral("OTHER"), BoundKind::Multi,
          edit, lbl);

@@ -12,6 +12,7 @@
 #include "ScreenPictures.h"
 #include "Units.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDir>
@@ -24,6 +25,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -285,6 +287,13 @@ AutoScreen::AutoScreen(QWidget* parent)
     connect(HBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(-v, picInner->y()); });
     connect(VBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(picInner->x(), -v); });
     buildSurface();
+    picOuter->installEventFilter(this);
+    picInner->installEventFilter(this);
+    // The focused field is always in view, however the focus came to it (Tab, a click, a screen reader).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && picInner->isAncestorOf(now))
+            ensureVisible(now);
+    });
     resize(900, 650);
     ROUND_FORM(this, 12, 1, 1);
 }
@@ -344,11 +353,9 @@ void AutoScreen::buildSurface()
                 group = h.text;
         editor->setAccessibleName(group.isEmpty() ? p.label : group + QLatin1Char(' ') + p.label);
         label->setBuddy(editor);
-        if (p.background >= 0) {
-            QPalette pal = editor->palette();
-            pal.setColor(QPalette::Base, colourFromLong(p.background));
-            editor->setPalette(pal);
-        }
+        setFieldBackground(editor, p.background >= 0 ? colourFromLong(p.background)
+                                                     : editor->palette().color(QPalette::Active, QPalette::Base));
+        editor->installEventFilter(this); // the wheel over a field scrolls the form
         m_bound << Bound { &p, editor, 0 };
     }
 
@@ -564,6 +571,39 @@ void AutoScreen::layoutSurface()
     }
 }
 
+void AutoScreen::ensureVisible(QWidget* w)
+{
+    // The field with its label: the label stands left of it on the same row.
+    const QRect field(w->mapTo(picInner, QPoint(0, 0)), w->size());
+    const int margin = twipsToPixelsY(120);
+    auto scroll = [margin](QScrollBar* bar, int start, int end, int visible) {
+        if (!bar->isVisible())
+            return;
+        int value = bar->value();
+        if (end + margin > value + visible)
+            value = end + margin - visible;
+        if (start - margin < value)
+            value = start - margin;
+        bar->setValue(qBound(bar->minimum(), value, bar->maximum()));
+    };
+    scroll(VBar, field.top(), field.bottom() + 1, picOuter->height());
+    scroll(HBar, field.left(), field.right() + 1, picOuter->width());
+}
+
+void AutoScreen::wheelEvent(QWheelEvent* event)
+{
+    // The wheel over the form (its fields pass the wheel on) scrolls it; with Shift, or sideways, across.
+    const bool across = event->modifiers().testFlag(Qt::ShiftModifier)
+        || qAbs(event->angleDelta().x()) > qAbs(event->angleDelta().y());
+    QScrollBar* bar = across ? HBar : VBar;
+    if (!bar->isVisible()) {
+        event->ignore();
+        return;
+    }
+    QCoreApplication::sendEvent(bar, event);
+    event->accept();
+}
+
 void AutoScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -579,7 +619,7 @@ void AutoScreen::closeEvent(QCloseEvent* event)
                 QStringLiteral("The Auto record could not be saved.\n\n%1\n\nClose the screen anyway and lose these "
                                "changes?")
                     .arg(failure),
-                PromptButtons::YesNo, PromptIcon::Exclamation);
+                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No);
             if (answer != PromptAnswer::Yes) {
                 event->ignore();
                 return;
@@ -595,6 +635,10 @@ bool AutoScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Image2 && event->type() == QEvent::MouseButtonRelease) {
         showInfoWindow();
+        return true;
+    }
+    if (event->type() == QEvent::Wheel && watched != HBar && watched != VBar) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -52,6 +52,8 @@ public:
     // Writes the fields into the record; false (with `failure`) when it could not.
     bool saveFields(QString* failure = nullptr);
     void layoutSurface(); // the scrolling layout
+    // Scrolls the surface so that `w` (a field on it) stands inside the visible area.
+    void ensureVisible(QWidget* w);
     QWidget* editor(const QString& field) const;
     qint64 recordId() const { return m_id; }
 
@@ -67,6 +69,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

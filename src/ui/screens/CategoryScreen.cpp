@@ -106,9 +106,9 @@ public:
         if (auto* date = qobject_cast<DateField*>(editor)) {
             QString stored;
             if (!date->value(&stored)) {
-                tell(QStringLiteral("\"%1\" is not a date. Type the date as %2.\n\nThe record keeps its old value.")
-                         .arg(date->text(), date->editPattern()),
-                     PromptIcon::Exclamation);
+                const FieldDefinition* def
+                    = m_screen->definition().fieldDefinition(m_model->fieldName(index.column()));
+                tellNotADate(date->text(), def ? def->label : m_model->fieldName(index.column()), date->editPattern());
                 return;
             }
             const int size = m_model->fieldSize(index.column());
@@ -514,13 +514,9 @@ void CategoryScreen::setEditorText(BoundField& f, const QString& text)
 
 void CategoryScreen::setFieldBackground(BoundField& f, const QColor& colour)
 {
-    for (QWidget* w : { f.editor, static_cast<QWidget*>(f.line) }) {
-        if (!w)
-            continue;
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Base, colour);
-        w->setPalette(pal);
-    }
+    for (QWidget* w : { f.editor, static_cast<QWidget*>(f.line) })
+        if (w)
+            ::setFieldBackground(w, colour);
 }
 
 void CategoryScreen::showFields()
@@ -586,9 +582,7 @@ bool CategoryScreen::savePending(QString* failure)
         QString now;
         if (f.date) {
             if (!f.date->value(&now)) {
-                tell(QStringLiteral("\"%1\" is not a date. Type the date as %2.\n\n%3 keeps its old value.")
-                         .arg(f.date->text(), f.date->editPattern(), f.def->label),
-                     PromptIcon::Exclamation);
+                tellNotADate(f.date->text(), f.def->label, f.date->editPattern());
                 f.date->revert();
                 continue;
             }
@@ -666,7 +660,7 @@ void CategoryScreen::deleteRecord()
 {
     const int count = m_model->recordCount();
     const PromptAnswer answer = ask(QStringLiteral("Do you want to Delete this Record ?"), PromptButtons::YesNo,
-                                    PromptIcon::Critical, QStringLiteral("Question?"));
+                                    PromptIcon::Critical, QStringLiteral("Question?"), PromptAnswer::No);
     if (count == 0 || answer != PromptAnswer::Yes)
         return;
     const int row = currentRow();
@@ -860,7 +854,7 @@ void CategoryScreen::closeEvent(QCloseEvent* event)
                 = ask(QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway "
                                      "and lose these changes?")
                           .arg(failure),
-                      PromptButtons::YesNo, PromptIcon::Exclamation);
+                      PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No);
             if (answer != PromptAnswer::Yes) {
                 event->ignore();
                 return;

@@ -104,6 +104,7 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     txtDate = new DateField(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setFont(screenFont(9, true));
+    setFieldBackground(txtDate, Qt::white);
     bind(QStringLiteral("DATE"), BoundKind::IsoDate, txtDate, m_labels.last());
 
     m_labels << fieldLabel(this, QStringLiteral("Name"), QStringLiteral("lblName"));
@@ -120,6 +121,8 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     cboEditOccasion1->setLineEdit(new FieldLineEdit(100, cboEditOccasion1));
     cboEditOccasion1->setInsertPolicy(QComboBox::NoInsert);
     cboEditOccasion1->setFont(screenFont(9, true));
+    setFieldBackground(cboEditOccasion1, Qt::white);
+    setFieldBackground(cboEditOccasion1->lineEdit(), Qt::white);
     auto* completer = new QCompleter(cboEditOccasion1->model(), cboEditOccasion1);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
     completer->setCompletionMode(QCompleter::InlineCompletion);
@@ -143,7 +146,8 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
                               ScreenPictures::importServices(side));
     cmdPrint
         = pictureButton(this, QStringLiteral("cmdPrint"), QStringLiteral(" Prints this Jotter "), printerPicture(side));
-    // New and Delete have no action on this screen: dates are added and deleted in the grid.
+    connect(cmdNew, &QToolButton::clicked, this, &DatesByMonthScreen::addNewRecord);
+    connect(cmdDelete, &QToolButton::clicked, this, &DatesByMonthScreen::deleteRecord);
     connect(cmdUpdate, &QToolButton::clicked, this, &DatesByMonthScreen::updateRecord);
     connect(cmdImport, &QToolButton::clicked, this, &DatesByMonthScreen::importDates);
     connect(cmdPrint, &QToolButton::clicked, this, &DatesByMonthScreen::printRecords);
@@ -233,6 +237,21 @@ void DatesByMonthScreen::previousMonth()
 {
     m_month = DatesByMonth::previousMonth(m_month);
     showMonth();
+}
+
+void DatesByMonthScreen::addNewRecord()
+{
+    // The new date starts on the first of the month shown (the new line's default), so it stays in view;
+    // the date field takes the focus for the real day.
+    if (!addRecord())
+        return;
+    txtDate->setFocus();
+    txtDate->selectAll();
+}
+
+void DatesByMonthScreen::deleteRecord()
+{
+    deleteGridRow();
 }
 
 bool DatesByMonthScreen::updateRecord()

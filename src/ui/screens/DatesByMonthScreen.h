@@ -27,6 +27,8 @@ public:
     void nextMonth(); // cmdAdd
     void previousMonth(); // cmdDeduct
     bool updateRecord(); // cmdUpdate
+    void addNewRecord(); // cmdNew: a new date on the first of the month shown
+    void deleteRecord(); // cmdDelete
     void importDates(); // cmdImport
     void printRecords(); // cmdPrint
     void fillLists();

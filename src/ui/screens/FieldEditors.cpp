@@ -168,48 +168,88 @@ void FieldTextEdit::insertFromMimeData(const QMimeData* source)
     QPlainTextEdit::insertFromMimeData(source);
 }
 
+QColor disabledFieldBackground()
+{
+    return QColor(0xE0, 0xE0, 0xE0);
+}
+
+void setFieldBackground(QWidget* field, const QColor& colour)
+{
+    QPalette pal = field->palette();
+    pal.setColor(QPalette::Active, QPalette::Base, colour);
+    pal.setColor(QPalette::Inactive, QPalette::Base, colour);
+    pal.setColor(QPalette::Disabled, QPalette::Base, disabledFieldBackground());
+    pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    field->setPalette(pal);
+}
+
+void tellNotADate(const QString& text, const QString& fieldName, const QString& editPattern)
+{
+    tell(QStringLiteral("\"%1\" in %2 is not a date. Type the date as %3.\n\n%2 keeps its old value.")
+             .arg(text, fieldName, editPattern),
+         PromptIcon::Exclamation);
+}
+
 DateField::DateField(QWidget* parent)
     : QLineEdit(parent)
 {
     setMaxLength(40);
-    connect(this, &QLineEdit::textEdited, this, [this] { m_userEdited = true; });
+    connect(this, &QLineEdit::textEdited, this, &DateField::supplySeparators);
+}
+
+void DateField::supplySeparators(const QString& typed)
+{
+    const QString masked = DateText::maskDigits(typed, m_edit);
+    if (masked == typed)
+        return;
+    // The cursor keeps its place among the digits.
+    const bool atEnd = cursorPosition() >= typed.size();
+    int digitsBefore = 0;
+    for (int i = 0; i < cursorPosition() && i < typed.size(); ++i)
+        digitsBefore += typed.at(i).isDigit() ? 1 : 0;
+    setText(masked);
+    int pos = 0;
+    for (int seen = 0; pos < masked.size() && seen < digitsBefore; ++pos)
+        seen += masked.at(pos).isDigit() ? 1 : 0;
+    setCursorPosition(atEnd ? int(masked.size()) : pos);
 }
 
 void DateField::setPatterns(const QString& displayPattern, const QString& editPattern)
 {
+    const bool edited = isEdited();
     m_display = displayPattern;
     m_edit = editPattern;
     setPlaceholderText(hasFocus() ? m_edit : QString());
-    if (!m_userEdited)
+    if (!edited)
         showStored(hasFocus());
 }
 
 void DateField::setStoredText(const QString& text)
 {
     m_stored = text;
-    m_userEdited = false;
     showStored(hasFocus());
 }
 
 void DateField::revert()
 {
-    m_userEdited = false;
     showStored(hasFocus());
 }
 
 void DateField::showStored(bool editing)
 {
+    QString shown = m_stored;
     if (editing) {
         const QDate d = DateText::parse(m_stored, m_display, m_display);
-        setText(d.isValid() ? DateText::format(d, m_edit) : m_stored);
-    } else {
-        setText(m_stored);
+        if (d.isValid())
+            shown = DateText::format(d, m_edit);
     }
+    m_shown = shown;
+    setText(shown);
 }
 
 bool DateField::value(QString* stored) const
 {
-    if (!m_userEdited) {
+    if (!isEdited()) {
         *stored = m_stored;
         return true;
     }
@@ -228,7 +268,7 @@ void DateField::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     setPlaceholderText(m_edit);
-    if (!m_userEdited)
+    if (!isEdited())
         showStored(true);
 }
 
@@ -236,7 +276,7 @@ void DateField::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     setPlaceholderText(QString());
-    if (!m_userEdited) {
+    if (!isEdited()) {
         showStored(false);
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "DateText.h"
 
+#include <QColor>
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -57,7 +58,8 @@ private:
 
 
 // A date kept as text: shows the stored text in the display pattern and, while it has the focus, in
-// the edit pattern.
+// the edit pattern. Typing is masked by the edit pattern: its separators are supplied as the digits come
+// ("31122029" becomes "31/12/2029" with "dd/mm/yyyy").
 class DateField : public QLineEdit {
     Q_OBJECT
 
@@ -74,6 +76,8 @@ public:
     bool value(QString* stored) const;
     // Back to the stored text.
     void revert();
+    // True when the text shown is no longer the stored one (typed, or set from outside).
+    bool isEdited() const { return text() != m_shown; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -81,8 +85,17 @@ protected:
 
 private:
     void showStored(bool editing);
+    void supplySeparators(const QString& typed);
     QString m_display;
     QString m_edit;
     QString m_stored;
-    bool m_userEdited = false;
+    QString m_shown; // the text last shown for the stored value
 };
+
+// Gives an edit field its background colour while it is enabled; a disabled field is greyed (a grey
+// background and grey text), so that it never looks as if it took typing.
+void setFieldBackground(QWidget* field, const QColor& colour);
+QColor disabledFieldBackground();
+
+// Tells the user that the text of the date field `fieldName` is not a date and keeps its old value.
+void tellNotADate(const QString& text, const QString& fieldName, const QString& editPattern);

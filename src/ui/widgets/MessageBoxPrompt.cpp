@@ -10,13 +10,48 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QVBoxLayout>
+#include <QPushButton>
 #include <cstdio>
 
 namespace {
 
+QMessageBox::StandardButton standardButton(PromptAnswer answer)
+{
+    switch (answer) {
+    case PromptAnswer::Ok:
+        return QMessageBox::Ok;
+    case PromptAnswer::Cancel:
+        return QMessageBox::Cancel;
+    case PromptAnswer::Yes:
+        return QMessageBox::Yes;
+    case PromptAnswer::No:
+        return QMessageBox::No;
+    case PromptAnswer::Retry:
+        return QMessageBox::Retry;
+    case PromptAnswer::YesToAll:
+        return QMessageBox::YesToAll;
+    case PromptAnswer::NoToAll:
+        return QMessageBox::NoToAll;
+    }
+    return QMessageBox::NoButton;
+}
+
 class MessageBoxPrompt : public Prompt {
 public:
     PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override
+    {
+        return show(text, title, buttons, icon, std::nullopt);
+    }
+
+    PromptAnswer askWithDefault(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon,
+                                PromptAnswer defaultAnswer) override
+    {
+        return show(text, title, buttons, icon, defaultAnswer);
+    }
+
+private:
+    static PromptAnswer show(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon,
+                             std::optional<PromptAnswer> defaultAnswer)
     {
         // Without widgets, or when told to run unattended, nobody is asked: the message goes to stderr.
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("OSTREL_UNATTENDED")) {
@@ -64,6 +99,10 @@ public:
             box.setEscapeButton(QMessageBox::No);
             break;
         }
+        if (defaultAnswer) {
+            if (QAbstractButton* b = box.button(standardButton(*defaultAnswer)))
+                box.setDefaultButton(qobject_cast<QPushButton*>(b));
+        }
         switch (box.exec()) {
         case QMessageBox::Ok:
             return PromptAnswer::Ok;
@@ -82,6 +121,7 @@ public:
         }
     }
 
+public:
     std::optional<PasswordAnswer> askPassword(const QString& text, const QString& title, bool offerRemember) override
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("OSTREL_UNATTENDED"))

@@ -644,6 +644,7 @@ void TestAddresses::gridNewLineAndDeleteKey()
     QCOMPARE(prompt.questions().size(), 2);
     QCOMPARE(prompt.questions().first().text, QStringLiteral("Do you want to Delete this Record ?"));
     QCOMPARE(prompt.questions().first().title, QStringLiteral("Question?"));
+    QCOMPARE(prompt.questions().first().defaultAnswer, std::optional<PromptAnswer>(PromptAnswer::No));
     QCOMPARE(addressNames(), QStringList { "Keep Kay" });
     QCOMPARE(screen.txtName->text(), QStringLiteral("Keep Kay"));
 }

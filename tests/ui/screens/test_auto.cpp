@@ -11,7 +11,9 @@
 #include "TestSupport.h"
 #include "Units.h"
 
+#include <QApplication>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -57,6 +59,8 @@ private slots:
     void valuesKeptAcrossReopen_data();
     void valuesKeptAcrossReopen();
     void scrollBarsFollowTheWindow();
+    void tabKeepsTheFocusedFieldInView();
+    void wheelScrollsTheForm();
     void pictureMadeWhenMissing();
 
 private:
@@ -219,6 +223,58 @@ void TestAuto::scrollBarsFollowTheWindow()
     QVERIFY(!screen.HBar->isVisible());
     QVERIFY(!screen.VBar->isVisible());
     QCOMPARE(screen.picOuter->size(), screen.size());
+}
+
+void TestAuto::tabKeepsTheFocusedFieldInView()
+{
+    AutoScreen screen;
+    QVERIFY(screen.load());
+    screen.resize(700, 500);
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(screen.VBar->isVisible());
+    screen.editor("NAME")->setFocus();
+    // Tab through every field, down the left column and then the right one, and round again to the top.
+    int fieldsSeen = 0;
+    int lowest = 0;
+    for (int i = 0; i < 140; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        if (!screen.picInner->isAncestorOf(focused) || !qobject_cast<QLineEdit*>(focused))
+            continue;
+        ++fieldsSeen;
+        const QRect shown(focused->mapTo(screen.picOuter, QPoint(0, 0)), focused->size());
+        QVERIFY2(screen.picOuter->rect().contains(shown),
+                 qPrintable(focused->accessibleName() + QString(" at %1,%2").arg(shown.x()).arg(shown.y())));
+        lowest = qMax(lowest, screen.VBar->value());
+    }
+    QVERIFY(fieldsSeen >= 127);
+    QVERIFY(lowest > screen.VBar->maximum() * 9 / 10); // the last fields were reached, scrolled near the foot
+}
+
+void TestAuto::wheelScrollsTheForm()
+{
+    AutoScreen screen;
+    QVERIFY(screen.load());
+    screen.resize(700, 500);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    // The wheel turned over a field: the field passes it on and the form scrolls down, then back up.
+    QWidget* field = screen.editor("PHONE");
+    auto turn = [&](int delta) {
+        const QPointF at(field->width() / 2.0, field->height() / 2.0);
+        QWheelEvent wheel(at, field->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(field, &wheel);
+    };
+    turn(-120);
+    QVERIFY(screen.VBar->value() > 0);
+    QCOMPARE(screen.picInner->y(), -screen.VBar->value());
+    turn(120);
+    QCOMPARE(screen.VBar->value(), 0);
+    QCOMPARE(screen.picInner->y(), 0);
 }
 
 void TestAuto::pictureMadeWhenMissing()

@@ -19,6 +19,7 @@
 #include "Startup.h"
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
@@ -76,6 +77,7 @@ private slots:
     void editsKeptAcrossReopen();
     void typingOnTheNewLineIsWritten_data();
     void typingOnTheNewLineIsWritten();
+    void newAndDeleteButtons();
     void calvaroBirthdays();
     void mailImportAddsAddressesNotDates();
     void monthReportPages_data();
@@ -271,6 +273,52 @@ void TestDates::typingOnTheNewLineIsWritten()
     QCOMPARE(datesTable(),
              (QStringList { "2010-05-20|May Mae|Birthday",
                             QDate(QDate::currentDate().year(), 5, 1).toString(Qt::ISODate) + "|Line Lou|Retirement" }));
+}
+
+void TestDates::newAndDeleteButtons()
+{
+    addDate("2010-05-20", "May Mae", "Birthday");
+    ScriptedPrompt prompt;
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 5, 1)));
+    screen.show();
+    QApplication::setActiveWindow(&screen);
+    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    const int year = QDate::currentDate().year();
+    // New: a new line in the month shown, on its first day, with the date field ready for the real day.
+    screen.cmdNew->click();
+    QCOMPARE(screen.model()->recordCount(), 2);
+    QCOMPARE(screen.currentRow(), 1);
+    QCOMPARE(datesTable().last(), QDate(year, 5, 1).toString(Qt::ISODate) + "||");
+    QVERIFY(screen.txtDate->hasFocus());
+    QTest::keyClicks(screen.txtDate, "12052026");
+    QCOMPARE(screen.txtDate->text(), QStringLiteral("12/05/2026"));
+    QTest::keyClicks(screen.txtName1, "New Ned");
+    screen.cmdUpdate->click();
+    QCOMPARE(datesTable(), (QStringList { "2010-05-20|May Mae|Birthday", "2026-05-12|New Ned|" }));
+
+    // Delete asks, with No as the default button; No keeps the date, Yes deletes the one chosen.
+    screen.moveFirst();
+    prompt.setNextAnswers({ PromptAnswer::No, PromptAnswer::Yes });
+    screen.cmdDelete->click();
+    QCOMPARE(prompt.questions().size(), 1);
+    QCOMPARE(prompt.questions().first().text, QStringLiteral("Do you want to Delete this Record ?"));
+    QCOMPARE(prompt.questions().first().defaultAnswer, std::optional<PromptAnswer>(PromptAnswer::No));
+    QCOMPARE(datesTable().size(), 2);
+    screen.cmdDelete->click();
+    QCOMPARE(datesTable(), QStringList { "2026-05-12|New Ned|" });
+    QCOMPARE(screen.txtName1->text(), QStringLiteral("New Ned"));
+
+    // An empty month: nothing to delete, and New starts its first date.
+    screen.cmdDeduct->click();
+    QCOMPARE(screen.model()->recordCount(), 0);
+    QVERIFY(!screen.cmdDelete->isEnabled());
+    QVERIFY(screen.cmdNew->isEnabled());
+    screen.cmdNew->click();
+    QCOMPARE(screen.model()->recordCount(), 1);
+    QVERIFY(screen.txtName1->isEnabled());
+    QCOMPARE(datesTable().last(), QDate(year, 4, 1).toString(Qt::ISODate) + "||");
+    QCOMPARE(prompt.questions().size(), 2); // the two delete questions, nothing else
 }
 
 void TestDates::calvaroBirthdays()

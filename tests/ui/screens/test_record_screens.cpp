@@ -4,12 +4,14 @@
 #include "Database.h"
 #include "FieldEditors.h"
 #include "Globals.h"
+#include "MessageBoxPrompt.h"
 #include "Prompt.h"
 #include "RecordScreens.h"
 #include "RecordSetModel.h"
 #include "Schema.h"
 #include "ServiceSeeding.h"
 #include "TestSupport.h"
+#include "Units.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,9 +19,12 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -299,6 +304,7 @@ private slots:
         QCOMPARE(q.title, QString("Question?"));
         QCOMPARE(q.buttons, PromptButtons::YesNo);
         QCOMPARE(q.icon, PromptIcon::Critical);
+        QCOMPARE(q.defaultAnswer, std::optional<PromptAnswer>(PromptAnswer::No));
         QCOMPARE(count(c.table), 3);
         QCOMPARE(currentOrderValue(s.get(), c), QString("A"));
 
@@ -618,6 +624,51 @@ private slots:
         QCOMPARE(count("OTHER"), 1);
     }
 
+    // The real message box: No is its default button, so Enter on the delete question keeps the record.
+    void enterOnTheDeleteQuestionKeepsTheRecord()
+    {
+        exec("INSERT INTO [OTHER] ([NAME]) VALUES ('A')");
+        auto s = open("Other");
+        m_prompt.reset();
+        installMessageBoxPrompt();
+        const QByteArray unattended = qgetenv("OSTREL_UNATTENDED");
+        qunsetenv("OSTREL_UNATTENDED");
+        QString defaultButton;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            poll.stop();
+            defaultButton = box->defaultButton() ? box->defaultButton()->text().remove(QLatin1Char('&')) : "none";
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        poll.start(10);
+        click(s.get(), "cmdDelete");
+        Prompt::setDefault(nullptr);
+        if (!unattended.isNull())
+            qputenv("OSTREL_UNATTENDED", unattended);
+        QCOMPARE(defaultButton, QString("No"));
+        QCOMPARE(count("OTHER"), 1);
+    }
+
+    // A field the empty table disables is drawn greyed, not in the pale yellow of a field that takes typing.
+    void disabledFieldsLookDisabled()
+    {
+        auto s = open("Bankcards");
+        QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+        auto* contact = child<QLineEdit>(s.get(), "txtContact");
+        auto inside = [contact] {
+            const QImage picture = contact->grab().toImage();
+            return picture.pixelColor(picture.width() - 8, picture.height() / 2);
+        };
+        QVERIFY(!contact->isEnabled());
+        QCOMPARE(inside(), disabledFieldBackground());
+        click(s.get(), "cmdNew");
+        QVERIFY(contact->isEnabled());
+        QCOMPARE(inside(), colourFromLong(0x00C0FFFF));
+    }
+
     void theInfoPictureOpensTheInfoNotesWhereTheScreenSaysSo()
     {
         int opened = 0;
@@ -702,27 +753,33 @@ private slots:
         QCOMPARE(column("SELECT length([CARDNUMBER]) FROM [BANKCARDS]"), QVariantList { 26 });
     }
 
+    // A date typed with the keyboard goes through the field's mask; one set from outside (as a screen reader
+    // sets it) is read the same way. A text that is still no date is refused by name, and the record's
+    // other edits are saved all the same.
     void dates_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("keyboard");
+        QTest::addColumn<QString>("shownWhileTyping");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("edit pattern") << "05/03/2026"
-                                      << "05/03/2026" << false;
-        QTest::newRow("single digits") << "5/3/2026"
-                                       << "05/03/2026" << false;
-        QTest::newRow("ISO") << "2026-03-05"
-                             << "05/03/2026" << false;
-        QTest::newRow("cleared") << ""
-                                 << "" << false;
-        QTest::newRow("no such day") << "31/02/2026"
-                                     << "01/02/2025" << true;
-        QTest::newRow("words") << "next Tuesday"
-                               << "01/02/2025" << true;
+        QTest::newRow("edit pattern") << "05/03/2026" << true << "05/03/2026" << "05/03/2026" << false;
+        QTest::newRow("single digits") << "5/3/2026" << true << "5/3/2026" << "05/03/2026" << false;
+        QTest::newRow("digits only") << "31122029" << true << "31/12/2029" << "31/12/2029" << false;
+        QTest::newRow("digits past the end") << "311220291" << true << "31/12/2029" << "31/12/2029" << false;
+        QTest::newRow("other separators") << "31.12-2029" << true << "31/12/2029" << "31/12/2029" << false;
+        QTest::newRow("digits only, set") << "31122029" << false << "31122029" << "31/12/2029" << false;
+        QTest::newRow("ISO, set") << "2026-03-05" << false << "2026-03-05" << "05/03/2026" << false;
+        QTest::newRow("cleared") << "" << true << "" << "" << false;
+        QTest::newRow("no such day") << "31022026" << true << "31/02/2026" << "01/02/2025" << true;
+        QTest::newRow("too few digits") << "3112" << true << "31/12" << "01/02/2025" << true;
+        QTest::newRow("words") << "next Tuesday" << true << "next Tuesday" << "01/02/2025" << true;
+        QTest::newRow("words, set") << "next Tuesday" << false << "next Tuesday" << "01/02/2025" << true;
     }
     void dates()
     {
         QFETCH(QString, typed);
+        QFETCH(bool, keyboard);
         QFETCH(QString, stored);
         QFETCH(bool, refused);
         exec("INSERT INTO [BANKCARDS] ([COMPANYNAME], [EXPIRYDATE]) VALUES ('Visa', '01/02/2025')");
@@ -730,18 +787,43 @@ private slots:
         auto s = open("Bankcards");
         auto* date = child<QLineEdit>(s.get(), "txtExpiryDate");
         QCOMPARE(date->text(), QString("01/02/2025"));
-        date->selectAll();
-        QTest::keyClick(date, Qt::Key_Delete);
-        QTest::keyClicks(date, typed);
+        typeInto(child<QLineEdit>(s.get(), "txtCardNum"), "4000");
+        if (keyboard) {
+            date->setFocus();
+            date->selectAll();
+            QTest::keyClick(date, Qt::Key_Delete);
+            QTest::keyClicks(date, typed);
+        } else {
+            date->setText(typed);
+        }
+        QTEST(date->text(), "shownWhileTyping");
         click(s.get(), "cmdNext");
         QCOMPARE(column("SELECT [EXPIRYDATE] FROM [BANKCARDS] WHERE [COMPANYNAME] = 'Visa'").value(0).toString(),
                  stored);
+        QCOMPARE(column("SELECT [CARDNUMBER] FROM [BANKCARDS] WHERE [COMPANYNAME] = 'Visa'"), QVariantList { "4000" });
         QCOMPARE(m_prompt->questions().size(), refused ? 1 : 0);
-        if (refused)
-            QVERIFY(m_prompt->questions().first().text.contains("is not a date"));
+        if (refused) {
+            const QString text = m_prompt->questions().first().text;
+            QVERIFY2(text.contains("is not a date") && text.contains("Date"), qPrintable(text));
+        }
         QCOMPARE(s->currentRow(), 1);
         click(s.get(), "cmdFirst");
         QCOMPARE(date->text(), stored);
+    }
+
+    // New, a company, a date typed as digits, Update: the whole record is saved.
+    void aNewRecordWithATypedDateIsSavedWhole()
+    {
+        auto s = open("Bankcards");
+        click(s.get(), "cmdNew");
+        QTest::keyClicks(child<QLineEdit>(s.get(), "txtCompanyName"), "Acme Bank");
+        auto* date = child<QLineEdit>(s.get(), "txtExpiryDate");
+        date->setFocus();
+        QTest::keyClicks(date, "31122029");
+        click(s.get(), "cmdUpdate");
+        QVERIFY(m_prompt->questions().isEmpty());
+        QCOMPARE(column("SELECT [COMPANYNAME], [EXPIRYDATE] FROM [BANKCARDS]"), QVariantList { "Acme Bank" });
+        QCOMPARE(column("SELECT [EXPIRYDATE] FROM [BANKCARDS]"), QVariantList { "31/12/2029" });
     }
 
     void aFailedSaveKeepsTheRecordAndItsText()

@@ -4,6 +4,7 @@
 #include "WindowShapes.h"
 
 #include "Database.h"
+#include "FieldBinding.h"
 #include "FieldEditors.h"
 #include "Globals.h"
 #include "Prompt.h"
@@ -31,14 +32,6 @@
 #include <QTableView>
 
 namespace {
-
-QString isoToShown(const QString& iso, const QString& pattern)
-{
-    if (iso.isEmpty())
-        return QString();
-    const QDate d = QDate::fromString(iso.left(10), Qt::ISODate);
-    return d.isValid() ? DateText::format(d, pattern) : iso;
-}
 
 // Cells are edited with the limits of the edit fields; a date column takes a typed date.
 class GridDelegate : public QStyledItemDelegate {
@@ -77,7 +70,7 @@ public:
     {
         const QString text = index.data(Qt::EditRole).toString();
         if (auto* date = qobject_cast<DateField*>(editor))
-            date->setStoredText(isoToShown(text, date->displayPattern()));
+            date->setStoredText(isoDateShown(text, date->displayPattern()));
         else if (auto* line = qobject_cast<FieldLineEdit*>(editor))
             line->setStoredText(text);
     }
@@ -120,250 +113,15 @@ QFont screenFont(double points, bool bold)
 }
 
 // ---------------------------------------------------------------------------------------------------------
-// FilteredRecordSet
-
-FilteredRecordSet::FilteredRecordSet(QObject* parent)
-    : RecordTableModel(parent)
-{
-}
-
-FilteredRecordSet::~FilteredRecordSet() = default;
-
-QString FilteredRecordSet::selectText() const
-{
-    QString sql = QStringLiteral("SELECT * FROM %1").arg(bracketName(m_table));
-    if (!m_where.isEmpty())
-        sql += QStringLiteral(" WHERE ") + m_where;
-    if (!m_order.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + m_order;
-    return sql;
-}
-
-bool FilteredRecordSet::setQuery(const QString& table, const QString& where, const QVariantList& params,
-                                 const QString& order, QString* error, bool run)
-{
-    if (!m_conn) {
-        if (error)
-            *error = QStringLiteral("The database is not open.");
-        return false;
-    }
-    m_table = table;
-    m_where = where;
-    m_params = params;
-    m_order = order;
-    if (m_record.isEmpty()) {
-        beginResetModel();
-        const bool ok = readFields(table, error);
-        endResetModel();
-        if (!ok)
-            return false;
-    }
-    return run ? requery(error) : true;
-}
-
-bool FilteredRecordSet::requery(QString* error)
-{
-    beginResetModel();
-    m_ids.clear();
-    m_rows.clear();
-    m_markedRow = -1;
-    bool ok = m_conn != nullptr;
-    if (ok) {
-        QSqlQuery q(m_conn->db());
-        q.setForwardOnly(true);
-        ok = q.prepare(selectText());
-        if (ok) {
-            for (const QVariant& v : m_params)
-                q.addBindValue(v);
-            ok = q.exec();
-        }
-        if (!ok) {
-            if (error)
-                *error = q.lastError().text();
-        } else {
-            const QSqlRecord rec = q.record();
-            QVector<int> map(m_record.count());
-            for (int c = 0; c < m_record.count(); ++c)
-                map[c] = rec.indexOf(m_record.fieldName(c));
-            const int idColumn = rec.indexOf(QStringLiteral("ID"));
-            while (q.next()) {
-                QVector<QVariant> values(m_record.count());
-                for (int c = 0; c < values.size(); ++c)
-                    if (map[c] >= 0)
-                        values[c] = q.value(map[c]);
-                m_ids.append(q.value(idColumn).toLongLong());
-                m_rows.append(values);
-            }
-        }
-    }
-    endResetModel();
-    return ok;
-}
-
-void FilteredRecordSet::setNewRecordLine(bool on, const QHash<QString, QVariant>& defaults)
-{
-    beginResetModel();
-    m_blankLine = on;
-    m_defaults = defaults;
-    endResetModel();
-}
-
-void FilteredRecordSet::setDateColumn(const QString& field, const QString& displayPattern)
-{
-    const int c = fieldIndex(field);
-    if (c >= 0)
-        m_datePatterns.insert(c, displayPattern);
-}
-
-int FilteredRecordSet::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : recordCount() + (m_blankLine ? 1 : 0);
-}
-
-QVariant FilteredRecordSet::value(int row, int column) const
-{
-    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_record.count())
-        return QVariant();
-    return m_rows[row][column];
-}
-
-QVariant FilteredRecordSet::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return QVariant();
-    switch (role) {
-    case Qt::DisplayRole: {
-        const QVariant v = value(index.row(), index.column());
-        if (v.isNull())
-            return QString();
-        if (m_datePatterns.contains(index.column()))
-            return isoToShown(v.toString(), m_datePatterns.value(index.column()));
-        return v.toString();
-    }
-    case Qt::EditRole: {
-        const QVariant v = value(index.row(), index.column());
-        return v.isNull() ? QString() : v.toString();
-    }
-    case Qt::BackgroundRole:
-        if (isNewRecordLine(index.row()))
-            return QVariant();
-        return m_cellBackground.isValid() ? QVariant(m_cellBackground) : QVariant();
-    case Qt::AccessibleTextRole:
-        return data(index, Qt::DisplayRole);
-    default:
-        return QVariant();
-    }
-}
-
-bool FilteredRecordSet::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
-        return false;
-    QString error;
-    if (isNewRecordLine(index.row())) {
-        if (value.toString().isEmpty())
-            return true;
-        if (appendRecord({ { index.column(), value } }, &error) < 0) {
-            emit writeFailed(error);
-            return false;
-        }
-        return true;
-    }
-    if (value.toString() == this->value(index.row(), index.column()).toString()
-        && value.isNull() == this->value(index.row(), index.column()).isNull())
-        return true;
-    if (!writeValues(index.row(), { { index.column(), value } }, &error)) {
-        emit writeFailed(error);
-        return false;
-    }
-    return true;
-}
-
-bool FilteredRecordSet::writeValues(int row, const QHash<int, QVariant>& values, QString* error)
-{
-    QList<int> columns;
-    if (!updateRecord(row, values, columns, error))
-        return false;
-    if (columns.isEmpty())
-        return true;
-    for (int c : columns)
-        m_rows[row][c] = values.value(c);
-    emit dataChanged(index(row, columns.first()), index(row, columns.last()));
-    return true;
-}
-
-int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString* error)
-{
-    if (!m_conn) {
-        if (error)
-            *error = QStringLiteral("The database is not open.");
-        return -1;
-    }
-    QHash<int, QVariant> all;
-    for (auto it = m_defaults.constBegin(); it != m_defaults.constEnd(); ++it)
-        if (const int c = fieldIndex(it.key()); c >= 0)
-            all.insert(c, it.value());
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        all.insert(it.key(), it.value());
-    QSqlQuery q(m_conn->db());
-    if (all.isEmpty()) {
-        if (!q.exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(bracketName(m_table)))) {
-            if (error)
-                *error = q.lastError().text();
-            return -1;
-        }
-    } else {
-        QList<int> columns = all.keys();
-        std::sort(columns.begin(), columns.end());
-        QStringList names, marks;
-        for (int c : columns) {
-            names << bracketName(m_record.fieldName(c));
-            marks << QStringLiteral("?");
-        }
-        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                      .arg(bracketName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))));
-        for (int c : columns)
-            q.addBindValue(all.value(c));
-        if (!q.exec()) {
-            if (error)
-                *error = q.lastError().text();
-            return -1;
-        }
-    }
-    const qint64 id = q.lastInsertId().toLongLong();
-    q.finish();
-    // Read the record back as the table holds it (defaults included).
-    QSqlQuery back(m_conn->db());
-    back.prepare(QStringLiteral("SELECT * FROM %1 WHERE [ID] = ?").arg(bracketName(m_table)));
-    back.addBindValue(id);
-    QVector<QVariant> row(m_record.count());
-    if (back.exec() && back.next()) {
-        const QSqlRecord rec = back.record();
-        for (int c = 0; c < row.size(); ++c)
-            if (const int i = rec.indexOf(m_record.fieldName(c)); i >= 0)
-                row[c] = back.value(i);
-    }
-    const int r = recordCount();
-    beginInsertRows(QModelIndex(), r, r);
-    m_ids.append(id);
-    m_rows.append(row);
-    endInsertRows();
-    emit recordAppended(r);
-    return r;
-}
-
-bool FilteredRecordSet::removeRecord(int row, QString* error)
-{
-    return deleteRecord(row, error, [this](int r) { m_rows.remove(r); });
-}
-
-// ---------------------------------------------------------------------------------------------------------
 // GridScreen
 
 GridScreen::GridScreen(QWidget* parent)
     : QWidget(parent)
 {
     m_model = new FilteredRecordSet(this);
+    m_binding = new FieldBinding(this);
+    // The first edit on the new-record line adds the record, as on the category screens.
+    connect(m_binding, &FieldBinding::edited, this, &GridScreen::onFieldEdited);
     ROUND_FORM(this, 12, 1, 1);
 }
 
@@ -443,56 +201,18 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
 
 int GridScreen::bind(const QString& field, BoundKind kind, QWidget* editor, QLabel* label)
 {
-    Bound b;
-    b.field = field;
-    b.kind = kind;
-    b.editor = editor;
-    b.label = label;
     if (label) {
         label->setBuddy(editor);
         editor->setAccessibleName(label->text());
     }
-    // The first edit on the new-record line adds the record, as on the category screens.
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
-        connect(line, &QLineEdit::textEdited, this, &GridScreen::onFieldEdited);
-    else if (auto* multi = qobject_cast<QPlainTextEdit*>(editor))
-        connect(multi, &QPlainTextEdit::textChanged, this, &GridScreen::onFieldEdited);
-    else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-        if (combo->lineEdit())
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this, &GridScreen::onFieldEdited);
-        connect(combo, &QComboBox::activated, this, &GridScreen::onFieldEdited);
-    } else if (auto* check = qobject_cast<QCheckBox*>(editor))
-        connect(check, &QCheckBox::clicked, this, &GridScreen::onFieldEdited);
-    m_bound << b;
-    return int(m_bound.size() - 1);
+    return m_binding->bind(field, kind, editor, label ? label->text() : editor->accessibleName());
 }
 
 void GridScreen::attachFields()
 {
-    for (Bound& b : m_bound) {
-        b.column = m_model->fieldIndex(b.field);
-        const int size = m_model->fieldSize(b.column);
-        if (size > 0 && (b.limit <= 0 || size < b.limit))
-            b.limit = size;
-        if (auto* line = qobject_cast<FieldLineEdit*>(b.editor)) {
-            if (line->limit() <= 0 || (b.limit > 0 && b.limit < line->limit()))
-                line->setLimit(b.limit);
-            b.limit = line->limit();
-        }
-        if (auto* multi = qobject_cast<FieldTextEdit*>(b.editor)) {
-            if (multi->limit() <= 0 || (b.limit > 0 && b.limit < multi->limit()))
-                multi->setLimit(b.limit);
-            b.limit = multi->limit();
-        }
-        if (auto* combo = qobject_cast<QComboBox*>(b.editor))
-            if (auto* line = qobject_cast<FieldLineEdit*>(combo->lineEdit()))
-                if (b.limit > 0)
-                    line->setLimit(qMin(line->limit() > 0 ? line->limit() : b.limit, b.limit));
-        if (auto* date = qobject_cast<DateField*>(b.editor))
-            date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
-        if (b.column < 0)
-            b.editor->setEnabled(false);
-    }
+    m_binding->attach([this](const QString& name) { return m_model->fieldIndex(name); },
+                      [this](int column) { return m_model->fieldSize(column); }, Ostrel::DateDisplayFormat,
+                      Ostrel::ShortDateFormat);
 }
 
 void GridScreen::setGridDateColumn(int column)
@@ -669,65 +389,9 @@ void GridScreen::showFields()
     QScopedValueRollback guard(m_loadingFields, true);
     const int row = currentRow();
     const bool newLine = onNewRecordLine();
-    for (Bound& b : m_bound) {
-        const QVariant v = row >= 0 && b.column >= 0 ? m_model->value(row, b.column)
-            : newLine && b.column >= 0             ? m_model->newRecordValue(b.column)
-                                                   : QVariant();
-        const QString text = v.isNull() ? QString() : v.toString();
-        switch (b.kind) {
-        case BoundKind::Line:
-            static_cast<FieldLineEdit*>(b.editor)->setStoredText(text);
-            break;
-        case BoundKind::Multi:
-            static_cast<FieldTextEdit*>(b.editor)->setStoredText(text);
-            break;
-        case BoundKind::Date:
-            static_cast<DateField*>(b.editor)->setStoredText(text);
-            break;
-        case BoundKind::IsoDate: {
-            auto* date = static_cast<DateField*>(b.editor);
-            date->setStoredText(isoToShown(text, date->displayPattern()));
-            break;
-        }
-        case BoundKind::Combo:
-            static_cast<QComboBox*>(b.editor)->setEditText(text);
-            break;
-        case BoundKind::Check:
-            static_cast<QCheckBox*>(b.editor)->setChecked(v.toLongLong() != 0 || SettingTrue(text, false));
-            break;
-        }
-    }
-}
-
-QString GridScreen::editorValue(const Bound& b, bool* ok)
-{
-    *ok = true;
-    switch (b.kind) {
-    case BoundKind::Line:
-        return static_cast<FieldLineEdit*>(b.editor)->text();
-    case BoundKind::Multi:
-        return static_cast<FieldTextEdit*>(b.editor)->toPlainText();
-    case BoundKind::Combo:
-        return static_cast<QComboBox*>(b.editor)->currentText();
-    case BoundKind::Check:
-        return static_cast<QCheckBox*>(b.editor)->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    case BoundKind::Date:
-    case BoundKind::IsoDate: {
-        auto* date = static_cast<DateField*>(b.editor);
-        QString shown;
-        if (!date->value(&shown)) {
-            *ok = false;
-            return QString();
-        }
-        if (b.kind == BoundKind::Date)
-            return shown;
-        if (shown.isEmpty())
-            return QString();
-        const QDate d = DateText::parse(shown, date->displayPattern(), date->displayPattern());
-        return d.isValid() ? d.toString(Qt::ISODate) : QString();
-    }
-    }
-    return QString();
+    m_binding->show([this, row, newLine](int column) {
+        return row >= 0 ? m_model->value(row, column) : newLine ? m_model->newRecordValue(column) : QVariant();
+    });
 }
 
 bool GridScreen::savePending(QString* failure)
@@ -736,38 +400,9 @@ bool GridScreen::savePending(QString* failure)
     const bool newLine = row < 0 && onNewRecordLine();
     if ((row < 0 && !newLine) || !m_loaded)
         return true;
-    QHash<int, QVariant> changes;
-    for (Bound& b : m_bound) {
-        if (b.column < 0)
-            continue;
-        bool ok = true;
-        const QString now = editorValue(b, &ok);
-        if (!ok) {
-            auto* date = static_cast<DateField*>(b.editor);
-            tellNotADate(date->text(), b.label ? b.label->text() : date->accessibleName(), date->editPattern());
-            date->revert();
-            continue;
-        }
-        const QVariant old = newLine ? m_model->newRecordValue(b.column) : m_model->value(row, b.column);
-        if (b.kind == BoundKind::Check) {
-            const bool was = old.toLongLong() != 0;
-            if (was != (now == QLatin1String("1")))
-                changes.insert(b.column, now.toInt());
-            continue;
-        }
-        if (b.kind == BoundKind::IsoDate) {
-            if (now != old.toString())
-                changes.insert(b.column, now.isEmpty() ? QVariant() : QVariant(now));
-            continue;
-        }
-        if (b.kind == BoundKind::Date && b.limit > 0 && now.size() > b.limit) {
-            tellTextTooLong(int(now.size()), b.limit);
-            static_cast<DateField*>(b.editor)->revert();
-            continue;
-        }
-        if (now != old.toString())
-            changes.insert(b.column, now);
-    }
+    const QHash<int, QVariant> changes = m_binding->changes([this, row, newLine](int column) {
+        return newLine ? m_model->newRecordValue(column) : m_model->value(row, column);
+    });
     if (changes.isEmpty())
         return true;
     QString error;
@@ -849,19 +484,11 @@ bool GridScreen::eventFilter(QObject* watched, QEvent* event)
 
 void GridScreen::closeEvent(QCloseEvent* event)
 {
-    if (m_loaded && !m_closed) {
-        QString failure;
-        if (!savePending(&failure)) {
-            const PromptAnswer answer = ask(
-                QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway and "
-                               "lose these changes?")
-                    .arg(failure),
-                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No);
-            if (answer != PromptAnswer::Yes) {
-                event->ignore();
-                return;
-            }
-        }
+    if (m_loaded && !m_closed
+        && !saveBeforeClosing([this](QString* failure) { return savePending(failure); },
+                              QStringLiteral("The changes to this record could not be saved."))) {
+        event->ignore();
+        return;
     }
     m_closed = true;
     emit screenClosed();

@@ -4,7 +4,8 @@
 // in place, a new-record line at the foot and the Delete key; edit fields bound to the current record,
 // saved whenever the current record changes, on Update and when the screen closes.
 
-#include "RecordTableModel.h"
+#include "FieldBinding.h"
+#include "FilteredRecordSet.h"
 
 #include <QList>
 #include <QStringList>
@@ -24,64 +25,6 @@ class QLabel;
 class QModelIndex;
 class QTableView;
 class RecordNavigator;
-
-class FilteredRecordSet : public RecordTableModel {
-    Q_OBJECT
-
-public:
-    explicit FilteredRecordSet(QObject* parent = nullptr);
-    ~FilteredRecordSet() override;
-
-    // "SELECT * FROM [table] WHERE <where> ORDER BY <order>": `where` and `order` are the screen's own
-    // fixed SQL ("" for none); every value from outside is in `params`, bound to the "?" of `where`.
-    // `run` false only prepares the query (run it with requery).
-    bool setQuery(const QString& table, const QString& where, const QVariantList& params, const QString& order,
-                  QString* error = nullptr, bool run = true);
-    // A new filter for the next requery.
-    void setWhere(const QString& where, const QVariantList& params)
-    {
-        m_where = where;
-        m_params = params;
-    }
-    bool requery(QString* error = nullptr);
-    QString selectText() const;
-    QVariantList params() const { return m_params; }
-
-    // The empty line below the records: typing into it adds a record (with these values too).
-    void setNewRecordLine(bool on, const QHash<QString, QVariant>& defaults = {});
-    void setNewRecordDefaults(const QHash<QString, QVariant>& defaults) { m_defaults = defaults; }
-    bool isNewRecordLine(int row) const { return isBlankLine(row); }
-    // What a record added on the new line holds in `column` before anything is typed.
-    QVariant newRecordValue(int column) const { return m_defaults.value(fieldName(column)); }
-    // A field holding an ISO date shown in a date pattern (the settings' notation).
-    void setDateColumn(const QString& field, const QString& displayPattern);
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
-
-    QVariant value(int row, int column) const;
-    QVariant value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
-
-    bool writeValues(int row, const QHash<int, QVariant>& values, QString* error = nullptr);
-    // Adds a record with these values (and the new-line defaults) at the end of the set; its row or -1.
-    int appendRecord(const QHash<int, QVariant>& values, QString* error = nullptr);
-    bool removeRecord(int row, QString* error = nullptr);
-
-signals:
-    void writeFailed(const QString& error);
-    void recordAppended(int row);
-
-private:
-    QString m_where, m_order;
-    QVariantList m_params;
-    QVector<QVector<QVariant>> m_rows;
-    QHash<int, QString> m_datePatterns;
-    QHash<QString, QVariant> m_defaults;
-};
-
-// How a bound edit field shows and stores its value.
-enum class BoundKind { Line, Multi, Date, IsoDate, Combo, Check };
 
 // The base of the two screens: the record set, the grid, the navigator and the bound edit fields.
 class GridScreen : public QWidget {
@@ -117,16 +60,7 @@ signals:
     void screenClosed();
 
 protected:
-    struct Bound {
-        QString field;
-        BoundKind kind = BoundKind::Line;
-        QWidget* editor = nullptr;
-        QLabel* label = nullptr;
-        int column = -1;
-        int limit = 0;
-    };
-
-    // Binds an editor to a field (after the model is open). Returns the index in m_bound.
+    // Binds an editor to a field; `label` (its buddy) names it. Returns the index in the binding.
     int bind(const QString& field, BoundKind kind, QWidget* editor, QLabel* label = nullptr);
     // The fields' limits from the table, after setQuery.
     void attachFields();
@@ -150,7 +84,7 @@ protected:
     FilteredRecordSet* m_model = nullptr;
     QTableView* m_grid = nullptr;
     RecordNavigator* m_nav = nullptr;
-    QList<Bound> m_bound;
+    FieldBinding* m_binding = nullptr;
     QList<QWidget*> m_highlighted;
     qint64 m_currentId = -1;
     bool m_newLine = false; // the current row is the new-record line
@@ -172,7 +106,6 @@ private:
     bool addFromNewLine(const QHash<int, QVariant>& values, QString* error);
     void setCurrentQuietly(int row);
     void syncCurrent();
-    QString editorValue(const Bound& b, bool* ok);
 };
 
 // Bold Verdana 9 of the record screens (DejaVu Sans where Verdana is missing).

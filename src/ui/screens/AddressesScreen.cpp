@@ -206,9 +206,9 @@ void AddressesScreen::loadRecords(bool all)
 void AddressesScreen::showRecordState()
 {
     const bool flag = m_model->recordCount() > 0;
-    for (const Bound& b : m_bound)
-        if (b.kind != BoundKind::Check && b.column >= 0)
-            b.editor->setEnabled(flag);
+    for (const FieldBinding::Field& f : m_binding->fields())
+        if (f.kind != BoundKind::Check && f.column >= 0)
+            f.editor->setEnabled(flag);
     m_grid->setEnabled(true); // the new-record line stays reachable
     cmdDelete->setEnabled(flag);
     cmdUpdate->setEnabled(flag);

@@ -3,6 +3,7 @@
 #include "WindowShapes.h"
 
 #include "Database.h"
+#include "FieldBinding.h"
 #include "FieldEditors.h"
 #include "Files.h"
 #include "Globals.h"
@@ -286,6 +287,7 @@ AutoScreen::AutoScreen(QWidget* parent)
     VBar->hide();
     connect(HBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(-v, picInner->y()); });
     connect(VBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(picInner->x(), -v); });
+    m_binding = new FieldBinding(this);
     buildSurface();
     picOuter->installEventFilter(this);
     picInner->installEventFilter(this);
@@ -356,7 +358,7 @@ void AutoScreen::buildSurface()
         setFieldBackground(editor, p.background >= 0 ? colourFromLong(p.background)
                                                      : editor->palette().color(QPalette::Active, QPalette::Base));
         editor->installEventFilter(this); // the wheel over a field scrolls the form
-        m_bound << Bound { &p, editor, 0 };
+        m_binding->bind(p.field, p.date ? BoundKind::Date : BoundKind::Line, editor, editor->accessibleName());
     }
 
     panInfo1 = new QFrame(picInner);
@@ -420,66 +422,32 @@ bool AutoScreen::load()
             sizes.insert(info.value(1).toString().toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
         }
     }
-    for (Bound& b : m_bound) {
-        const int i = rec.indexOf(b.place->field);
-        b.limit = sizes.value(b.place->field.toUpper());
-        const QString text = i >= 0 && !q.value(i).isNull() ? q.value(i).toString() : QString();
-        m_stored.insert(b.place->field, text);
-        if (auto* d = qobject_cast<DateField*>(b.editor)) {
-            d->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
-            d->setStoredText(text);
-        } else if (auto* line = qobject_cast<FieldLineEdit*>(b.editor)) {
-            line->setLimit(b.limit > 0 ? b.limit : 32767);
-            line->setStoredText(text);
-        }
-        if (i < 0)
-            b.editor->setEnabled(false);
+    m_columns.clear();
+    m_values.clear();
+    for (int c = 0; c < rec.count(); ++c) {
+        m_columns << rec.fieldName(c);
+        m_values << q.value(c);
     }
+    m_binding->attach([&rec](const QString& name) { return rec.indexOf(name); },
+                      [&](int column) { return sizes.value(m_columns.value(column).toUpper()); },
+                      Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
+    m_binding->show([this](int column) { return m_values.value(column); });
     m_loaded = true;
     layoutSurface();
     return true;
-}
-
-QString AutoScreen::editorText(const Bound& b, bool* ok) const
-{
-    *ok = true;
-    if (auto* d = qobject_cast<DateField*>(b.editor)) {
-        QString v;
-        if (!d->value(&v)) {
-            *ok = false;
-            return QString();
-        }
-        return v;
-    }
-    return static_cast<FieldLineEdit*>(b.editor)->text();
 }
 
 bool AutoScreen::saveFields(QString* failure)
 {
     if (!m_loaded || m_id < 0)
         return true;
+    const QHash<int, QVariant> changes = m_binding->changes([this](int column) { return m_values.value(column); });
     QStringList sets;
     QVariantList values;
-    QStringList notSaved;
-    for (const Bound& b : m_bound) {
-        if (!b.editor->isEnabled())
-            continue;
-        bool ok = true;
-        const QString now = editorText(b, &ok);
-        if (!ok || (b.limit > 0 && now.size() > b.limit)) {
-            notSaved << b.editor->accessibleName() + QStringLiteral(": \"") + static_cast<QLineEdit*>(b.editor)->text()
-                    + QLatin1Char('"');
-            continue;
-        }
-        if (now == m_stored.value(b.place->field))
-            continue;
-        sets << QLatin1Char('[') + b.place->field + QStringLiteral("] = ?");
-        values << now;
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it) {
+        sets << QLatin1Char('[') + m_columns.value(it.key()) + QStringLiteral("] = ?");
+        values << it.value();
     }
-    if (!notSaved.isEmpty())
-        tell(QStringLiteral("These dates could not be read and keep their old values. Type dates as %1.\n\n%2")
-                 .arg(Ostrel::ShortDateFormat, notSaved.join(QLatin1Char('\n'))),
-             PromptIcon::Exclamation);
     if (sets.isEmpty())
         return true;
     DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
@@ -500,20 +468,16 @@ bool AutoScreen::saveFields(QString* failure)
             tell(QStringLiteral("The Auto record could not be saved.\n\n%1").arg(error), PromptIcon::Critical);
         return false;
     }
-    for (const Bound& b : m_bound) {
-        bool fine = true;
-        const QString now = editorText(b, &fine);
-        if (fine)
-            m_stored.insert(b.place->field, now);
-    }
+    for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
+        m_values[it.key()] = it.value();
     return true;
 }
 
 QWidget* AutoScreen::editor(const QString& field) const
 {
-    for (const Bound& b : m_bound)
-        if (b.place->field.compare(field, Qt::CaseInsensitive) == 0)
-            return b.editor;
+    for (const FieldBinding::Field& f : m_binding->fields())
+        if (f.field.compare(field, Qt::CaseInsensitive) == 0)
+            return f.editor;
     return nullptr;
 }
 
@@ -612,19 +576,11 @@ void AutoScreen::resizeEvent(QResizeEvent* event)
 
 void AutoScreen::closeEvent(QCloseEvent* event)
 {
-    if (m_loaded && !m_closed) {
-        QString failure;
-        if (!saveFields(&failure)) {
-            const PromptAnswer answer = ask(
-                QStringLiteral("The Auto record could not be saved.\n\n%1\n\nClose the screen anyway and lose these "
-                               "changes?")
-                    .arg(failure),
-                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No);
-            if (answer != PromptAnswer::Yes) {
-                event->ignore();
-                return;
-            }
-        }
+    if (m_loaded && !m_closed
+        && !saveBeforeClosing([this](QString* failure) { return saveFields(failure); },
+                              QStringLiteral("The Auto record could not be saved."))) {
+        event->ignore();
+        return;
     }
     m_closed = true;
     emit screenClosed();

@@ -4,9 +4,13 @@
 // is empty and the fields are saved when the screen closes.
 
 #include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <QString>
 #include <QWidget>
 
+class FieldBinding;
 class QLabel;
 class QScrollBar;
 
@@ -74,15 +78,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Bound {
-        const AutoFieldPlace* place = nullptr;
-        QWidget* editor = nullptr;
-        int limit = 0;
-    };
     void buildSurface();
-    QString editorText(const Bound& b, bool* ok) const;
-    QList<Bound> m_bound;
-    QHash<QString, QString> m_stored; // field -> stored text
+    FieldBinding* m_binding = nullptr;
+    QStringList m_columns; // the record's field names, by column
+    QVector<QVariant> m_values; // the record as stored, by column
     qint64 m_id = -1;
     bool m_loaded = false;
     bool m_closed = false;

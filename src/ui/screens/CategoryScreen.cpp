@@ -3,6 +3,7 @@
 #include "GridCursor.h"
 #include "WindowShapes.h"
 
+#include "FieldBinding.h"
 #include "FieldEditors.h"
 #include "Globals.h"
 #include "Prompt.h"
@@ -143,6 +144,8 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
         setPalette(pal);
     }
     m_model = new RecordSetModel(this);
+    m_binding = new FieldBinding(this);
+    connect(m_binding, &FieldBinding::edited, this, &CategoryScreen::onFieldEdited);
     m_fieldsPanel = new QWidget(this);
     m_fieldsPanel->setObjectName(QStringLiteral("fraFields"));
     buildFields();
@@ -167,7 +170,6 @@ void CategoryScreen::buildFields()
     for (const FieldDefinition& def : m_def.fields) {
         BoundField f;
         f.def = &def;
-        f.limit = def.maxLength;
         f.label = new QLabel(def.label, m_fieldsPanel);
         f.label->setObjectName(QStringLiteral("lbl") + def.control.mid(3));
         f.label->setFont(verdana(true));
@@ -176,17 +178,14 @@ void CategoryScreen::buildFields()
         case FieldKind::Text:
             f.line = new FieldLineEdit(def.maxLength, m_fieldsPanel);
             f.editor = f.line;
-            connect(f.line, &QLineEdit::textEdited, this, &CategoryScreen::onFieldEdited);
             break;
         case FieldKind::MultiLine:
             f.multi = new FieldTextEdit(def.maxLength, m_fieldsPanel);
             f.editor = f.multi;
-            connect(f.multi, &QPlainTextEdit::textChanged, this, &CategoryScreen::onFieldEdited);
             break;
         case FieldKind::Date:
             f.date = new DateField(m_fieldsPanel);
             f.editor = f.date;
-            connect(f.date, &QLineEdit::textEdited, this, &CategoryScreen::onFieldEdited);
             break;
         case FieldKind::ServiceList: {
             f.combo = new QComboBox(m_fieldsPanel);
@@ -199,11 +198,15 @@ void CategoryScreen::buildFields()
             f.combo->setMaxVisibleItems(20);
             f.editor = f.combo;
             f.line->setAccessibleName(def.label);
-            connect(f.line, &QLineEdit::textEdited, this, &CategoryScreen::onFieldEdited);
-            connect(f.combo, &QComboBox::activated, this, &CategoryScreen::onFieldEdited);
             break;
         }
         }
+        m_binding->bind(def.field,
+                        f.multi ? BoundKind::Multi
+                            : f.date ? BoundKind::Date
+                            : f.combo ? BoundKind::Combo
+                                      : BoundKind::Line,
+                        f.editor, def.label);
         f.editor->setObjectName(def.control);
         f.editor->setFont(verdana(true));
         f.editor->setAccessibleName(def.label);
@@ -360,20 +363,11 @@ bool CategoryScreen::load()
         return false;
     }
     // Each field stops at the smaller of its own size and the table's.
-    for (BoundField& f : m_fields) {
-        f.column = m_model->fieldIndex(f.def->field);
-        const int size = m_model->fieldSize(f.column);
-        if (size > 0 && (f.limit <= 0 || size < f.limit))
-            f.limit = size;
-        if (f.line)
-            f.line->setLimit(f.limit);
-        if (f.multi)
-            f.multi->setLimit(f.limit);
-        if (f.date)
-            f.date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
-        if (f.column < 0)
-            f.editor->setEnabled(false);
-    }
+    m_binding->attach([this](const QString& name) { return m_model->fieldIndex(name); },
+                      [this](int column) { return m_model->fieldSize(column); }, Ostrel::DateDisplayFormat,
+                      Ostrel::ShortDateFormat);
+    for (int i = 0; i < m_fields.size(); ++i)
+        m_fields[i].column = m_binding->fields()[i].column;
     m_loaded = true;
     showQueryResult();
     if (m_def.fillServiceList)
@@ -487,31 +481,6 @@ void CategoryScreen::moveLast()
 // ---------------------------------------------------------------------------------------------------------
 // Fields
 
-QString CategoryScreen::editorText(const BoundField& f) const
-{
-    if (f.multi)
-        return f.multi->toPlainText();
-    if (f.combo)
-        return f.combo->currentText();
-    if (f.line)
-        return f.line->text();
-    if (f.date)
-        return f.date->text();
-    return QString();
-}
-
-void CategoryScreen::setEditorText(BoundField& f, const QString& text)
-{
-    if (f.multi)
-        f.multi->setStoredText(text);
-    else if (f.combo)
-        f.line->setStoredText(text);
-    else if (f.line)
-        f.line->setStoredText(text);
-    else if (f.date)
-        f.date->setStoredText(text);
-}
-
 void CategoryScreen::setFieldBackground(BoundField& f, const QColor& colour)
 {
     for (QWidget* w : { f.editor, static_cast<QWidget*>(f.line) })
@@ -523,8 +492,7 @@ void CategoryScreen::showFields()
 {
     QScopedValueRollback guard(m_loadingFields, true);
     const int row = currentRow();
-    for (BoundField& f : m_fields)
-        setEditorText(f, row >= 0 && f.column >= 0 ? m_model->value(row, f.column).toString() : QString());
+    m_binding->show([this, row](int column) { return row >= 0 ? m_model->value(row, column) : QVariant(); });
 }
 
 void CategoryScreen::showRecordState()
@@ -562,12 +530,7 @@ void CategoryScreen::onModelDataChanged(const QModelIndex& topLeft, const QModel
     if (m_loadingFields || row < topLeft.row() || row > bottomRight.row())
         return;
     // A cell edited in the grid shows in the edit fields (their own edits were saved before it began).
-    for (BoundField& f : m_fields) {
-        if (f.column < topLeft.column() || f.column > bottomRight.column())
-            continue;
-        QScopedValueRollback guard(m_loadingFields, true);
-        setEditorText(f, m_model->value(row, f.column).toString());
-    }
+    showFields();
 }
 
 bool CategoryScreen::savePending(QString* failure)
@@ -575,33 +538,8 @@ bool CategoryScreen::savePending(QString* failure)
     const int row = currentRow();
     if (row < 0 || !m_loaded)
         return true;
-    QHash<int, QVariant> changes;
-    for (BoundField& f : m_fields) {
-        if (f.column < 0)
-            continue;
-        QString now;
-        if (f.date) {
-            if (!f.date->value(&now)) {
-                tellNotADate(f.date->text(), f.def->label, f.date->editPattern());
-                f.date->revert();
-                continue;
-            }
-            if (f.limit > 0 && now.size() > f.limit) {
-                tell(QStringLiteral("The date %1 is longer than the %2 characters the field holds.\n\n%3 keeps its "
-                                    "old value.")
-                         .arg(now)
-                         .arg(f.limit)
-                         .arg(f.def->label),
-                     PromptIcon::Exclamation);
-                f.date->revert();
-                continue;
-            }
-        } else {
-            now = editorText(f);
-        }
-        if (now != m_model->value(row, f.column).toString())
-            changes.insert(f.column, now);
-    }
+    const QHash<int, QVariant> changes
+        = m_binding->changes([this, row](int column) { return m_model->value(row, column); });
     if (changes.isEmpty())
         return true;
     QString error;
@@ -619,10 +557,8 @@ bool CategoryScreen::savePending(QString* failure)
                         error);
         return false;
     }
-    // Date fields now hold what was stored.
-    for (BoundField& f : m_fields)
-        if (f.date && changes.contains(f.column))
-            f.date->setStoredText(changes.value(f.column).toString());
+    // The fields now show what was stored.
+    showFields();
     return true;
 }
 
@@ -847,19 +783,11 @@ void CategoryScreen::resizeEvent(QResizeEvent* event)
 
 void CategoryScreen::closeEvent(QCloseEvent* event)
 {
-    if (m_loaded && !m_closed) {
-        QString failure;
-        if (!savePending(&failure)) {
-            const PromptAnswer answer
-                = ask(QStringLiteral("The changes to this record could not be saved.\n\n%1\n\nClose the screen anyway "
-                                     "and lose these changes?")
-                          .arg(failure),
-                      PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No);
-            if (answer != PromptAnswer::Yes) {
-                event->ignore();
-                return;
-            }
-        }
+    if (m_loaded && !m_closed
+        && !saveBeforeClosing([this](QString* failure) { return savePending(failure); },
+                              QStringLiteral("The changes to this record could not be saved."))) {
+        event->ignore();
+        return;
     }
     m_closed = true;
     if (m_def.word == QLatin1String("QuickReference") && Ostrel::CurrentSelection == QLatin1String("QuickReference"))

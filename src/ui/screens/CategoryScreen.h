@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class DateField;
+class FieldBinding;
 class FieldLineEdit;
 class FieldTextEdit;
 class QComboBox;
@@ -66,7 +67,6 @@ private:
     struct BoundField {
         const FieldDefinition* def = nullptr;
         int column = -1;
-        int limit = 0;
         QLabel* label = nullptr;
         QWidget* editor = nullptr;
         FieldLineEdit* line = nullptr;
@@ -80,8 +80,6 @@ private:
     void buildButtons();
     void layoutScreen();
     int layoutFields(int width); // returns the bottom of the grid's anchor row
-    QString editorText(const BoundField& f) const;
-    void setEditorText(BoundField& f, const QString& text);
     void setFieldBackground(BoundField& f, const QColor& colour);
     void showFields();
     void onCurrentChanged(const QModelIndex& current);
@@ -95,6 +93,7 @@ private:
 
     ScreenDefinition m_def;
     RecordSetModel* m_model = nullptr;
+    FieldBinding* m_binding = nullptr;
     QWidget* m_fieldsPanel = nullptr;
     QList<BoundField> m_fields;
     QTableView* m_grid = nullptr;

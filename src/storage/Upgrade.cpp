@@ -341,7 +341,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                                            "database made in its place.\n\nWould you like to create a new database?")
                                 .arg(QDir::toNativeSeparators(D), shown.join(QStringLiteral(", ")),
                                      QFileInfo(aside).fileName()),
-                            PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
+                            PromptButtons::YesNo, PromptIcon::Question, QString(), PromptAnswer::No)
+                        == PromptAnswer::Yes) {
                         steps.run([&] { moveAside(D, aside); });
                         present = false;
                     } else {

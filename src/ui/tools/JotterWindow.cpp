@@ -174,7 +174,7 @@ void JotterWindow::closeEvent(QCloseEvent* event)
         && ask(QStringLiteral(
                    "The jotter could not be saved to %1:\n%2\n\nClose the jotter anyway and lose the changes?")
                    .arg(QDir::toNativeSeparators(m_note.path()), why),
-               PromptButtons::YesNo, PromptIcon::Exclamation)
+               PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
             != PromptAnswer::Yes) {
         event->ignore();
         return;

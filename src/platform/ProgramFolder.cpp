@@ -13,6 +13,13 @@ bool isWritableFolder(const QString& folder)
     QFileInfo info(folder);
     return info.isDir() && info.isWritable();
 }
+
+// An installed program (its desktop entry lies in the share folder beside its bin folder) keeps nothing
+// beside its executable, even where it may write there (root in /usr/bin).
+bool isInstalledProgram(const QString& exeFolder)
+{
+    return QFileInfo::exists(exeFolder + QStringLiteral("/../share/applications/org.ostrel.Ostrel.desktop"));
+}
 } // namespace
 
 QString resolveProgramFolder(const QStringList& arguments)
@@ -25,7 +32,7 @@ QString resolveProgramFolder(const QStringList& arguments)
         folder = qEnvironmentVariable("OSTREL_HOME");
     if (folder.isEmpty() && QCoreApplication::instance()) {
         const QString exeFolder = QCoreApplication::applicationDirPath();
-        if (isWritableFolder(exeFolder))
+        if (isWritableFolder(exeFolder) && !isInstalledProgram(exeFolder))
             folder = exeFolder;
     }
     if (folder.isEmpty())

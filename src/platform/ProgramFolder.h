@@ -5,7 +5,8 @@
 #include <QStringList>
 
 // Chooses the program folder from `--home DIR`, then OSTREL_HOME, then the executable's folder when it
-// is writable, then the per-user data folder; creates it when missing and remembers it.
+// is writable and the program is not installed (a copy kept on a removable drive), then the per-user
+// data folder; creates it when missing and remembers it.
 QString resolveProgramFolder(const QStringList& arguments);
 
 // The remembered program folder (without a trailing separator).

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLockFile>
 #include <QTemporaryFile>
 
@@ -112,6 +113,13 @@ int ostrelMain(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(CommandLine::programVersion());
     WindowFit::installForAllWindows(); // every window inside the screen's available area
+    // The desktop finds the entry, and with it the icon, by this name; the built-in icon serves a
+    // program run from its build folder.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.Ostrel"));
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
     const QStringList args = QApplication::arguments();
     resolveProgramFolder(args);
     return runProgram(app);

@@ -4,6 +4,8 @@
 #include "Files.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
+#include "Progress.h"
+#include "Prompt.h"
 #include "Settings.h"
 #include "Upgrade.h"
 
@@ -65,8 +67,13 @@ bool CheckDatabases()
 {
     QCoreApplication::processEvents();
     DetectDateFormats();
-    return CheckDatabaseFile(Ostrel::DataPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Records) &&
-           CheckDatabaseFile(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Passwords);
+    // An upgrade is never stopped part-way: the window offers no Cancel.
+    Progress progress(programTitle(), false);
+    progress.setStep(QStringLiteral("Checking the records database"));
+    if (!CheckDatabaseFile(Ostrel::DataPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Records))
+        return false;
+    progress.setStep(QStringLiteral("Checking the passwords database"));
+    return CheckDatabaseFile(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Passwords);
 }
 
 QStringList RemoveLeftovers(const QString& folder)

@@ -9,6 +9,7 @@
 #include "Player.h"
 #include "PrintDevice.h"
 #include "ProgramFolder.h"
+#include "Progress.h"
 #include "Prompt.h"
 #include "Recorder.h"
 #include "ReportKit.h"
@@ -295,18 +296,26 @@ bool PrintBook(const BookOptions& options)
             b.HeadingColour = 15;
             b.HeadingFontColour = 0;
         }
+        // Recording can stop between sections, before the preview: the script is then discarded.
+        Progress progress(QStringLiteral("Ostrel Booklet"), true);
+        progress.setStep(QStringLiteral("Recording the booklet's sections"), 11);
         if (options.coverPage)
             PrintCoverPage();
         PreviewFontSize(b.BookFontSize);
-        for (int slot = 1; slot <= 11; ++slot) {
+        for (int slot = 1; slot <= 11 && progress.setValue(slot - 1); ++slot) {
             const QString name = SectionOrder.value(slot);
             if (!name.isEmpty() && options.ticked(name))
                 runSection(name);
         }
-        if (options.calendar)
+        if (options.calendar && progress.setValue(11))
             PrintCalendarPage();
-        if (options.index)
+        if (options.index && progress.setValue(11))
             PrintIndexPage();
+        if (!progress.setValue(11)) {
+            discardScript();
+            endReportPointer();
+            return false;
+        }
     } catch (const BookletDbError& e) {
         discardScript();
         endReportPointer();
@@ -361,6 +370,11 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
     if (!made || !played) {
         if (error)
             *error = QStringLiteral("The booklet could not be made.");
+        return false;
+    }
+    if (result.cancelled) {
+        if (error)
+            *error = QStringLiteral("The print was cancelled.");
         return false;
     }
     if (!result.ok) {

@@ -1,6 +1,7 @@
 #include "Player.h"
 
 #include "PrintUnits.h"
+#include "Progress.h"
 #include "Prompt.h"
 #include "Recorder.h"
 #include "TextDecoding.h"
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <memory>
 #include <optional>
 
 namespace Print {
@@ -384,6 +386,7 @@ private:
     int m_owedPages = 0;
     bool m_jobBegun = false;
     bool m_jobStopped = false;
+    std::unique_ptr<Progress> m_progress; // a print job: the page count, with Cancel
 };
 
 void Play::setOrientation(int orientation)
@@ -617,6 +620,14 @@ Play::Step Play::execute(const QString& line)
             m_pageCount += 1;
             if (m_pl.ToPage >= 1 && m_pageCount > m_pl.ToPage)
                 return Step::Stop;
+            // Cancel drops the whole job: nothing half-printed is kept.
+            if (m_progress && !m_progress->setValue(m_pageCount - m_pl.FromPage)) {
+                m_prn.abortJob(m_printerPainter);
+                m_jobBegun = false;
+                m_result.cancelled = true;
+                m_result.pagesPrinted = 0;
+                return Step::Stop;
+            }
             m_owedPages += 1;
         }
         return Step::Go;
@@ -685,6 +696,8 @@ PlayResult Play::run()
             m_pl.ToPage = m_pl.PageTotal;
         start = m_pl.pages.at(m_pl.FromPage - 1);
         m_pageCount = m_pl.FromPage;
+        m_progress = std::make_unique<Progress>(QStringLiteral("Printing"), true);
+        m_progress->setStep(QStringLiteral("Printing page"), m_pl.ToPage - m_pl.FromPage + 1);
     } else {
         start = m_pl.pages.front();
     }

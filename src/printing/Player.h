@@ -34,7 +34,7 @@ struct PageStart {
 
 struct PlayResult {
     bool ok = true;
-    bool cancelled = false;  // the user cancelled the choice of the PDF file
+    bool cancelled = false;  // the user cancelled the choice of the PDF file or the print job
     QString message;         // why the play stopped, when !ok
     int pagesPrinted = 0;    // "PRINTER": pages sent to the printer
 };

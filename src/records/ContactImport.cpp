@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateText.h"
 #include "Globals.h"
+#include "Progress.h"
 #include "Prompt.h"
 #include "Settings.h"
 #include "Startup.h"
@@ -559,8 +560,14 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
         report.problems << QStringLiteral("The addresses could not be imported from Calvaro. %1").arg(error);
         return report;
     }
+    Progress progress(CalvaroAddressTitle, true);
+    progress.setStep(QStringLiteral("Importing contacts"));
     int rc;
     while ((rc = sqlite3_step(contacts)) == SQLITE_ROW) {
+        if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
+            report.cancelled = true;
+            break;
+        }
         ++report.read;
         const QString fullName = columnText(contacts, 0);
         if (inserter.known(fullName)) {
@@ -585,7 +592,7 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
         noteShortened(report, fullName, inserter.shortened());
         ++report.added;
     }
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE && !report.cancelled)
         report.problems
             << QStringLiteral("The Calvaro contacts database could not be read to its end. %1").arg(source.errorText());
     if (!writer.commit(&error)) {
@@ -613,7 +620,11 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
     // import are not asked about again when the same contact turns up in another folder.
     enum class Answering { EachContact, AddAll, SkipAll } answering = Answering::EachContact;
     QSet<QString> refusedNames;
+    Progress progress(ContactsFolderAddressTitle, true);
+    progress.setStep(QStringLiteral("Importing contacts"));
     for (const QString& folder : folders) {
+        if (report.cancelled)
+            break;
         const QFileInfoList files
             = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
                                          QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
@@ -626,6 +637,10 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                     report.problems
                         << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
         for (const QFileInfo& fi : files) {
+            if (report.cancelled || !progress.setValue(report.read)) {
+                report.cancelled = true;
+                break;
+            }
             // An address card is a few kilobytes; a file of many megabytes is no contacts file.
             if (fi.size() > MaxCardFileSize) {
                 report.problems << QStringLiteral("%1 is too large to be a vCard file.")
@@ -648,6 +663,10 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                 report.problems << QStringLiteral("%1: %2.").arg(shown, p);
             report.skipped += parsed.brokenCards;
             for (const VCard::Card& card : parsed.cards) {
+                if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
+                    report.cancelled = true;
+                    break;
+                }
                 bool named = false;
                 const VCard::Contact c = VCard::toContact(card, &named);
                 if (!named) {
@@ -753,8 +772,14 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
                                 "AND [NAME] = ? COLLATE NOCASE LIMIT 1"));
     QSqlQuery insert(writer.db());
     insert.prepare(QStringLiteral("INSERT INTO [DATES] ([OCCASION],[DATE],[NAME]) VALUES (?,?,?)"));
+    Progress progress(CalvaroDateTitle, true);
+    progress.setStep(QStringLiteral("Importing birthdays"));
     int rc;
     while ((rc = sqlite3_step(events)) == SQLITE_ROW) {
+        if (!progress.setValue(report.read)) { // stopped between two birthdays: those before are kept
+            report.cancelled = true;
+            break;
+        }
         ++report.read;
         int y, m, d;
         if (!parseEventDate(columnText(events, 1), &y, &m, &d)) {

@@ -38,6 +38,7 @@ struct ImportReport {
     int duplicates = 0; // already there: in the book or dates before, or met a second time in this import
     bool sourceFound = true; // false: no source is set up (nothing was read and nothing is told)
     QStringList problems; // what could not be read, one line each
+    bool cancelled = false; // the user stopped the import: what was imported before it is kept
 };
 
 // street + line break (only when there is a street), city + " " + state + " " + postal code,

@@ -4,6 +4,7 @@
 #include "DbHelpers.h"
 #include "Files.h"
 #include "ProgramFolder.h"
+#include "Progress.h"
 #include "Prompt.h"
 
 #include <QDateTime>
@@ -416,7 +417,10 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                     }
                     // A changed table is set aside as its name followed by "$$", built anew and given the old
                     // rows; an unchanged one stays as it is, with its rows, under its own name.
+                    Progress progress(programTitle(), false);
+                    progress.setStep(QStringLiteral("Rebuilding the tables"), int(schema.size()));
                     for (int i = 0; i < schema.size(); ++i) {
+                        progress.setValue(i);
                         if (!changed.at(i))
                             continue;
                         const TableDef& t = schema.at(i);
@@ -648,8 +652,11 @@ bool CheckDatabaseFile(const QString& path, int targetVersion, DatabaseKind kind
                                                                : UpgradePasswordsDatabase(path, targetVersion);
     if (result == UpgradeResult::Cancelled)
         return false;
-    if (kind == DatabaseKind::Records)
+    if (kind == DatabaseKind::Records) {
+        Progress progress(programTitle(), false);
+        progress.setStep(QStringLiteral("Compacting the records database"));
         CompactDatabaseFile(path);
+    }
     return true;
 }
 

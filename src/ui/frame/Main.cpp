@@ -7,6 +7,7 @@
 #include "ProgramFolder.h"
 #include "MessageBoxPrompt.h"
 #include "PreviewWindow.h"
+#include "ProgressDialog.h"
 #include "Prompt.h"
 #include "Settings.h"
 #include "SplashWindow.h"
@@ -120,6 +121,7 @@ int ostrelMain(int argc, char** argv)
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
+    installProgressDialog(); // the printing forms above keep their progress on standard error
     const QStringList args = QApplication::arguments();
     resolveProgramFolder(args);
     return runProgram(app);

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
-    libsqlite3-dev libturbojpeg0-dev libcurl4-openssl-dev libsecret-1-dev
+    libsqlite3-dev libturbojpeg0-dev libcurl4-openssl-dev libsecret-1-dev libarchive-dev
     fonts-liberation2 fonts-dejavu-core
     python3 python3-aiosmtpd poppler-utils sqlite3
     desktop-file-utils libglib2.0-bin xdg-user-dirs

@@ -106,6 +106,8 @@ QString usage()
         "       ostrel [--home DIR] --play SCRIPT --pdf OUT.pdf [--from N] [--to M]\n"
         "                                                         print a print script to a PDF file\n"
         "       ostrel [--home DIR] --book OUT.pdf                print the booklet with the saved options to PDF\n"
+        "       ostrel [--home DIR] --backup FILE                 back up the book to an archive\n"
+        "       ostrel [--home DIR] --restore FILE                restore the book from an archive\n"
         "       ostrel --help | --version\n"
         "\n"
         "  --home DIR   the program folder, which holds the settings (OL.ini), the databases, notes and\n"

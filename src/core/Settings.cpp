@@ -74,6 +74,9 @@ const SettingKey kSettingKeys[] = {
     {"ContactsFolder", ""},
     {"CalvaroSettingsFile", "/opt/Calvaro/CVR.INI"},
     {"PasswordsDatabasePassword", "QUENBOLT"},
+    // Backups: when the last was made, and how many days may pass before a reminder (0: never).
+    {"LastBackup", ""},
+    {"BackupReminderDays", "7"},
 };
 
 QByteArray trimmed(const QByteArray& line)

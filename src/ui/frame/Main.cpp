@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "Backup.h"
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
@@ -78,7 +79,8 @@ int ostrelMain(int argc, char** argv)
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
-    const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments);
+    const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
+        || Backup::isBackupCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -108,6 +110,14 @@ int ostrelMain(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Print::runBookCommand(QApplication::arguments());
+    }
+    // "--backup FILE" / "--restore FILE": the book to or from an archive, without opening any window.
+    if (Backup::isBackupCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        return Backup::runBackupCommand(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "FileCommands.h"
+
 #include "Globals.h"
 #include "HintsWindow.h"
 #include "InfoWindow.h"
@@ -185,6 +187,15 @@ void MainWindow::buildMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("mnuExit"));
+    FileCommands::Frame frame;
+    frame.window = this;
+    frame.closeRecordScreens = [this] { return closeRecordScreens(); };
+    frame.openRecordScreen = [this](const QString& word) { return openRecordScreen(word); };
+    frame.showReminder = [this](const QString& text) {
+        m_panInfo->setText(text.isEmpty() ? QStringLiteral("  Click to View Messages") : text);
+    };
+    m_fileCommands = new FileCommands(frame, this);
+    m_fileCommands->addTo(file);
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -366,7 +377,13 @@ void MainWindow::buildBottomBar()
     QPalette dim = m_panInfo->palette();
     dim.setColor(QPalette::WindowText, QColor(0x55, 0x5f, 0x70));
     m_panInfo->setPalette(dim);
-    connect(m_panInfo, &ClickLabel::clicked, this, &MainWindow::showHints);
+    // While a backup is due the messages line reminds of it, and a click starts the backup.
+    connect(m_panInfo, &ClickLabel::clicked, this, [this] {
+        if (m_fileCommands && m_fileCommands->reminderShown())
+            m_fileCommands->backUp();
+        else
+            showHints();
+    });
 
     m_cmdJotter = smallButton(m_statusBar1, "cmdJotter", " Display Jotter ");
     m_cmdCalculator = smallButton(m_statusBar1, "cmdCalculator", " Calculator ");
@@ -383,7 +400,7 @@ void MainWindow::buildBottomBar()
     connect(m_cmdCalculator, &QToolButton::clicked, this, [this] { showTool(Tool::Calculator); });
     connect(m_cmdListColour, &QToolButton::clicked, this, &MainWindow::chooseBackgroundColour);
     connect(m_cmdBackground, &QToolButton::clicked, this, &MainWindow::nextBackground);
-    // cmdFileBackup has no action.
+    connect(m_cmdFileBackup, &QToolButton::clicked, this, [this] { m_fileCommands->editReminders(); });
     connect(m_cmdMenu, &QToolButton::clicked, this, [this] { showTool(Tool::Navigator); });
 
     // Below the central area, across the whole width.
@@ -482,6 +499,7 @@ void MainWindow::showAtStart()
     show();
     QCoreApplication::processEvents();
     DisplayCaption();
+    m_fileCommands->checkReminder();
 }
 
 // ---- Record screens --------------------------------------------------------------------------
@@ -558,6 +576,26 @@ void MainWindow::OpenSelection()
         }
     }
     m_lblCategory->setText(frameCaption());
+}
+
+bool MainWindow::closeRecordScreens()
+{
+    for (const char* word : ScreenCloseOrder)
+        if (QMdiSubWindow* sub = recordScreen(QString::fromLatin1(word)))
+            if (!closeRecordScreen(sub))
+                return false;
+    return true;
+}
+
+QWidget* MainWindow::openRecordScreen(const QString& selectionWord)
+{
+    if (QMdiSubWindow* sub = recordScreen(selectionWord)) {
+        m_mdi->setActiveSubWindow(sub);
+        return sub->widget();
+    }
+    selectCategory(selectionWord);
+    QMdiSubWindow* sub = recordScreen(selectionWord);
+    return sub ? sub->widget() : nullptr;
 }
 
 QString MainWindow::frameCaption() const

@@ -21,6 +21,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+class FileCommands;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -65,6 +66,11 @@ public:
     void selectCategory(const QString& selectionWord);
     // Closes every open record screen and opens the one named by Ostrel::CurrentSelection.
     void OpenSelection();
+    // Closes every record screen (each saves its edits as usual); false when one is kept open.
+    bool closeRecordScreens();
+    // Opens the screen of a selection word and returns it (nullptr when it did not open).
+    QWidget* openRecordScreen(const QString& selectionWord);
+    FileCommands* fileCommands() const { return m_fileCommands; }
     // The open record screen of a selection word, or nullptr.
     QMdiSubWindow* recordScreen(const QString& selectionWord) const;
     QList<QMdiSubWindow*> recordScreens() const;
@@ -154,6 +160,7 @@ private:
     QToolButton* m_cmdMenu = nullptr;
     QMdiArea* m_mdi = nullptr;
     QTimer* m_timer4 = nullptr;
+    FileCommands* m_fileCommands = nullptr;
 
     int m_backgroundNumber = 0;
     bool m_hasPicture = false;

@@ -305,6 +305,15 @@ void GridScreen::moveTo(int row)
     moveGridTo(m_grid, m_model, row);
 }
 
+bool GridScreen::showRecordId(qint64 id)
+{
+    const int row = m_model ? m_model->rowOfId(id) : -1;
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return currentId() == id;
+}
+
 void GridScreen::moveFirst()
 {
     moveTo(0);

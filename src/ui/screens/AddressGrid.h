@@ -40,6 +40,9 @@ public:
     int currentRow() const;
     qint64 currentId() const { return m_currentId; }
     void moveTo(int row);
+    // Makes record `id` current through the screen's own navigation (pending edits saved as usual);
+    // false when the screen does not hold it.
+    Q_INVOKABLE virtual bool showRecordId(qint64 id);
     void moveFirst();
     void movePrevious();
     void moveNext();

@@ -194,6 +194,13 @@ bool AddressesScreen::load()
     return true;
 }
 
+bool AddressesScreen::showRecordId(qint64 id)
+{
+    if (model() && model()->rowOfId(id) < 0 && !m_showsAll)
+        loadRecords(true);
+    return GridScreen::showRecordId(id);
+}
+
 void AddressesScreen::loadRecords(bool all)
 {
     if (!savePending())

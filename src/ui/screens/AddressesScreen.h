@@ -27,6 +27,8 @@ public:
     void switchListing(); // cmdInclude
     void importContacts(); // cmdImport
     void sizeColumns() override;
+    // A record left out of the marked-only listing brings back the whole list first.
+    bool showRecordId(qint64 id) override;
 
     FieldLineEdit* txtName = nullptr;
     FieldLineEdit* txtEmail = nullptr;

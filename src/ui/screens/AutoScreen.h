@@ -49,6 +49,8 @@ class AutoScreen : public QWidget {
     Q_OBJECT
 
 public:
+    // The screen holds one record: it is shown whatever record of AUTO is asked for.
+    Q_INVOKABLE bool showRecordId(qint64) { return m_id >= 0; }
     explicit AutoScreen(QWidget* parent = nullptr);
     ~AutoScreen() override;
 

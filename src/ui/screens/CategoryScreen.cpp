@@ -434,6 +434,15 @@ void CategoryScreen::syncCurrent()
     showRecordState();
 }
 
+bool CategoryScreen::showRecordId(qint64 id)
+{
+    const int row = m_model ? m_model->rowOfId(id) : -1;
+    if (row < 0)
+        return false;
+    moveTo(row);
+    return m_currentId == id;
+}
+
 void CategoryScreen::moveTo(int row)
 {
     moveGridTo(m_grid, m_model, row);

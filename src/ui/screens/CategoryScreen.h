@@ -26,6 +26,9 @@ class CategoryScreen : public QWidget {
     Q_OBJECT
 
 public:
+    // Makes record `id` current through the screen's own navigation (pending edits saved as usual);
+    // false when the screen does not hold it.
+    Q_INVOKABLE bool showRecordId(qint64 id);
     explicit CategoryScreen(const ScreenDefinition& definition, QWidget* parent = nullptr);
     ~CategoryScreen() override;
 

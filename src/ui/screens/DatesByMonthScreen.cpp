@@ -1,6 +1,7 @@
 #include "DatesByMonthScreen.h"
 
 #include "ContactImport.h"
+#include "Database.h"
 #include "DatesByMonth.h"
 #include "DatesByMonthReport.h"
 #include "FieldEditors.h"
@@ -20,6 +21,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QSqlQuery>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -225,6 +227,24 @@ void DatesByMonthScreen::loadMonth()
         { { QStringLiteral("DATE"), QDate(QDate::currentDate().year(), m_month, 1).toString(Qt::ISODate) } });
     requery();
     m_grid->viewport()->update();
+}
+
+bool DatesByMonthScreen::showRecordId(qint64 id)
+{
+    if (model() && model()->rowOfId(id) < 0) {
+        DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+        QSqlQuery q(conn.db());
+        q.prepare(QStringLiteral("SELECT MONTH([DATE]) FROM [Dates] WHERE [ID] = ?"));
+        q.addBindValue(id);
+        if (!q.exec() || !q.next())
+            return false;
+        const int month = q.value(0).toInt();
+        if (month < 1 || month > 12)
+            return false;
+        m_month = month;
+        showMonth();
+    }
+    return GridScreen::showRecordId(id);
 }
 
 void DatesByMonthScreen::nextMonth()

@@ -23,6 +23,8 @@ public:
 
     int month() const { return m_month; }
     void showMonth(); // the label, then the month's records
+    // A date of another month shows that month first.
+    bool showRecordId(qint64 id) override;
     void loadMonth();
     void nextMonth(); // cmdAdd
     void previousMonth(); // cmdDeduct

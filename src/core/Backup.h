@@ -1,0 +1,73 @@
+#pragma once
+// Backup and restore of the whole book: one archive (a gzip-compressed tar that other tools open)
+// holding both databases, the settings file, the notes, the jotter, the hints and the pictures of the
+// program folder that the settings name, with a manifest of program version, database version, time
+// and the SHA-256 of every member.
+
+#include <QDateTime>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace Backup {
+
+inline const QString ManifestName = QStringLiteral("manifest.json");
+inline const QString RecordsMember = QStringLiteral("OSTREL.MDB");
+inline const QString PasswordsMember = QStringLiteral("OLP.MDB");
+
+struct Manifest {
+    QString programVersion;
+    int databaseVersion = 0;
+    QDateTime time; // UTC
+    QString programFolder; // where the backup was made
+    QMap<QString, QString> sha256; // member path -> hex digest
+};
+
+// What a backup takes: member path in the archive -> file on disk. The databases under their own
+// names, then the program folder's files that exist (relative paths inside the program folder).
+QMap<QString, QString> backupSources();
+
+// Writes the archive to `archivePath` atomically. Databases are copied through SQLite's online backup,
+// so a backup taken while a screen has the book open is consistent. `progress` (may be empty) gets
+// the member being written. On success the time is remembered as the last backup.
+bool createBackup(const QString& archivePath, QString* error,
+                  const std::function<void(const QString& member)>& progress = {});
+
+// An archive read and checked: its manifest and where its members were unpacked (a folder inside
+// the program folder that the caller removes with discardStaging, or that restoreStaged consumes).
+struct Staged {
+    Manifest manifest;
+    QString folder;
+    QStringList members; // relative paths, manifest excluded
+};
+
+// Unpacks and checks an archive: every member a plain file with a relative path without "..", listed
+// in the manifest with a matching SHA-256, databases that pass integrity_check and are not newer than
+// this program. Nothing outside the staging folder is touched. False with a message otherwise.
+bool stageArchive(const QString& archivePath, Staged* staged, QString* error);
+void discardStaging(const Staged& staged);
+
+// A few lines for the user: the archive's date, program and database version and its members.
+QString describe(const Staged& staged);
+
+// Puts the staged files in place: every current file that would be replaced is first moved aside as
+// "<name>.before-restore-<yyyyMMdd-hhmmss>" (never deleted). The caller runs the start-up database
+// checks afterwards. `movedAside` gets the new names of the files set aside.
+bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error);
+
+// The last backup's time from the settings (invalid when none was made).
+QDateTime lastBackupTime();
+// Days between reminders; 0 means never. Read from the settings (default 7).
+int reminderDays();
+bool setReminderDays(int days);
+// True when reminders are on and the last backup is older than the reminder period (or none exists).
+bool backupDue(const QDateTime& now = QDateTime::currentDateTimeUtc());
+
+// "ostrel [--home DIR] --backup FILE" and "--restore FILE": true when the arguments ask for one.
+bool isBackupCommand(const QStringList& arguments);
+// Runs it without windows: 0 on success, 1 on failure (the reason on stderr), 2 on a usage error.
+int runBackupCommand(const QStringList& arguments);
+
+} // namespace Backup

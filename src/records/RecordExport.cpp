@@ -1,0 +1,238 @@
+#include "RecordExport.h"
+
+#include "Database.h"
+#include "Files.h"
+#include "RecordSearch.h"
+#include "Schema.h"
+#include "ScreenDefinitions.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace RecordExport {
+
+namespace {
+
+// Folds a content line at 75 octets without splitting a UTF-8 sequence; continuation lines start with
+// a blank.
+QByteArray foldLine(const QString& line)
+{
+    const QByteArray utf8 = line.toUtf8();
+    QByteArray out;
+    int width = 0;
+    for (qsizetype i = 0; i < utf8.size();) {
+        int len = 1;
+        const uchar c = uchar(utf8[i]);
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
+        if (width + len > 75) {
+            out += "\r\n ";
+            width = 1;
+        }
+        out += utf8.mid(i, len);
+        width += len;
+        i += len;
+    }
+    out += "\r\n";
+    return out;
+}
+
+const RecordSearch::Source* sourceOf(const QString& word)
+{
+    for (const RecordSearch::Source& s : RecordSearch::sources())
+        if (s.word == word)
+            return &s;
+    return nullptr;
+}
+
+QString orderOf(const QString& word)
+{
+    if (const ScreenDefinition* s = categoryScreen(word)) {
+        QStringList parts;
+        for (const QString& f : s->orderBy)
+            parts << quoteName(f) + QStringLiteral(" COLLATE NOCASE");
+        parts << QStringLiteral("[ID]");
+        return parts.join(QStringLiteral(", "));
+    }
+    if (word == QLatin1String("Addresses"))
+        return QStringLiteral("[NAME] COLLATE NOCASE, [ID]");
+    if (word == QLatin1String("DatesByMonth"))
+        return QStringLiteral("MONTH([DATE]), DAY([DATE]), [NAME] COLLATE NOCASE, [ID]");
+    return QStringLiteral("[ID]");
+}
+
+} // namespace
+
+QString vcardEscape(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char(','))
+            out += QLatin1String("\\,");
+        else if (c == QLatin1Char(';'))
+            out += QLatin1String("\\;");
+        else if (c == QLatin1Char('\r')) {
+            if (i + 1 < value.size() && value.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            out += QLatin1String("\\n");
+        } else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else
+            out += c;
+    }
+    return out;
+}
+
+bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out, int* count, QString* error)
+{
+    out->clear();
+    if (count)
+        *count = 0;
+    DbConnection conn(dataPath, DbConnection::ReadOnly);
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
+        return false;
+    }
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    QString sql = QStringLiteral("SELECT [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], [ADDRESS], "
+                                 "[OTHER], [PRINT] FROM [Address]");
+    if (markedOnly)
+        sql += QStringLiteral(" WHERE [PRINT] <> 0");
+    sql += QStringLiteral(" ORDER BY [NAME] COLLATE NOCASE, [ID]");
+    if (!q.exec(sql)) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    while (q.next()) {
+        const auto v = [&](int i) { return q.value(i).toString(); };
+        QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
+        lines << QStringLiteral("FN:") + vcardEscape(v(0));
+        lines << QStringLiteral("N:") + vcardEscape(v(0)) + QStringLiteral(";;;;");
+        if (!v(1).isEmpty())
+            lines << QStringLiteral("EMAIL;TYPE=home:") + vcardEscape(v(1));
+        if (!v(2).isEmpty())
+            lines << QStringLiteral("TEL;VALUE=text;TYPE=\"home,voice\":") + vcardEscape(v(2));
+        if (!v(3).isEmpty())
+            lines << QStringLiteral("TEL;VALUE=text;TYPE=\"work,voice\":") + vcardEscape(v(3));
+        if (!v(4).isEmpty())
+            lines << QStringLiteral("TEL;VALUE=text;TYPE=cell:") + vcardEscape(v(4));
+        if (!v(5).isEmpty())
+            lines << QStringLiteral("TEL;VALUE=text;TYPE=\"home,fax\":") + vcardEscape(v(5));
+        // The address is one free text: it is the street part, the other parts stay empty.
+        if (!v(6).isEmpty())
+            lines << QStringLiteral("ADR;TYPE=home:;;") + vcardEscape(v(6)) + QStringLiteral(";;;;");
+        if (!v(7).isEmpty())
+            lines << QStringLiteral("NOTE:") + vcardEscape(v(7));
+        lines << QStringLiteral("X-OSTREL-IN-BOOK:") + (q.value(8).toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        lines << QStringLiteral("END:VCARD");
+        for (const QString& l : lines)
+            out->append(foldLine(l));
+        if (count)
+            ++*count;
+    }
+    return true;
+}
+
+QString csvField(const QString& value)
+{
+    const bool quote = value.contains(QLatin1Char(',')) || value.contains(QLatin1Char('"'))
+        || value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r'))
+        || (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!quote)
+        return value;
+    QString v = value;
+    v.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+QStringList csvCategories()
+{
+    QStringList out;
+    for (const RecordSearch::Source& s : RecordSearch::sources())
+        out << s.word;
+    return out;
+}
+
+QString csvCaption(const QString& word)
+{
+    const RecordSearch::Source* s = sourceOf(word);
+    return s ? s->caption : QString();
+}
+
+bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out, int* rows, QString* error)
+{
+    out->clear();
+    if (rows)
+        *rows = 0;
+    const RecordSearch::Source* src = sourceOf(word);
+    if (!src) {
+        if (error)
+            *error = QStringLiteral("There is no category %1.").arg(word);
+        return false;
+    }
+    QStringList fields = src->fields;
+    QStringList captions = src->captions;
+    if (word == QLatin1String("Addresses")) {
+        fields << QStringLiteral("PRINT");
+        captions << QStringLiteral("Include in Book");
+    }
+    DbConnection conn(dataPath, DbConnection::ReadOnly);
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
+        return false;
+    }
+    QStringList cols;
+    for (const QString& f : fields)
+        cols << quoteName(f);
+    QSqlQuery q(conn.db());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+                    .arg(cols.join(QStringLiteral(", ")), quoteName(src->table), orderOf(word)))) {
+        if (error)
+            *error = q.lastError().text();
+        return false;
+    }
+    const auto line = [](const QStringList& values) {
+        QStringList quoted;
+        for (const QString& v : values)
+            quoted << csvField(v);
+        return (quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
+    };
+    out->append(line(captions));
+    while (q.next()) {
+        QStringList values;
+        for (int i = 0; i < fields.size(); ++i)
+            values << q.value(i).toString();
+        out->append(line(values));
+        if (rows)
+            ++*rows;
+    }
+    return true;
+}
+
+bool writeExport(const QString& path, const QByteArray& data, QString* error)
+{
+    QString why;
+    if (writeFileAtomically(path, data, &why))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), why);
+    return false;
+}
+
+} // namespace RecordExport

@@ -1,0 +1,33 @@
+#pragma once
+// Taking records out to other programs: Addresses as vCard 4.0 (one file holding every card), any
+// category as CSV (RFC 4180, UTF-8, a header row of the captions shown on screen). Files are written
+// atomically: a failed export leaves any file already there as it was.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace RecordExport {
+
+// Escapes a vCard text value: backslash, comma, semicolon and line breaks.
+QString vcardEscape(const QString& value);
+
+// Every address (or only those marked for the book) as vCard 4.0 cards, lines folded at 75 octets and
+// ended with CR LF. `count` gets the number of cards.
+bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out, int* count, QString* error);
+
+// One CSV field: quoted when it holds a comma, a quote, a line break or leading/trailing blanks.
+QString csvField(const QString& value);
+
+// The categories that can be exported to CSV: their selection words and captions (the categories of
+// Find, in the same order).
+QStringList csvCategories();
+QString csvCaption(const QString& word);
+
+// The category's records as CSV in screen order, header row first; `rows` gets the number of records.
+bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out, int* rows, QString* error);
+
+// Writes `data` to `path` atomically; false with a message that names the file otherwise.
+bool writeExport(const QString& path, const QByteArray& data, QString* error);
+
+} // namespace RecordExport

@@ -1,0 +1,306 @@
+#include "RecordSearch.h"
+
+#include "Schema.h"
+#include "ScreenDefinitions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+namespace RecordSearch {
+
+namespace {
+
+// A field name as a caption: "MEMBERSHIPNUM" stays readable enough as "Membershipnum".
+QString captionOf(const QString& field)
+{
+    QString c = field.toLower();
+    if (!c.isEmpty())
+        c[0] = c[0].toUpper();
+    return c;
+}
+
+QList<Source> buildSources()
+{
+    QList<Source> out;
+    for (const ScreenDefinition& s : categoryScreens()) {
+        Source src;
+        src.word = s.word;
+        src.caption = s.caption;
+        src.table = s.table;
+        src.nameField = s.fields.isEmpty() ? QStringLiteral("NAME") : s.fields.first().field;
+        for (const FieldDefinition& f : s.fields) {
+            src.fields << f.field;
+            src.captions << f.label;
+        }
+        out << src;
+    }
+    out << Source{QStringLiteral("Addresses"),
+                  QStringLiteral("Addresses"),
+                  QStringLiteral("Address"),
+                  QStringLiteral("NAME"),
+                  {QStringLiteral("NAME"), QStringLiteral("EMAIL"), QStringLiteral("HOMEPHONE"),
+                   QStringLiteral("WORKPHONE"), QStringLiteral("CELLPHONE"), QStringLiteral("FAX"),
+                   QStringLiteral("ADDRESS"), QStringLiteral("OTHER")},
+                  {QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Home Phone"),
+                   QStringLiteral("Work Phone"), QStringLiteral("Cell Phone"), QStringLiteral("Fax"),
+                   QStringLiteral("Address"), QStringLiteral("Other")}};
+    {
+        Source src{QStringLiteral("Auto"), QStringLiteral("Auto"), QStringLiteral("Auto"), QStringLiteral("NAME"),
+                   {}, {}};
+        for (const TableDef& t : recordsSchema()) {
+            if (t.name.compare(QLatin1String("Auto"), Qt::CaseInsensitive) != 0)
+                continue;
+            for (const FieldDef& f : t.fields)
+                if (f.type == dbText || f.type == dbMemo) {
+                    src.fields << f.name;
+                    src.captions << captionOf(f.name);
+                }
+        }
+        out << src;
+    }
+    out << Source{QStringLiteral("DatesByMonth"),
+                  QStringLiteral("Dates by Month"),
+                  QStringLiteral("Dates"),
+                  QStringLiteral("NAME"),
+                  {QStringLiteral("NAME"), QStringLiteral("OCCASION"), QStringLiteral("DATE")},
+                  {QStringLiteral("Name"), QStringLiteral("Occasion"), QStringLiteral("Date")}};
+    return out;
+}
+
+QString bracket(const QString& name)
+{
+    return quoteName(name);
+}
+
+// Folded texts of one record's fields, separated by a character no folded text holds.
+constexpr QChar Separator = QChar(0x1F);
+
+QString columnText(sqlite3_stmt* st, int col)
+{
+    const auto* p = reinterpret_cast<const char16_t*>(sqlite3_column_text16(st, col));
+    if (!p)
+        return {};
+    return QString::fromUtf16(p, sqlite3_column_bytes16(st, col) / 2);
+}
+
+} // namespace
+
+const QList<Source>& sources()
+{
+    static const QList<Source> all = buildSources();
+    return all;
+}
+
+QString fold(const QString& text, std::vector<int>* map)
+{
+    QString out;
+    out.reserve(text.size());
+    if (map) {
+        map->clear();
+        map->reserve(size_t(text.size()));
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            // The common case: plain ASCII needs only its case folded.
+            out.append(c.toLower());
+            if (map)
+                map->push_back(int(i));
+            continue;
+        }
+        if (c.isHighSurrogate() && i + 1 < text.size()) {
+            const QString pair = text.mid(i, 2).toCaseFolded();
+            out.append(pair);
+            if (map)
+                for (qsizetype k = 0; k < pair.size(); ++k)
+                    map->push_back(int(i));
+            ++i;
+            continue;
+        }
+        QString d = QString(c).normalized(QString::NormalizationForm_KD);
+        for (const QChar dc : d) {
+            if (dc.isMark())
+                continue;
+            const QString f = QString(dc).toCaseFolded();
+            out.append(f);
+            if (map)
+                for (qsizetype k = 0; k < f.size(); ++k)
+                    map->push_back(int(i));
+        }
+    }
+    return out;
+}
+
+QStringList words(const QString& typed)
+{
+    QStringList out;
+    for (const QString& w : typed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+        const QString f = fold(w);
+        if (!f.isEmpty() && !out.contains(f))
+            out << f;
+    }
+    return out;
+}
+
+struct Searcher::Row {
+    int source;
+    qint64 id;
+    QString folded; // every searched field folded, each followed by Separator
+    QString text; // the same fields as they stand, each followed by Separator
+    QString name;
+};
+
+Searcher::Searcher(const QString& dataPath)
+    : m_path(dataPath)
+{
+}
+
+Searcher::~Searcher()
+{
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+bool Searcher::refresh(QString* error)
+{
+    if (!m_db) {
+        if (!QFileInfo(m_path).isFile()) {
+            if (error)
+                *error = QStringLiteral("The book %1 cannot be found.").arg(m_path);
+            return false;
+        }
+        if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            if (error)
+                *error = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            return false;
+        }
+        sqlite3_busy_timeout(m_db, 2000);
+    }
+    // data_version changes whenever another connection has committed: only then are the texts read again.
+    qint64 version = -1;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (version == m_dataVersion && version != -1)
+        return true;
+
+    std::vector<Row> rows;
+    sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
+    const QList<Source>& all = sources();
+    for (int s = 0; s < all.size(); ++s) {
+        const Source& src = all[s];
+        QStringList cols;
+        for (const QString& f : src.fields)
+            cols << bracket(f);
+        const QString sql = QStringLiteral("SELECT [ID], %1 FROM %2").arg(cols.join(QStringLiteral(", ")), bracket(src.table));
+        if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &st, nullptr) != SQLITE_OK) {
+            // A table the book lacks is simply not searched; the others still are.
+            sqlite3_finalize(st);
+            continue;
+        }
+        int rc;
+        const int nameColumn = int(src.fields.indexOf(src.nameField));
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            Row r{s, sqlite3_column_int64(st, 0), QString(), QString(), QString()};
+            for (int c = 0; c < src.fields.size(); ++c) {
+                const QString value = columnText(st, c + 1);
+                r.folded += fold(value);
+                r.folded += Separator;
+                r.text += value;
+                r.text += Separator;
+                if (c == nameColumn)
+                    r.name = value;
+            }
+            rows.push_back(std::move(r));
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) {
+            sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+            return false;
+        }
+    }
+    sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    m_rows = std::move(rows);
+    m_dataVersion = version;
+    return true;
+}
+
+bool Searcher::search(const QString& typed, QList<Hit>* hits, QString* error, const std::atomic<int>* generation,
+                      int mine, int limit, bool* abandoned)
+{
+    hits->clear();
+    if (abandoned)
+        *abandoned = false;
+    const QStringList ws = words(typed);
+    if (ws.isEmpty())
+        return true;
+    if (!refresh(error))
+        return false;
+
+    std::vector<size_t> found;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (generation && (i & 1023) == 0 && generation->load(std::memory_order_relaxed) != mine) {
+            if (abandoned)
+                *abandoned = true;
+            return true;
+        }
+        const QString& f = m_rows[i].folded;
+        bool all = true;
+        for (const QString& w : ws)
+            if (!f.contains(w)) {
+                all = false;
+                break;
+            }
+        if (all) {
+            found.push_back(i);
+            if (limit > 0 && int(found.size()) >= limit)
+                break;
+        }
+    }
+
+    // What each hit shows comes from the texts kept in memory: no second read of the book.
+    const QList<Source>& all = sources();
+    hits->reserve(qsizetype(found.size()));
+    for (size_t i : found) {
+        const Row& r = m_rows[i];
+        const Source& src = all[r.source];
+        Hit h;
+        h.source = r.source;
+        h.id = r.id;
+        h.name = r.name;
+        const QList<QStringView> texts = QStringView(r.text).split(Separator);
+        // The first field holding a word is shown, with every word found in it marked.
+        for (int c = 0; c < src.fields.size() && c < texts.size() && h.text.isEmpty(); ++c) {
+            const QString text = texts[c].toString();
+            std::vector<int> map;
+            const QString folded = fold(text, &map);
+            QList<QPair<int, int>> marks;
+            for (const QString& w : ws)
+                for (qsizetype at = folded.indexOf(w); at >= 0; at = folded.indexOf(w, at + w.size())) {
+                    const int start = map[size_t(at)];
+                    const int end = map[size_t(at + w.size() - 1)] + 1;
+                    marks << qMakePair(start, end - start);
+                }
+            if (!marks.isEmpty()) {
+                std::sort(marks.begin(), marks.end());
+                h.fieldCaption = src.captions.value(c);
+                h.text = text;
+                h.marks = marks;
+            }
+        }
+        hits->append(h);
+    }
+    return true;
+}
+
+} // namespace RecordSearch

@@ -1,0 +1,317 @@
+#include "FileCommands.h"
+
+#include "Backup.h"
+#include "FindWindow.h"
+#include "Globals.h"
+#include "Prompt.h"
+#include "RecordExport.h"
+#include "Startup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QMenu>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString ExportTitle = QStringLiteral("Export");
+const QString BackupTitle = QStringLiteral("Back Up");
+const QString RestoreTitle = QStringLiteral("Restore");
+
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+QString documentsFolder()
+{
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(docs).isDir() ? docs : QDir::homePath();
+}
+
+// Asks before a file the user chose is replaced; No keeps it.
+bool mayReplace(const QString& path, const QString& title)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return ask(QStringLiteral("%1 already exists.\n\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+               PromptButtons::YesNo, PromptIcon::Question, title)
+        == PromptAnswer::Yes;
+}
+
+} // namespace
+
+FileCommands::FileCommands(const Frame& frame, QObject* parent)
+    : QObject(parent)
+    , m_frame(frame)
+{
+}
+
+void FileCommands::addTo(QMenu* file)
+{
+    QAction* before = file->actions().isEmpty() ? nullptr : file->actions().last();
+    const auto add = [&](const QString& caption, const char* name, const QKeySequence& key, auto slot) {
+        auto* a = new QAction(caption, file);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        file->insertAction(before, a);
+        return a;
+    };
+    add(QStringLiteral("&Find"), "mnuFind", QKeySequence::Find, &FileCommands::showFind);
+    add(QStringLiteral("&Export..."), "mnuExport", {}, &FileCommands::exportRecords);
+    file->insertSeparator(before);
+    add(QStringLiteral("&Back Up..."), "mnuBackup", {}, &FileCommands::backUp);
+    add(QStringLiteral("&Restore..."), "mnuRestore", {}, &FileCommands::restore);
+    add(QStringLiteral("Backup Re&minders..."), "mnuBackupReminders", {}, &FileCommands::editReminders);
+    file->insertSeparator(before);
+}
+
+void FileCommands::showFind()
+{
+    if (!m_find) {
+        m_find = new FindWindow(m_frame.window);
+        m_find->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_find, &FindWindow::openRecord, this, &FileCommands::openRecord);
+    }
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+    m_find->txtFind->setFocus();
+    m_find->txtFind->selectAll();
+}
+
+void FileCommands::openRecord(const QString& word, qint64 id)
+{
+    if (!m_frame.openRecordScreen)
+        return;
+    QWidget* screen = m_frame.openRecordScreen(word);
+    if (!screen)
+        return;
+    bool shown = false;
+    QMetaObject::invokeMethod(screen, "showRecordId", Qt::DirectConnection, Q_RETURN_ARG(bool, shown), Q_ARG(qint64, id));
+    if (!shown)
+        tell(QStringLiteral("The record could not be shown: it may have been deleted since the search."),
+             PromptIcon::Information, QStringLiteral("Find"));
+}
+
+void FileCommands::exportRecords()
+{
+    QDialog dialog(m_frame.window);
+    dialog.setWindowTitle(QStringLiteral("Export"));
+    dialog.setObjectName(QStringLiteral("frmExport"));
+    auto* form = new QFormLayout;
+    auto* what = new QComboBox(&dialog);
+    what->setObjectName(QStringLiteral("cboExport"));
+    what->addItem(QStringLiteral("Addresses as vCard (.vcf)"), QStringLiteral("vcard"));
+    for (const QString& word : RecordExport::csvCategories())
+        what->addItem(QStringLiteral("%1 as CSV (.csv)").arg(RecordExport::csvCaption(word)), word);
+    auto* marked = new QCheckBox(QStringLiteral("&Only the addresses marked for the book"), &dialog);
+    marked->setObjectName(QStringLiteral("chkMarked"));
+    auto* whatLabel = new QLabel(QStringLiteral("&What to export:"), &dialog);
+    whatLabel->setBuddy(what);
+    form->addRow(whatLabel, what);
+    form->addRow(QString(), marked);
+    connect(what, &QComboBox::currentIndexChanged, marked,
+            [what, marked] { marked->setEnabled(what->currentData().toString() == QLatin1String("vcard")); });
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export..."));
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    const QString choice = what->currentData().toString();
+    const bool vcard = choice == QLatin1String("vcard");
+    const QString suggested = QDir(documentsFolder())
+                                  .filePath(vcard ? QStringLiteral("Ostrel addresses.vcf")
+                                                  : QStringLiteral("Ostrel %1.csv").arg(RecordExport::csvCaption(choice)));
+    const QString path = QFileDialog::getSaveFileName(m_frame.window, QStringLiteral("Export"), suggested,
+                                                      vcard ? QStringLiteral("vCard files (*.vcf)")
+                                                            : QStringLiteral("CSV files (*.csv)"),
+                                                      nullptr, QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !mayReplace(path, ExportTitle))
+        return;
+    QByteArray data;
+    int count = 0;
+    QString error;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = vcard ? RecordExport::addressesToVCard(Ostrel::DataPath, marked->isChecked(), &data, &count, &error)
+                   : RecordExport::categoryToCsv(Ostrel::DataPath, choice, &data, &count, &error);
+        ok = ok && RecordExport::writeExport(path, data, &error);
+    }
+    if (!ok) {
+        tell(QStringLiteral("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, ExportTitle);
+        return;
+    }
+    tell(QStringLiteral("%1 %2 written to %3.")
+             .arg(count)
+             .arg(vcard ? (count == 1 ? QStringLiteral("address was") : QStringLiteral("addresses were"))
+                        : (count == 1 ? QStringLiteral("record was") : QStringLiteral("records were")),
+                  QDir::toNativeSeparators(path)),
+         PromptIcon::Information, ExportTitle);
+}
+
+bool FileCommands::backUp()
+{
+    const QString suggested = QDir(documentsFolder())
+                                  .filePath(QStringLiteral("Ostrel backup %1.tar.gz")
+                                                .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    const QString path = QFileDialog::getSaveFileName(m_frame.window, QStringLiteral("Back Up"), suggested,
+                                                      QStringLiteral("Ostrel backups (*.tar.gz)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !mayReplace(path, BackupTitle))
+        return false;
+    QString error;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = Backup::createBackup(path, &error);
+    }
+    if (!ok) {
+        tell(QStringLiteral("The backup could not be made; nothing was changed.\n\n%1").arg(error),
+             PromptIcon::Exclamation, BackupTitle);
+        return false;
+    }
+    if (m_reminderShown) {
+        m_reminderShown = false;
+        if (m_frame.showReminder)
+            m_frame.showReminder(QString());
+    }
+    tell(QStringLiteral("The book was backed up to %1.").arg(QDir::toNativeSeparators(path)), PromptIcon::Information,
+         BackupTitle);
+    return true;
+}
+
+bool FileCommands::restore()
+{
+    const QString path = QFileDialog::getOpenFileName(m_frame.window, QStringLiteral("Restore"), documentsFolder(),
+                                                      QStringLiteral("Ostrel backups (*.tar.gz *.tgz *.tar *.zip)"));
+    if (path.isEmpty())
+        return false;
+    Backup::Staged staged;
+    QString error;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = Backup::stageArchive(path, &staged, &error);
+    }
+    if (!ok) {
+        tell(QStringLiteral("%1\n\nNothing was changed.").arg(error), PromptIcon::Exclamation, RestoreTitle);
+        return false;
+    }
+    const QString question = QStringLiteral("%1\n\nDo you want to restore it? The files it replaces are kept beside "
+                                            "it under dated names.")
+                                 .arg(Backup::describe(staged));
+    if (ask(question, PromptButtons::YesNo, PromptIcon::Question, RestoreTitle) != PromptAnswer::Yes) {
+        Backup::discardStaging(staged);
+        return false;
+    }
+    // The record screens let go of the book first; one that keeps unsaved edits stops the restore.
+    if (m_frame.closeRecordScreens && !m_frame.closeRecordScreens()) {
+        Backup::discardStaging(staged);
+        tell(QStringLiteral("Close the open record screen first; nothing was changed."), PromptIcon::Information,
+             RestoreTitle);
+        return false;
+    }
+    QStringList aside;
+    {
+        BusyCursor busy;
+        ok = Backup::restoreStaged(staged, &aside, &error);
+    }
+    if (!ok) {
+        Backup::discardStaging(staged);
+        tell(QStringLiteral("The restore stopped: %1\n\nThe files set aside so far are:\n%2")
+                 .arg(error, aside.join(QLatin1Char('\n'))),
+             PromptIcon::Critical, RestoreTitle);
+        return false;
+    }
+    // An older book is brought up to date as at start-up.
+    CheckDatabases();
+    tell(QStringLiteral("The backup was restored.%1")
+             .arg(aside.isEmpty() ? QString()
+                                  : QStringLiteral("\n\nThe files it replaced were kept as:\n") + aside.join(QLatin1Char('\n'))),
+         PromptIcon::Information, RestoreTitle);
+    return true;
+}
+
+void FileCommands::editReminders()
+{
+    QDialog dialog(m_frame.window);
+    dialog.setObjectName(QStringLiteral("frmBackupReminders"));
+    dialog.setWindowTitle(QStringLiteral("File Backup Reminders"));
+    auto* days = new QSpinBox(&dialog);
+    days->setObjectName(QStringLiteral("spnDays"));
+    days->setRange(1, 365);
+    days->setSuffix(QStringLiteral(" days"));
+    auto* never = new QCheckBox(QStringLiteral("&Never remind me"), &dialog);
+    never->setObjectName(QStringLiteral("chkNever"));
+    const int current = Backup::reminderDays();
+    days->setValue(current == 0 ? 7 : current);
+    never->setChecked(current == 0);
+    days->setEnabled(current != 0);
+    connect(never, &QCheckBox::toggled, days, [days](bool on) { days->setEnabled(!on); });
+    auto* label = new QLabel(QStringLiteral("&Remind me to back up the book every"), &dialog);
+    label->setBuddy(days);
+    const QDateTime last = Backup::lastBackupTime();
+    auto* lastLabel = new QLabel(last.isValid() ? QStringLiteral("Last backup: %1")
+                                                      .arg(QLocale().toString(last.toLocalTime(), QLocale::ShortFormat))
+                                                : QStringLiteral("No backup has been made yet."),
+                                 &dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addWidget(label);
+    row->addWidget(days);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addLayout(row);
+    layout->addWidget(never);
+    layout->addWidget(lastLabel);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!Backup::setReminderDays(never->isChecked() ? 0 : days->value()))
+        tell(QStringLiteral("The setting could not be saved: the settings file cannot be written."),
+             PromptIcon::Exclamation, QStringLiteral("File Backup Reminders"));
+    if (!checkReminder() && m_reminderShown) {
+        m_reminderShown = false;
+        if (m_frame.showReminder)
+            m_frame.showReminder(QString());
+    }
+}
+
+bool FileCommands::checkReminder()
+{
+    if (!Backup::backupDue())
+        return false;
+    const QDateTime last = Backup::lastBackupTime();
+    const QString text = last.isValid()
+        ? QStringLiteral("  The last backup is %1 days old: click here to back up the book now")
+              .arg(last.daysTo(QDateTime::currentDateTimeUtc()))
+        : QStringLiteral("  The book has never been backed up: click here to back it up now");
+    m_reminderShown = true;
+    if (m_frame.showReminder)
+        m_frame.showReminder(text);
+    return true;
+}

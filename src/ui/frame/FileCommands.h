@@ -1,0 +1,51 @@
+#pragma once
+// The File menu's commands that keep the book safe and take it out: Find, Export, Back Up, Restore,
+// and the backup reminders of the status bar.
+
+#include "FindWindow.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+
+class FileCommands : public QObject {
+    Q_OBJECT
+
+public:
+    struct Frame {
+        QWidget* window = nullptr; // parent of the dialogs
+        std::function<bool()> closeRecordScreens; // false when a screen keeps unsaved edits open
+        std::function<QWidget*(const QString& word)> openRecordScreen; // the screen shown, or nullptr
+        std::function<void(const QString& text)> showReminder; // empty text: the usual messages again
+    };
+
+    FileCommands(const Frame& frame, QObject* parent = nullptr);
+
+    // Adds Find, Export, Back Up and Restore to `file` (before its last entry, Exit).
+    void addTo(QMenu* file);
+
+    void showFind();
+    FindWindow* findWindow() const { return m_find; }
+    void exportRecords();
+    // Back Up and Restore as the menu runs them (asking for a file, then telling how it went).
+    bool backUp();
+    bool restore();
+    // The small setting behind the status bar's "File Backup Reminders".
+    void editReminders();
+
+    // Shows the reminder in the messages line when a backup is due; true when it did.
+    bool checkReminder();
+    bool reminderShown() const { return m_reminderShown; }
+
+    // Opens the screen of `word` at record `id` through the screen's own navigation.
+    void openRecord(const QString& word, qint64 id);
+
+private:
+    Frame m_frame;
+    QPointer<FindWindow> m_find;
+    bool m_reminderShown = false;
+};

@@ -1,0 +1,249 @@
+// Find over every category of a real book, and the exports: CSV read back by Python's csv module,
+// vCard 4.0 read back by the program's own vCard reader.
+
+#include "Database.h"
+#include "RecordExport.h"
+#include "RecordSearch.h"
+#include "Schema.h"
+#include "TestSupport.h"
+#include "VCard.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TestFindExport : public QObject {
+    Q_OBJECT
+
+private:
+    TestHome* m_home = nullptr;
+
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        DbConnection conn(Ostrel::DataPath);
+        QVERIFY(conn.isOpen());
+        QSqlQuery q(conn.db());
+        QVERIFY(q.prepare(sql));
+        for (const QVariant& v : values)
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+
+    int sourceIndex(const QString& word)
+    {
+        const auto& all = RecordSearch::sources();
+        for (int i = 0; i < all.size(); ++i)
+            if (all[i].word == word)
+                return i;
+        return -1;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = new TestHome;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        exec(QStringLiteral("INSERT INTO Address (NAME, EMAIL, HOMEPHONE, ADDRESS, OTHER, PRINT) VALUES (?,?,?,?,?,?)"),
+             {QStringLiteral("Zoë Ångström"), QStringLiteral("zoe@example.org"), QStringLiteral("555 0101"),
+              QStringLiteral("12 Rue de l'Église\nLyon"), QStringLiteral("Allergic to nuts, \"badly\""), 1});
+        exec(QStringLiteral("INSERT INTO Address (NAME, WORKPHONE, CELLPHONE, FAX, PRINT) VALUES (?,?,?,?,?)"),
+             {QStringLiteral("Bob 100% [Plumber]_x"), QStringLiteral("555 0202"), QStringLiteral("07700 900"),
+              QStringLiteral("555 0203"), 0});
+        exec(QStringLiteral("INSERT INTO BankCards (COMPANYNAME, CARDNUMBER, CONTACT) VALUES (?,?,?)"),
+             {QStringLiteral("North Bank"), QStringLiteral("4000 1234"), QStringLiteral("Lost cards: call Zoe")});
+        exec(QStringLiteral("INSERT INTO Dates ([DATE], NAME, OCCASION) VALUES (?,?,?)"),
+             {QStringLiteral("2020-03-14"), QStringLiteral("Grandma Éva"), QStringLiteral("Birthday")});
+        exec(QStringLiteral("INSERT INTO Auto (NAME, PHONE) VALUES (?,?)"),
+             {QStringLiteral("Garage Müller"), QStringLiteral("555 0404")});
+    }
+
+    void cleanup()
+    {
+        delete m_home;
+        m_home = nullptr;
+    }
+
+    void fold_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("folded");
+        QTest::newRow("case") << "ZoE" << "zoe";
+        QTest::newRow("accents") << "Ëvä Ångström" << "eva angstrom";
+        QTest::newRow("plain symbols") << "100% [x]_*'" << "100% [x]_*'";
+    }
+    void fold()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, folded);
+        QCOMPARE(RecordSearch::fold(text), folded);
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("expected"); // "word:name" of every hit, in any order
+        QTest::newRow("any order, any case") << "lyon ZOE" << QStringList{"Addresses:Zoë Ångström"};
+        QTest::newRow("accents either way") << "zoe" << QStringList{"Addresses:Zoë Ångström", "Bankcards:North Bank"};
+        QTest::newRow("accented word typed") << "ÉVA" << QStringList{"DatesByMonth:Grandma Éva"};
+        QTest::newRow("auto") << "muller" << QStringList{"Auto:Garage Müller"};
+        QTest::newRow("percent is a letter") << "100%" << QStringList{"Addresses:Bob 100% [Plumber]_x"};
+        QTest::newRow("underscore is a letter") << "]_x" << QStringList{"Addresses:Bob 100% [Plumber]_x"};
+        QTest::newRow("percent alone") << "%" << QStringList{"Addresses:Bob 100% [Plumber]_x"};
+        QTest::newRow("star and quote") << "* '" << QStringList{};
+        QTest::newRow("quote in a text") << "l'église" << QStringList{"Addresses:Zoë Ångström"};
+        QTest::newRow("sql text is plain") << "'; DROP TABLE Address; --" << QStringList{};
+        QTest::newRow("words in two fields") << "555 nuts" << QStringList{"Addresses:Zoë Ångström"};
+        QTest::newRow("no such word") << "zoe xylophone" << QStringList{};
+    }
+    void find()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, expected);
+        RecordSearch::Searcher searcher(Ostrel::DataPath);
+        QList<RecordSearch::Hit> hits;
+        QString error;
+        QVERIFY2(searcher.search(typed, &hits, &error), qPrintable(error));
+        QStringList got;
+        for (const RecordSearch::Hit& h : hits)
+            got << RecordSearch::sources()[h.source].word + QLatin1Char(':') + h.name;
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+        // The book is untouched by what was typed.
+        DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+        QSqlQuery q(conn.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Address")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 2);
+    }
+
+    void hitShowsFieldAndMarks()
+    {
+        RecordSearch::Searcher searcher(Ostrel::DataPath);
+        QList<RecordSearch::Hit> hits;
+        QVERIFY(searcher.search(QStringLiteral("eglise"), &hits));
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits[0].source, sourceIndex(QStringLiteral("Addresses")));
+        QCOMPARE(hits[0].fieldCaption, QStringLiteral("Address"));
+        QCOMPARE(hits[0].marks.size(), 1);
+        // The mark falls on the accented original, not on the folded text.
+        QCOMPARE(hits[0].text.mid(hits[0].marks[0].first, hits[0].marks[0].second), QStringLiteral("Église"));
+    }
+
+    void seesChangesMadeByOthers()
+    {
+        RecordSearch::Searcher searcher(Ostrel::DataPath);
+        QList<RecordSearch::Hit> hits;
+        QVERIFY(searcher.search(QStringLiteral("quartz"), &hits));
+        QVERIFY(hits.isEmpty());
+        exec(QStringLiteral("INSERT INTO Restaurant (NAME) VALUES (?)"), {QStringLiteral("Quartz Grill")});
+        QVERIFY(searcher.search(QStringLiteral("quartz"), &hits));
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(RecordSearch::sources()[hits[0].source].word, QStringLiteral("Restaurants"));
+    }
+
+    void newerSearchAbandonsOlder()
+    {
+        RecordSearch::Searcher searcher(Ostrel::DataPath);
+        std::atomic<int> generation{2};
+        QList<RecordSearch::Hit> hits;
+        bool abandoned = false;
+        QVERIFY(searcher.search(QStringLiteral("zoe"), &hits, nullptr, &generation, 1, 0, &abandoned));
+        QVERIFY(abandoned);
+        QVERIFY(hits.isEmpty());
+    }
+
+    void csvReadBackByPython()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        QByteArray csv;
+        int rows = 0;
+        QString error;
+        QVERIFY2(RecordExport::categoryToCsv(Ostrel::DataPath, QStringLiteral("Addresses"), &csv, &rows, &error),
+                 qPrintable(error));
+        QCOMPARE(rows, 2);
+        const QString path = m_home->file(QStringLiteral("addresses.csv"));
+        QVERIFY(RecordExport::writeExport(path, csv, &error));
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import csv,json,sys\n"
+                                        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
+                                        "    print(json.dumps(list(csv.reader(f))))"),
+                         path});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QJsonArray table = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        QCOMPARE(table.size(), 3);
+        const QJsonArray header = table[0].toArray();
+        QCOMPARE(header[0].toString(), QStringLiteral("Name"));
+        QCOMPARE(header.last().toString(), QStringLiteral("Include in Book"));
+        // Ordered by name: Bob, then Zoë; every awkward value comes back unchanged.
+        QCOMPARE(table[1].toArray()[0].toString(), QStringLiteral("Bob 100% [Plumber]_x"));
+        const QJsonArray zoe = table[2].toArray();
+        QCOMPARE(zoe[0].toString(), QStringLiteral("Zoë Ångström"));
+        QCOMPARE(zoe[header.toVariantList().indexOf(QStringLiteral("Address"))].toString(),
+                 QStringLiteral("12 Rue de l'Église\nLyon"));
+        QCOMPARE(zoe[header.toVariantList().indexOf(QStringLiteral("Other"))].toString(),
+                 QStringLiteral("Allergic to nuts, \"badly\""));
+    }
+
+    void csvOfEveryCategory()
+    {
+        for (const QString& word : RecordExport::csvCategories()) {
+            QByteArray csv;
+            int rows = -1;
+            QString error;
+            QVERIFY2(RecordExport::categoryToCsv(Ostrel::DataPath, word, &csv, &rows, &error),
+                     qPrintable(word + QStringLiteral(": ") + error));
+            QVERIFY(csv.endsWith("\r\n"));
+            QVERIFY(rows >= 0);
+        }
+    }
+
+    void vcardReadBackByOwnReader()
+    {
+        QByteArray data;
+        int count = 0;
+        QString error;
+        QVERIFY2(RecordExport::addressesToVCard(Ostrel::DataPath, false, &data, &count, &error), qPrintable(error));
+        QCOMPARE(count, 2);
+        for (const QByteArray& line : data.split('\n'))
+            QVERIFY(line.size() <= 76); // 75 octets and the CR
+        const VCard::ParseResult parsed = VCard::parse(data);
+        QCOMPARE(parsed.cards.size(), 2);
+        QCOMPARE(parsed.brokenCards, 0);
+        QCOMPARE(parsed.cards[0].version, QStringLiteral("4.0"));
+        const VCard::Contact bob = VCard::toContact(parsed.cards[0]);
+        QCOMPARE(bob.FileAs, QStringLiteral("Bob 100% [Plumber]_x"));
+        QCOMPARE(bob.BusinessTelephoneNumber, QStringLiteral("555 0202"));
+        QCOMPARE(bob.MobileTelephoneNumber, QStringLiteral("07700 900"));
+        QCOMPARE(bob.HomeFaxNumber, QStringLiteral("555 0203"));
+        const VCard::Contact zoe = VCard::toContact(parsed.cards[1]);
+        QCOMPARE(zoe.FileAs, QStringLiteral("Zoë Ångström"));
+        QCOMPARE(zoe.Email1Address, QStringLiteral("zoe@example.org"));
+        QCOMPARE(zoe.HomeTelephoneNumber, QStringLiteral("555 0101"));
+        QCOMPARE(zoe.HomeAddress, QStringLiteral("12 Rue de l'Église\nLyon"));
+
+        QVERIFY(RecordExport::addressesToVCard(Ostrel::DataPath, true, &data, &count, &error));
+        QCOMPARE(count, 1);
+    }
+
+    void exportLosesNothingOnFailure()
+    {
+        const QString path = m_home->file(QStringLiteral("kept.vcf"));
+        QVERIFY(RecordExport::writeExport(path, "old", nullptr));
+        QString error;
+        QVERIFY(!RecordExport::writeExport(m_home->file(QStringLiteral("no/such/folder/x.vcf")), "new", &error));
+        QVERIFY(error.contains(QStringLiteral("x.vcf")));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("old"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFindExport)
+#include "test_find_export.moc"

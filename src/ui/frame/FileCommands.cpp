@@ -49,7 +49,7 @@ bool mayReplace(const QString& path, const QString& title)
     if (!QFileInfo::exists(path))
         return true;
     return ask(QStringLiteral("%1 already exists.\n\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
-               PromptButtons::YesNo, PromptIcon::Question, title)
+               PromptButtons::YesNo, PromptIcon::Question, title, PromptAnswer::No)
         == PromptAnswer::Yes;
 }
 
@@ -223,7 +223,7 @@ bool FileCommands::restore()
     const QString question = QStringLiteral("%1\n\nDo you want to restore it? The files it replaces are kept beside "
                                             "it under dated names.")
                                  .arg(Backup::describe(staged));
-    if (ask(question, PromptButtons::YesNo, PromptIcon::Question, RestoreTitle) != PromptAnswer::Yes) {
+    if (ask(question, PromptButtons::YesNo, PromptIcon::Question, RestoreTitle, PromptAnswer::No) != PromptAnswer::Yes) {
         Backup::discardStaging(staged);
         return false;
     }

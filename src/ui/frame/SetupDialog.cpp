@@ -1,6 +1,7 @@
 #include "SetupDialog.h"
 
 #include "Globals.h"
+#include "MailSettingsFrame.h"
 #include "MainWindowPictures.h"
 #include "PictureChooser.h"
 #include "ProgramFolder.h"
@@ -157,6 +158,9 @@ SetupDialog::SetupDialog(QWidget* parent)
     tabs->setCurrentIndex(0);
     m_cboDateDisplay->addItems(dateDisplayEntries());
     LoadSetupInfo();
+    // The mail server, its port and security, the user name and the sender of a mailed preview page.
+    auto* mail = new MailSettingsFrame;
+    addFrame(mail, [mail] { mail->load(); }, [mail] { mail->save(); });
     QApplication::restoreOverrideCursor();
 }
 

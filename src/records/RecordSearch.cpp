@@ -72,11 +72,6 @@ QList<Source> buildSources()
     return out;
 }
 
-QString bracket(const QString& name)
-{
-    return quoteName(name);
-}
-
 // Folded texts of one record's fields, separated by a character no folded text holds.
 constexpr QChar Separator = QChar(0x1F);
 
@@ -199,8 +194,8 @@ bool Searcher::refresh(QString* error)
         const Source& src = all[s];
         QStringList cols;
         for (const QString& f : src.fields)
-            cols << bracket(f);
-        const QString sql = QStringLiteral("SELECT [ID], %1 FROM %2").arg(cols.join(QStringLiteral(", ")), bracket(src.table));
+            cols << quoteName(f);
+        const QString sql = QStringLiteral("SELECT [ID], %1 FROM %2").arg(cols.join(QStringLiteral(", ")), quoteName(src.table));
         if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &st, nullptr) != SQLITE_OK) {
             // A table the book lacks is simply not searched; the others still are.
             sqlite3_finalize(st);

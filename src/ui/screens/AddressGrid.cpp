@@ -267,13 +267,7 @@ void GridScreen::hideFieldsInGrid(const QStringList& fields)
 
 void GridScreen::setCurrentQuietly(int row)
 {
-    QScopedValueRollback guard(m_switching, true);
-    if (row < 0) {
-        m_grid->selectionModel()->clear();
-        return;
-    }
-    const int column = gridCursorColumn(m_grid);
-    m_grid->setCurrentIndex(m_model->index(row, column));
+    setGridCurrentQuietly(m_grid, m_model, row, m_switching);
 }
 
 void GridScreen::syncCurrent()

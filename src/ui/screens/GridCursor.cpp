@@ -2,6 +2,8 @@
 
 #include "RecordTableModel.h"
 
+#include <QItemSelectionModel>
+#include <QScopedValueRollback>
 #include <QTableView>
 
 int gridCursorColumn(const QTableView* grid)
@@ -22,4 +24,14 @@ void moveGridTo(QTableView* grid, const RecordTableModel* model, int row)
     const QModelIndex index = model->index(row, gridCursorColumn(grid));
     grid->setCurrentIndex(index);
     grid->scrollTo(index);
+}
+
+void setGridCurrentQuietly(QTableView* grid, const RecordTableModel* model, int row, bool& switching)
+{
+    QScopedValueRollback guard(switching, true);
+    if (row < 0) {
+        grid->selectionModel()->clear();
+        return;
+    }
+    grid->setCurrentIndex(model->index(row, gridCursorColumn(grid)));
 }

@@ -8,3 +8,6 @@ class RecordTableModel;
 int gridCursorColumn(const QTableView* grid);
 // Makes `row` (a record, not the empty last line) current and scrolls to it; nothing outside the records.
 void moveGridTo(QTableView* grid, const RecordTableModel* model, int row);
+// Makes `row` current with `switching` set meanwhile, so the screen does not treat it as a move of the
+// user's; -1 leaves no row current.
+void setGridCurrentQuietly(QTableView* grid, const RecordTableModel* model, int row, bool& switching);

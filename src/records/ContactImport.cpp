@@ -264,6 +264,8 @@ namespace {
 
     struct AddressRow {
         QString name, email, homePhone, workPhone, cellPhone, fax, address;
+        QString other; // the notes
+        bool inBook = true;
     };
 
     // Adds address rows marked for the book; texts are cut to the sizes of their fields, so a long value
@@ -326,20 +328,20 @@ namespace {
             const QList<std::pair<const char*, const QString*>> values
                 = { { "NAME", &row.name },           { "EMAIL", &row.email },         { "HOMEPHONE", &row.homePhone },
                     { "WORKPHONE", &row.workPhone }, { "CELLPHONE", &row.cellPhone }, { "FAX", &row.fax },
-                    { "ADDRESS", &row.address } };
+                    { "OTHER", &row.other },         { "ADDRESS", &row.address } };
             for (const auto& [field, value] : values) {
                 const int size = m_sizes.value(QLatin1String(field));
                 if (size > 0 && value->size() > size)
                     m_shortened << QStringLiteral("%1 (%2 characters)").arg(QLatin1String(field)).arg(size);
             }
-            m_insert.addBindValue(1);
+            m_insert.addBindValue(row.inBook ? 1 : 0);
             m_insert.addBindValue(storedName(row.name));
             m_insert.addBindValue(fit(QStringLiteral("EMAIL"), row.email));
             m_insert.addBindValue(fit(QStringLiteral("HOMEPHONE"), row.homePhone));
             m_insert.addBindValue(fit(QStringLiteral("WORKPHONE"), row.workPhone));
             m_insert.addBindValue(fit(QStringLiteral("CELLPHONE"), row.cellPhone));
             m_insert.addBindValue(fit(QStringLiteral("FAX"), row.fax));
-            m_insert.addBindValue(QString(QLatin1String("")));
+            m_insert.addBindValue(fit(QStringLiteral("OTHER"), row.other));
             m_insert.addBindValue(fit(QStringLiteral("ADDRESS"), row.address));
             if (!m_insert.exec()) {
                 *error = m_insert.lastError().text();
@@ -711,6 +713,13 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                                      c.HomeAddressCountry)
                     : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
                                      c.BusinessAddressPostalCode, c.BusinessAddressCountry);
+                if (c.writtenByOstrel) {
+                    // A card of Ostrel's own export comes back as it was written: the address text whole,
+                    // the notes, and the mark for the book.
+                    row.address = c.HomeAddress;
+                    row.other = c.Body;
+                    row.inBook = c.InBook;
+                }
                 if (!inserter.insert(row, &error)) {
                     report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
                     continue;

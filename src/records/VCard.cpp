@@ -506,6 +506,16 @@ Contact toContact(const Card& card, bool* ok)
         c.BusinessAddressPostalCode = a.postalCode;
         c.BusinessAddressCountry = a.country;
     }
+
+    if (const Property* mark = card.first(QStringLiteral("X-OSTREL-IN-BOOK"))) {
+        c.writtenByOstrel = true;
+        c.InBook = unescape(mark->value).trimmed() != QLatin1String("0");
+        // The free address text as written, line breaks and surrounding blanks included.
+        c.HomeAddress = home ? components(home->value).value(2) : QString();
+        c.HomeAddressCity = c.HomeAddressState = c.HomeAddressPostalCode = c.HomeAddressCountry = QString();
+    }
+    if (const Property* note = card.first(QStringLiteral("NOTE")))
+        c.Body = unescape(note->value);
     return c;
 }
 

@@ -56,6 +56,12 @@ struct Contact {
     QString BusinessAddressState;
     QString BusinessAddressPostalCode;
     QString BusinessAddressCountry;
+    // Cards written by Ostrel's own export carry what the address book keeps besides: the notes (NOTE)
+    // and whether the address is marked for the book (X-OSTREL-IN-BOOK), and their address is one free
+    // text held whole in the street part.
+    bool writtenByOstrel = false;
+    bool InBook = true;
+    QString Body; // NOTE
 };
 
 struct ParseResult {

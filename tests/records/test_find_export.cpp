@@ -1,9 +1,11 @@
 // Find over every category of a real book, and the exports: CSV read back by Python's csv module,
 // vCard 4.0 read back by the program's own vCard reader.
 
+#include "ContactImport.h"
 #include "Database.h"
 #include "RecordExport.h"
 #include "RecordSearch.h"
+#include "Prompt.h"
 #include "Schema.h"
 #include "TestSupport.h"
 #include "VCard.h"
@@ -230,6 +232,64 @@ private slots:
 
         QVERIFY(RecordExport::addressesToVCard(Ostrel::DataPath, true, &data, &count, &error));
         QCOMPARE(count, 1);
+    }
+
+    // Every address, with every field, exported as vCard 4.0 and imported into an empty book comes back
+    // unchanged: names, numbers, the free address text, the notes and the mark for the book.
+    void vcardRoundTripIntoEmptyBook()
+    {
+        exec(QStringLiteral("INSERT INTO Address (NAME, EMAIL, HOMEPHONE, WORKPHONE, CELLPHONE, FAX, ADDRESS, OTHER, "
+                            "PRINT) VALUES (?,?,?,?,?,?,?,?,?)"),
+             {QStringLiteral("O'Hara; Dr, \\Séan"), QStringLiteral("sean.ohara@example.ie"), QStringLiteral("+353 1 555"),
+              QStringLiteral("(01) 555-0300"), QStringLiteral("087 555 0301"), QStringLiteral("01 555 0302"),
+              QStringLiteral("  Flat 2, \"The Old Mill\";\nMill Lane\n\nCork T12 AB34\nÉire"),
+              QStringLiteral("Keys with the neighbour; code 1,2,3 \\ back door\nBlood group: 0− 🩸"), 0});
+        const QString fields = QStringLiteral("[PRINT], [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], "
+                                              "[OTHER], [ADDRESS]");
+        auto rows = [&] {
+            QList<QVariantList> out;
+            DbConnection conn(Ostrel::DataPath);
+            QSqlQuery q(conn.db());
+            q.exec(QStringLiteral("SELECT %1 FROM [Address] ORDER BY [NAME]").arg(fields));
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < 9; ++i)
+                    row << (i == 0 ? QVariant(q.value(i).toLongLong() != 0) : QVariant(q.value(i).toString()));
+                out << row;
+            }
+            return out;
+        };
+        const QList<QVariantList> before = rows();
+        QCOMPARE(before.size(), 3);
+
+        QByteArray data;
+        int count = 0;
+        QString error;
+        QVERIFY2(RecordExport::addressesToVCard(Ostrel::DataPath, false, &data, &count, &error), qPrintable(error));
+        QCOMPARE(count, 3);
+        const QString contacts = m_home->file(QStringLiteral("contacts"));
+        QVERIFY(QDir().mkpath(contacts));
+        QVERIFY(RecordExport::writeExport(contacts + QStringLiteral("/addresses.vcf"), data, &error));
+
+        // An empty book.
+        QVERIFY(QFile::remove(Ostrel::DataPath));
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        QVERIFY(rows().isEmpty());
+        ScriptedPrompt prompt;
+        prompt.setNextAnswers({PromptAnswer::YesToAll});
+        const ContactImport::ImportReport report = ContactImport::importMailContacts(Ostrel::DataPath, contacts);
+        QVERIFY2(report.problems.isEmpty(), qPrintable(report.problems.join(QLatin1Char('\n'))));
+        QCOMPARE(report.added, 3);
+        QCOMPARE(prompt.questions().size(), 1);
+
+        const QList<QVariantList> after = rows();
+        QCOMPARE(after.size(), before.size());
+        for (int r = 0; r < before.size(); ++r)
+            for (int i = 0; i < 9; ++i)
+                QVERIFY2(after[r][i] == before[r][i],
+                         qPrintable(QStringLiteral("%1 of %2: %3 came back as %4")
+                                        .arg(fields.split(QStringLiteral(", ")).value(i), before[r][1].toString(),
+                                             before[r][i].toString(), after[r][i].toString())));
     }
 
     void exportLosesNothingOnFailure()

@@ -238,10 +238,17 @@ int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString*
                 row[c] = back.value(i);
     }
     const int r = recordCount();
-    beginInsertRows(QModelIndex(), r, r);
+    // The new-record line becomes the record and a fresh new line opens below it, so a cell editor
+    // or the current cell on that line stays where the user is typing.
+    const int inserted = m_blankLine ? r + 1 : r;
+    beginInsertRows(QModelIndex(), inserted, inserted);
     m_ids.append(id);
     m_rows.append(row);
     endInsertRows();
+    if (m_blankLine) {
+        emit dataChanged(index(r, 0), index(r, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, r, r + 1);
+    }
     emit recordAppended(r);
     return r;
 }

@@ -262,10 +262,17 @@ int RecordSetModel::appendEmpty(QString* error)
     const qint64 id = q.lastInsertId().toLongLong();
     q.finish();
     const int row = int(m_ids.size());
-    beginInsertRows(QModelIndex(), row, row);
+    // The new-record line becomes the record and a fresh new line opens below it, so a cell editor
+    // or the current cell on that line stays where the user is typing.
+    const int inserted = m_blankLine ? row + 1 : row;
+    beginInsertRows(QModelIndex(), inserted, inserted);
     m_ids.append(id);
     endInsertRows();
     loadIds({ id }, nullptr);
+    if (m_blankLine) {
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+        emit headerDataChanged(Qt::Vertical, row, row + 1);
+    }
     return row;
 }
 

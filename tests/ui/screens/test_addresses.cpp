@@ -172,6 +172,7 @@ private slots:
     void gridNewLineAndDeleteKey();
     void typingOnTheNewLineIsWritten_data();
     void typingOnTheNewLineIsWritten();
+    void typingInTheGridsNewLineThenTab();
     void factoryBuildsTheThreeScreens();
 
 private:
@@ -697,6 +698,41 @@ void TestAddresses::typingOnTheNewLineIsWritten()
     const QVariantMap lou = rows("SELECT * FROM ADDRESS WHERE NAME = 'Line Lou'").first();
     QCOMPARE(lou.value("HOMEPHONE").toString(), QStringLiteral("555 0199"));
     QCOMPARE(lou.value("PRINT").toInt(), 1); // a new address is marked for the book, as New marks it
+}
+
+// Typed straight into the grid: a name on the new line, Tab, an e-mail address, Enter. The name stays
+// the record's name and the e-mail address goes to the next column.
+void TestAddresses::typingInTheGridsNewLineThenTab()
+{
+    addAddress("Keep Kay");
+    ScriptedPrompt prompt;
+    AddressesScreen screen;
+    QVERIFY(screen.load());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    FilteredRecordSet* m = screen.model();
+    QTableView* grid = screen.grid();
+    grid->setFocus();
+    grid->setCurrentIndex(m->index(1, m->fieldIndex("NAME")));
+    QVERIFY(m->isNewRecordLine(grid->currentIndex().row()));
+    // Each key goes where the keyboard would send it: to the widget with the focus.
+    const auto type = [](const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    type("Bob Smith"); // the first key opens the cell's editor
+    QVERIFY(QApplication::focusWidget() != grid);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(grid->currentIndex().column(), m->fieldIndex("EMAIL"));
+    QCOMPARE(grid->currentIndex().row(), 1);
+    type("bob@example.org");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents(); // Enter commits the cell through a queued call
+    QCOMPARE(addressNames(), (QStringList { "Keep Kay", "Bob Smith" }));
+    QCOMPARE(rows("SELECT EMAIL FROM ADDRESS WHERE NAME = 'Bob Smith'").first().value("EMAIL").toString(),
+             QStringLiteral("bob@example.org"));
+    QCOMPARE(screen.txtName->text(), QStringLiteral("Bob Smith"));
+    QCOMPARE(screen.txtEmail->text(), QStringLiteral("bob@example.org"));
 }
 
 void TestAddresses::unreadableContactsFolderIsTold()

@@ -600,6 +600,21 @@ private slots:
         QCOMPARE(s->currentRow(), 1);
         QCOMPARE(child<QLineEdit>(s.get(), "txtPhone")->text(), QString("555 0100"));
         QCOMPARE(column("SELECT [PHONE] FROM [OTHER] WHERE [NAME] IS NULL"), QVariantList { "555 0100" });
+
+        // Tab after a value typed on the new line goes on to the next cell of the record just added.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const QModelIndex name = s->model()->index(2, s->model()->fieldIndex("NAME"));
+        QVERIFY(s->model()->isBlankLine(2));
+        grid->setCurrentIndex(name);
+        grid->edit(name);
+        editor = grid->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, "Ann");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QVERIFY(grid->currentIndex().column() > name.column());
+        QCOMPARE(s->currentRow(), 2);
+        QCOMPARE(column("SELECT [NAME] FROM [OTHER] ORDER BY [ID] DESC LIMIT 1"), QVariantList { "Ann" });
     }
 
     void typingIntoTheFieldsOnTheEmptyLastLineAddsARecord()

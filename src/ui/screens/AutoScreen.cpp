@@ -554,6 +554,11 @@ void AutoScreen::ensureVisible(QWidget* w)
     scroll(HBar, field.left(), field.right() + 1, picOuter->width());
 }
 
+namespace {
+// One line of the wheel on the Auto form: one row of its fields.
+constexpr int WheelLineTwips = 300;
+}
+
 void AutoScreen::wheelEvent(QWheelEvent* event)
 {
     // The wheel over the form (its fields pass the wheel on) scrolls it; with Shift, or sideways, across.
@@ -564,7 +569,16 @@ void AutoScreen::wheelEvent(QWheelEvent* event)
         event->ignore();
         return;
     }
-    QCoreApplication::sendEvent(bar, event);
+    // The bars' small step is a fifth of the view (their arrows); the wheel moves by the desktop's number
+    // of lines per notch, a line being one row of fields, or by the pixels a touchpad reports.
+    const auto along = [across](const QPoint& p) { return across ? (p.x() != 0 ? p.x() : p.y()) : p.y(); };
+    int delta = along(event->pixelDelta());
+    if (delta == 0) {
+        m_wheelRemainder += along(event->angleDelta()) * QApplication::wheelScrollLines() * twipsToPixelsY(WheelLineTwips);
+        delta = m_wheelRemainder / 120;
+        m_wheelRemainder %= 120;
+    }
+    bar->setValue(bar->value() - delta);
     event->accept();
 }
 

@@ -87,4 +87,5 @@ private:
     qint64 m_id = -1;
     bool m_loaded = false;
     bool m_closed = false;
+    int m_wheelRemainder = 0; // the part of a wheel turn (in eighths of a degree) not yet scrolled
 };

@@ -272,6 +272,9 @@ void TestAuto::wheelScrollsTheForm()
     turn(-120);
     QVERIFY(screen.VBar->value() > 0);
     QCOMPARE(screen.picInner->y(), -screen.VBar->value());
+    // One notch moves the desktop's number of lines of fields, not most of a page.
+    QCOMPARE(screen.VBar->value(), QApplication::wheelScrollLines() * twipsToPixelsY(300));
+    QVERIFY(screen.VBar->value() < screen.VBar->pageStep() / 3);
     turn(120);
     QCOMPARE(screen.VBar->value(), 0);
     QCOMPARE(screen.picInner->y(), 0);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -32,10 +33,18 @@ namespace {
     protected:
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (event->type() == QEvent::Show && watched->isWidgetType()) {
-                auto* w = static_cast<QWidget*>(watched);
-                if (w->isWindow() && !isPopup(w))
-                    fitWindow(w);
+            if (!watched->isWidgetType())
+                return QObject::eventFilter(watched, event);
+            auto* w = static_cast<QWidget*>(watched);
+            if (!w->isWindow() || isPopup(w))
+                return QObject::eventFilter(watched, event);
+            if (event->type() == QEvent::Show) {
+                fitWindow(w);
+            } else if ((event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
+                       && w->isVisible()) {
+                // The desktop gives a maximised window back its normal size, or puts its frame around a
+                // window, after the window was shown: fit again once that size and frame are known.
+                QTimer::singleShot(0, w, [w] { fitWindow(w); });
             }
             return QObject::eventFilter(watched, event);
         }

@@ -114,6 +114,21 @@ private slots:
         QVERIFY2(WindowFit::fitsInside(&hints), qPrintable(describe(&hints)));
     }
 
+    // A maximised window given back its normal size comes back inside the screen, even when that size
+    // was set larger than the screen while it was maximised.
+    void restoredFromMaximisedFitsInside()
+    {
+        QDialog window;
+        window.resize(400, 300);
+        showOn(&window, QStringLiteral("Small"));
+        window.showMaximized();
+        QTest::qWait(20);
+        window.setGeometry(QRect(window.geometry().topLeft(), QSize(2200, 1400)));
+        window.setWindowState(Qt::WindowMaximized);
+        window.showNormal();
+        QTRY_VERIFY2(WindowFit::fitsInside(&window), qPrintable(describe(&window)));
+    }
+
     void infoNotesHaveAHeadingAndAHint()
     {
         InfoWindow info;

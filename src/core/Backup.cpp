@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
+#include "Progress.h"
 #include "Settings.h"
 #include "Startup.h"
 
@@ -301,8 +302,10 @@ bool createBackup(const QString& archivePath, QString* error, const std::functio
     if (!work.isValid())
         return fail(QStringLiteral("The program folder cannot be written: %1").arg(work.errorString()));
 
+    Progress shown(QStringLiteral("Back Up"), false);
     // The databases first, each copied consistently; every other member is read as it stands.
     QMap<QString, QString> files = backupSources();
+    shown.setStep(QStringLiteral("Copying the databases"));
     for (const QString& db : {RecordsMember, PasswordsMember}) {
         if (!files.contains(db))
             continue;
@@ -323,7 +326,10 @@ bool createBackup(const QString& archivePath, QString* error, const std::functio
     manifest.databaseVersion = checkedDatabaseVersion(files.value(RecordsMember), &err);
     if (manifest.databaseVersion < 0)
         return fail(err);
+    shown.setStep(QStringLiteral("Checking the files"), int(files.size()));
+    int done = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        shown.setValue(done++);
         const QString digest = sha256Of(it.value());
         if (digest.isEmpty())
             return fail(QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(it.value())));
@@ -341,7 +347,10 @@ bool createBackup(const QString& archivePath, QString* error, const std::functio
         return fail(QString::fromUtf8(archive_error_string(a.get())));
     if (!addMemberData(a.get(), ManifestName, manifestJson(manifest), &err))
         return fail(err);
+    shown.setStep(QStringLiteral("Writing the archive"), int(files.size()));
+    done = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        shown.setValue(done++);
         if (progress)
             progress(it.key());
         if (!addMember(a.get(), it.key(), it.value(), &err))
@@ -386,7 +395,10 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
     QStringList members;
     archive_entry* entry = nullptr;
     int rc;
+    Progress shown(QStringLiteral("Restore"), false);
+    shown.setStep(QStringLiteral("Reading the archive"));
     while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
+        shown.setValue(int(members.size()));
         const char* utf8 = archive_entry_pathname_utf8(entry);
         const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
         if (!safeMemberPath(name))
@@ -483,7 +495,11 @@ QString describe(const Staged& staged)
 bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error)
 {
     const QString suffix = QStringLiteral(".before-restore-%1").arg(stamp());
+    Progress shown(QStringLiteral("Restore"), false);
+    shown.setStep(QStringLiteral("Putting the files in place"), int(staged.members.size()));
+    int done = 0;
     for (const QString& m : staged.members) {
+        shown.setValue(done++);
         const QString target = restoreTarget(m);
         const QString from = QDir(staged.folder).filePath(m);
         QDir().mkpath(QFileInfo(target).absolutePath());

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Files.h"
+#include "Progress.h"
 #include "RecordSearch.h"
 #include "Schema.h"
 #include "ScreenDefinitions.h"
@@ -117,7 +118,11 @@ bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out,
             *error = q.lastError().text();
         return false;
     }
+    Progress shown(QStringLiteral("Export"), false);
+    shown.setStep(QStringLiteral("Writing the address cards"));
+    int written = 0;
     while (q.next()) {
+        shown.setValue(written++);
         const auto v = [&](int i) { return q.value(i).toString(); };
         QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
         lines << QStringLiteral("FN:") + vcardEscape(v(0));
@@ -214,7 +219,11 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
         return (quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
     };
     out->append(line(captions));
+    Progress shown(QStringLiteral("Export"), false);
+    shown.setStep(QStringLiteral("Writing the records"));
+    int written = 0;
     while (q.next()) {
+        shown.setValue(written++);
         QStringList values;
         for (int i = 0; i < fields.size(); ++i)
             values << q.value(i).toString();

@@ -142,6 +142,8 @@ QVariant FilteredRecordSet::data(const QModelIndex& index, int role) const
         if (isNewRecordLine(index.row()))
             return QVariant();
         return m_cellBackground.isValid() ? QVariant(m_cellBackground) : QVariant();
+    case Qt::ForegroundRole:
+        return isNewRecordLine(index.row()) ? QVariant() : cellForeground();
     case Qt::AccessibleTextRole:
         return data(index, Qt::DisplayRole);
     default:

@@ -189,8 +189,8 @@ QVariant RecordSetModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole:
         if (!m_colourText.isEmpty() && m_record.count() > 1
             && value(index.row(), 1).toString().contains(m_colourText, Qt::CaseSensitive))
-            return m_colour;
-        return QVariant();
+            return cellForeground(m_colour);
+        return cellForeground();
     case Qt::BackgroundRole:
         return m_cellBackground.isValid() ? QVariant(m_cellBackground) : QVariant();
     default:

@@ -1,5 +1,6 @@
 #include "RecordTableModel.h"
 
+#include "Colours.h"
 #include "Database.h"
 
 #include <QRegularExpression>
@@ -48,6 +49,13 @@ QString RecordTableModel::path() const
 int RecordTableModel::columnCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_record.count();
+}
+
+QVariant RecordTableModel::cellForeground(const QColor& wanted) const
+{
+    if (!m_cellBackground.isValid())
+        return wanted.isValid() ? QVariant(wanted) : QVariant();
+    return Colours::readableText(m_cellBackground, wanted);
 }
 
 QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -40,6 +40,9 @@ public:
 
     void setHeaderCaption(int column, const QString& caption);
     void setCellBackground(const QColor& colour) { m_cellBackground = colour; }
+    // The text colour of a cell drawn on the cell background: `wanted` (or near-black) made readable on it;
+    // `wanted` alone, or nothing (the view's own), when no cell background is set.
+    QVariant cellForeground(const QColor& wanted = QColor()) const;
     // The row marked in the record selectors.
     void setMarkedRow(int row);
 

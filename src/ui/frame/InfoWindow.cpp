@@ -1,5 +1,6 @@
 #include "InfoWindow.h"
 
+#include "Look.h"
 #include "MainWindow.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
@@ -43,9 +44,7 @@ InfoWindow::InfoWindow(QWidget* parent)
                         this);
     m_hint->setObjectName(QStringLiteral("lblHint"));
     m_hint->setContentsMargins(8, 0, 8, 4);
-    QPalette dim = m_hint->palette();
-    dim.setColor(QPalette::WindowText, QColor(0x55, 0x5f, 0x70));
-    m_hint->setPalette(dim);
+    Look::setTextColour(m_hint, QColor(0x55, 0x5f, 0x70));
     layout->addWidget(m_heading);
     layout->addWidget(m_hint);
     m_rtb1 = new QTextEdit(this);

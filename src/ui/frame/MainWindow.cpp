@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "FileCommands.h"
+#include "Look.h"
 
 #include "Globals.h"
 #include "HintsWindow.h"
@@ -292,10 +293,7 @@ void MainWindow::buildCentre()
     m_panLeft->setFrameShape(QFrame::StyledPanel);
     m_panLeft->setFrameShadow(QFrame::Raised);
     m_panLeft->setFixedWidth(twipsToPixelsX(2475));
-    m_panLeft->setAutoFillBackground(true);
-    QPalette panel = m_panLeft->palette();
-    panel.setColor(QPalette::Window, QColor(0xe9, 0xee, 0xf5));
-    m_panLeft->setPalette(panel);
+    Look::setBackground(m_panLeft, QColor(0xe9, 0xee, 0xf5));
     m_panLeft->installEventFilter(this);
 
     m_picClock = new ClockFace(m_panLeft);
@@ -374,9 +372,7 @@ void MainWindow::buildBottomBar()
     m_panInfo->setFrameShape(QFrame::Panel);
     m_panInfo->setFrameShadow(QFrame::Sunken);
     m_panInfo->setCursor(Qt::PointingHandCursor);
-    QPalette dim = m_panInfo->palette();
-    dim.setColor(QPalette::WindowText, QColor(0x55, 0x5f, 0x70));
-    m_panInfo->setPalette(dim);
+    Look::setTextColour(m_panInfo, QColor(0x55, 0x5f, 0x70));
     // While a backup is due the messages line reminds of it, and a click starts the backup.
     connect(m_panInfo, &ClickLabel::clicked, this, [this] {
         if (m_fileCommands && m_fileCommands->reminderShown())

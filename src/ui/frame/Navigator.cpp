@@ -1,5 +1,7 @@
 #include "Navigator.h"
 
+#include "Colours.h"
+#include "Look.h"
 #include "MainWindow.h"
 #include "MainWindowPictures.h"
 #include "SetupDialog.h"
@@ -24,7 +26,8 @@ namespace {
 
 QPointer<Navigator> g_navigator;
 
-const QColor Red(255, 0, 0);
+// The navigator is white: its red topics are the red that reads on white.
+const QColor Red = Colours::readableText(Qt::white, QColor(255, 0, 0));
 const QColor Blue = colourFromLong(0x00FF0000); // &H00FF0000&
 
 QFont arial(double points, bool bold, bool underline = false)
@@ -100,11 +103,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     sans.setStyleHint(QFont::SansSerif);
     sans.setPointSizeF(9.75);
     setFont(sans);
-    QPalette white = palette();
-    white.setColor(QPalette::Window, Qt::white);
-    white.setColor(QPalette::WindowText, Qt::black);
-    setPalette(white);
-    setAutoFillBackground(true);
+    Look::setBackground(this, Qt::white, Qt::black);
 
     openWord = [this](const QString& word, bool newEntry) {
         if (!m_main)
@@ -134,6 +133,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("TreeView"));
     m_tree->setHeaderHidden(true);
+    Look::setFieldBackground(m_tree, Qt::white);
     m_tree->setAccessibleName(QStringLiteral("Topics"));
     m_tree->setGeometry(twipsToPixelsX(200), twipsToPixelsY(50), twipsToPixelsX(3630), height());
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { chooseNode(node); });
@@ -155,6 +155,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_cmdOpen->setToolTip(QStringLiteral(" Click to Open or Close the List "));
     m_cmdOpen->setAccessibleName(QStringLiteral("Click to Open or Close the List"));
     m_cmdOpen->setAutoRaise(true);
+    Look::setFaceless(m_cmdOpen);
     m_cmdOpen->setFixedSize(twipsToPixelsX(300), twipsToPixelsY(300));
     connect(m_cmdOpen, &QToolButton::clicked, this, &Navigator::openOrCloseAll);
 
@@ -185,10 +186,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     // The footer: how to switch the navigator off, with a link to Setup.
     m_panInfo2 = new QWidget(this);
     m_panInfo2->setObjectName(QStringLiteral("panInfo2"));
-    m_panInfo2->setAutoFillBackground(true);
-    QPalette footer = m_panInfo2->palette();
-    footer.setColor(QPalette::Window, QColor(255, 255, 225));
-    m_panInfo2->setPalette(footer);
+    Look::setBackground(m_panInfo2, QColor(255, 255, 225));
     auto* footerLayout = new QHBoxLayout(m_panInfo2);
     footerLayout->setContentsMargins(6, 2, 6, 2);
     auto* icon = new QLabel(m_panInfo2);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Globals.h"
+#include "Look.h"
 #include "Player.h"
 #include "PrintDevice.h"
 #include "PrintUnits.h"
@@ -126,9 +127,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     bar->addSpacing(12);
     LBL_Page = new QLabel(QStringLiteral("Page"), PNL_Control);
     LBL_Page->setObjectName(QStringLiteral("LBL_Page"));
-    QPalette blue = LBL_Page->palette();
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    LBL_Page->setPalette(blue);
+    Look::setTextColour(LBL_Page, QColor(0, 0, 255));
     setAccessible(LBL_Page, QStringLiteral("Page"));
     bar->addWidget(LBL_Page);
     bar->addSpacing(24);

@@ -1,6 +1,7 @@
 #include "PrintOptionsWindow.h"
 
 #include "BookletOptions.h"
+#include "Look.h"
 #include "PictureUtilities.h"
 #include "PrintUnits.h"
 #include "ProgramFolder.h"
@@ -495,6 +496,13 @@ void PrintOptionsWindow::resizeEvent(QResizeEvent* event)
     // The window's background picture, stretched over the whole window.
     const QString file = programFile(QStringLiteral("defaultscreen6.jpg"));
     m_background = QFileInfo(file).isFile() ? QPixmap(file) : QPixmap();
+    // The texts on the window are written in a colour that reads on the picture's own colour on average.
+    if (!m_background.isNull())
+        Look::setBackground(this, m_background.toImage()
+                                      .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                      .pixelColor(0, 0));
+    else
+        setPalette(QPalette());
     update();
 }
 

@@ -1,6 +1,7 @@
 #include "AddressGrid.h"
 
 #include "GridCursor.h"
+#include "Look.h"
 #include "WindowShapes.h"
 
 #include "Database.h"
@@ -167,9 +168,7 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
     selectors->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     selectors->setFixedWidth(twipsToPixelsX(688));
     selectors->setHighlightSections(false);
-    QPalette pal = m_grid->palette();
-    pal.setColor(QPalette::Base, emptyArea);
-    m_grid->setPalette(pal);
+    Look::setFieldBackground(m_grid, emptyArea);
     m_model->setCellBackground(Qt::white);
     m_grid->installEventFilter(this);
 

@@ -3,6 +3,7 @@
 #include "ContactImport.h"
 #include "FieldEditors.h"
 #include "Globals.h"
+#include "Look.h"
 #include "Prompt.h"
 #include "RecordNavigator.h"
 #include "RecordScreens.h"
@@ -78,10 +79,7 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     setObjectName(QStringLiteral("frmAddresses"));
     setWindowTitle(QStringLiteral("Ostrel - Addresses"));
     setAccessibleName(windowTitle());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colourFromLong(0x00C0E0FF));
-    setPalette(pal);
+    Look::setBackground(this, colourFromLong(0x00C0E0FF));
 
     txtName = addLine(QStringLiteral("Name"), QStringLiteral("txtName"), 150);
     txtEmail = addLine(QStringLiteral("Email"), QStringLiteral("txtEmail"), 50);

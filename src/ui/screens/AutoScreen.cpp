@@ -1,5 +1,6 @@
 #include "AutoScreen.h"
 
+#include "Look.h"
 #include "WindowShapes.h"
 
 #include "Database.h"
@@ -267,14 +268,10 @@ AutoScreen::AutoScreen(QWidget* parent)
     setAccessibleName(windowTitle());
     picOuter = new QWidget(this);
     picOuter->setObjectName(QStringLiteral("picOuter"));
-    picOuter->setAutoFillBackground(true);
-    QPalette white = picOuter->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    picOuter->setPalette(white);
+    Look::setBackground(picOuter, Qt::white);
     picInner = new QLabel(picOuter);
     picInner->setObjectName(QStringLiteral("picInner"));
-    picInner->setAutoFillBackground(true);
-    picInner->setPalette(white);
+    Look::setBackground(picInner, Qt::white);
     picInner->setFixedSize(twipsToPixelsX(AutoSurfaceWidth), twipsToPixelsY(AutoSurfaceHeight));
     static_cast<QLabel*>(picInner)->setScaledContents(true);
     HBar = new QScrollBar(Qt::Horizontal, this);

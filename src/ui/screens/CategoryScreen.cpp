@@ -1,6 +1,7 @@
 #include "CategoryScreen.h"
 
 #include "GridCursor.h"
+#include "Look.h"
 #include "WindowShapes.h"
 
 #include "FieldBinding.h"
@@ -137,12 +138,8 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
     setObjectName(m_def.form);
     setWindowTitle(m_def.caption);
     setAccessibleName(m_def.caption);
-    if (m_def.background) {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, colourFromLong(*m_def.background));
-        setPalette(pal);
-    }
+    if (m_def.background)
+        Look::setBackground(this, colourFromLong(*m_def.background));
     m_model = new RecordSetModel(this);
     m_binding = new FieldBinding(this);
     connect(m_binding, &FieldBinding::edited, this, &CategoryScreen::onFieldEdited);
@@ -246,13 +243,9 @@ void CategoryScreen::buildGrid()
     selectors->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
     selectors->setFixedWidth(twipsToPixelsX(688));
     selectors->setHighlightSections(false);
-    QPalette pal = m_grid->palette();
-    pal.setColor(QPalette::Base, colourFromLong(m_def.gridBackColour));
-    m_grid->setPalette(pal);
-    QPalette selectorPal = selectors->palette();
-    selectorPal.setColor(QPalette::Window, colourFromLong(m_def.gridBackColour));
-    selectorPal.setColor(QPalette::Base, colourFromLong(m_def.gridBackColour));
-    selectors->setPalette(selectorPal);
+    Look::setFieldBackground(m_grid, colourFromLong(m_def.gridBackColour));
+    Look::setBackground(selectors, colourFromLong(m_def.gridBackColour));
+    Look::setFieldBackground(selectors, colourFromLong(m_def.gridBackColour));
     m_model->setCellBackground(Qt::white);
     m_model->setAddRowShown(true);
     m_model->setRowColourRule(QStringLiteral("Emerg"), colourFromLong(RowAlertColour));

@@ -6,6 +6,7 @@
 #include "DatesByMonthReport.h"
 #include "FieldEditors.h"
 #include "Globals.h"
+#include "Look.h"
 #include "Prompt.h"
 #include "RecordNavigator.h"
 #include "RecordScreens.h"
@@ -89,18 +90,13 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     setObjectName(QStringLiteral("frmDatesByMonth"));
     setWindowTitle(QStringLiteral("Dates by Month"));
     setAccessibleName(windowTitle());
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, colourFromLong(ScreenColour));
-    setPalette(pal);
+    Look::setBackground(this, colourFromLong(ScreenColour));
 
     lblMonth = new QLabel(this);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
     lblMonth->setFont(screenFont(15.75, true));
     lblMonth->setAlignment(Qt::AlignCenter);
-    QPalette blue = lblMonth->palette();
-    blue.setColor(QPalette::WindowText, colourFromLong(0x00FF0000));
-    lblMonth->setPalette(blue);
+    Look::setTextColour(lblMonth, colourFromLong(0x00FF0000));
 
     m_labels << fieldLabel(this, QStringLiteral("Date"), QStringLiteral("lblDate"));
     txtDate = new DateField(this);

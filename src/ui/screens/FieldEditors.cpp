@@ -1,6 +1,7 @@
 #include "FieldEditors.h"
 
 #include "DatePatterns.h"
+#include "Look.h"
 #include "Prompt.h"
 
 #include <QAction>
@@ -175,9 +176,8 @@ QColor disabledFieldBackground()
 
 void setFieldBackground(QWidget* field, const QColor& colour)
 {
+    Look::setFieldBackground(field, colour);
     QPalette pal = field->palette();
-    pal.setColor(QPalette::Active, QPalette::Base, colour);
-    pal.setColor(QPalette::Inactive, QPalette::Base, colour);
     pal.setColor(QPalette::Disabled, QPalette::Base, disabledFieldBackground());
     pal.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
     field->setPalette(pal);

@@ -1,5 +1,7 @@
 #include "RecordNavigator.h"
 
+#include "Look.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
@@ -9,10 +11,7 @@ RecordNavigator::RecordNavigator(const QString& caption, QWidget* parent)
 {
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xE4, 0xE4, 0xE4));
-    setPalette(pal);
+    Look::setBackground(this, QColor(0xE4, 0xE4, 0xE4));
     setAccessibleName(caption);
 
     auto* layout = new QHBoxLayout(this);

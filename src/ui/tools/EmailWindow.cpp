@@ -2,6 +2,7 @@
 
 #include "DIBSection.h"
 #include "JpegFile.h"
+#include "Look.h"
 #include "PreviewWindow.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
@@ -152,9 +153,7 @@ bool EmailWindow::isSending() const
 
 void EmailWindow::setStatus(const QString& text, const QColor& colour)
 {
-    QPalette p = lblMessage->palette();
-    p.setColor(QPalette::WindowText, colour);
-    lblMessage->setPalette(p);
+    Look::setTextColour(lblMessage, colour);
     lblMessage->setText(text);
 }
 

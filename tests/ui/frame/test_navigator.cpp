@@ -2,6 +2,7 @@
 // the whole list, the action texts opening what they name, the footer link to Setup, and the main
 // window's " Prompt Menu " button.
 
+#include "Colours.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Navigator.h"
@@ -54,7 +55,11 @@ private slots:
         QTreeWidgetItem* utilities = n.tree()->topLevelItem(1);
         QCOMPARE(dates->text(0), QStringLiteral("Dates By Month"));
         QCOMPARE(utilities->text(0), QStringLiteral("Utilities"));
-        QCOMPARE(dates->foreground(0).color(), QColor(255, 0, 0));
+        // Red, as dark as it must be to read on the white tree.
+        const QColor red = dates->foreground(0).color();
+        QCOMPARE(red.hue(), 0);
+        QVERIFY(red.red() >= 230 && red.green() == 0 && red.blue() == 0);
+        QVERIFY(Colours::contrastRatio(red, n.tree()->palette().color(QPalette::Base)) >= 4.5);
         QVERIFY(dates->font(0).bold());
         QCOMPARE(dates->data(0, NodeIconRole).toString(), QStringLiteral("open"));
         QVERIFY(dates->isExpanded());

@@ -1,6 +1,7 @@
 // The eight category screens driven as the user drives them, on real records databases.
 
 #include "CategoryScreen.h"
+#include "Colours.h"
 #include "Database.h"
 #include "FieldEditors.h"
 #include "Globals.h"
@@ -30,6 +31,12 @@
 #include <memory>
 
 namespace {
+
+// The alert red of the grids: pure red, or as little darker as it takes to read on a white cell.
+bool isRed(const QColor& c)
+{
+    return c.isValid() && c.red() >= 230 && c.green() == 0 && c.blue() == 0;
+}
 
 // What each screen is tested with: a text field to type into, the field that orders the rows, and a
 // field the empty table disables.
@@ -398,8 +405,12 @@ private slots:
                 c = &sc;
         exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES (?)").arg(c->table, c->orderField), { text });
         auto s = open(word);
-        const QVariant colour = s->model()->index(0, 2).data(Qt::ForegroundRole);
-        QCOMPARE(colour.isValid() && colour.value<QColor>() == QColor(255, 0, 0), red);
+        const QModelIndex cell = s->model()->index(0, 2);
+        QCOMPARE(isRed(cell.data(Qt::ForegroundRole).value<QColor>()), red);
+        // The text reads on the cell.
+        QVERIFY(Colours::contrastRatio(cell.data(Qt::ForegroundRole).value<QColor>(),
+                                       cell.data(Qt::BackgroundRole).value<QColor>())
+                >= 4.5);
     }
 
     void seedingAddsThePresetsOnce()
@@ -419,8 +430,7 @@ private slots:
         QCOMPARE(column("SELECT count(*) FROM [SERVICES] WHERE [NAME] IS NOT NULL OR [PHONE] IS NOT NULL"),
                  QVariantList { 0 });
         // The Emergency rows are red on this screen too.
-        QCOMPARE(s->model()->index(sorted.indexOf("Emergency"), 1).data(Qt::ForegroundRole).value<QColor>(),
-                 QColor(255, 0, 0));
+        QVERIFY(isRed(s->model()->index(sorted.indexOf("Emergency"), 1).data(Qt::ForegroundRole).value<QColor>()));
 
         click(s.get(), "cmdImport");
         QCOMPARE(count("SERVICES"), 29);

@@ -1,0 +1,485 @@
+// The desktop's look, with every window drawn at a scale of 2 (QT_SCALE_FACTOR=2) on a screen whose area is
+// 1366 x 768 at that scale, under a dark desktop palette:
+// - text is readable wherever it is drawn: the contrast of the text's colour against what is drawn behind it,
+//   measured on the window as rendered, is at least 4.5 : 1 (3 : 1 for large text), and edit fields write in a
+//   colour that reads on their own background;
+// - no label, check box, option button or push button cuts its text;
+// - every window fits the screen's available area.
+
+#include "Colours.h"
+#include "EmailWindow.h"
+#include "FindWindow.h"
+#include "Globals.h"
+#include "HintsWindow.h"
+#include "InfoWindow.h"
+#include "MainWindow.h"
+#include "Navigator.h"
+#include "PreviewWindow.h"
+#include "PrintOptionsWindow.h"
+#include "PrintTestSupport.h"
+#include "Player.h"
+#include "Prompt.h"
+#include "RecordScreens.h"
+#include "SetupDialog.h"
+#include "SplashWindow.h"
+#include "PictureChooserWindow.h"
+#include "Startup.h"
+#include "TestSupport.h"
+#include "WindowFit.h"
+#include "CalculatorWindow.h"
+#include "CalendarWindow.h"
+#include "JotterWindow.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyleOptionButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QtTest>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+QPalette darkPalette()
+{
+    QPalette p;
+    const QColor window(0x2b, 0x2b, 0x2b), base(0x1e, 0x1e, 0x1e), text(0xee, 0xee, 0xee);
+    for (auto group : { QPalette::Active, QPalette::Inactive }) {
+        p.setColor(group, QPalette::Window, window);
+        p.setColor(group, QPalette::WindowText, text);
+        p.setColor(group, QPalette::Base, base);
+        p.setColor(group, QPalette::AlternateBase, window);
+        p.setColor(group, QPalette::Text, text);
+        p.setColor(group, QPalette::Button, QColor(0x3a, 0x3a, 0x3a));
+        p.setColor(group, QPalette::ButtonText, text);
+        p.setColor(group, QPalette::ToolTipBase, base);
+        p.setColor(group, QPalette::ToolTipText, text);
+        p.setColor(group, QPalette::PlaceholderText, QColor(0xa0, 0xa0, 0xa0));
+        p.setColor(group, QPalette::Light, QColor(0x50, 0x50, 0x50));
+        p.setColor(group, QPalette::Midlight, QColor(0x40, 0x40, 0x40));
+        p.setColor(group, QPalette::Mid, QColor(0x30, 0x30, 0x30));
+        p.setColor(group, QPalette::Dark, QColor(0x18, 0x18, 0x18));
+        p.setColor(group, QPalette::Shadow, Qt::black);
+        p.setColor(group, QPalette::Highlight, QColor(0x2a, 0x6f, 0xc0));
+        p.setColor(group, QPalette::HighlightedText, Qt::white);
+    }
+    return p;
+}
+
+QString describe(const QWidget* w)
+{
+    QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        name += QStringLiteral(" \"%1\"").arg(label->text().left(30));
+    else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        name += QStringLiteral(" \"%1\"").arg(button->text().left(30));
+    return name;
+}
+
+// Whether a widget and all its parents up to `top` are shown, and some of it is not scrolled out of sight.
+bool onView(const QWidget* w, const QWidget* top)
+{
+    return w->isVisibleTo(top) && !w->visibleRegion().isEmpty();
+}
+
+// The part of a widget its text is drawn in (the frame, an indicator or a button's bevel left out).
+QRect textArea(const QWidget* w)
+{
+    if (auto* check = qobject_cast<const QCheckBox*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(check);
+        opt.text = check->text();
+        return check->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, check);
+    }
+    if (auto* radio = qobject_cast<const QRadioButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(radio);
+        opt.text = radio->text();
+        return radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, radio);
+    }
+    if (auto* button = qobject_cast<const QPushButton*>(w)) {
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        opt.features = button->isFlat() ? QStyleOptionButton::Flat : QStyleOptionButton::None;
+        return button->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, button);
+    }
+    if (auto* frame = qobject_cast<const QFrame*>(w))
+        return frame->contentsRect();
+    return w->rect().adjusted(3, 3, -3, -3);
+}
+
+// A widget that shows a text of its own with no picture beside it.
+bool showsPlainText(const QWidget* w)
+{
+    if (auto* label = qobject_cast<const QLabel*>(w))
+        return !label->text().trimmed().isEmpty() && label->pixmap().isNull();
+    if (auto* tool = qobject_cast<const QToolButton*>(w))
+        return !tool->text().trimmed().isEmpty()
+            && (tool->icon().isNull() || tool->toolButtonStyle() == Qt::ToolButtonTextOnly);
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return !button->text().trimmed().isEmpty() && button->icon().isNull();
+    return false;
+}
+
+// Texts hard to read as drawn. In the widget's text area of the rendered window, the commonest colour is the
+// background and the colour furthest from it is the text's ink; their contrast is measured.
+QStringList unreadableAsDrawn(QWidget* top)
+{
+    QStringList found;
+    const QImage shot = top->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!onView(w, top) || !w->isEnabled() || !showsPlainText(w))
+            continue;
+        QRect area = textArea(w).intersected(w->visibleRegion().boundingRect());
+        if (area.width() < 4 || area.height() < 4)
+            continue;
+        const QRect px(QPointF(QPointF(w->mapTo(top, area.topLeft())) * dpr).toPoint(),
+                       QSizeF(QSizeF(area.size()) * dpr).toSize());
+        const QRect inShot = px.intersected(shot.rect());
+        // Colours are counted in coarse bins, so that a gradient behind the text still has one commonest colour.
+        std::map<QRgb, QList<QRgb>> bins;
+        for (int y = inShot.top(); y <= inShot.bottom(); ++y)
+            for (int x = inShot.left(); x <= inShot.right(); ++x) {
+                const QRgb rgb = shot.pixel(x, y) & 0xFFFFFF;
+                bins[rgb & 0xF0F0F0].append(rgb);
+            }
+        if (bins.size() < 2)
+            continue; // nothing drawn: the text lies elsewhere (checked for clipping instead)
+        const QList<QRgb>* commonest = nullptr;
+        for (const auto& [bin, pixels] : bins)
+            if (!commonest || pixels.size() > commonest->size())
+                commonest = &pixels;
+        long r = 0, g = 0, b = 0;
+        for (QRgb rgb : *commonest) {
+            r += qRed(rgb);
+            g += qGreen(rgb);
+            b += qBlue(rgb);
+        }
+        const qsizetype n = commonest->size();
+        const QColor background(int(r / n), int(g / n), int(b / n));
+        double best = 1.0;
+        QColor ink = background;
+        for (const auto& [bin, pixels] : bins)
+            for (QRgb rgb : pixels) {
+                const double c = Colours::contrastRatio(QColor(rgb), background);
+                if (c > best) {
+                    best = c;
+                    ink = QColor(rgb);
+                }
+            }
+        const QFont f = w->font();
+        const double needed = Colours::requiredContrast(f.pointSizeF(), f.bold());
+        if (best < needed)
+            found << QStringLiteral("%1: ink %2 on %3 (%4 : 1, %5 needed)")
+                         .arg(describe(w), ink.name(), background.name())
+                         .arg(best, 0, 'f', 2)
+                         .arg(needed);
+    }
+    return found;
+}
+
+// Edit fields whose typing colour does not read on their own background (they may be empty when looked at).
+QStringList unreadableFields(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        const bool field = qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w)
+            || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w)
+            || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->isEditable());
+        if (!field || !onView(w, top) || !w->isEnabled())
+            continue;
+        const QPalette& p = w->palette();
+        if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+            // Each cell in the colours its model gives it, or the view's own.
+            const QAbstractItemModel* m = view->model();
+            for (int row = 0; row < std::min(m->rowCount(), 5); ++row)
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    const QModelIndex index = m->index(row, col);
+                    const QVariant bg = index.data(Qt::BackgroundRole);
+                    const QVariant fg = index.data(Qt::ForegroundRole);
+                    const QColor back = bg.isValid() ? bg.value<QBrush>().color() : p.color(QPalette::Base);
+                    const QColor ink = fg.isValid() ? fg.value<QBrush>().color() : p.color(QPalette::Text);
+                    const double c = Colours::contrastRatio(ink, back);
+                    if (c < 4.5)
+                        found << QStringLiteral("%1 cell %2,%3: text %4 on %5 (%6 : 1)")
+                                     .arg(describe(w))
+                                     .arg(row)
+                                     .arg(col)
+                                     .arg(ink.name(), back.name())
+                                     .arg(c, 0, 'f', 2);
+                }
+        }
+        const double c = Colours::contrastRatio(p.color(QPalette::Text), p.color(QPalette::Base));
+        if (c < 4.5)
+            found << QStringLiteral("%1: text %2 on %3 (%4 : 1)")
+                         .arg(describe(w), p.color(QPalette::Text).name(), p.color(QPalette::Base).name())
+                         .arg(c, 0, 'f', 2);
+    }
+    return found;
+}
+
+// Texts wider (or, wrapped, taller) than the room their widget gives them.
+QStringList clipped(QWidget* top)
+{
+    QStringList found;
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(top) || w->width() <= 0)
+            continue;
+        QString text;
+        QRect room;
+        bool wrapped = false;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (!label->pixmap().isNull() || label->textFormat() == Qt::RichText
+                || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+                continue;
+            text = label->text();
+            const int m = label->margin() + std::max(0, label->indent());
+            room = label->contentsRect().adjusted(label->margin(), label->margin(), -m, -label->margin());
+            wrapped = label->wordWrap();
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w) || qobject_cast<QPushButton*>(w)) {
+            auto* button = static_cast<QAbstractButton*>(w);
+            text = button->text();
+            room = textArea(w);
+            if (!button->icon().isNull())
+                room.setWidth(room.width() - button->iconSize().width() - 4);
+            if (qobject_cast<QPushButton*>(w))
+                room.adjust(2, 0, -2, 0); // the style keeps a little space either side of a button's text
+        } else {
+            continue;
+        }
+        if (text.trimmed().isEmpty())
+            continue;
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        const QFontMetrics fm(w->font());
+        if (wrapped) {
+            auto* label = static_cast<QLabel*>(w);
+            const int need = label->heightForWidth(label->width());
+            if (need > label->height() + 1)
+                found << QStringLiteral("%1: %2 high in %3").arg(describe(w)).arg(need).arg(label->height());
+            continue;
+        }
+        const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            const int need = fm.horizontalAdvance(line);
+            if (need > room.width() + 1)
+                found << QStringLiteral("%1: %2 wide in %3").arg(describe(w)).arg(need).arg(room.width());
+        }
+        if (fm.height() * lines > room.height() + 2 && fm.ascent() > room.height())
+            found << QStringLiteral("%1: %2 lines in %3 high").arg(describe(w)).arg(lines).arg(room.height());
+    }
+    return found;
+}
+
+// The window's frame lies inside the screen's available area, and nothing keeps it from being that small.
+QString outside(const QWidget* window)
+{
+    const QRect area = WindowFit::availableArea(window);
+    if (WindowFit::fitsInside(window) && window->minimumSize().width() <= area.width()
+        && window->minimumSize().height() <= area.height())
+        return {};
+    const QRect f = window->frameGeometry();
+    return QStringLiteral("%1: frame %2,%3 %4 x %5, minimum %6 x %7, in %8 x %9")
+        .arg(describe(window))
+        .arg(f.x())
+        .arg(f.y())
+        .arg(f.width())
+        .arg(f.height())
+        .arg(window->minimumWidth())
+        .arg(window->minimumHeight())
+        .arg(area.width())
+        .arg(area.height());
+}
+
+void checkLook(QWidget* window)
+{
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
+    // OSTREL_LOOK_SHOTS=DIR keeps a picture of each window looked at, for a person to see.
+    if (const QString shots = qEnvironmentVariable("OSTREL_LOOK_SHOTS"); !shots.isEmpty())
+        window->grab().save(QStringLiteral("%1/%2.png").arg(shots, QString::fromLatin1(QTest::currentDataTag())));
+    const QString fit = outside(window);
+    QVERIFY2(fit.isEmpty(), qPrintable(fit));
+    const QStringList cut = clipped(window);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    const QStringList hard = unreadableAsDrawn(window) + unreadableFields(window);
+    QVERIFY2(hard.isEmpty(), qPrintable(hard.join(QLatin1Char('\n'))));
+}
+
+QStringList pages(int n)
+{
+    QStringList s { QStringLiteral("ORIENTATION = 1"), QStringLiteral("FONTNAME = \"Arial\""),
+                    QStringLiteral("FONTSIZE = 16"), QStringLiteral("SCALEMODE = 6") };
+    for (int k = 1; k <= n; ++k) {
+        s << QStringLiteral("CPRINT 100,15, \"Ostrel - Page %1\"").arg(k);
+        if (k < n)
+            s << QStringLiteral("NEWPAGE");
+    }
+    s << QStringLiteral("ENDDOC");
+    return s;
+}
+
+} // namespace
+
+class TestLook : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<ScriptedPrompt> m_prompt;
+    std::unique_ptr<MainWindow> m_main;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(qEnvironmentVariable("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1366, 768));
+        QApplication::setPalette(darkPalette());
+        WindowFit::installForAllWindows();
+        m_home = std::make_unique<TestHome>();
+        m_prompt = std::make_unique<ScriptedPrompt>();
+        QVERIFY(CheckDatabases());
+        m_main = std::make_unique<MainWindow>();
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        m_main.reset();
+    }
+
+    void recordScreens_data()
+    {
+        QTest::addColumn<QString>("word");
+        for (const QString& word : recordScreenWords())
+            QTest::newRow(qPrintable(word)) << word;
+    }
+
+    // Each record screen in the main window at its normal size, which fits the screen.
+    void recordScreens()
+    {
+        QFETCH(QString, word);
+        m_main->showNormal();
+        m_main->selectCategory(word);
+        QTest::qWait(50);
+        QVERIFY(m_main->recordScreen(word));
+        checkLook(m_main.get());
+        m_main->closeRecordScreens();
+    }
+
+    void mainWindowWithoutScreens()
+    {
+        m_main->closeRecordScreens();
+        checkLook(m_main.get());
+    }
+
+    void toolWindows_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : { "Splash", "PictureChooser", "Setup", "BookletOptions", "Preview", "Calculator", "Calendar", "Jotter", "Email",
+                                  "Find", "Navigator", "Hints", "Info" })
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void toolWindows()
+    {
+        QFETCH(QString, name);
+        MainWindow* main = m_main.get();
+        if (name == QLatin1String("Splash")) {
+            SplashWindow w;
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("PictureChooser")) {
+            PictureChooserWindow w(main);
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("Setup")) {
+            SetupDialog w(main);
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("BookletOptions")) {
+            Print::PrintOptionsWindow w(main);
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("Preview")) {
+            ScriptFolder folder;
+            writeScript(QStringLiteral("PRINT.TMP"), pages(3));
+            Print::previewPlayer().PlayVariables = QStringList { QString() };
+            Print::PreviewReset();
+            QVERIFY(Print::PreviewOpenScript(QStringLiteral("PRINT.TMP"), nullptr));
+            Print::previewPlayer().CurrentPage = 0;
+            QVERIFY(Print::PreviewPlay(Print::TargetScreen));
+            Print::PreviewWindow w(main);
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("Calculator")) {
+            main->showTool(MainWindow::Tool::Calculator);
+            checkLook(CalculatorWindow::current());
+            CalculatorWindow::closeCalculator();
+        } else if (name == QLatin1String("Calendar")) {
+            main->showTool(MainWindow::Tool::Calendar);
+            checkLook(CalendarWindow::current());
+            CalendarWindow::closeCalendar();
+        } else if (name == QLatin1String("Jotter")) {
+            main->showTool(MainWindow::Tool::Jotter);
+            checkLook(JotterWindow::current());
+            JotterWindow::closeJotter();
+        } else if (name == QLatin1String("Email")) {
+            EmailWindow w([] { return QImage(200, 280, QImage::Format_RGB32); }, main);
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("Find")) {
+            FindWindow w(main);
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("Navigator")) {
+            Navigator* w = showNavigator(main);
+            checkLook(w);
+            closeNavigator();
+        } else if (name == QLatin1String("Hints")) {
+            HintsWindow w(main);
+            w.show();
+            checkLook(&w);
+        } else if (name == QLatin1String("Info")) {
+            main->ShowInfoWindow();
+            checkLook(main->findChild<InfoWindow*>());
+        }
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // One screen of 2732 x 1536 pixels drawn at a scale of 2: 1366 x 768 to the program.
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(R"({ "windowFrameMargins": true, "screens": [
+        { "name": "Laptop", "x": 0, "y": 0, "width": 2732, "height": 1536, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })");
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    qputenv("QT_SCALE_FACTOR", "2");
+    QApplication app(argc, argv);
+    TestLook test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_look.moc"

@@ -86,7 +86,7 @@ bool fillBook(const QString& path)
 }
 
 // The floor: every searched column of every table with LIKE, in one statement.
-int floorSearch(const QString& path, const QByteArray& word)
+int floorSearch(const QString& path, const QByteArray& word, int limit = 0)
 {
     QStringList parts;
     for (const RecordSearch::Source& src : RecordSearch::sources()) {
@@ -95,7 +95,10 @@ int floorSearch(const QString& path, const QByteArray& word)
             likes << quoteName(f) + QStringLiteral(" LIKE ?1");
         parts << QStringLiteral("SELECT [ID] FROM %1 WHERE %2").arg(quoteName(src.table), likes.join(QStringLiteral(" OR ")));
     }
-    const QByteArray sql = parts.join(QStringLiteral(" UNION ALL ")).toUtf8();
+    QString query = parts.join(QStringLiteral(" UNION ALL "));
+    if (limit > 0)
+        query += QStringLiteral(" LIMIT %1").arg(limit);
+    const QByteArray sql = query.toUtf8();
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* st = nullptr;
@@ -133,33 +136,48 @@ int main(int argc, char** argv)
         QByteArray typed;
     };
     const Case cases[] = {{"a name (few records)", "k4242"}, {"a common word (half the book)", "granite"}};
-    double ratio = 0;
+    // Two figures per word: every record found (the whole list), and the list as the Find window asks for
+    // it (its first ShownLimit records and one more), each against the same floor query cut the same way.
+    const int windowLimit = RecordSearch::ShownLimit + 1;
+    double ratio = 0, wholeRatio = 0;
     for (const Case& c : cases) {
-        std::vector<double> first, later, floor;
+        std::vector<double> first, later, floor, shown, floorShown;
         int hits = 0, floorHits = 0;
         for (int run = 0; run < Runs; ++run) {
             QElapsedTimer t;
             t.start();
             floorHits = floorSearch(path, c.typed);
             floor.push_back(t.nsecsElapsed() / 1e6);
+            t.restart();
+            floorSearch(path, c.typed, windowLimit);
+            floorShown.push_back(t.nsecsElapsed() / 1e6);
 
             RecordSearch::Searcher searcher(path);
             QList<RecordSearch::Hit> found;
             t.restart();
             searcher.search(QString::fromLatin1(c.typed), &found);
             first.push_back(t.nsecsElapsed() / 1e6);
+            QList<RecordSearch::Hit> typed; // a fresh list, as the window's search thread has
             t.restart();
-            searcher.search(QString::fromLatin1(c.typed).toUpper(), &found);
+            searcher.search(QString::fromLatin1(c.typed).toUpper(), &typed);
             later.push_back(t.nsecsElapsed() / 1e6);
-            hits = int(found.size());
+            hits = int(typed.size());
+            QList<RecordSearch::Hit> listed; // the window keeps each search's list apart
+            t.restart();
+            searcher.search(QString::fromLatin1(c.typed), &listed, nullptr, nullptr, 0, windowLimit);
+            shown.push_back(t.nsecsElapsed() / 1e6);
         }
         std::printf("\n%s, \"%s\": %d records found (floor: %d)\n", c.label, c.typed.constData(), hits, floorHits);
         std::printf("  first search, reading and folding the book: %.1f ms\n", median(first));
-        std::printf("  search as the user types (book read):      %.1f ms\n", median(later));
+        std::printf("  search as the user types, every record:     %.1f ms\n", median(later));
         std::printf("  floor, UNION ALL of LIKE through the C API: %.1f ms\n", median(floor));
-        if (ratio == 0)
-            ratio = median(later) / median(floor);
+        std::printf("  search as the window asks (%d records):   %.1f ms\n", windowLimit, median(shown));
+        std::printf("  floor with the same LIMIT:                  %.1f ms\n", median(floorShown));
+        wholeRatio = std::max(wholeRatio, median(later) / median(floor));
+        ratio = std::max(ratio, median(shown) / median(floorShown));
     }
+    std::printf("\nworst ratio, every record found: %.2f\n", wholeRatio);
+    std::printf("worst ratio, the list as the Find window shows it:\n");
     std::printf("ratio=%.2f\n", ratio);
     return 0;
 }

@@ -134,7 +134,9 @@ QString fold(const QString& text, std::vector<int>* map)
 QStringList words(const QString& typed)
 {
     QStringList out;
-    for (const QString& w : typed.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+    // The separator between a record's fields is never part of a word.
+    static const QRegularExpression gaps(QStringLiteral("[\\s\\x{1F}]+"));
+    for (const QString& w : typed.split(gaps, Qt::SkipEmptyParts)) {
         const QString f = fold(w);
         if (!f.isEmpty() && !out.contains(f))
             out << f;
@@ -242,7 +244,8 @@ bool Searcher::search(const QString& typed, QList<Hit>* hits, QString* error, co
     if (!refresh(error))
         return false;
 
-    std::vector<size_t> found;
+    // Each record found, with where in its folded text the first word found starts.
+    std::vector<std::pair<size_t, qsizetype>> found;
     for (size_t i = 0; i < m_rows.size(); ++i) {
         if (generation && (i & 1023) == 0 && generation->load(std::memory_order_relaxed) != mine) {
             if (abandoned)
@@ -250,50 +253,62 @@ bool Searcher::search(const QString& typed, QList<Hit>* hits, QString* error, co
             return true;
         }
         const QString& f = m_rows[i].folded;
+        qsizetype first = f.size();
         bool all = true;
-        for (const QString& w : ws)
-            if (!f.contains(w)) {
+        for (const QString& w : ws) {
+            const qsizetype at = f.indexOf(w);
+            if (at < 0) {
                 all = false;
                 break;
             }
+            first = std::min(first, at);
+        }
         if (all) {
-            found.push_back(i);
+            found.emplace_back(i, first);
             if (limit > 0 && int(found.size()) >= limit)
                 break;
         }
     }
 
-    // What each hit shows comes from the texts kept in memory: no second read of the book.
+    // What each hit shows comes from the texts kept in memory: no second read of the book. The field
+    // shown is the first one holding a word: the one where the earliest word found starts.
     const QList<Source>& all = sources();
     hits->reserve(qsizetype(found.size()));
-    for (size_t i : found) {
+    std::vector<int> map;
+    for (const auto& [i, first] : found) {
         const Row& r = m_rows[i];
         const Source& src = all[r.source];
         Hit h;
         h.source = r.source;
         h.id = r.id;
         h.name = r.name;
-        const QList<QStringView> texts = QStringView(r.text).split(Separator);
-        // The first field holding a word is shown, with every word found in it marked.
-        for (int c = 0; c < src.fields.size() && c < texts.size() && h.text.isEmpty(); ++c) {
-            const QString text = texts[c].toString();
-            std::vector<int> map;
-            const QString folded = fold(text, &map);
-            QList<QPair<int, int>> marks;
-            for (const QString& w : ws)
-                for (qsizetype at = folded.indexOf(w); at >= 0; at = folded.indexOf(w, at + w.size())) {
-                    const int start = map[size_t(at)];
-                    const int end = map[size_t(at + w.size() - 1)] + 1;
-                    marks << qMakePair(start, end - start);
-                }
-            if (!marks.isEmpty()) {
-                std::sort(marks.begin(), marks.end());
-                h.fieldCaption = src.captions.value(c);
-                h.text = text;
-                h.marks = marks;
-            }
+        const int c = int(QStringView(r.folded).first(first).count(Separator));
+        qsizetype start = 0;
+        for (int k = 0; k < c; ++k)
+            start = r.text.indexOf(Separator, start) + 1;
+        const QString text = r.text.mid(start, r.text.indexOf(Separator, start) - start);
+        // The field's folded text is already in the row; where folding kept every character in its place
+        // (nearly always) the marks are found there, else the field is folded again with its map.
+        const qsizetype foldedStart = QStringView(r.folded).first(first).lastIndexOf(Separator) + 1;
+        QStringView folded = QStringView(r.folded).mid(foldedStart, r.folded.indexOf(Separator, foldedStart) - foldedStart);
+        QString refolded;
+        const bool inPlace = folded.size() == text.size();
+        if (!inPlace) {
+            refolded = fold(text, &map);
+            folded = refolded;
         }
-        hits->append(h);
+        QList<QPair<int, int>> marks;
+        for (const QString& w : ws)
+            for (qsizetype at = folded.indexOf(w); at >= 0; at = folded.indexOf(w, at + w.size())) {
+                const int from = inPlace ? int(at) : map[size_t(at)];
+                const int to = inPlace ? int(at + w.size()) : map[size_t(at + w.size() - 1)] + 1;
+                marks << qMakePair(from, to - from);
+            }
+        std::sort(marks.begin(), marks.end());
+        h.fieldCaption = src.captions.value(c);
+        h.text = text;
+        h.marks = std::move(marks);
+        hits->append(std::move(h));
     }
     return true;
 }

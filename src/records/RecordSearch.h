@@ -43,6 +43,9 @@ struct Hit {
 // the same places of the original; `map` (if given) maps each folded index to the original one.
 QString fold(const QString& text, std::vector<int>* map = nullptr);
 
+// The Find window lists at most this many records (and asks for one more, to know there are more).
+inline constexpr int ShownLimit = 1000;
+
 // The words of a typed text (split at blanks), folded; empty words dropped.
 QStringList words(const QString& typed);
 

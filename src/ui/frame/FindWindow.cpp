@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int MaxShown = 1000;
+constexpr int MaxShown = RecordSearch::ShownLimit;
 constexpr int HitRole = Qt::UserRole + 1;
 
 // Paints the "Found in" column's text as rich text, so the marked words stand out.

@@ -251,7 +251,7 @@ int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString*
         emit dataChanged(index(r, 0), index(r, columnCount() - 1));
         emit headerDataChanged(Qt::Vertical, r, r + 1);
     }
-    emit recordAppended(r);
+    emit recordAdded(r);
     return r;
 }
 

@@ -30,7 +30,7 @@ public:
         m_where = where;
         m_params = params;
     }
-    bool requery(QString* error = nullptr);
+    bool requery(QString* error = nullptr) override;
     QString selectText() const;
     QVariantList params() const { return m_params; }
 
@@ -39,7 +39,7 @@ public:
     void setNewRecordDefaults(const QHash<QString, QVariant>& defaults) { m_defaults = defaults; }
     bool isNewRecordLine(int row) const { return isBlankLine(row); }
     // What a record added on the new line holds in `column` before anything is typed.
-    QVariant newRecordValue(int column) const { return m_defaults.value(fieldName(column)); }
+    QVariant newRecordValue(int column) const override { return m_defaults.value(fieldName(column)); }
     // A field holding an ISO date shown in a date pattern (the settings' notation).
     void setDateColumn(const QString& field, const QString& displayPattern);
 
@@ -47,17 +47,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    QVariant value(int row, int column) const;
+    QVariant value(int row, int column) const override;
     QVariant value(int row, const QString& field) const { return value(row, fieldIndex(field)); }
 
-    bool writeValues(int row, const QHash<int, QVariant>& values, QString* error = nullptr);
-    // Adds a record with these values (and the new-line defaults) at the end of the set; its row or -1.
-    int appendRecord(const QHash<int, QVariant>& values, QString* error = nullptr);
-    bool removeRecord(int row, QString* error = nullptr);
-
-signals:
-    void writeFailed(const QString& error);
-    void recordAppended(int row);
+    bool writeValues(int row, const QHash<int, QVariant>& values, QString* error = nullptr) override;
+    int appendRecord(const QHash<int, QVariant>& values, QString* error = nullptr) override;
+    bool removeRecord(int row, QString* error = nullptr) override;
 
 private:
     QString m_where, m_order;

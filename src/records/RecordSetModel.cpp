@@ -206,18 +206,10 @@ bool RecordSetModel::setData(const QModelIndex& index, const QVariant& value, in
         return true;
     QString error;
     if (isAddRow(index.row())) {
-        // The record is added and given its value together, or not at all.
-        const int row = appendEmpty(&error);
-        if (row < 0) {
+        if (appendRecord({ { index.column(), value } }, &error) < 0) {
             emit writeFailed(error);
             return false;
         }
-        if (!writeValues(row, { { index.column(), value } }, &error)) {
-            removeRecord(row);
-            emit writeFailed(error);
-            return false;
-        }
-        emit recordAdded(row);
         return true;
     }
     if (!writeValues(index.row(), { { index.column(), value } }, &error)) {
@@ -273,6 +265,20 @@ int RecordSetModel::appendEmpty(QString* error)
         emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         emit headerDataChanged(Qt::Vertical, row, row + 1);
     }
+    return row;
+}
+
+int RecordSetModel::appendRecord(const QHash<int, QVariant>& values, QString* error)
+{
+    const int row = appendEmpty(error);
+    if (row < 0)
+        return -1;
+    // The record is added and given its values together, or not at all.
+    if (!writeValues(row, values, error)) {
+        removeRecord(row);
+        return -1;
+    }
+    emit recordAdded(row);
     return row;
 }
 

@@ -21,8 +21,7 @@ public:
     bool setTable(const QString& table, const QStringList& orderBy, QString* error = nullptr);
     // Sets the table and its order and runs the query.
     bool setQuery(const QString& table, const QStringList& orderBy, QString* error = nullptr);
-    // Runs the query again.
-    bool requery(QString* error = nullptr);
+    bool requery(QString* error = nullptr) override;
     QString selectText() const;
 
     // The records, plus the empty last line when it is shown.
@@ -33,13 +32,12 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
-    QVariant value(int row, int column) const;
+    QVariant value(int row, int column) const override;
 
-    // Writes values (column -> value) into the record of `row` in one statement.
-    bool writeValues(int row, const QHash<int, QVariant>& values, QString* error = nullptr);
-    // Appends an empty saved record at the end; returns its row or -1.
-    int appendEmpty(QString* error = nullptr);
-    bool removeRecord(int row, QString* error = nullptr);
+    bool writeValues(int row, const QHash<int, QVariant>& values, QString* error = nullptr) override;
+    // Appends a saved record at the end and writes `values` into it; both or nothing.
+    int appendRecord(const QHash<int, QVariant>& values, QString* error = nullptr) override;
+    bool removeRecord(int row, QString* error = nullptr) override;
 
     // Rows whose first visible column (column 1) holds `text` (case-sensitive) are drawn in `colour`.
     void setRowColourRule(const QString& text, const QColor& colour);
@@ -47,13 +45,9 @@ public:
     // How many rows' values have been read so far (the rest are read when shown).
     int loadedRowCount() const { return int(m_cache.size()); }
 
-signals:
-    // A write from the grid failed; the text says why.
-    void writeFailed(const QString& error);
-    // A value entered on the empty last line made the record of `row`.
-    void recordAdded(int row);
-
 private:
+    int appendEmpty(QString* error);
+
     const QVector<QVariant>* rowValues(int row) const;
     void loadPage(int row) const;
     bool loadIds(const QList<qint64>& ids, QString* error) const;

@@ -1,7 +1,8 @@
 #pragma once
 // What the screens' record sets share: one table of the records database read into a grid, rows known by
 // their IDs, an optional empty line below the records for a new one, the marked row in the record
-// selectors, and edits and deletions written at once by ID with bound values.
+// selectors, and edits and deletions written at once by ID with bound values. RecordCursor moves over
+// any of them through the functions below.
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -45,6 +46,29 @@ public:
     QVariant cellForeground(const QColor& wanted = QColor()) const;
     // The row marked in the record selectors.
     void setMarkedRow(int row);
+    int markedRow() const { return m_markedRow; }
+
+    // Runs the query again; the rows are the ones it returns now.
+    virtual bool requery(QString* error = nullptr) = 0;
+    // A stored value; null outside the records.
+    virtual QVariant value(int row, int column) const = 0;
+    // What a record added on the empty line holds in `column` before anything is typed.
+    virtual QVariant newRecordValue(int column) const
+    {
+        Q_UNUSED(column);
+        return QVariant();
+    }
+    // Writes values (column -> value) into the record of `row` in one statement.
+    virtual bool writeValues(int row, const QHash<int, QVariant>& values, QString* error = nullptr) = 0;
+    // Adds a record holding these values (and the new line's) at the end of the set; its row or -1.
+    virtual int appendRecord(const QHash<int, QVariant>& values, QString* error = nullptr) = 0;
+    virtual bool removeRecord(int row, QString* error = nullptr) = 0;
+
+signals:
+    // A write from the grid failed; the text says why.
+    void writeFailed(const QString& error);
+    // A record was added at `row` (a value entered on the empty line, or appendRecord).
+    void recordAdded(int row);
 
 protected:
     // Reads the fields of `table` in table order, with their declared sizes; false (and `error`) when it has none.

@@ -9,6 +9,7 @@
 #include "FieldEditors.h"
 #include "Globals.h"
 #include "Prompt.h"
+#include "RecordCursor.h"
 #include "RecordNavigator.h"
 #include "RecordScreens.h"
 #include "ScreenPictures.h"
@@ -120,16 +121,25 @@ GridScreen::GridScreen(QWidget* parent)
     : QWidget(parent)
 {
     m_model = new FilteredRecordSet(this);
+    m_cursor = new RecordCursor(m_model, this);
     m_binding = new FieldBinding(this);
     // The first edit on the new-record line adds the record, as on the category screens.
-    connect(m_binding, &FieldBinding::edited, this, &GridScreen::onFieldEdited);
+    connect(m_binding, &FieldBinding::edited, this, [this] {
+        if (!m_loadingFields)
+            m_cursor->editStarted();
+    });
+    m_cursor->setPendingEdits([this](const RecordCursor::ValueOf& stored) { return m_binding->changes(stored); });
+    connect(m_cursor, &RecordCursor::currentChanged, this, &GridScreen::showRecordState);
+    connect(m_cursor, &RecordCursor::valuesChanged, this, &GridScreen::showFields);
     ROUND_FORM(this, 12, 1, 1);
 }
 
 GridScreen::~GridScreen()
 {
-    if (m_loaded && !m_closed)
+    if (m_loaded && !m_closed) {
+        m_cursor->disconnect(this); // nothing is shown any more
         savePending();
+    }
 }
 
 bool GridScreen::openModel(const QString& caption)
@@ -152,50 +162,12 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
     auto* delegate = new GridDelegate(this, m_model);
     delegate->setDateEditorName(QStringLiteral("txtDate1"));
     m_grid->setItemDelegate(delegate);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
-    m_grid->setWordWrap(false);
-    m_grid->setTabKeyNavigation(false);
-    QHeaderView* header = m_grid->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setHighlightSections(false);
-    QHeaderView* selectors = m_grid->verticalHeader();
-    selectors->setSectionResizeMode(QHeaderView::Interactive);
-    selectors->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    selectors->setFixedWidth(twipsToPixelsX(688));
-    selectors->setHighlightSections(false);
-    Look::setFieldBackground(m_grid, emptyArea);
-    m_model->setCellBackground(Qt::white);
+    setUpRecordGrid(m_grid, QAbstractItemView::SelectItems, emptyArea);
     m_grid->installEventFilter(this);
-
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
-    connect(m_model, &FilteredRecordSet::dataChanged, this, &GridScreen::onModelDataChanged);
-    connect(m_model, &FilteredRecordSet::writeFailed, this,
-            [this](const QString& error) { tellDbError(QStringLiteral("The change could not be saved."), error); });
-    connect(m_model, &FilteredRecordSet::recordAppended, this, [this](int row) {
-        // A record typed into the new-record line becomes the current one.
-        if (m_switching)
-            return;
-        QScopedValueRollback guard(m_switching, true);
-        const int column = gridCursorColumn(m_grid);
-        m_grid->setCurrentIndex(m_model->index(row, column));
-        m_currentId = m_model->idAt(row);
-        m_newLine = false;
-        m_model->setMarkedRow(row);
-        showFields();
-        showRecordState();
-    });
+    linkGridToCursor(m_grid, m_cursor);
 
     m_nav = new RecordNavigator(QStringLiteral("<Previous - Next>"), this);
-    connect(m_nav, &RecordNavigator::moveFirst, this, &GridScreen::moveFirst);
-    connect(m_nav, &RecordNavigator::movePrevious, this, &GridScreen::movePrevious);
-    connect(m_nav, &RecordNavigator::moveNext, this, &GridScreen::moveNext);
-    connect(m_nav, &RecordNavigator::moveLast, this, &GridScreen::moveLast);
+    linkNavigatorToCursor(m_nav, m_cursor);
 }
 
 int GridScreen::bind(const QString& field, BoundKind kind, QWidget* editor, QLabel* label)
@@ -228,7 +200,18 @@ void GridScreen::addHighlight(QWidget* w)
 
 int GridScreen::currentRow() const
 {
-    return m_model->rowOfId(m_currentId);
+    return m_cursor->row();
+}
+
+qint64 GridScreen::currentId() const
+{
+    return m_cursor->id();
+}
+
+void GridScreen::setLoaded()
+{
+    m_loaded = true;
+    m_cursor->setActive(true);
 }
 
 void GridScreen::buildInfoPanel(const QString& text, int pictureSide)
@@ -264,209 +247,60 @@ void GridScreen::hideFieldsInGrid(const QStringList& fields)
     });
 }
 
-void GridScreen::setCurrentQuietly(int row)
-{
-    setGridCurrentQuietly(m_grid, m_model, row, m_switching);
-}
-
-void GridScreen::syncCurrent()
-{
-    const QModelIndex current = m_grid->currentIndex();
-    m_currentId = current.isValid() ? m_model->idAt(current.row()) : -1;
-    m_newLine = current.isValid() && m_model->isNewRecordLine(current.row());
-    m_model->setMarkedRow(currentRow());
-    showFields();
-    showRecordState();
-}
-
 void GridScreen::requery()
 {
-    if (!savePending())
-        return;
-    QString error;
-    {
-        QScopedValueRollback guard(m_switching, true);
-        if (!m_model->requery(&error))
-            tellDbError(QStringLiteral("The records could not be read."), error);
-        setCurrentQuietly(m_model->recordCount() == 0 ? -1 : 0);
-    }
-    syncCurrent();
+    m_cursor->requery();
 }
 
 void GridScreen::moveTo(int row)
 {
-    moveGridTo(m_grid, m_model, row);
+    m_cursor->moveTo(row);
 }
 
 bool GridScreen::showRecordId(qint64 id)
 {
-    const int row = m_model ? m_model->rowOfId(id) : -1;
-    if (row < 0)
-        return false;
-    moveTo(row);
-    return currentId() == id;
+    return m_cursor->showRecordId(id);
 }
 
 void GridScreen::moveFirst()
 {
-    moveTo(0);
+    m_cursor->moveFirst();
 }
 
 void GridScreen::movePrevious()
 {
-    moveTo(qMax(0, currentRow() - 1));
+    m_cursor->movePrevious();
 }
 
 void GridScreen::moveNext()
 {
-    moveTo(qMin(m_model->recordCount() - 1, currentRow() + 1));
+    m_cursor->moveNext();
 }
 
 void GridScreen::moveLast()
 {
-    moveTo(m_model->recordCount() - 1);
-}
-
-void GridScreen::onCurrentChanged(const QModelIndex& current)
-{
-    if (m_switching)
-        return;
-    const qint64 id = current.isValid() ? m_model->idAt(current.row()) : -1;
-    if (id == m_currentId)
-        return;
-    if (!savePending()) {
-        // The record that could not be saved stays current, with what was typed still in its fields.
-        setCurrentQuietly(onNewRecordLine() ? m_model->recordCount() : currentRow());
-        return;
-    }
-    m_currentId = id;
-    m_newLine = current.isValid() && m_model->isNewRecordLine(current.row());
-    m_model->setMarkedRow(currentRow());
-    showFields();
-    showRecordState();
-}
-
-void GridScreen::onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
-{
-    const int row = currentRow();
-    if (m_loadingFields || row < topLeft.row() || row > bottomRight.row())
-        return;
-    showFields();
-}
-
-bool GridScreen::onNewRecordLine() const
-{
-    return m_currentId < 0 && m_newLine;
-}
-
-bool GridScreen::addFromNewLine(const QHash<int, QVariant>& values, QString* error)
-{
-    int row;
-    {
-        QScopedValueRollback guard(m_switching, true);
-        row = m_model->appendRecord(values, error);
-        if (row < 0)
-            return false;
-        setCurrentQuietly(row);
-    }
-    m_currentId = m_model->idAt(row);
-    m_newLine = false;
-    m_model->setMarkedRow(row);
-    showRecordState();
-    return true;
-}
-
-void GridScreen::onFieldEdited()
-{
-    if (m_loadingFields || !m_loaded || !onNewRecordLine())
-        return;
-    // What is being typed stays in the fields and is written with the record's next save.
-    QString error;
-    if (!addFromNewLine({}, &error))
-        tellDbError(QStringLiteral("A new record could not be added."), error);
+    m_cursor->moveLast();
 }
 
 void GridScreen::showFields()
 {
     QScopedValueRollback guard(m_loadingFields, true);
-    const int row = currentRow();
-    const bool newLine = onNewRecordLine();
-    m_binding->show([this, row, newLine](int column) {
-        return row >= 0 ? m_model->value(row, column) : newLine ? m_model->newRecordValue(column) : QVariant();
-    });
+    m_binding->show([this](int column) { return m_cursor->value(column); });
 }
 
 bool GridScreen::savePending(QString* failure)
 {
-    const int row = currentRow();
-    const bool newLine = row < 0 && onNewRecordLine();
-    if ((row < 0 && !newLine) || !m_loaded)
-        return true;
-    const QHash<int, QVariant> changes = m_binding->changes([this, row, newLine](int column) {
-        return newLine ? m_model->newRecordValue(column) : m_model->value(row, column);
-    });
-    if (changes.isEmpty())
-        return true;
-    QString error;
-    bool ok;
-    {
-        QScopedValueRollback guard(m_loadingFields, true);
-        // Typing on the new-record line that did not add its record yet (a text set from outside) adds it now.
-        ok = newLine ? addFromNewLine(changes, &error) : m_model->writeValues(row, changes, &error);
-    }
-    if (!ok) {
-        if (failure)
-            *failure = error;
-        else
-            tellDbError(QStringLiteral("The changes to this record could not be saved; they are still in the fields."),
-                        error);
-        return false;
-    }
-    showFields();
-    return true;
+    return m_cursor->savePending(failure);
 }
 
-bool GridScreen::addRecord()
+bool GridScreen::addRecord(const QHash<int, QVariant>& values)
 {
-    if (!savePending())
-        return false;
-    QString error;
-    if (!addFromNewLine({}, &error)) {
-        tellDbError(QStringLiteral("A new record could not be added."), error);
-        return false;
-    }
-    showFields();
-    m_grid->scrollTo(m_grid->currentIndex());
-    return true;
+    return m_cursor->addRecord(values);
 }
 
 void GridScreen::deleteGridRow()
 {
-    const int count = m_model->recordCount();
-    const PromptAnswer answer = ask(QStringLiteral("Do you want to Delete this Record ?"), PromptButtons::YesNo,
-                                    PromptIcon::Critical, QStringLiteral("Question?"), PromptAnswer::No);
-    const int row = currentRow();
-    if (count == 0 || answer != PromptAnswer::Yes || row < 0)
-        return;
-    const qint64 deletedId = m_currentId;
-    {
-        QScopedValueRollback guard(m_switching, true);
-        m_currentId = -1;
-        QString error;
-        if (!m_model->removeRecord(row, &error)) {
-            m_currentId = deletedId;
-            tellDbError(QStringLiteral("The record could not be deleted."), error);
-            return;
-        }
-        const int n = m_model->recordCount();
-        setCurrentQuietly(n == 0 ? -1 : qMin(row, n - 1));
-    }
-    syncCurrent();
-}
-
-void GridScreen::tellDbError(const QString& what, const QString& error)
-{
-    tell(what + QStringLiteral("\n\n") + error, PromptIcon::Critical);
+    m_cursor->deleteCurrent();
 }
 
 bool GridScreen::eventFilter(QObject* watched, QEvent* event)

@@ -24,6 +24,7 @@ class QComboBox;
 class QLabel;
 class QModelIndex;
 class QTableView;
+class RecordCursor;
 class RecordNavigator;
 
 // The base of the two screens: the record set, the grid, the navigator and the bound edit fields.
@@ -37,8 +38,9 @@ public:
     FilteredRecordSet* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
     RecordNavigator* navigator() const { return m_nav; }
+    RecordCursor* cursor() const { return m_cursor; }
     int currentRow() const;
-    qint64 currentId() const { return m_currentId; }
+    qint64 currentId() const;
     void moveTo(int row);
     // Makes record `id` current through the screen's own navigation (pending edits saved as usual);
     // false when the screen does not hold it.
@@ -50,12 +52,12 @@ public:
 
     // Writes the edit fields into the current record; false (the user told) when it could not.
     bool savePending(QString* failure = nullptr);
-    // Re-runs the query; the first record becomes current.
+    // Re-runs the query after the pending edits; the first record becomes current.
     void requery();
     // Deletes the current grid row after the question of the record screens.
     void deleteGridRow();
-    // Adds a record with the new line's defaults at the end of the set and makes it current.
-    bool addRecord();
+    // Adds a record with the new line's defaults (and `values`) at the end of the set and makes it current.
+    bool addRecord(const QHash<int, QVariant>& values = {});
 
     virtual void showRecordState() = 0;
 
@@ -68,9 +70,10 @@ protected:
     // The fields' limits from the table, after setQuery.
     void attachFields();
     void showFields();
+    // The records are read: pending edits are written from now on, and an edit on the new line adds a record.
+    void setLoaded();
     void buildGrid(const QString& gridName, const QColor& emptyArea);
     bool openModel(const QString& caption);
-    void tellDbError(const QString& what, const QString& error);
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     // The grid column edited with a date control (txtDate1): shown in DateDisplayFormat, stored as ISO.
@@ -85,13 +88,11 @@ protected:
     virtual void sizeColumns() { }
 
     FilteredRecordSet* m_model = nullptr;
+    RecordCursor* m_cursor = nullptr;
     QTableView* m_grid = nullptr;
     RecordNavigator* m_nav = nullptr;
     FieldBinding* m_binding = nullptr;
     QList<QWidget*> m_highlighted;
-    qint64 m_currentId = -1;
-    bool m_newLine = false; // the current row is the new-record line
-    bool m_switching = false;
     bool m_loadingFields = false;
     bool m_loaded = false;
     bool m_closed = false;
@@ -99,16 +100,6 @@ protected:
     QLabel* Image2 = nullptr;
     QLabel* lblInfo = nullptr;
 
-private:
-    void onCurrentChanged(const QModelIndex& current);
-    void onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
-    void onFieldEdited();
-    // The grid stands on the new-record line: the fields show what a new record starts with.
-    bool onNewRecordLine() const;
-    // Adds the record the new line's fields hold (`values` besides its defaults) and makes it current.
-    bool addFromNewLine(const QHash<int, QVariant>& values, QString* error);
-    void setCurrentQuietly(int row);
-    void syncCurrent();
 };
 
 // Bold Verdana 9 of the record screens (DejaVu Sans where Verdana is missing).

@@ -55,22 +55,6 @@ QPixmap bookPicture(int size)
     return pm;
 }
 
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, const QPixmap& picture,
-                           int widthTwips)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip.trimmed());
-    const QSize size(twipsToPixelsX(widthTwips), twipsToPixelsY(750));
-    const int side = qMin(size.width(), size.height()) - 12;
-    b->setIcon(QIcon(picture));
-    b->setIconSize(QSize(side, side));
-    b->setFixedSize(size);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
-
 } // namespace
 
 AddressesScreen::AddressesScreen(QWidget* parent)
@@ -184,7 +168,7 @@ bool AddressesScreen::load()
     }
     m_model->setNewRecordLine(true, { { QStringLiteral("PRINT"), 1 } });
     attachFields();
-    m_loaded = true;
+    setLoaded();
     loadRecords(true);
     cmdImport->setVisible(Ostrel::CalvaroInstalled || Ostrel::OutlookInstalled);
     showRecordState();
@@ -221,18 +205,9 @@ void AddressesScreen::showRecordState()
 
 void AddressesScreen::addNewRecord()
 {
-    if (!savePending())
+    // A new address is marked for the book.
+    if (!addRecord({ { m_model->fieldIndex(QStringLiteral("PRINT")), 1 } }))
         return;
-    if (m_model->recordCount() > 0)
-        moveLast();
-    QString error;
-    const int row = m_model->appendRecord({ { m_model->fieldIndex(QStringLiteral("PRINT")), 1 } }, &error);
-    if (row < 0) {
-        tellDbError(QStringLiteral("A new record could not be added."), error);
-        return;
-    }
-    moveTo(row);
-    showRecordState();
     txtName->setFocus();
 }
 

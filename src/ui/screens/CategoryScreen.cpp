@@ -8,6 +8,7 @@
 #include "FieldEditors.h"
 #include "Globals.h"
 #include "Prompt.h"
+#include "RecordCursor.h"
 #include "RecordNavigator.h"
 #include "RecordScreens.h"
 #include "RecordSetModel.h"
@@ -58,11 +59,6 @@ int fieldWidthTwips(const FieldDefinition& f)
     if (f.maxLength <= 100)
         return 5800;
     return 7600;
-}
-
-QString accessibleNameOf(const QString& toolTip)
-{
-    return toolTip.trimmed();
 }
 
 // Edits cells in place with the same limits as the edit fields: a date column takes a typed date,
@@ -141,8 +137,13 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
     if (m_def.background)
         Look::setBackground(this, colourFromLong(*m_def.background));
     m_model = new RecordSetModel(this);
+    m_cursor = new RecordCursor(m_model, this);
+    m_cursor->setNoRecordIsNewLine(true);
     m_binding = new FieldBinding(this);
     connect(m_binding, &FieldBinding::edited, this, &CategoryScreen::onFieldEdited);
+    m_cursor->setPendingEdits([this](const RecordCursor::ValueOf& stored) { return m_binding->changes(stored); });
+    connect(m_cursor, &RecordCursor::currentChanged, this, &CategoryScreen::showRecordState);
+    connect(m_cursor, &RecordCursor::valuesChanged, this, &CategoryScreen::showFields);
     m_fieldsPanel = new QWidget(this);
     m_fieldsPanel->setObjectName(QStringLiteral("fraFields"));
     buildFields();
@@ -155,8 +156,10 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
 CategoryScreen::~CategoryScreen()
 {
     // Closing normally saves; a screen destroyed without closing still keeps what was typed.
-    if (m_loaded && !m_closed)
+    if (m_loaded && !m_closed) {
+        m_cursor->disconnect(this); // nothing is shown any more
         savePending();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -222,44 +225,19 @@ void CategoryScreen::buildGrid()
     m_grid->setAccessibleName(m_def.caption + QStringLiteral(" records"));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new FieldDelegate(this, m_model));
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                            | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setUpRecordGrid(m_grid, QAbstractItemView::SelectRows, colourFromLong(m_def.gridBackColour));
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_grid->setWordWrap(false);
-    m_grid->setTabKeyNavigation(false);
     m_grid->setCornerButtonEnabled(false);
     if (auto* corner = m_grid->findChild<QAbstractButton*>())
         corner->setAccessibleName(QStringLiteral("Record selectors"));
-    QHeaderView* header = m_grid->horizontalHeader();
-    header->setSectionsMovable(false);
-    header->setSectionResizeMode(QHeaderView::Fixed);
-    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    header->setHighlightSections(false);
     QHeaderView* selectors = m_grid->verticalHeader();
-    selectors->setSectionResizeMode(QHeaderView::Interactive);
-    selectors->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
-    selectors->setFixedWidth(twipsToPixelsX(688));
-    selectors->setHighlightSections(false);
-    Look::setFieldBackground(m_grid, colourFromLong(m_def.gridBackColour));
     Look::setBackground(selectors, colourFromLong(m_def.gridBackColour));
     Look::setFieldBackground(selectors, colourFromLong(m_def.gridBackColour));
-    m_model->setCellBackground(Qt::white);
     m_model->setAddRowShown(true);
     m_model->setRowColourRule(QStringLiteral("Emerg"), colourFromLong(RowAlertColour));
     m_grid->installEventFilter(this);
-
-    connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current, const QModelIndex&) { onCurrentChanged(current); });
-    connect(m_model, &RecordSetModel::dataChanged, this, &CategoryScreen::onModelDataChanged);
-    connect(m_model, &RecordSetModel::writeFailed, this,
-            [this](const QString& error) { tellDbError(QStringLiteral("The change could not be saved."), error); });
-    connect(m_model, &RecordSetModel::recordAdded, this, [this](int row) {
-        setCurrentQuietly(row);
-        syncCurrent();
-    });
+    linkGridToCursor(m_grid, m_cursor);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         for (int c = 0; c < m_model->columnCount(); ++c) {
             const QString name = m_model->fieldName(c);
@@ -274,10 +252,7 @@ void CategoryScreen::buildGrid()
 
     m_nav = new RecordNavigator(QStringLiteral("<Previous - Next>"), this);
     m_nav->setObjectName(QStringLiteral("dtaData"));
-    connect(m_nav, &RecordNavigator::moveFirst, this, &CategoryScreen::moveFirst);
-    connect(m_nav, &RecordNavigator::movePrevious, this, &CategoryScreen::movePrevious);
-    connect(m_nav, &RecordNavigator::moveNext, this, &CategoryScreen::moveNext);
-    connect(m_nav, &RecordNavigator::moveLast, this, &CategoryScreen::moveLast);
+    linkNavigatorToCursor(m_nav, m_cursor);
 }
 
 void CategoryScreen::buildButtons()
@@ -285,15 +260,7 @@ void CategoryScreen::buildButtons()
     const QSize buttonSize(twipsToPixelsX(675), twipsToPixelsY(750));
     const int iconSide = qMin(buttonSize.width(), buttonSize.height()) - 10;
     auto make = [&](const QString& name, const QString& tip, const QPixmap& picture) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(name);
-        b->setToolTip(tip);
-        b->setAccessibleName(accessibleNameOf(tip));
-        b->setIcon(QIcon(picture));
-        b->setIconSize(QSize(iconSide, iconSide));
-        b->setFixedSize(buttonSize);
-        b->setFocusPolicy(Qt::StrongFocus);
-        return b;
+        return pictureButton(this, name, tip, picture, 675, 10);
     };
     m_cmdDelete = make(QStringLiteral("cmdDelete"), QStringLiteral(" Deletes this record "),
                        ScreenPictures::deleteRecord(iconSide));
@@ -362,7 +329,8 @@ bool CategoryScreen::load()
     for (int i = 0; i < m_fields.size(); ++i)
         m_fields[i].column = m_binding->fields()[i].column;
     m_loaded = true;
-    showQueryResult();
+    m_cursor->setActive(true);
+    m_cursor->start(m_def.openOnLast ? RecordCursor::Start::Last : RecordCursor::Start::First);
     if (m_def.fillServiceList)
         fillList();
     layoutScreen();
@@ -371,20 +339,7 @@ bool CategoryScreen::load()
 
 void CategoryScreen::loadRecords()
 {
-    QString error;
-    if (!m_model->requery(&error))
-        tellDbError(QStringLiteral("The records could not be read."), error);
-    showQueryResult();
-}
-
-void CategoryScreen::showQueryResult()
-{
-    {
-        QScopedValueRollback guard(m_switching, true);
-        const int n = m_model->recordCount();
-        setCurrentQuietly(n == 0 ? -1 : (m_def.openOnLast ? n - 1 : 0));
-    }
-    syncCurrent();
+    m_cursor->requery(m_def.openOnLast ? RecordCursor::Start::Last : RecordCursor::Start::First);
 }
 
 void CategoryScreen::fillList()
@@ -404,74 +359,32 @@ void CategoryScreen::fillList()
 
 int CategoryScreen::currentRow() const
 {
-    return m_currentId < 0 ? -1 : m_model->rowOfId(m_currentId);
-}
-
-void CategoryScreen::setCurrentQuietly(int row)
-{
-    setGridCurrentQuietly(m_grid, m_model, row, m_switching);
-}
-
-void CategoryScreen::syncCurrent()
-{
-    const QModelIndex current = m_grid->currentIndex();
-    m_currentId = current.isValid() ? m_model->idAt(current.row()) : -1;
-    m_model->setMarkedRow(currentRow());
-    showFields();
-    showRecordState();
+    return m_cursor->row();
 }
 
 bool CategoryScreen::showRecordId(qint64 id)
 {
-    const int row = m_model ? m_model->rowOfId(id) : -1;
-    if (row < 0)
-        return false;
-    moveTo(row);
-    return m_currentId == id;
-}
-
-void CategoryScreen::moveTo(int row)
-{
-    moveGridTo(m_grid, m_model, row);
-}
-
-void CategoryScreen::onCurrentChanged(const QModelIndex& current)
-{
-    if (m_switching)
-        return;
-    const qint64 id = current.isValid() ? m_model->idAt(current.row()) : -1;
-    if (id == m_currentId)
-        return;
-    if (!savePending()) {
-        // The record that could not be saved stays current, with what was typed still in its fields.
-        setCurrentQuietly(currentRow());
-        return;
-    }
-    m_currentId = id;
-    m_model->setMarkedRow(currentRow());
-    showFields();
-    showRecordState();
+    return m_cursor->showRecordId(id);
 }
 
 void CategoryScreen::moveFirst()
 {
-    moveTo(0);
+    m_cursor->moveFirst();
 }
 
 void CategoryScreen::movePrevious()
 {
-    moveTo(qMax(0, currentRow() - 1));
+    m_cursor->movePrevious();
 }
 
 void CategoryScreen::moveNext()
 {
-    const int n = m_model->recordCount();
-    moveTo(qMin(n - 1, currentRow() + 1));
+    m_cursor->moveNext();
 }
 
 void CategoryScreen::moveLast()
 {
-    moveTo(m_model->recordCount() - 1);
+    m_cursor->moveLast();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -487,8 +400,7 @@ void CategoryScreen::setFieldBackground(BoundField& f, const QColor& colour)
 void CategoryScreen::showFields()
 {
     QScopedValueRollback guard(m_loadingFields, true);
-    const int row = currentRow();
-    m_binding->show([this, row](int column) { return row >= 0 ? m_model->value(row, column) : QVariant(); });
+    m_binding->show([this](int column) { return m_cursor->value(column); });
 }
 
 void CategoryScreen::showRecordState()
@@ -505,57 +417,14 @@ void CategoryScreen::showRecordState()
 
 void CategoryScreen::onFieldEdited()
 {
-    if (m_loadingFields || m_currentId >= 0 || !m_loaded)
-        return;
     // Typing into a field with no record starts the record it belongs to, so nothing typed is lost.
-    QString error;
-    const int row = m_model->appendEmpty(&error);
-    if (row < 0) {
-        tellDbError(QStringLiteral("A new record could not be added."), error);
-        return;
-    }
-    setCurrentQuietly(row);
-    m_currentId = m_model->idAt(row);
-    m_model->setMarkedRow(row);
-    showRecordState();
-}
-
-void CategoryScreen::onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
-{
-    const int row = currentRow();
-    if (m_loadingFields || row < topLeft.row() || row > bottomRight.row())
-        return;
-    // A cell edited in the grid shows in the edit fields (their own edits were saved before it began).
-    showFields();
+    if (!m_loadingFields)
+        m_cursor->editStarted();
 }
 
 bool CategoryScreen::savePending(QString* failure)
 {
-    const int row = currentRow();
-    if (row < 0 || !m_loaded)
-        return true;
-    const QHash<int, QVariant> changes
-        = m_binding->changes([this, row](int column) { return m_model->value(row, column); });
-    if (changes.isEmpty())
-        return true;
-    QString error;
-    bool ok;
-    {
-        QScopedValueRollback guard(m_loadingFields, true);
-        ok = m_model->writeValues(row, changes, &error);
-    }
-    if (!ok) {
-        if (failure)
-            *failure = error;
-        else
-            tellDbError(QStringLiteral("The changes to this record could not be saved; they are still in the "
-                                       "fields."),
-                        error);
-        return false;
-    }
-    // The fields now show what was stored.
-    showFields();
-    return true;
+    return m_cursor->savePending(failure);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -563,18 +432,8 @@ bool CategoryScreen::savePending(QString* failure)
 
 void CategoryScreen::addNewRecord()
 {
-    if (!savePending())
+    if (!m_cursor->addRecord())
         return;
-    if (m_model->recordCount() > 0)
-        moveLast();
-    QString error;
-    const int row = m_model->appendEmpty(&error);
-    if (row < 0) {
-        tellDbError(QStringLiteral("A new record could not be added."), error);
-        return;
-    }
-    moveTo(row);
-    showRecordState();
     for (BoundField& f : m_fields) {
         if (f.editor->isEnabled()) {
             f.editor->setFocus();
@@ -590,29 +449,7 @@ bool CategoryScreen::updateRecord()
 
 void CategoryScreen::deleteRecord()
 {
-    const int count = m_model->recordCount();
-    const PromptAnswer answer = ask(QStringLiteral("Do you want to Delete this Record ?"), PromptButtons::YesNo,
-                                    PromptIcon::Critical, QStringLiteral("Question?"), PromptAnswer::No);
-    if (count == 0 || answer != PromptAnswer::Yes)
-        return;
-    const int row = currentRow();
-    if (row < 0)
-        return;
-    const qint64 deletedId = m_currentId;
-    {
-        QScopedValueRollback guard(m_switching, true);
-        m_currentId = -1; // what was typed into the deleted record goes with it
-        QString error;
-        if (!m_model->removeRecord(row, &error)) {
-            m_currentId = deletedId;
-            tellDbError(QStringLiteral("The record could not be deleted."), error);
-            return;
-        }
-    }
-    // The next record becomes current; past the end, the last one.
-    const int n = m_model->recordCount();
-    setCurrentQuietly(n == 0 ? -1 : qMin(row, n - 1));
-    syncCurrent();
+    m_cursor->deleteCurrent();
 }
 
 void CategoryScreen::importServices()
@@ -626,11 +463,6 @@ void CategoryScreen::importServices()
                  .arg(QDir::toNativeSeparators(Ostrel::DataPath), result.error),
              PromptIcon::Critical);
     loadRecords();
-}
-
-void CategoryScreen::tellDbError(const QString& what, const QString& error)
-{
-    tell(what + QStringLiteral("\n\n") + error, PromptIcon::Critical);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -19,6 +19,7 @@ class QLabel;
 class QModelIndex;
 class QTableView;
 class QToolButton;
+class RecordCursor;
 class RecordNavigator;
 class RecordSetModel;
 
@@ -85,17 +86,11 @@ private:
     int layoutFields(int width); // returns the bottom of the grid's anchor row
     void setFieldBackground(BoundField& f, const QColor& colour);
     void showFields();
-    void onCurrentChanged(const QModelIndex& current);
     void onFieldEdited();
-    void onModelDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
-    void moveTo(int row);
-    void setCurrentQuietly(int row);
-    void syncCurrent();
-    void showQueryResult(); // first or last record current after the query
-    void tellDbError(const QString& what, const QString& error);
 
     ScreenDefinition m_def;
     RecordSetModel* m_model = nullptr;
+    RecordCursor* m_cursor = nullptr;
     FieldBinding* m_binding = nullptr;
     QWidget* m_fieldsPanel = nullptr;
     QList<BoundField> m_fields;
@@ -108,8 +103,6 @@ private:
     QFrame* m_panInfo = nullptr;
     QLabel* m_image2 = nullptr;
     QLabel* m_lblInfo = nullptr;
-    qint64 m_currentId = -1;
-    bool m_switching = false;
     bool m_loadingFields = false;
     bool m_loaded = false;
     bool m_closed = false;

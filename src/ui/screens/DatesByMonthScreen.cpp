@@ -58,21 +58,6 @@ QPixmap printerPicture(int size)
     return pm;
 }
 
-QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, const QPixmap& picture)
-{
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    b->setAccessibleName(tip.trimmed());
-    const QSize size(twipsToPixelsX(675), twipsToPixelsY(750));
-    const int side = qMin(size.width(), size.height()) - 12;
-    b->setIcon(QIcon(picture));
-    b->setIconSize(QSize(side, side));
-    b->setFixedSize(size);
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
-}
-
 QLabel* fieldLabel(QWidget* parent, const QString& text, const QString& name)
 {
     auto* l = new QLabel(text, parent);
@@ -191,7 +176,7 @@ bool DatesByMonthScreen::load(const QDate& today)
     m_model->setDateColumn(QStringLiteral("DATE"), Ostrel::DateDisplayFormat);
     setGridDateColumn(m_model->fieldIndex(QStringLiteral("DATE")));
     attachFields();
-    m_loaded = true;
+    setLoaded();
     cmdImport->setVisible(Ostrel::CalvaroInstalled || Ostrel::OutlookInstalled);
     showMonth();
     fillLists();
@@ -217,11 +202,12 @@ void DatesByMonthScreen::loadMonth()
     if (!savePending())
         return;
     m_model->setWhere(DatesByMonth::MonthWhere, { m_month });
+    requery();
     // A date typed on the grid's new line without its date would belong to no month and never show
-    // again: it starts on the first of the month shown.
+    // again: it starts on the first of the month shown. Set once the set is read, so that the line's
+    // old date is not taken for an edit.
     m_model->setNewRecordDefaults(
         { { QStringLiteral("DATE"), QDate(QDate::currentDate().year(), m_month, 1).toString(Qt::ISODate) } });
-    requery();
     m_grid->viewport()->update();
 }
 

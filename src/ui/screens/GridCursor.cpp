@@ -1,10 +1,40 @@
 #include "GridCursor.h"
 
+#include "Look.h"
+#include "RecordCursor.h"
+#include "RecordNavigator.h"
 #include "RecordTableModel.h"
+#include "Units.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScopedValueRollback>
 #include <QTableView>
+
+#include <memory>
+
+void setUpRecordGrid(QTableView* grid, QAbstractItemView::SelectionBehavior behavior, const QColor& emptyArea)
+{
+    grid->setSelectionBehavior(behavior);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                          | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    grid->setWordWrap(false);
+    grid->setTabKeyNavigation(false);
+    QHeaderView* header = grid->horizontalHeader();
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setHighlightSections(false);
+    QHeaderView* selectors = grid->verticalHeader();
+    selectors->setSectionResizeMode(QHeaderView::Interactive);
+    selectors->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    selectors->setFixedWidth(twipsToPixelsX(688));
+    selectors->setHighlightSections(false);
+    Look::setFieldBackground(grid, emptyArea);
+    if (auto* model = qobject_cast<RecordTableModel*>(grid->model()))
+        model->setCellBackground(Qt::white);
+}
 
 int gridCursorColumn(const QTableView* grid)
 {
@@ -17,15 +47,6 @@ int gridCursorColumn(const QTableView* grid)
     return 0;
 }
 
-void moveGridTo(QTableView* grid, const RecordTableModel* model, int row)
-{
-    if (row < 0 || row >= model->recordCount())
-        return;
-    const QModelIndex index = model->index(row, gridCursorColumn(grid));
-    grid->setCurrentIndex(index);
-    grid->scrollTo(index);
-}
-
 void setGridCurrentQuietly(QTableView* grid, const RecordTableModel* model, int row, bool& switching)
 {
     QScopedValueRollback guard(switching, true);
@@ -34,4 +55,30 @@ void setGridCurrentQuietly(QTableView* grid, const RecordTableModel* model, int 
         return;
     }
     grid->setCurrentIndex(model->index(row, gridCursorColumn(grid)));
+}
+
+void linkGridToCursor(QTableView* grid, RecordCursor* cursor)
+{
+    auto switching = std::make_shared<bool>(false);
+    QObject::connect(cursor, &RecordCursor::currentChanged, grid, [grid, cursor, switching](int row) {
+        setGridCurrentQuietly(grid, cursor->model(), row, *switching);
+        if (row >= 0)
+            grid->scrollTo(grid->currentIndex());
+    });
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, grid,
+                     [grid, cursor, switching](const QModelIndex& current) {
+                         if (*switching)
+                             return;
+                         // The record that could not be written stays current, what was typed still in its fields.
+                         if (!cursor->moveTo(current.isValid() ? current.row() : -1))
+                             setGridCurrentQuietly(grid, cursor->model(), cursor->viewRow(), *switching);
+                     });
+}
+
+void linkNavigatorToCursor(RecordNavigator* navigator, RecordCursor* cursor)
+{
+    QObject::connect(navigator, &RecordNavigator::moveFirst, cursor, &RecordCursor::moveFirst);
+    QObject::connect(navigator, &RecordNavigator::movePrevious, cursor, &RecordCursor::movePrevious);
+    QObject::connect(navigator, &RecordNavigator::moveNext, cursor, &RecordCursor::moveNext);
+    QObject::connect(navigator, &RecordNavigator::moveLast, cursor, &RecordCursor::moveLast);
 }

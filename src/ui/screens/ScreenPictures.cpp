@@ -1,7 +1,10 @@
 #include "ScreenPictures.h"
 
+#include "Units.h"
+
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
 
 namespace ScreenPictures {
 
@@ -153,3 +156,19 @@ QPixmap info(int size)
 }
 
 } // namespace ScreenPictures
+
+QToolButton* pictureButton(QWidget* parent, const QString& name, const QString& tip, const QPixmap& picture,
+                           int widthTwips, int inset)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setToolTip(tip);
+    b->setAccessibleName(tip.trimmed());
+    const QSize size(twipsToPixelsX(widthTwips), twipsToPixelsY(750));
+    const int side = qMin(size.width(), size.height()) - inset;
+    b->setIcon(QIcon(picture));
+    b->setIconSize(QSize(side, side));
+    b->setFixedSize(size);
+    b->setFocusPolicy(Qt::StrongFocus);
+    return b;
+}

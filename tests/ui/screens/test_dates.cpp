@@ -77,6 +77,7 @@ private slots:
     void editsKeptAcrossReopen();
     void typingOnTheNewLineIsWritten_data();
     void typingOnTheNewLineIsWritten();
+    void monthChangeOnTheNewLineAddsNothing();
     void newAndDeleteButtons();
     void calvaroBirthdays();
     void mailImportAddsAddressesNotDates();
@@ -273,6 +274,24 @@ void TestDates::typingOnTheNewLineIsWritten()
     QCOMPARE(datesTable(),
              (QStringList { "2010-05-20|May Mae|Birthday",
                             QDate(QDate::currentDate().year(), 5, 1).toString(Qt::ISODate) + "|Line Lou|Retirement" }));
+}
+
+void TestDates::monthChangeOnTheNewLineAddsNothing()
+{
+    // The new line's date follows the month shown; standing on the line while the month changes is no edit.
+    addDate("2010-05-20", "May Mae", "Birthday");
+    ScriptedPrompt prompt;
+    DatesByMonthScreen screen;
+    QVERIFY(screen.load(QDate(2026, 5, 1)));
+    screen.show();
+    screen.grid()->setCurrentIndex(screen.model()->index(1, screen.model()->fieldIndex("NAME")));
+    QVERIFY(screen.model()->isNewRecordLine(screen.grid()->currentIndex().row()));
+    screen.cmdAdd->click();
+    QCOMPARE(screen.month(), 6);
+    screen.cmdDeduct->click();
+    QVERIFY(screen.close());
+    QCOMPARE(datesTable(), QStringList { "2010-05-20|May Mae|Birthday" });
+    QVERIFY(prompt.questions().isEmpty());
 }
 
 void TestDates::newAndDeleteButtons()

@@ -182,6 +182,14 @@ bool FileCommands::backUp()
                                                       QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty() || !mayReplace(path, BackupTitle))
         return false;
+    return backUpTo(path);
+}
+
+bool FileCommands::backUpTo(const QString& path)
+{
+    // What is typed on an open screen goes into the book first, so the backup holds it too.
+    if (m_frame.saveRecordScreens && !m_frame.saveRecordScreens())
+        return false;
     QString error;
     bool ok;
     {

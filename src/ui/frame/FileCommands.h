@@ -19,6 +19,7 @@ public:
     struct Frame {
         QWidget* window = nullptr; // parent of the dialogs
         std::function<bool()> closeRecordScreens; // false when a screen keeps unsaved edits open
+        std::function<bool()> saveRecordScreens; // saves what is typed on the open screens; false when refused
         std::function<QWidget*(const QString& word)> openRecordScreen; // the screen shown, or nullptr
         std::function<void(const QString& text)> showReminder; // empty text: the usual messages again
     };
@@ -34,6 +35,9 @@ public:
     // Back Up and Restore as the menu runs them (asking for a file, then telling how it went).
     bool backUp();
     bool restore();
+    // Backs the book up to `path` (already chosen and allowed to be replaced), the edits typed on the open
+    // screens saved first, and tells how it went.
+    bool backUpTo(const QString& path);
     // The small setting behind the status bar's "File Backup Reminders".
     void editReminders();
 

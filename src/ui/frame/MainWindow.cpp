@@ -17,6 +17,7 @@
 #include "WindowFit.h"
 
 #if __has_include("RecordScreens.h")
+#include "Prompt.h"
 #include "RecordScreens.h"
 #define OSTREL_HAVE_RECORD_SCREENS 1
 #endif
@@ -191,6 +192,7 @@ void MainWindow::buildMenus()
     FileCommands::Frame frame;
     frame.window = this;
     frame.closeRecordScreens = [this] { return closeRecordScreens(); };
+    frame.saveRecordScreens = [this] { return saveRecordScreens(); };
     frame.openRecordScreen = [this](const QString& word) { return openRecordScreen(word); };
     frame.showReminder = [this](const QString& text) {
         m_panInfo->setText(text.isEmpty() ? QStringLiteral("  Click to View Messages") : text);
@@ -580,6 +582,22 @@ bool MainWindow::closeRecordScreens()
         if (QMdiSubWindow* sub = recordScreen(QString::fromLatin1(word)))
             if (!closeRecordScreen(sub))
                 return false;
+    return true;
+}
+
+bool MainWindow::saveRecordScreens()
+{
+    for (const char* word : ScreenCloseOrder)
+        if (QMdiSubWindow* sub = recordScreen(QString::fromLatin1(word))) {
+            QString failure;
+            if (!saveRecordScreen(sub->widget(), &failure)) {
+                m_mdi->setActiveSubWindow(sub);
+                tell(QStringLiteral("The changes on the %1 screen could not be saved; they are still in its fields.\n\n%2")
+                         .arg(sub->windowTitle(), failure),
+                     PromptIcon::Exclamation);
+                return false;
+            }
+        }
     return true;
 }
 

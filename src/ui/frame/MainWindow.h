@@ -68,6 +68,8 @@ public:
     void OpenSelection();
     // Closes every record screen (each saves its edits as usual); false when one is kept open.
     bool closeRecordScreens();
+    // Saves what is typed on every open record screen, keeping the screens open; false when one refused.
+    bool saveRecordScreens();
     // Opens the screen of a selection word and returns it (nullptr when it did not open).
     QWidget* openRecordScreen(const QString& selectionWord);
     FileCommands* fileCommands() const { return m_fileCommands; }

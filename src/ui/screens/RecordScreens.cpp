@@ -64,6 +64,17 @@ std::function<void()>& infoHandler()
 
 } // namespace
 
+bool saveRecordScreen(QWidget* screen, QString* failure)
+{
+    if (auto* category = qobject_cast<CategoryScreen*>(screen))
+        return category->savePending(failure);
+    if (auto* grid = qobject_cast<GridScreen*>(screen))
+        return grid->savePending(failure);
+    if (auto* autoScreen = qobject_cast<AutoScreen*>(screen))
+        return autoScreen->saveFields(failure);
+    return true;
+}
+
 QWidget* createRecordScreen(const QString& selectionWord, QWidget* parent)
 {
     for (const ScreenFactoryEntry& entry : ScreenFactory)

@@ -14,6 +14,11 @@ class QWidget;
 // When the records database cannot be opened the user is told so and nullptr is returned.
 QWidget* createRecordScreen(const QString& selectionWord, QWidget* parent = nullptr);
 
+// Saves what is typed into a record screen's fields, as its Update would, without closing it. True when
+// nothing was waiting or it was saved; false with `failure` when the book refused it (the edits stay in
+// the fields).
+bool saveRecordScreen(QWidget* screen, QString* failure);
+
 // The selection words that have a screen, in the order of the factory's table.
 QStringList recordScreenWords();
 

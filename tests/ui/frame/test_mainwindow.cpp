@@ -1,6 +1,9 @@
 // The main window driven on the offscreen platform: record screens opened and closed from the
 // toolbar, the background cycle and colour, the month thumbnail, the clock, the hints and notes.
 
+#include "Backup.h"
+#include "Database.h"
+#include "FileCommands.h"
 #include "Globals.h"
 #include "HintsWindow.h"
 #include "InfoWindow.h"
@@ -17,9 +20,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QSqlQuery>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QtTest>
@@ -641,6 +646,58 @@ private slots:
             QVERIFY(Ostrel::CurrentSelection.isEmpty());
         }
         QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
+#endif
+    }
+
+    // Back Up while a screen holds a change typed but not yet saved: the change is saved first, so the
+    // archive holds it, and the screen stays open with it.
+    void backupSavesWhatIsTypedOnTheScreens()
+    {
+#ifndef HAVE_RECORD_SCREENS
+        QSKIP("the record screens are not built");
+#else
+        m_window.reset();
+        QFile::remove(Ostrel::DataPath);
+        QString error;
+        QVERIFY2(createRecordsDatabase(Ostrel::DataPath, &error), qPrintable(error));
+        {
+            DbConnection conn(Ostrel::DataPath);
+            QSqlQuery q(conn.db());
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO [RESTAURANT] ([NAME]) VALUES ('Old Name')")));
+        }
+        ScriptedPrompt prompt;
+        prompt.setNextAnswers({ PromptAnswer::Ok });
+        MainWindow main;
+        main.resize(1100, 720);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        main.selectCategory(QStringLiteral("Restaurants"));
+        QMdiSubWindow* sub = main.recordScreen(QStringLiteral("Restaurants"));
+        QVERIFY(sub);
+        auto* name = sub->widget()->findChild<QLineEdit*>(QStringLiteral("txtName"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("Old Name"));
+        name->selectAll();
+        QTest::keyClicks(name, "Typed Not Saved");
+
+        auto* commands = main.findChild<FileCommands*>();
+        QVERIFY(commands);
+        const QString archive = m_home->file(QStringLiteral("while-typing.tar.gz"));
+        QVERIFY(commands->backUpTo(archive));
+        QVERIFY(main.recordScreen(QStringLiteral("Restaurants")));
+        QCOMPARE(name->text(), QStringLiteral("Typed Not Saved"));
+
+        Backup::Staged staged;
+        QVERIFY2(Backup::stageArchive(archive, &staged, &error), qPrintable(error));
+        {
+            DbConnection copy(QDir(staged.folder).filePath(Backup::RecordsMember));
+            QSqlQuery q(copy.db());
+            QVERIFY(q.exec(QStringLiteral("SELECT [NAME] FROM [RESTAURANT]")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), QStringLiteral("Typed Not Saved"));
+        }
+        Backup::discardStaging(staged);
+        QCOMPARE(prompt.questions().size(), 1); // only the report that the backup was made
 #endif
     }
 

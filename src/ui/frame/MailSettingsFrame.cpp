@@ -48,7 +48,7 @@ MailSettingsFrame::MailSettingsFrame(QWidget* parent)
     txtMailFrom = row(form, QStringLiteral("Sender address"), new QLineEdit);
     txtMailFrom->setObjectName(QStringLiteral("txtMailFrom"));
     txtMailFrom->setMaxLength(254);
-    cmdForgetPassword = new QPushButton(QStringLiteral("Forget Password"));
+    cmdForgetPassword = new QPushButton(QStringLiteral("&Forget Password"));
     cmdForgetPassword->setObjectName(QStringLiteral("cmdForgetPassword"));
     cmdForgetPassword->setAccessibleName(QStringLiteral("Forget Password"));
     cmdForgetPassword->setToolTip(QStringLiteral("Forget the remembered password of this user"));

@@ -61,22 +61,23 @@ struct Category {
     const char* word;
     const char* caption;
     const char* tooltip;
+    const char* key; // the keyboard's way to the button
 };
 
 // The category toolbar, left to right.
 constexpr Category Categories[] = {
-    { "DatesByMonth", "Dates by Month", " Dates by Month " },
-    { "QuickReference", "Quick Reference", " Quick Reference " },
-    { "Addresses", "Addresses", " Addresses " },
-    { "Restaurants", "Restaurants", " Restaurants " },
-    { "Bankcards", "Bankcards", " Bankcards " },
-    { "Emergency", "Emergency", " Emergency " },
-    { "Family", "Family", " Family " },
-    { "Insurance", "Insurance", " Insurance " },
-    { "Auto", "Auto", " Auto " },
-    { "Warranty", "Warranty", " Warranty " },
-    { "Other", "Other", " Other " },
-    { "Info", "Info", " Info " },
+    { "DatesByMonth", "Dates by Month", " Dates by Month ", "Ctrl+Shift+D" },
+    { "QuickReference", "Quick Reference", " Quick Reference ", "Ctrl+Shift+Q" },
+    { "Addresses", "Addresses", " Addresses ", "Ctrl+Shift+A" },
+    { "Restaurants", "Restaurants", " Restaurants ", "Ctrl+Shift+R" },
+    { "Bankcards", "Bankcards", " Bankcards ", "Ctrl+Shift+B" },
+    { "Emergency", "Emergency", " Emergency ", "Ctrl+Shift+E" },
+    { "Family", "Family", " Family ", "Ctrl+Shift+F" },
+    { "Insurance", "Insurance", " Insurance ", "Ctrl+Shift+I" },
+    { "Auto", "Auto", " Auto ", "Ctrl+Shift+U" },
+    { "Warranty", "Warranty", " Warranty ", "Ctrl+Shift+W" },
+    { "Other", "Other", " Other ", "Ctrl+Shift+O" },
+    { "Info", "Info", " Info ", "Ctrl+Shift+N" },
 };
 
 // The record screens, in the order OpenSelection closes them.
@@ -254,6 +255,7 @@ void MainWindow::buildToolbar()
         a->setObjectName(QStringLiteral("TB2_") + word);
         a->setToolTip(QString::fromLatin1(c.tooltip));
         a->setData(word);
+        a->setShortcut(QKeySequence(QString::fromLatin1(c.key)));
         connect(a, &QAction::triggered, this, [this, word] { selectCategory(word); });
         if (QWidget* button = m_TB2->widgetForAction(a)) {
             button->setObjectName(QStringLiteral("TB2_button_") + word);

@@ -156,6 +156,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_cmdOpen->setAccessibleName(QStringLiteral("Click to Open or Close the List"));
     m_cmdOpen->setAutoRaise(true);
     Look::setFaceless(m_cmdOpen);
+    m_cmdOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     m_cmdOpen->setFixedSize(twipsToPixelsX(300), twipsToPixelsY(300));
     connect(m_cmdOpen, &QToolButton::clicked, this, &Navigator::openOrCloseAll);
 

@@ -98,7 +98,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     bar->setContentsMargins(4, 1, 4, 1);
     bar->setSpacing(4);
     cmdPrint = barButton(PNL_Control, QStringLiteral("&Print"));
-    cmdSetup = barButton(PNL_Control, QStringLiteral("&Pages"));
+    cmdSetup = barButton(PNL_Control, QStringLiteral("P&ages"));
     cmdEmail = barButton(PNL_Control, QStringLiteral("E&Mail"));
     cmdExit = barButton(PNL_Control, QStringLiteral("&Exit"));
     for (QPushButton* b : {cmdPrint, cmdSetup, cmdEmail, cmdExit})
@@ -112,6 +112,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
         CMD_Move[i]->setToolTip(QString::fromLatin1(tips[i]));
         setAccessible(CMD_Move[i], QString::fromLatin1(tips[i]));
         CMD_Move[i]->setMinimumWidth(28);
+        // First, previous, next and last page, as the record screens move through their records.
+        static const QKeyCombination keys[4] = { Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp, Qt::CTRL | Qt::Key_PageUp,
+                                                 Qt::CTRL | Qt::Key_PageDown, Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown };
+        CMD_Move[i]->setShortcut(QKeySequence(keys[i]));
     }
     txtPage = new QLineEdit(PNL_Control);
     txtPage->setObjectName(QStringLiteral("txtPage"));

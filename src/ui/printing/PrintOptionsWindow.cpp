@@ -87,7 +87,7 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
         auto* b = new QPushButton(text, parent ? parent : this);
         if (!tip.isEmpty())
             b->setToolTip(tip);
-        b->setAccessibleName(text);
+        b->setAccessibleName(QString(text).remove(QLatin1Char('&')));
         return b;
     };
 
@@ -106,7 +106,7 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     place(lblFontSize, 1830, 510, 840, 315);
     lblFontSize->setAccessibleName(QStringLiteral("Font Size"));
     fontSizeCaption->setBuddy(lblFontSize);
-    cmdContactsFont = button(QStringLiteral("Font"), QString());
+    cmdContactsFont = button(QStringLiteral("&Font"), QString());
     place(cmdContactsFont, 2700, 510, 675, 315);
 
     label(QStringLiteral("Margins (cms)"), 3450, 30, 1900);
@@ -173,10 +173,10 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     cboBooksize = new QComboBox(SSFrame1);
     cboBooksize->setAccessibleName(QStringLiteral("Book size"));
     sizeCaption->setBuddy(cboBooksize);
-    cmdDefault = button(QStringLiteral("Default Display Numbers"),
+    cmdDefault = button(QStringLiteral("&Default Display Numbers"),
                         QStringLiteral(" Clicking will allot the default order of preference "), SSFrame1);
     place(cmdDefault, 3270, 2560, 3000, 330);
-    cmdClear = button(QStringLiteral("Clear Display Numbers"), QStringLiteral(" Clicking will remove all numbers "),
+    cmdClear = button(QStringLiteral("C&lear Display Numbers"), QStringLiteral(" Clicking will remove all numbers "),
                       SSFrame1);
     place(cmdClear, 3270, 2920, 3000, 330);
     place(cboBooksize, 1110, 2920, 2000, 315);
@@ -191,17 +191,17 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     picImage->setCursor(Qt::PointingHandCursor);
     picImage->installEventFilter(this);
     place(picImage, 6960, 270, 1800, 2200);
-    cmdPic = button(QStringLiteral("Change Book Cover Picture"), QString());
+    cmdPic = button(QStringLiteral("Change Book &Cover Picture"), QString());
     lblPictureFile = new QLabel(this);
     lblPictureFile->hide();
 
-    cmdSave = button(QStringLiteral("Save Settings"), QStringLiteral(" Saves the settings "));
+    cmdSave = button(QStringLiteral("&Save Settings"), QStringLiteral(" Saves the settings "));
     place(cmdSave, 5280, 5280, 1500, 555);
     cmdStandardWithout
-        = button(QStringLiteral("Print Standard Page Book - without settings"),
+        = button(QStringLiteral("Print Standard Page Book - with&out settings"),
                  QStringLiteral(" This option prints the a standard page book with single page printing"));
     cmdPrintStandardWith
-        = button(QStringLiteral("Print Standard Page Book - with settings"),
+        = button(QStringLiteral("Print Standard Page Book - &with settings"),
                  QStringLiteral("  This option prints the a standard page book with front and back page printing"));
     place(cmdStandardWithout, 270, 4980, 4800, 555);
     place(cmdPrintStandardWith, 270, 5550, 4800, 555);

@@ -101,6 +101,11 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     cmdImport = pictureButton(this, QStringLiteral("cmdImport"),
                               QStringLiteral(" Displays relevant information on this module "),
                               ScreenPictures::importServices(side), 675);
+    // The buttons stand right-aligned in a row, New rightmost: Tab takes them from left to right.
+    setTabOrder(cmdImport, cmdInclude);
+    setTabOrder(cmdInclude, cmdUpdate);
+    setTabOrder(cmdUpdate, cmdDelete);
+    setTabOrder(cmdDelete, cmdNew);
     connect(cmdNew, &QToolButton::clicked, this, &AddressesScreen::addNewRecord);
     connect(cmdUpdate, &QToolButton::clicked, this, &AddressesScreen::updateRecord);
     // Delete deletes the current record after the question, as the Delete key in the grid does.

@@ -276,6 +276,11 @@ void CategoryScreen::buildButtons()
                            ScreenPictures::importServices(iconSide));
         connect(m_cmdImport, &QToolButton::clicked, this, &CategoryScreen::importServices);
     }
+    // The buttons stand right-aligned in a row: Tab takes them from left to right.
+    if (m_cmdImport)
+        setTabOrder(m_cmdImport, m_cmdDelete);
+    setTabOrder(m_cmdDelete, m_cmdUpdate);
+    setTabOrder(m_cmdUpdate, m_cmdNew);
 
     m_panInfo = new QFrame(this);
     m_panInfo->setObjectName(QStringLiteral("panInfo"));

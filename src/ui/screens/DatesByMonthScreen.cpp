@@ -148,6 +148,16 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     };
     cmdDeduct = arrow(QStringLiteral("cmdDeduct"), QStringLiteral("\u25C0"), QStringLiteral("Previous month"));
     cmdAdd = arrow(QStringLiteral("cmdAdd"), QStringLiteral("\u25B6"), QStringLiteral("Next month"));
+    cmdDeduct->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
+    cmdAdd->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
+    // One row: the month arrows in the middle, the record buttons right-aligned with New rightmost. Tab takes
+    // them from left to right.
+    setTabOrder(cmdDeduct, cmdAdd);
+    setTabOrder(cmdAdd, cmdPrint);
+    setTabOrder(cmdPrint, cmdImport);
+    setTabOrder(cmdImport, cmdUpdate);
+    setTabOrder(cmdUpdate, cmdDelete);
+    setTabOrder(cmdDelete, cmdNew);
     connect(cmdDeduct, &QPushButton::clicked, this, &DatesByMonthScreen::previousMonth);
     connect(cmdAdd, &QPushButton::clicked, this, &DatesByMonthScreen::nextMonth);
 

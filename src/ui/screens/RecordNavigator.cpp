@@ -26,6 +26,11 @@ RecordNavigator::RecordNavigator(const QString& caption, QWidget* parent)
     m_caption->setObjectName(QStringLiteral("lblNavigator"));
     QToolButton* next = addButton(QStringLiteral("\u25B6"), QStringLiteral("Next record"), QStringLiteral("cmdNext"));
     QToolButton* last = addButton(QStringLiteral("\u25B6|"), QStringLiteral("Last record"), QStringLiteral("cmdLast"));
+    // The keyboard moves through the records from any field of the screen.
+    first->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp));
+    previous->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+    next->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+    last->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageDown));
     layout->addWidget(first);
     layout->addWidget(previous);
     layout->addWidget(m_caption, 1);

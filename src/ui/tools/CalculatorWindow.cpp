@@ -114,6 +114,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     cmdColor->setToolTip(QStringLiteral(" Change Page Colour "));
     cmdColor->setAccessibleName(QStringLiteral("Change Page Colour"));
     cmdColor->setText(QStringLiteral("\u25A0"));
+    cmdColor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B)); // after the text, which sets a button's mnemonic
     connect(cmdColor, &QToolButton::clicked, this, &CalculatorWindow::chooseColour);
 
     buildCalculator();
@@ -179,6 +180,7 @@ void CalculatorWindow::buildCalculator()
     };
     for (int n = 0; n < 10; ++n) {
         Number[n] = button(QString::number(n), QStringLiteral("Number%1").arg(n), QString());
+        Number[n]->setShortcut(QKeySequence(Qt::Key_0 + n));
         connect(Number[n], &QPushButton::clicked, this, [this, n] {
             m_calc.digit(n);
             showDisplay();
@@ -189,27 +191,33 @@ void CalculatorWindow::buildCalculator()
     for (int i = 0; i < 5; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
         Operator[i] = button(caption, QStringLiteral("Operator%1").arg(i), QString::fromLatin1(tips[i]));
+        static const Qt::Key keys[5] = { Qt::Key_Slash, Qt::Key_Plus, Qt::Key_Asterisk, Qt::Key_Minus, Qt::Key_Equal };
+        Operator[i]->setShortcut(QKeySequence(keys[i]));
         connect(Operator[i], &QPushButton::clicked, this, [this, caption] {
             m_calc.operatorKey(caption);
             showDisplay();
         });
     }
     cmdPoint = button(QStringLiteral("."), QStringLiteral("cmdPoint"), QStringLiteral("Point"));
+    cmdPoint->setShortcut(QKeySequence(Qt::Key_Period));
     connect(cmdPoint, &QPushButton::clicked, this, [this] {
         m_calc.point();
         showDisplay();
     });
     cmdPercent = button(QStringLiteral("%"), QStringLiteral("cmdPercent"), QStringLiteral("Percent"));
+    cmdPercent->setShortcut(QKeySequence(Qt::Key_Percent));
     connect(cmdPercent, &QPushButton::clicked, this, [this] {
         m_calc.percent();
         showDisplay();
     });
     cmdCE = button(QStringLiteral("CE"), QStringLiteral("cmdCE"), QString());
+    cmdCE->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(cmdCE, &QPushButton::clicked, this, [this] {
         m_calc.clearEntry();
         showDisplay();
     });
     cmdC = button(QStringLiteral("C"), QStringLiteral("cmdC"), QString());
+    cmdC->setShortcut(QKeySequence(Qt::Key_C));
     connect(cmdC, &QPushButton::clicked, this, [this] {
         m_calc.clear();
         showDisplay();
@@ -264,7 +272,7 @@ void CalculatorWindow::buildConversion()
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblResult->setPalette(p);
     lblResult->setFont(bold);
-    cmdConvert = new QPushButton(QStringLiteral("Convert"), panConversion);
+    cmdConvert = new QPushButton(QStringLiteral("Con&vert"), panConversion);
     cmdConvert->setObjectName(QStringLiteral("cmdConvert"));
 
     auto* lblFrom = captionLabel(panConversion, QStringLiteral("From"), lstFrom);

@@ -203,10 +203,10 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     txtDate = new QLineEdit(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setMaxLength(10);
-    cmdFind = new QPushButton(QStringLiteral("Find"), this);
+    cmdFind = new QPushButton(QStringLiteral("&Find"), this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
     cmdFind->setToolTip(QStringLiteral(" Find Date "));
-    cmdToday = new QPushButton(QStringLiteral("Today"), this);
+    cmdToday = new QPushButton(QStringLiteral("&Today"), this);
     cmdToday->setObjectName(QStringLiteral("cmdToday"));
     cmdToday->setToolTip(QStringLiteral(" Go to Todays Date "));
 
@@ -243,7 +243,8 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     cmdColor->setToolTip(QStringLiteral(" Change Page Colour "));
     cmdColor->setAccessibleName(QStringLiteral("Change Page Colour"));
     cmdColor->setText(QStringLiteral("\u25A0"));
-    cmdView = new QPushButton(QStringLiteral("Web Page"), this);
+    cmdColor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B)); // after the text, which sets a button's mnemonic
+    cmdView = new QPushButton(QStringLiteral("&Web Page"), this);
     cmdView->setObjectName(QStringLiteral("cmdView"));
     cmdView->setToolTip(QStringLiteral(" Dispays this Months calendar on your web browser "));
     cmdView->setAccessibleName(QStringLiteral("Dispays this Months calendar on your web browser"));

@@ -66,6 +66,7 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     txt_attach->setObjectName(QStringLiteral("txt_attach"));
     cmdAttach = new QToolButton(attachRow);
     cmdAttach->setText(QStringLiteral("..."));
+    cmdAttach->setShortcut(QKeySequence(QKeySequence::Open));
     cmdAttach->setToolTip(QStringLiteral("Choose a file to attach"));
     cmdAttach->setAccessibleName(QStringLiteral("Choose a file to attach"));
     attachLayout->addWidget(txt_attach, 1);
@@ -97,7 +98,7 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     lblMessage->setFont(statusFont);
     lblMessage->setAccessibleName(QStringLiteral("Status"));
 
-    cmdSend = new QPushButton(QStringLiteral("Send"));
+    cmdSend = new QPushButton(QStringLiteral("&Send"));
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
     cmdSend->setAccessibleName(QStringLiteral("Send"));
     cmdSend->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));

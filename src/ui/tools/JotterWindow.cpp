@@ -106,6 +106,7 @@ JotterWindow::JotterWindow(QWidget* parent)
     cmdPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     if (cmdPrint->icon().isNull())
         cmdPrint->setText(QStringLiteral("Print"));
+    cmdPrint->setShortcut(QKeySequence::Print); // after the text, which sets a button's mnemonic
     cmdPrint->setFixedSize(twipsToPixelsX(450), twipsToPixelsY(450));
     connect(cmdPrint, &QToolButton::clicked, this, &JotterWindow::cmdPrint_Click);
 

@@ -205,6 +205,7 @@ PictureChooserWindow::PictureChooserWindow(QWidget* parent)
     m_cmdColor = new QToolButton(this);
     m_cmdColor->setObjectName(QStringLiteral("cmdColor"));
     m_cmdColor->setText(QStringLiteral("..."));
+    m_cmdColor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     m_cmdColor->setToolTip(QStringLiteral(" Change Page Colour "));
     m_cmdColor->setAccessibleName(QStringLiteral("Change Page Colour"));
     connect(m_cmdSearch, &QPushButton::clicked, this, &PictureChooserWindow::search);

@@ -4,7 +4,9 @@
 //   measured on the window as rendered, is at least 4.5 : 1 (3 : 1 for large text), and edit fields write in a
 //   colour that reads on their own background;
 // - no label, check box, option button or push button cuts its text;
-// - every window fits the screen's available area.
+// - every window fits the screen's available area;
+// - every button with a caption has a mnemonic or a shortcut, and no two controls of a window share one;
+// - Tab takes each record screen's controls in reading order, and a field it reaches is scrolled into sight.
 
 #include "Colours.h"
 #include "EmailWindow.h"
@@ -35,7 +37,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -307,6 +311,148 @@ QString outside(const QWidget* window)
         .arg(area.height());
 }
 
+// The mnemonic letter of a caption ("&New" -> 'N'), or 0.
+QChar mnemonic(const QString& text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] == QLatin1Char('&')) {
+                ++i;
+                continue;
+            }
+            return text[i + 1].toUpper();
+        }
+    return {};
+}
+
+// Buttons with a caption that the keyboard cannot press (no mnemonic and no shortcut), and mnemonics or
+// shortcuts that two controls of the window share.
+QStringList keyboardFaults(QWidget* top)
+{
+    QStringList found;
+    std::map<QString, QStringList> owners; // key -> controls
+    auto own = [&](const QString& key, const QString& who) { owners[key] << who; };
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(top) || !w->isEnabled() || w->window() != top)
+            continue;
+        if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+            const QString text = button->text();
+            const QChar letter = mnemonic(text);
+            QKeySequence key = button->shortcut();
+            auto* tool = qobject_cast<QToolButton*>(w);
+            if (tool && tool->defaultAction())
+                key = tool->defaultAction()->shortcut(); // counted with the window's actions below
+            else if (!key.isEmpty())
+                own(key.toString(), describe(w));
+            if (!letter.isNull())
+                own(QStringLiteral("Alt+") + letter, describe(w));
+            const bool pushOrTool = qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w);
+            if (pushOrTool && !text.trimmed().isEmpty() && letter.isNull() && key.isEmpty())
+                found << QStringLiteral("%1: neither a mnemonic nor a shortcut").arg(describe(w));
+        } else if (auto* label = qobject_cast<QLabel*>(w)) {
+            const QChar letter = mnemonic(label->text());
+            if (!letter.isNull() && label->buddy())
+                own(QStringLiteral("Alt+") + letter, describe(w));
+        } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+            const QChar letter = mnemonic(box->title());
+            if (!letter.isNull() && box->isCheckable())
+                own(QStringLiteral("Alt+") + letter, describe(w));
+        } else if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+            for (QAction* a : bar->actions())
+                if (a->isVisible() && !mnemonic(a->text()).isNull())
+                    own(QStringLiteral("Alt+") + mnemonic(a->text()), QStringLiteral("menu ") + a->text());
+        }
+    }
+    for (QAction* a : top->findChildren<QAction*>())
+        if (!a->shortcut().isEmpty() && a->isEnabled())
+            for (const QKeySequence& k : a->shortcuts())
+                if (!owners[k.toString()].contains(QStringLiteral("action ") + a->text()))
+                    own(k.toString(), QStringLiteral("action ") + a->text());
+    for (const auto& [key, who] : owners) {
+        QStringList distinct = who;
+        distinct.removeDuplicates();
+        if (distinct.size() > 1)
+            found << QStringLiteral("%1 is taken by %2").arg(key, distinct.join(QStringLiteral(", ")));
+    }
+    return found;
+}
+
+// The controls of a screen in the order Tab reaches them (from its first one, along the focus chain).
+QList<QWidget*> tabChain(QWidget* screen)
+{
+    QList<QWidget*> chain;
+    QWidget* w = screen;
+    do {
+        w = w->nextInFocusChain();
+        if (w != screen && screen->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(screen)
+            && !w->focusProxy() && !chain.contains(w))
+            chain << w;
+    } while (w != screen);
+    return chain;
+}
+
+// Steps of the chain against reading order: Tab goes right along a line, down to a later line, or up only to
+// the top of a column further right.
+QStringList tabOrderFaults(QWidget* screen)
+{
+    QStringList found;
+    const QList<QWidget*> chain = tabChain(screen);
+    if (chain.size() < 2)
+        found << QStringLiteral("fewer than two controls reached by Tab");
+    auto place = [screen](QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        const QRect a = place(chain[i - 1]);
+        const QRect b = place(chain[i]);
+        const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        const bool sameLine = overlap > std::min(a.height(), b.height()) / 2;
+        bool ok = true;
+        if (sameLine)
+            ok = b.left() >= a.left();
+        else if (b.center().y() < a.center().y())
+            ok = b.left() >= a.right() - 2;
+        if (!ok)
+            found << QStringLiteral("%1 (%2,%3) then %4 (%5,%6)")
+                         .arg(describe(chain[i - 1]))
+                         .arg(a.x())
+                         .arg(a.y())
+                         .arg(describe(chain[i]))
+                         .arg(b.x())
+                         .arg(b.y());
+    }
+    return found;
+}
+
+// Fields that Tab reaches while they lie (partly) out of sight in the screen's scrolled view.
+QStringList hiddenFocus(QWidget* screen)
+{
+    QStringList found;
+    const QList<QWidget*> chain = tabChain(screen);
+    for (QWidget* w : chain) {
+        if (!w->isEnabled())
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        if (!w->hasFocus())
+            continue;
+        const QRect seen = w->visibleRegion().boundingRect();
+        if (seen.height() < std::min(w->height(), 16) || seen.width() < std::min(w->width(), 16))
+            found << QStringLiteral("%1: %2 x %3 of %4 x %5 in sight")
+                         .arg(describe(w))
+                         .arg(seen.width())
+                         .arg(seen.height())
+                         .arg(w->width())
+                         .arg(w->height());
+    }
+    return found;
+}
+
+void verifyNone(const QStringList& faults)
+{
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
 void checkLook(QWidget* window)
 {
     QVERIFY(window);
@@ -321,6 +467,10 @@ void checkLook(QWidget* window)
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     const QStringList hard = unreadableAsDrawn(window) + unreadableFields(window);
     QVERIFY2(hard.isEmpty(), qPrintable(hard.join(QLatin1Char('\n'))));
+    const QStringList keys = keyboardFaults(window);
+    for (const QString& fault : keys)
+        qWarning().noquote() << fault;
+    QVERIFY2(keys.isEmpty(), qPrintable(keys.join(QLatin1Char('\n'))));
 }
 
 QStringList pages(int n)
@@ -381,6 +531,9 @@ private slots:
         QTest::qWait(50);
         QVERIFY(m_main->recordScreen(word));
         checkLook(m_main.get());
+        QWidget* screen = m_main->recordScreen(word)->widget();
+        verifyNone(tabOrderFaults(screen));
+        verifyNone(hiddenFocus(screen));
         m_main->closeRecordScreens();
     }
 

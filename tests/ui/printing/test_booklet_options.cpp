@@ -73,7 +73,7 @@ private slots:
                          QStringLiteral(" This determines the maximum number of lines to be printed per page "));
             }
         }
-        QCOMPARE(w.cmdPrintStandardWith->text(), QStringLiteral("Print Standard Page Book - with settings"));
+        QCOMPARE(w.cmdPrintStandardWith->text(), QStringLiteral("Print Standard Page Book - &with settings"));
         QCOMPARE(w.cmdStandardWithout->toolTip(),
                  QStringLiteral(" This option prints the a standard page book with single page printing"));
         QCOMPARE(w.picImage->toolTip(), QStringLiteral(" Click to Locate a Picture "));

@@ -107,7 +107,8 @@ JotterWindow::JotterWindow(QWidget* parent)
     if (cmdPrint->icon().isNull())
         cmdPrint->setText(QStringLiteral("Print"));
     cmdPrint->setShortcut(QKeySequence::Print); // after the text, which sets a button's mnemonic
-    cmdPrint->setFixedSize(twipsToPixelsX(450), twipsToPixelsY(450));
+    // Without a printer icon in the desktop's theme the button says "Print", and is as wide as that needs.
+    cmdPrint->setFixedSize(std::max(twipsToPixelsX(450), cmdPrint->sizeHint().width()), twipsToPixelsY(450));
     connect(cmdPrint, &QToolButton::clicked, this, &JotterWindow::cmdPrint_Click);
 
     printDocument = printOnPrinter;

@@ -4,6 +4,7 @@
 #include "Look.h"
 #include "WindowShapes.h"
 
+#include "CellDelegates.h"
 #include "Database.h"
 #include "FieldBinding.h"
 #include "FieldEditors.h"
@@ -30,89 +31,7 @@
 #include <QScopedValueRollback>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStyledItemDelegate>
 #include <QTableView>
-
-namespace {
-
-// Cells are edited with the limits of the edit fields; a date column takes a typed date.
-class GridDelegate : public QStyledItemDelegate {
-public:
-    GridDelegate(GridScreen* screen, FilteredRecordSet* model)
-        : QStyledItemDelegate(screen)
-        , m_screen(screen)
-        , m_model(model)
-    {
-    }
-
-    void setDateColumn(int column) { m_dateColumn = column; }
-    void setDateEditorName(const QString& name) { m_dateEditorName = name; }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        if (!m_screen->savePending())
-            return nullptr;
-        if (index.column() == m_dateColumn) {
-            auto* date = new DateField(parent);
-            date->setObjectName(m_dateEditorName);
-            date->setAccessibleName(QStringLiteral("Date"));
-            date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
-            date->setAutoFillBackground(true);
-            // Yellow while it has the focus, white after.
-            setFieldBackground(date, colourFromLong(0x0000FFFF));
-            return date;
-        }
-        const int limit = m_model->fieldSize(index.column());
-        auto* line = new FieldLineEdit(limit > 0 ? limit : 32767, parent);
-        line->setAccessibleName(m_model->headerData(index.column(), Qt::Horizontal).toString());
-        return line;
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        const QString text = index.data(Qt::EditRole).toString();
-        if (auto* date = qobject_cast<DateField*>(editor))
-            date->setStoredText(isoDateShown(text, date->displayPattern()));
-        else if (auto* line = qobject_cast<FieldLineEdit*>(editor))
-            line->setStoredText(text);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        if (auto* date = qobject_cast<DateField*>(editor)) {
-            QString shown;
-            if (!date->value(&shown)) {
-                tellNotADate(date->text(), m_model->headerData(index.column(), Qt::Horizontal).toString(),
-                             date->editPattern());
-                return;
-            }
-            const QDate d = DateText::parse(shown, date->displayPattern(), date->displayPattern());
-            const QString iso = d.isValid() ? d.toString(Qt::ISODate) : QString();
-            if (iso != index.data(Qt::EditRole).toString())
-                model->setData(index, iso.isEmpty() ? QVariant() : QVariant(iso));
-        } else if (auto* line = qobject_cast<FieldLineEdit*>(editor)) {
-            if (line->text() != index.data(Qt::EditRole).toString())
-                model->setData(index, line->text());
-        }
-    }
-
-private:
-    GridScreen* m_screen;
-    FilteredRecordSet* m_model;
-    int m_dateColumn = -1;
-    QString m_dateEditorName;
-};
-
-} // namespace
-
-QFont screenFont(double points, bool bold)
-{
-    QFont f;
-    f.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 // ---------------------------------------------------------------------------------------------------------
 // GridScreen
@@ -159,7 +78,7 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
     m_grid = new QTableView(this);
     m_grid->setObjectName(gridName);
     m_grid->setModel(m_model);
-    auto* delegate = new GridDelegate(this, m_model);
+    auto* delegate = new GridCellDelegate(m_model, [this] { return savePending(); }, this);
     delegate->setDateEditorName(QStringLiteral("txtDate1"));
     m_grid->setItemDelegate(delegate);
     setUpRecordGrid(m_grid, QAbstractItemView::SelectItems, emptyArea);
@@ -188,7 +107,7 @@ void GridScreen::attachFields()
 
 void GridScreen::setGridDateColumn(int column)
 {
-    static_cast<GridDelegate*>(m_grid->itemDelegate())->setDateColumn(column);
+    static_cast<GridCellDelegate*>(m_grid->itemDelegate())->setDateColumn(column);
 }
 
 void GridScreen::addHighlight(QWidget* w)

@@ -5,6 +5,7 @@
 // saved whenever the current record changes, on Update and when the screen closes.
 
 #include "FieldBinding.h"
+#include "FieldEditors.h"
 #include "FilteredRecordSet.h"
 
 #include <QList>
@@ -101,6 +102,3 @@ protected:
     QLabel* lblInfo = nullptr;
 
 };
-
-// Bold Verdana 9 of the record screens (DejaVu Sans where Verdana is missing).
-QFont screenFont(double points, bool bold);

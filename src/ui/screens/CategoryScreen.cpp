@@ -4,6 +4,7 @@
 #include "Look.h"
 #include "WindowShapes.h"
 
+#include "CellDelegates.h"
 #include "FieldBinding.h"
 #include "FieldEditors.h"
 #include "Globals.h"
@@ -26,8 +27,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScopedValueRollback>
-#include <QScrollBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
 
@@ -37,93 +36,6 @@ constexpr qint64 TextFieldColour = 0x00C0FFFF;
 constexpr qint64 HighlightColour = 0x0000FFFF;
 constexpr qint64 WhiteColour = 0x00FFFFFF;
 constexpr qint64 RowAlertColour = 255; // red
-
-QFont verdana(bool bold)
-{
-    QFont f;
-    f.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
-    f.setPointSize(9);
-    f.setBold(bold);
-    return f;
-}
-
-// Width of an edit field in twips, by how much it holds.
-int fieldWidthTwips(const FieldDefinition& f)
-{
-    if (f.kind == FieldKind::Date)
-        return 2200;
-    if (f.maxLength <= 25)
-        return 2800;
-    if (f.maxLength <= 50)
-        return 4200;
-    if (f.maxLength <= 100)
-        return 5800;
-    return 7600;
-}
-
-// Edits cells in place with the same limits as the edit fields: a date column takes a typed date,
-// a text column stops at its field's size.
-class FieldDelegate : public QStyledItemDelegate {
-public:
-    FieldDelegate(CategoryScreen* screen, RecordSetModel* model)
-        : QStyledItemDelegate(screen)
-        , m_screen(screen)
-        , m_model(model)
-    {
-    }
-
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
-    {
-        // The edit fields' pending changes go first, so the cell edit starts from the saved record.
-        if (!m_screen->savePending())
-            return nullptr;
-        const FieldDefinition* def = m_screen->definition().fieldDefinition(m_model->fieldName(index.column()));
-        if (def && def->kind == FieldKind::Date) {
-            auto* date = new DateField(parent);
-            date->setObjectName(QStringLiteral("txtDate"));
-            date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
-            return date;
-        }
-        int limit = m_model->fieldSize(index.column());
-        if (def && def->maxLength > 0)
-            limit = limit > 0 ? qMin(limit, def->maxLength) : def->maxLength;
-        return new FieldLineEdit(limit > 0 ? limit : 32767, parent);
-    }
-
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override
-    {
-        const QString text = index.data(Qt::EditRole).toString();
-        if (auto* date = qobject_cast<DateField*>(editor))
-            date->setStoredText(text);
-        else if (auto* line = qobject_cast<FieldLineEdit*>(editor))
-            line->setStoredText(text);
-    }
-
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
-    {
-        if (auto* date = qobject_cast<DateField*>(editor)) {
-            QString stored;
-            if (!date->value(&stored)) {
-                const FieldDefinition* def
-                    = m_screen->definition().fieldDefinition(m_model->fieldName(index.column()));
-                tellNotADate(date->text(), def ? def->label : m_model->fieldName(index.column()), date->editPattern());
-                return;
-            }
-            const int size = m_model->fieldSize(index.column());
-            if (size > 0 && stored.size() > size) {
-                tellTextTooLong(int(stored.size()), size);
-                return;
-            }
-            model->setData(index, stored);
-        } else if (auto* line = qobject_cast<FieldLineEdit*>(editor)) {
-            model->setData(index, line->text());
-        }
-    }
-
-private:
-    CategoryScreen* m_screen;
-    RecordSetModel* m_model;
-};
 
 } // namespace
 
@@ -172,7 +84,7 @@ void CategoryScreen::buildFields()
         f.def = &def;
         f.label = new QLabel(def.label, m_fieldsPanel);
         f.label->setObjectName(QStringLiteral("lbl") + def.control.mid(3));
-        f.label->setFont(verdana(true));
+        f.label->setFont(screenFont(9, true));
         f.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         switch (def.kind) {
         case FieldKind::Text:
@@ -208,7 +120,7 @@ void CategoryScreen::buildFields()
                                       : BoundKind::Line,
                         f.editor, def.label);
         f.editor->setObjectName(def.control);
-        f.editor->setFont(verdana(true));
+        f.editor->setFont(screenFont(9, true));
         f.editor->setAccessibleName(def.label);
         f.label->setBuddy(f.editor);
         setFieldBackground(f, colourFromLong(def.white ? WhiteColour : TextFieldColour));
@@ -224,7 +136,7 @@ void CategoryScreen::buildGrid()
     m_grid->setObjectName(QStringLiteral("grdData"));
     m_grid->setAccessibleName(m_def.caption + QStringLiteral(" records"));
     m_grid->setModel(m_model);
-    m_grid->setItemDelegate(new FieldDelegate(this, m_model));
+    m_grid->setItemDelegate(new CategoryCellDelegate(m_def, m_model, [this] { return savePending(); }, this));
     setUpRecordGrid(m_grid, QAbstractItemView::SelectRows, colourFromLong(m_def.gridBackColour));
     m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -306,7 +218,7 @@ void CategoryScreen::buildButtons()
     m_lblInfo = new QLabel(m_def.infoText, m_panInfo);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setWordWrap(true);
-    m_lblInfo->setFont(verdana(false));
+    m_lblInfo->setFont(screenFont(9, false));
     m_lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     infoLayout->addWidget(m_image2, 0, Qt::AlignVCenter);
     infoLayout->addWidget(m_lblInfo, 1);
@@ -468,147 +380,6 @@ void CategoryScreen::importServices()
                  .arg(QDir::toNativeSeparators(Ostrel::DataPath), result.error),
              PromptIcon::Critical);
     loadRecords();
-}
-
-// ---------------------------------------------------------------------------------------------------------
-// Layout
-
-int CategoryScreen::layoutFields(int width)
-{
-    const int labelLeft = twipsToPixelsX(120);
-    const int gapX = twipsToPixelsX(120);
-    const int gapY = twipsToPixelsY(60);
-    const int top = twipsToPixelsY(120);
-    const QFontMetrics fm(verdana(true));
-    const int lineHeight = qMax(twipsToPixelsY(315), fm.height() + 8);
-    const int multiHeight = fm.lineSpacing() * 3 + 10;
-
-    int labelWidth = 0;
-    int labelWidth2 = 0;
-    for (const BoundField& f : m_fields)
-        (f.def->column == 1 ? labelWidth : labelWidth2)
-            = qMax(f.def->column == 1 ? labelWidth : labelWidth2, fm.horizontalAdvance(f.def->label) + 4);
-    const int fieldLeft = labelLeft + labelWidth + gapX;
-    const int rightEdge = width - twipsToPixelsX(100);
-
-    bool hasSecondColumn = false;
-    for (const BoundField& f : m_fields)
-        hasSecondColumn = hasSecondColumn || f.def->column == 2;
-    int y = top;
-    int anchorBottom = top;
-    int column1Right = fieldLeft;
-    for (BoundField& f : m_fields) {
-        if (f.def->column != 1)
-            continue;
-        const int h = f.multi ? multiHeight : lineHeight;
-        int w = twipsToPixelsX(fieldWidthTwips(*f.def));
-        if (hasSecondColumn)
-            w = qMin(w, twipsToPixelsX(5800));
-        if (f.def->stretch)
-            w = rightEdge - fieldLeft;
-        w = qMax(60, qMin(w, rightEdge - fieldLeft));
-        f.label->setGeometry(labelLeft, y, labelWidth, lineHeight);
-        f.editor->setGeometry(fieldLeft, y, w, h);
-        if (!f.def->stretch)
-            column1Right = qMax(column1Right, fieldLeft + w);
-        if (f.def->field == m_def.anchorField)
-            anchorBottom = y + h;
-        y += h + gapY;
-    }
-
-    // A second column of fields shares the height of the first.
-    QList<BoundField*> second;
-    for (BoundField& f : m_fields)
-        if (f.def->column == 2)
-            second << &f;
-    if (!second.isEmpty()) {
-        const int label2Left = column1Right + twipsToPixelsX(360);
-        const int field2Left = label2Left + labelWidth2 + gapX;
-        const int total = anchorBottom - top;
-        const int each = (total - gapY * int(second.size() - 1)) / int(second.size());
-        int y2 = top;
-        for (BoundField* f : second) {
-            f->label->setGeometry(label2Left, y2, labelWidth2, lineHeight);
-            f->editor->setGeometry(field2Left, y2, qMax(120, rightEdge - field2Left), each);
-            y2 += each + gapY;
-        }
-    }
-    m_fieldsPanel->setGeometry(0, 0, width, anchorBottom);
-    return anchorBottom;
-}
-
-void CategoryScreen::layoutScreen()
-{
-    if (window()->isMinimized())
-        return;
-    const int W = width();
-    const int H = height();
-    const int gridTop = layoutFields(W) + twipsToPixelsY(90);
-    const int navHeight = m_nav->sizeHint().height();
-    const int newHeight = m_cmdNew->height();
-    const int navTop = H - navHeight - newHeight - twipsToPixelsY(100);
-    m_grid->setGeometry(0, gridTop, W, qMax(0, navTop - gridTop));
-    m_nav->setGeometry(0, navTop, W, navHeight);
-
-    const int buttonTop = H - newHeight - twipsToPixelsY(50);
-    const int gap = twipsToPixelsX(20);
-    int left = W - twipsToPixelsX(50) - m_cmdNew->width();
-    m_cmdNew->move(left, buttonTop);
-    for (QToolButton* b : { m_cmdUpdate, m_cmdDelete, m_cmdImport }) {
-        if (!b)
-            continue;
-        left -= gap + b->width();
-        b->move(left, buttonTop);
-    }
-    // The info text keeps the panel's height; a longer text widens the panel up to the buttons.
-    const int panelLeft = twipsToPixelsX(20);
-    const int room = qMax(twipsToPixelsX(5580), left - gap - panelLeft);
-    int panelWidth = twipsToPixelsX(5580);
-    const int textRoom = m_panInfo->height() - 6;
-    const int besideText = m_image2->width() + 14;
-    while (panelWidth < room && m_lblInfo->heightForWidth(panelWidth - besideText) > textRoom)
-        panelWidth = qMin(room, panelWidth + 20);
-    m_panInfo->setFixedWidth(panelWidth);
-    m_panInfo->move(panelLeft, H - m_panInfo->height());
-    sizeColumns();
-}
-
-void CategoryScreen::sizeColumns()
-{
-    const int columns = m_model->columnCount();
-    if (columns == 0)
-        return;
-    int remainder = -1;
-    int others = 0;
-    for (int c = 0; c < columns; ++c) {
-        if (m_grid->isColumnHidden(c))
-            continue;
-        const QString name = m_model->fieldName(c);
-        if (name == m_def.remainderColumn) {
-            remainder = c;
-            continue;
-        }
-        const int twips = m_def.fixedWidths.value(name, m_def.designedWidths.value(name, DesignedColumnWidth));
-        const int pixels = twipsToPixelsX(twips);
-        others += pixels;
-        m_grid->setColumnWidth(c, pixels);
-    }
-    if (remainder >= 0) {
-        // The rest of the grid's width (the allowance covers the record selectors), kept clear of the
-        // vertical scroll bar so that no column is pushed out of sight; never narrower than designed.
-        const QString name = m_model->fieldName(remainder);
-        const int designed = twipsToPixelsX(m_def.designedWidths.value(name, DesignedColumnWidth));
-        const int selectors = qMax(twipsToPixelsX(GridWidthAllowance), m_grid->verticalHeader()->width());
-        const int available
-            = m_grid->width() - 2 * m_grid->frameWidth() - selectors - m_grid->verticalScrollBar()->sizeHint().width();
-        m_grid->setColumnWidth(remainder, qMax(designed, available - others));
-    }
-}
-
-void CategoryScreen::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    layoutScreen();
 }
 
 // ---------------------------------------------------------------------------------------------------------

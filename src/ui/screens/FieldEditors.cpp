@@ -285,3 +285,12 @@ void DateField::focusOutEvent(QFocusEvent* event)
     if (value(&shown) && !shown.isEmpty())
         setText(shown);
 }
+
+QFont screenFont(double points, bool bold)
+{
+    QFont f;
+    f.setFamilies({ QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans") });
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}

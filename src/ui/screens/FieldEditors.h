@@ -5,6 +5,7 @@
 #include "DateText.h"
 
 #include <QColor>
+#include <QFont>
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -98,4 +99,7 @@ void setFieldBackground(QWidget* field, const QColor& colour);
 QColor disabledFieldBackground();
 
 // Tells the user that the text of the date field `fieldName` is not a date and keeps its old value.
+// The record screens' Verdana (DejaVu Sans where Verdana is missing).
+QFont screenFont(double points, bool bold);
+
 void tellNotADate(const QString& text, const QString& fieldName, const QString& editPattern);

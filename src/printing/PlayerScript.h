@@ -1,0 +1,37 @@
+#pragma once
+// The print script as the player reads it: its lines (UTF-8, or Windows-1252 for a script in the classic
+// single-byte form), their command words, the settings lines and the text items of a text line. Shared by
+// the page index (PreviewOpenScript) and the play of a page.
+
+#include "PrintDevice.h"
+
+#include <QByteArrayView>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace Print::Script {
+
+// The command words; the settings commands (FontName to Orientation) move state from one page to the next.
+enum class Word { None, LPrint, CPrint, RPrint, Line, PaintPicture, NewPage, EndDoc, FontName, FontSize, FontBold,
+                  FontUnderline, ForeColor, DrawMode, DrawStyle, ScaleMode, Orientation, Other };
+
+Word commandWord(QStringView line);
+// The bytes of one line of the script, line end included, in a buffer kept from line to line. False at the end.
+bool readScriptBytes(QFile& file, QByteArrayView& bytes);
+// A line as text, without its line end and surrounding blanks.
+QString scriptText(QByteArrayView bytes, bool singleByte);
+// Reads one line of the script as text. False at the end.
+bool readScriptLine(QFile& file, QString& line, bool singleByte);
+// A text or line command, written as the recorder writes them: nothing the page index needs.
+bool isDrawingLine(QByteArrayView bytes);
+bool isComment(const QString& line);
+int rounded(double v);
+// Applies a settings line to a carried state; false when the line is malformed.
+bool applySetting(Word w, const QString& line, DrawState& st, int& orientation);
+// The text items after the comma that follows y: quoted texts, bracketed numbers of the play variables,
+// an apostrophe ending the line. False (with the reason) when they are malformed.
+bool textItems(QStringView rest, const QStringList& variables, QString& out, QString& why);
+
+} // namespace Print::Script

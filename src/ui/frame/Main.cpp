@@ -21,6 +21,7 @@
 #include <QIcon>
 #include <QLockFile>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace {
 
@@ -65,7 +66,12 @@ int runProgram(QApplication& app)
         return 1;
     ProbeImportSources();
 
-    QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash] { LoadOstrel(&splash); });
+    QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash] {
+        LoadOstrel(&splash);
+        // For the start-up benchmark: end once the main window is shown and every pending event has run.
+        if (qEnvironmentVariableIsSet("OSTREL_QUIT_WHEN_IDLE"))
+            QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
+    });
     splash.startHandOver();
     app.setQuitOnLastWindowClosed(true);
     return QApplication::exec();

@@ -615,6 +615,25 @@ private slots:
             checkLook(main->findChild<InfoWindow*>());
         }
     }
+
+    // The desktop turns dark while the program runs: the texts coloured against its background follow.
+    void paletteChangeWhileRunning()
+    {
+        QApplication::setPalette(QPalette(QColor(0xef, 0xef, 0xef)));
+        {
+            MainWindow window;
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            Print::PreviewWindow preview(&window);
+            preview.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&preview));
+            QApplication::setPalette(darkPalette());
+            QTest::qWait(50);
+            verifyNone(unreadableAsDrawn(&window));
+            verifyNone(unreadableAsDrawn(&preview));
+        }
+        QApplication::setPalette(darkPalette());
+    }
 };
 
 int main(int argc, char** argv)

@@ -1,0 +1,157 @@
+// The import of the contacts folder's vCards into the address book.
+
+#include "ContactImport.h"
+#include "ImportStores.h"
+
+#include "Progress.h"
+#include "Prompt.h"
+#include "VCard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace ContactImport {
+
+using namespace detail;
+
+ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot)
+{
+    ImportReport report;
+    RecordsWriter writer;
+    AddressInserter inserter;
+    QString error;
+    if (!writer.open(recordsPath, &error) || !inserter.prepare(writer, &error) || !writer.begin(&error)) {
+        report.sourceRead = false;
+        report.problems << QStringLiteral("The address book could not be opened for the import. %1").arg(error);
+        return report;
+    }
+    const QStringList folders = contactFolders(contactsRoot, &report.problems);
+    if (folders.isEmpty())
+        report.sourceRead = false;
+    // After Yes to all every further new contact is added, after No to all none; the names refused in this
+    // import are not asked about again when the same contact turns up in another folder.
+    enum class Answering { EachContact, AddAll, SkipAll } answering = Answering::EachContact;
+    QSet<QString> refusedNames;
+    Progress progress(ContactsFolderAddressTitle, true);
+    progress.setStep(QStringLiteral("Importing contacts"));
+    for (const QString& folder : folders) {
+        if (report.cancelled)
+            break;
+        const QFileInfoList files
+            = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
+                                         QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        // Files that are there but cannot be read.
+        const QFileInfoList all = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
+                                                             QDir::Files | QDir::Hidden);
+        if (all.size() != files.size())
+            for (const QFileInfo& fi : all)
+                if (!fi.isReadable())
+                    report.problems
+                        << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
+        for (const QFileInfo& fi : files) {
+            if (report.cancelled || !progress.setValue(report.read)) {
+                report.cancelled = true;
+                break;
+            }
+            // An address card is a few kilobytes; a file of many megabytes is no contacts file.
+            if (fi.size() > MaxCardFileSize) {
+                report.problems << QStringLiteral("%1 is too large to be a vCard file.")
+                                       .arg(QDir::toNativeSeparators(fi.filePath()));
+                continue;
+            }
+            QFile file(fi.filePath());
+            if (!file.open(QIODevice::ReadOnly)) {
+                report.problems << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
+                continue;
+            }
+            const VCard::ParseResult parsed = VCard::parse(file.readAll());
+            file.close();
+            const QString shown = QDir::toNativeSeparators(fi.filePath());
+            if (!parsed.isVCard) {
+                report.problems << QStringLiteral("%1 is not a vCard file.").arg(shown);
+                continue;
+            }
+            for (const QString& p : parsed.problems)
+                report.problems << QStringLiteral("%1: %2.").arg(shown, p);
+            report.skipped += parsed.brokenCards;
+            for (const VCard::Card& card : parsed.cards) {
+                if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
+                    report.cancelled = true;
+                    break;
+                }
+                bool named = false;
+                const VCard::Contact c = VCard::toContact(card, &named);
+                if (!named) {
+                    ++report.skipped;
+                    report.problems << QStringLiteral("%1: a card has no name (FN, N or ORG).").arg(shown);
+                    continue;
+                }
+                ++report.read;
+                const QString refusedKey = inserter.storedName(c.FileAs).toCaseFolded();
+                if (inserter.known(c.FileAs) || refusedNames.contains(refusedKey)) {
+                    ++report.duplicates;
+                    continue;
+                }
+                bool add = answering == Answering::AddAll;
+                if (answering == Answering::EachContact) {
+                    ++report.asked;
+                    const PromptAnswer answer = askWithNormalPointer(
+                        QStringLiteral("The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
+                                       "want to import?")
+                            .arg(c.FileAs),
+                        PromptButtons::YesNoAll, ContactsFolderAddressTitle);
+                    add = answer == PromptAnswer::Yes || answer == PromptAnswer::YesToAll;
+                    if (answer == PromptAnswer::YesToAll)
+                        answering = Answering::AddAll;
+                    else if (answer == PromptAnswer::NoToAll)
+                        answering = Answering::SkipAll;
+                }
+                if (!add) {
+                    ++report.refused;
+                    refusedNames.insert(refusedKey);
+                    continue;
+                }
+                AddressRow row;
+                row.name = c.FileAs;
+                row.email = c.Email1Address;
+                row.homePhone = c.HomeTelephoneNumber;
+                row.workPhone = c.BusinessTelephoneNumber;
+                row.cellPhone = c.MobileTelephoneNumber;
+                row.fax = c.HomeFaxNumber.trimmed().isEmpty() ? c.BusinessFaxNumber : c.HomeFaxNumber;
+                row.address = c.CompanyName.isEmpty()
+                    ? composeAddress(c.HomeAddress, c.HomeAddressCity, c.HomeAddressState, c.HomeAddressPostalCode,
+                                     c.HomeAddressCountry)
+                    : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
+                                     c.BusinessAddressPostalCode, c.BusinessAddressCountry);
+                if (c.writtenByOstrel) {
+                    // A card of Ostrel's own export comes back as it was written: the address text whole,
+                    // the notes, and the mark for the book.
+                    row.address = c.HomeAddress;
+                    row.other = c.Body;
+                    row.inBook = c.InBook;
+                }
+                if (!inserter.insert(row, &error)) {
+                    report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
+                    continue;
+                }
+                noteShortened(report, c.FileAs, inserter.shortened());
+                ++report.added;
+                ++writer.pending;
+                if (!writer.commitIfDue(&error)) {
+                    report.added -= writer.pending;
+                    report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
+                    return report;
+                }
+            }
+        }
+    }
+    if (!writer.commit(&error)) {
+        report.added -= writer.pending;
+        report.problems << QStringLiteral("The last imported addresses could not be saved. %1").arg(error);
+    }
+    return report;
+}
+
+} // namespace ContactImport

@@ -1,0 +1,392 @@
+#pragma once
+// What the imports share: the sibling's databases opened read-only (schema not trusted, checked before they
+// are read), the records database written in transactions of whole records with texts cut to their fields,
+// the address rows and the pointer shown while an import works.
+
+#include "ContactImport.h"
+#include "Database.h"
+#include "Prompt.h"
+#include "Settings.h"
+
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace ContactImport::detail {
+
+
+    // ---------------------------------------------------------------------------------------------------------
+    // The sibling's databases: read-only, schema not trusted, checked before reading.
+
+    class SourceDatabase {
+    public:
+        ~SourceDatabase()
+        {
+            for (sqlite3_stmt* s : m_statements)
+                sqlite3_finalize(s);
+            if (m_db)
+                sqlite3_close_v2(m_db);
+        }
+
+        bool open(const QString& path, QString* error)
+        {
+            if (!QFileInfo(path).isFile()) {
+                *error = QStringLiteral("The file does not exist.");
+                return false;
+            }
+            const QByteArray name = QFile::encodeName(path);
+            if (sqlite3_open_v2(name.constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+                *error = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("It cannot be opened.");
+                return false;
+            }
+            sqlite3_extended_result_codes(m_db, 1);
+            sqlite3_busy_timeout(m_db, DbBusyTimeoutMs);
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+            sqlite3_db_config(m_db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+            if (!exec("PRAGMA trusted_schema=OFF", error))
+                return false;
+            // quick_check answers "ok", or the damage it found.
+            sqlite3_stmt* check = prepare("PRAGMA quick_check", error);
+            if (!check)
+                return false;
+            QStringList found;
+            int rc;
+            while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+                found << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+            if (rc != SQLITE_DONE) {
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+                return false;
+            }
+            if (found != QStringList { QStringLiteral("ok") }) {
+                *error = QStringLiteral("The database is damaged: %1").arg(found.mid(0, 3).join(QStringLiteral("; ")));
+                return false;
+            }
+            return true;
+        }
+
+        // The table's fields that are missing (names compared without regard to case), or an error.
+        bool checkTable(const QString& table, const QStringList& fields, QString* error)
+        {
+            sqlite3_stmt* info = prepare(QStringLiteral("PRAGMA table_info(%1)").arg(bracket(table)).toUtf8(), error);
+            if (!info)
+                return false;
+            QStringList present;
+            while (sqlite3_step(info) == SQLITE_ROW)
+                present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1))).toUpper();
+            if (present.isEmpty()) {
+                *error = QStringLiteral("It has no table %1.").arg(table);
+                return false;
+            }
+            QStringList missing;
+            for (const QString& f : fields)
+                if (!present.contains(f.toUpper()))
+                    missing << f;
+            if (!missing.isEmpty()) {
+                *error = QStringLiteral("Its table %1 lacks the field%2 %3.")
+                             .arg(table, missing.size() > 1 ? QStringLiteral("s") : QString(),
+                                  missing.join(QStringLiteral(", ")));
+                return false;
+            }
+            return true;
+        }
+
+        sqlite3_stmt* prepare(const QByteArray& sql, QString* error)
+        {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+                *error = QString::fromUtf8(sqlite3_errmsg(m_db));
+                return nullptr;
+            }
+            m_statements << stmt;
+            return stmt;
+        }
+
+        QString errorText() const { return QString::fromUtf8(sqlite3_errmsg(m_db)); }
+
+        static QString bracket(const QString& name)
+        {
+            QString n = name;
+            n.replace(QLatin1Char(']'), QStringLiteral("]]"));
+            return QLatin1Char('[') + n + QLatin1Char(']');
+        }
+
+    private:
+        bool exec(const char* sql, QString* error)
+        {
+            char* msg = nullptr;
+            if (sqlite3_exec(m_db, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+                *error = QString::fromUtf8(msg ? msg : sqlite3_errmsg(m_db));
+                sqlite3_free(msg);
+                return false;
+            }
+            return true;
+        }
+
+        sqlite3* m_db = nullptr;
+        QList<sqlite3_stmt*> m_statements;
+    };
+
+    inline QString columnText(sqlite3_stmt* stmt, int column)
+    {
+        const unsigned char* t = sqlite3_column_text(stmt, column);
+        return t ? QString::fromUtf8(reinterpret_cast<const char*>(t)) : QString();
+    }
+
+    // A yes/no field: a number other than 0, or a text the settings reader takes as true.
+    inline bool columnTrue(sqlite3_stmt* stmt, int column)
+    {
+        switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_NULL:
+            return false;
+        case SQLITE_INTEGER:
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(stmt, column) != 0;
+        default:
+            return SettingTrue(columnText(stmt, column), false);
+        }
+    }
+
+    // ---------------------------------------------------------------------------------------------------------
+    // The records database side: field sizes, the names index, inserts in whole-record transactions.
+
+    class RecordsWriter {
+    public:
+        bool open(const QString& path, QString* error)
+        {
+            m_conn = std::make_unique<DbConnection>(path, DbConnection::ReadWrite);
+            if (!m_conn->isOpen()) {
+                *error = m_conn->errorText();
+                return false;
+            }
+            return true;
+        }
+
+        QSqlDatabase& db() { return m_conn->db(); }
+
+        // The declared TEXT(n) sizes of a table's fields, by upper-case name.
+        QHash<QString, int> fieldSizes(const QString& table, QString* error)
+        {
+            QHash<QString, int> sizes;
+            QSqlQuery q(db());
+            if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(SourceDatabase::bracket(table)))) {
+                *error = q.lastError().text();
+                return sizes;
+            }
+            static const QRegularExpression sizePattern(QStringLiteral("\\(\\s*(\\d+)\\s*\\)"));
+            while (q.next()) {
+                const auto m = sizePattern.match(q.value(2).toString());
+                sizes.insert(q.value(1).toString().toUpper(), m.hasMatch() ? m.captured(1).toInt() : 0);
+            }
+            if (sizes.isEmpty())
+                *error = QStringLiteral("The records database has no table %1.").arg(table);
+            return sizes;
+        }
+
+        // Transactions of whole records, committed at the end and now and then on the way, so a long import
+        // that is stopped keeps what it had committed and never holds half a record.
+        bool begin(QString* error)
+        {
+            if (!db().transaction()) {
+                *error = db().lastError().text();
+                return false;
+            }
+            m_inTransaction = true;
+            m_since.start();
+            return true;
+        }
+
+        bool commitIfDue(QString* error)
+        {
+            if (m_since.elapsed() < 500)
+                return true;
+            return commit(error) && begin(error);
+        }
+
+        bool commit(QString* error)
+        {
+            if (!m_inTransaction)
+                return true;
+            m_inTransaction = false;
+            if (!db().commit()) {
+                *error = db().lastError().text();
+                db().rollback();
+                return false;
+            }
+            pending = 0;
+            return true;
+        }
+
+        int pending = 0; // records added since the last commit: lost when a commit fails
+
+        void rollback()
+        {
+            if (m_inTransaction)
+                db().rollback();
+            m_inTransaction = false;
+        }
+
+        ~RecordsWriter() { rollback(); }
+
+    private:
+        std::unique_ptr<DbConnection> m_conn;
+        bool m_inTransaction = false;
+        QElapsedTimer m_since;
+    };
+
+    // A contact added with texts longer than the address book holds is told, with what was cut.
+    inline void noteShortened(ImportReport& report, const QString& name, const QStringList& fields)
+    {
+        if (!fields.isEmpty())
+            report.problems << QStringLiteral("The contact %1 was added with these fields cut to the length the "
+                                              "address book holds: %2")
+                                   .arg(name, fields.join(QStringLiteral(", ")));
+    }
+
+    // The address fields in insert order.
+    const QStringList AddressFields
+        = { QStringLiteral("PRINT"),     QStringLiteral("NAME"),      QStringLiteral("EMAIL"),
+            QStringLiteral("HOMEPHONE"), QStringLiteral("WORKPHONE"), QStringLiteral("CELLPHONE"),
+            QStringLiteral("FAX"),       QStringLiteral("OTHER"),     QStringLiteral("ADDRESS") };
+
+    struct AddressRow {
+        QString name, email, homePhone, workPhone, cellPhone, fax, address;
+        QString other; // the notes
+        bool inBook = true;
+    };
+
+    // Adds address rows marked for the book; texts are cut to the sizes of their fields, so a long value
+    // from outside never makes the whole row fail.
+    class AddressInserter {
+    public:
+        bool prepare(RecordsWriter& writer, QString* error)
+        {
+            m_sizes = writer.fieldSizes(QStringLiteral("ADDRESS"), error);
+            if (m_sizes.isEmpty())
+                return false;
+            QStringList missing;
+            for (const QString& f : AddressFields)
+                if (!m_sizes.contains(f))
+                    missing << f;
+            if (!missing.isEmpty()) {
+                *error
+                    = QStringLiteral("The address table lacks the fields %1.").arg(missing.join(QStringLiteral(", ")));
+                return false;
+            }
+            m_insert = QSqlQuery(writer.db());
+            QStringList names, marks;
+            for (const QString& f : AddressFields) {
+                names << QLatin1Char('[') + f + QLatin1Char(']');
+                marks << QStringLiteral("?");
+            }
+            if (!m_insert.prepare(QStringLiteral("INSERT INTO [ADDRESS] (%1) VALUES (%2)")
+                                      .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))))) {
+                *error = m_insert.lastError().text();
+                return false;
+            }
+            // The names already in the book.
+            QSqlQuery q(writer.db());
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT [NAME] FROM [ADDRESS]"))) {
+                *error = q.lastError().text();
+                return false;
+            }
+            while (q.next())
+                m_index.add(q.value(0).toString());
+            return true;
+        }
+
+        QString fit(const QString& field, const QString& value) const
+        {
+            const int size = m_sizes.value(field);
+            return size > 0 && value.size() > size ? value.left(size) : value;
+        }
+
+        // The name as the book would store it.
+        QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
+        bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }
+
+        // The fields of the last row added that were longer than the book holds, each as "FIELD (n characters)".
+        const QStringList& shortened() const { return m_shortened; }
+
+        bool insert(const AddressRow& row, QString* error)
+        {
+            m_shortened.clear();
+            const QList<std::pair<const char*, const QString*>> values
+                = { { "NAME", &row.name },           { "EMAIL", &row.email },         { "HOMEPHONE", &row.homePhone },
+                    { "WORKPHONE", &row.workPhone }, { "CELLPHONE", &row.cellPhone }, { "FAX", &row.fax },
+                    { "OTHER", &row.other },         { "ADDRESS", &row.address } };
+            for (const auto& [field, value] : values) {
+                const int size = m_sizes.value(QLatin1String(field));
+                if (size > 0 && value->size() > size)
+                    m_shortened << QStringLiteral("%1 (%2 characters)").arg(QLatin1String(field)).arg(size);
+            }
+            m_insert.addBindValue(row.inBook ? 1 : 0);
+            m_insert.addBindValue(storedName(row.name));
+            m_insert.addBindValue(fit(QStringLiteral("EMAIL"), row.email));
+            m_insert.addBindValue(fit(QStringLiteral("HOMEPHONE"), row.homePhone));
+            m_insert.addBindValue(fit(QStringLiteral("WORKPHONE"), row.workPhone));
+            m_insert.addBindValue(fit(QStringLiteral("CELLPHONE"), row.cellPhone));
+            m_insert.addBindValue(fit(QStringLiteral("FAX"), row.fax));
+            m_insert.addBindValue(fit(QStringLiteral("OTHER"), row.other));
+            m_insert.addBindValue(fit(QStringLiteral("ADDRESS"), row.address));
+            if (!m_insert.exec()) {
+                *error = m_insert.lastError().text();
+                return false;
+            }
+            m_index.add(storedName(row.name));
+            return true;
+        }
+
+    private:
+        QHash<QString, int> m_sizes;
+        QStringList m_shortened;
+        QSqlQuery m_insert;
+        NameIndex m_index;
+    };
+
+    constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
+
+    inline PromptAnswer askWithNormalPointer(const QString& text, PromptButtons buttons, const QString& title)
+    {
+        // The hourglass of a running import gives way to the normal pointer while a question is shown.
+        const bool busy
+            = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::overrideCursor();
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+        const PromptAnswer answer = ask(text, buttons, PromptIcon::Question, title);
+        if (busy)
+            QGuiApplication::restoreOverrideCursor();
+        return answer;
+    }
+
+    class BusyPointer {
+    public:
+        BusyPointer()
+        {
+            if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+                QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+                m_set = true;
+            }
+        }
+        ~BusyPointer()
+        {
+            if (m_set)
+                QGuiApplication::restoreOverrideCursor();
+        }
+
+    private:
+        bool m_set = false;
+    };
+
+} // namespace ContactImport::detail

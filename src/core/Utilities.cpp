@@ -172,7 +172,7 @@ double ParseNumber(const QVariant& value)
     return n;
 }
 
-QDate dateFromText(const QString& original)
+QDate dateInSettingsPatterns(const QString& original)
 {
     const QString text = original.trimmed();
     if (text.isEmpty())
@@ -191,10 +191,18 @@ QDate dateFromText(const QString& original)
         if (d.isValid())
             return d;
     }
+    // "YYYY-MM-DD HH:MM:SS" and other ISO forms.
     const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-    if (dt.isValid())
-        return dt.date();
-    return dateWithSlashes(text);
+    return dt.isValid() ? dt.date() : QDate();
+}
+
+QDate dateFromText(const QString& original)
+{
+    const QString text = original.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QDate d = dateInSettingsPatterns(text);
+    return d.isValid() ? d : dateWithSlashes(text);
 }
 
 QString FormatDateText(const QString& text, bool monthFirst)

@@ -27,6 +27,9 @@ double ParseNumber(const QVariant& value);
 
 // The date a text holds, in the display, short or medium pattern or as ISO; invalid when none.
 QDate dateFromText(const QString& text);
+// The same without the slashed forms of dateFromText: the settings' three patterns (day and month also
+// with one digit) and ISO dates and date-times.
+QDate dateInSettingsPatterns(const QString& text);
 
 // A date text written anew: "mm/dd/yyyy" when monthFirst, else ShortDateFormat. Empty stays empty;
 // a text that holds no date comes back unchanged.

@@ -3,46 +3,19 @@
 #include "Database.h"
 #include "Globals.h"
 #include "Settings.h"
+#include "SetupInfo.h"
 
 #include <QFile>
 #include <QSqlQuery>
 
 QString readMailServer()
 {
-    if (Ostrel::DataPath.isEmpty() || !QFile::exists(Ostrel::DataPath))
-        return QString();
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    if (!conn.isOpen())
-        return QString();
-    QSqlQuery query(conn.db());
-    if (query.exec(QStringLiteral("SELECT [MailServer] FROM [Setup] ORDER BY rowid LIMIT 1")) && query.next())
-        return query.value(0).toString();
-    return QString();
+    return readMailServer(Ostrel::DataPath);
 }
 
 bool writeMailServer(const QString& server)
 {
-    if (Ostrel::DataPath.isEmpty() || !QFile::exists(Ostrel::DataPath))
-        return false;
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
-    if (!conn.isOpen())
-        return false;
-    const QString value = server.trimmed().left(MailServerMaxLength);
-    QSqlQuery query(conn.db());
-    if (!query.exec(QStringLiteral("SELECT rowid FROM [Setup] ORDER BY rowid LIMIT 1")))
-        return false;
-    if (query.next()) {
-        const qint64 row = query.value(0).toLongLong();
-        QSqlQuery update(conn.db());
-        update.prepare(QStringLiteral("UPDATE [Setup] SET [MailServer] = ? WHERE rowid = ?"));
-        update.addBindValue(value);
-        update.addBindValue(row);
-        return update.exec();
-    }
-    QSqlQuery insert(conn.db());
-    insert.prepare(QStringLiteral("INSERT INTO [Setup] ([MailServer]) VALUES (?)"));
-    insert.addBindValue(value);
-    return insert.exec();
+    return writeMailServer(Ostrel::DataPath, server.trimmed().left(MailServerMaxLength));
 }
 
 MailSettings loadMailSettings()

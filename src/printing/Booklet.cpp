@@ -203,16 +203,7 @@ void PrintIndexPage()
     const int x0 = b.LeftMargin;
     const int xp = int(std::nearbyint(0.96 * b.PageWidth - b.LeftMargin));
     PreviewNewPage();
-    PreviewFontSize(10);
-    PreviewFontBold(true);
-    PreviewCurrentY(b.TopMargin);
-    PreviewAlignPrint(halfWidth(b.PageWidth), QStringLiteral("C"), QStringLiteral("Index"), true);
-    PreviewFontSize(b.BookFontSize + 1);
-    PreviewFontBold(true);
-    if (b.WithSettings)
-        HeadingBand();
-    else
-        RuleLine();
+    PageTitleHeading(QStringLiteral("Index"));
     PreviewCurrentY(PreviewGetCurrentY() + 50);
     b.HeadingBottom = int(std::nearbyint(PreviewGetCurrentY()));
     PreviewFontSize(b.BookFontSize);

@@ -308,16 +308,7 @@ void PrintCalendarPage()
     AddIndexEntry(QStringLiteral("Calendar"), QString::number(PreviewPageNumber()));
     const int year = QDate::currentDate().year();
 
-    PreviewFontSize(10);
-    PreviewFontBold(true);
-    PreviewCurrentY(b.TopMargin);
-    PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Calendar"), true);
-    PreviewFontSize(b.BookFontSize + 1);
-    PreviewFontBold(true);
-    if (b.WithSettings)
-        HeadingBand();
-    else
-        RuleLine();
+    PageTitleHeading(QStringLiteral("Calendar"));
     b.HeadingBottom = int(std::nearbyint(PreviewGetCurrentY()));
     PreviewFontSize(25);
     PreviewAlignPrint(halfWidth(b.PageWidth), C, QLatin1Char(' ') + QString::number(year), true);

@@ -7,6 +7,7 @@
 #include "PrintDevice.h"
 #include "Recorder.h"
 #include "ReportKit.h"
+#include "Utilities.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -103,30 +104,9 @@ QDate readDateText(const QString& original)
     const QString text = original.trimmed();
     if (text.isEmpty())
         return QDate();
-    // As the screens read it (month names in the user's language too), then the looser forms below.
+    // As the screens read it (month names in the user's language too), then the looser forms.
     const QDate screen = DateText::parse(text, Ostrel::ShortDateFormat, Ostrel::DateDisplayFormat);
-    if (screen.isValid())
-        return screen;
-    QStringList patterns;
-    for (const QString& p : { Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat, Ostrel::MediumDateFormat }) {
-        const QString qt = toQtDatePattern(p);
-        patterns << qt;
-        // Day and month written with one digit read as well.
-        QString loose = qt;
-        loose.replace(QStringLiteral("dd"), QStringLiteral("d")).replace(QStringLiteral("MM"), QStringLiteral("M"));
-        patterns << loose;
-    }
-    patterns << QStringLiteral("yyyy-MM-dd") << QStringLiteral("yyyy-M-d");
-    for (const QString& p : patterns) {
-        const QDate d = QDate::fromString(text, p);
-        if (d.isValid())
-            return d;
-    }
-    // "YYYY-MM-DD HH:MM:SS" and other ISO forms.
-    const QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-    if (dt.isValid())
-        return dt.date();
-    return QDate();
+    return screen.isValid() ? screen : dateInSettingsPatterns(text);
 }
 
 QString displayDate(const QString& text)
@@ -432,6 +412,21 @@ namespace {
 const CategorySection& categorySection(Category category)
 {
     return sections()[size_t(category)];
+}
+
+void PageTitleHeading(const QString& title)
+{
+    BookLayoutState& b = BookLayout;
+    PreviewFontSize(10);
+    PreviewFontBold(true);
+    PreviewCurrentY(b.TopMargin);
+    PreviewAlignPrint(halfWidth(b.PageWidth), QStringLiteral("C"), title, true);
+    PreviewFontSize(b.BookFontSize + 1);
+    PreviewFontBold(true);
+    if (b.WithSettings)
+        HeadingBand();
+    else
+        RuleLine();
 }
 
 void SectionHeading(const QString& title)

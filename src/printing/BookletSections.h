@@ -106,6 +106,9 @@ void PrintOther();
 
 // The page heading of a category page.
 void SectionHeading(const QString& title);
+// The heading of a page of its own (the index, the calendar): the title in 10-point bold at the top margin,
+// then the band (or the rule) in the book's heading size.
+void PageTitleHeading(const QString& title);
 
 // Auto and the calendar page.
 void PrintAuto();

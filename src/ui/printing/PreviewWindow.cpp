@@ -8,6 +8,7 @@
 #include "PrintUnits.h"
 #include "Recorder.h"
 #include "Settings.h"
+#include "SetupInfo.h"
 #include "Units.h"
 
 #include <QApplication>
@@ -35,16 +36,7 @@ namespace Print {
 
 QString readMailServerSetting()
 {
-    if (Ostrel::DataPath.isEmpty() || !QFile::exists(Ostrel::DataPath))
-        return QString();
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    if (!conn.isOpen())
-        return QString();
-    QSqlQuery query(conn.db());
-    QString server;
-    if (query.exec(QStringLiteral("SELECT [MailServer] FROM [Setup]")) && query.next())
-        server = query.value(0).toString();
-    return server;
+    return readMailServer(Ostrel::DataPath);
 }
 
 int pageFromBox(const QString& text, int pageTotal)

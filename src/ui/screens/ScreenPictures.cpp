@@ -44,23 +44,32 @@ namespace {
         }
     }
 
+    // The sheet with a round badge at its lower right carrying two white strokes (a plus or a cross).
+    QPixmap sheetWithBadge(int size, const QColor& badge, qreal strokeWidth, const QList<QLineF>& strokes)
+    {
+        QPixmap pm = blank(size);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        drawSheet(p, size);
+        const qreal s = size;
+        p.setPen(Qt::NoPen);
+        p.setBrush(badge);
+        p.drawEllipse(QRectF(s * 0.48, s * 0.52, s * 0.48, s * 0.48));
+        p.setPen(QPen(Qt::white, strokeWidth, Qt::SolidLine, Qt::RoundCap));
+        for (const QLineF& line : strokes)
+            p.drawLine(line);
+        return pm;
+    }
+
 } // namespace
 
 QPixmap newRecord(int size)
 {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawSheet(p, size);
     // A green plus at the lower right.
     const qreal s = size;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 150, 50));
-    p.drawEllipse(QRectF(s * 0.48, s * 0.52, s * 0.48, s * 0.48));
-    p.setPen(QPen(Qt::white, s / 9.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.72, s * 0.62), QPointF(s * 0.72, s * 0.90));
-    p.drawLine(QPointF(s * 0.58, s * 0.76), QPointF(s * 0.86, s * 0.76));
-    return pm;
+    return sheetWithBadge(size, QColor(30, 150, 50), s / 9.0,
+                          { QLineF(s * 0.72, s * 0.62, s * 0.72, s * 0.90),
+                            QLineF(s * 0.58, s * 0.76, s * 0.86, s * 0.76) });
 }
 
 QPixmap updateRecord(int size)
@@ -99,18 +108,11 @@ QPixmap updateRecord(int size)
 
 QPixmap deleteRecord(int size)
 {
-    QPixmap pm = blank(size);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    drawSheet(p, size);
+    // A red cross at the lower right.
     const qreal s = size;
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 30, 30));
-    p.drawEllipse(QRectF(s * 0.48, s * 0.52, s * 0.48, s * 0.48));
-    p.setPen(QPen(Qt::white, s / 10.0, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(s * 0.62, s * 0.66), QPointF(s * 0.82, s * 0.86));
-    p.drawLine(QPointF(s * 0.82, s * 0.66), QPointF(s * 0.62, s * 0.86));
-    return pm;
+    return sheetWithBadge(size, QColor(200, 30, 30), s / 10.0,
+                          { QLineF(s * 0.62, s * 0.66, s * 0.82, s * 0.86),
+                            QLineF(s * 0.82, s * 0.66, s * 0.62, s * 0.86) });
 }
 
 QPixmap importServices(int size)

@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QIcon>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace Print {
@@ -55,7 +57,7 @@ void showBookletOptions(QWidget* parent)
 
 void PrintOptionsWindow::place(QWidget* w, int left, int top, int width, int height)
 {
-    w->setGeometry(twipsToPixelsX(left), twipsToPixelsY(top), twipsToPixelsX(width), twipsToPixelsY(height));
+    w->setGeometry(twipsX(left), twipsY(top), twipsX(width), twipsY(height));
 }
 
 PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
@@ -63,7 +65,8 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Ostrel Book - Printout"));
     setAccessibleName(windowTitle());
-    setFixedSize(twipsToPixelsX(9120), twipsToPixelsY(6960));
+    m_fontScale = std::max(1.0, QFontInfo(font()).pointSizeF() / 9.0);
+    setFixedSize(twipsX(9120), twipsY(6960));
     setAutoFillBackground(true);
 
     chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
@@ -212,7 +215,7 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     panInfo1->setAutoFillBackground(true);
     place(panInfo1, 0, 6960 - 765, 9120, 765);
     Image2 = new QLabel(panInfo1);
-    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(twipsToPixelsY(480)));
+    Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(twipsY(480)));
     Image2->setToolTip(QStringLiteral(" Information "));
     Image2->setAccessibleName(QStringLiteral("Information"));
     Image2->setCursor(Qt::PointingHandCursor);
@@ -398,11 +401,11 @@ void PrintOptionsWindow::ShowPic()
     // The button sits under the picture, centred on it.
     const QRect box = picImage->isVisible() || !picImage->pixmap().isNull()
         ? picImage->geometry()
-        : QRect(twipsToPixelsX(innerWidth - 2000), twipsToPixelsY(270), twipsToPixelsX(1800), twipsToPixelsY(2160));
-    const int buttonWidth = std::min(width() - 8, std::max(twipsToPixelsX(1800), cmdPic->sizeHint().width()));
+        : QRect(twipsX(innerWidth - 2000), twipsY(270), twipsX(1800), twipsY(2160));
+    const int buttonWidth = std::min(width() - 8, std::max(twipsX(1800), cmdPic->sizeHint().width()));
     const int left = std::clamp(box.center().x() - buttonWidth / 2, 4, std::max(4, width() - 4 - buttonWidth));
-    cmdPic->setGeometry(left, box.bottom() + twipsToPixelsY(20), buttonWidth, twipsToPixelsY(375));
-    lblCoverPicture->setGeometry(box.left(), box.top() - twipsToPixelsY(255), box.width(), twipsToPixelsY(240));
+    cmdPic->setGeometry(left, box.bottom() + twipsY(20), buttonWidth, twipsY(375));
+    lblCoverPicture->setGeometry(box.left(), box.top() - twipsY(255), box.width(), twipsY(240));
     const QPixmap shown = picImage->pixmap();
     if (!shown.isNull() && shown.width() > shown.height())
         lblInfo->setText(TallPictureHint);

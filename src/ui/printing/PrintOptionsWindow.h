@@ -4,8 +4,10 @@
 // booklet composer from its two print buttons.
 
 #include "Booklet.h"
+#include "Units.h"
 
 #include <QFont>
+
 #include <QPixmap>
 #include <QWidget>
 #include <functional>
@@ -93,6 +95,11 @@ private:
     void Form_Load();
     void print(bool withSettings);
     void place(QWidget* w, int left, int top, int width, int height);
+    // The window's twips in pixels: the designed layout grows with a desktop font larger than 9 points, so
+    // that its captions keep their room.
+    int twipsX(double twips) const { return twipsToPixelsX(twips * m_fontScale); }
+    int twipsY(double twips) const { return twipsToPixelsY(twips * m_fontScale); }
+    double m_fontScale = 1.0;
     QPixmap m_background;
     bool m_loading = false;
     bool m_closed = false;

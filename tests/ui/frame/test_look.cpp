@@ -1,5 +1,5 @@
 // The desktop's look, with every window drawn at a scale of 2 (QT_SCALE_FACTOR=2) on a screen whose area is
-// 1366 x 768 at that scale, under a dark desktop palette:
+// 1366 x 768 at that scale, under a dark desktop palette (and, in a second run, a 10-point desktop font):
 // - text is readable wherever it is drawn: the contrast of the text's colour against what is drawn behind it,
 //   measured on the window as rendered, is at least 4.5 : 1 (3 : 1 for large text), and edit fields write in a
 //   colour that reads on their own background;
@@ -650,6 +650,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
     qputenv("QT_SCALE_FACTOR", "2");
     QApplication app(argc, argv);
+    // OSTREL_LOOK_FONT_POINTS: the desktop's font at another size (a second run looks at a larger one).
+    if (const double points = qEnvironmentVariable("OSTREL_LOOK_FONT_POINTS").toDouble(); points > 0) {
+        QFont font = QApplication::font();
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+    }
     TestLook test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -232,7 +232,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     place(lblMonth, GridLeft, y, 700, 300);
     place(cboMonth, GridLeft + 700, y, 1300, 300);
     y += 300 + 40;
-    place(lblSearch, GridLeft, y, 2600, 240);
+    place(lblSearch, GridLeft, y, GridWidth, 240); // alone on its line: the column's width, for larger fonts
     y += 240 + 20;
     place(txtDate, GridLeft, y, 1600, 315);
     place(cmdFind, GridLeft + 1700, y, 900, 330);

@@ -1,5 +1,5 @@
 // The desktop's look, with every window drawn at a scale of 2 (QT_SCALE_FACTOR=2) on a screen whose area is
-// 1366 x 768 at that scale, under a dark desktop palette (and, in a second run, a 10-point desktop font):
+// 1366 x 768 at that scale, under a dark desktop palette (and, in a second run, an 11-point desktop font):
 // - text is readable wherever it is drawn: the contrast of the text's colour against what is drawn behind it,
 //   measured on the window as rendered, is at least 4.5 : 1 (3 : 1 for large text), and edit fields write in a
 //   colour that reads on their own background;

@@ -67,40 +67,35 @@ namespace {
                     QStringLiteral("address book"));
     }
 
+    // A screen's import: from Calvaro when it is installed and the user says so, then from the contacts folder.
+    void runImport(const QString& calvaroTitle, ImportReport (*fromCalvaro)(const QString&, const QString&),
+                   const QString& kept, const QString& folderTitle)
+    {
+        if (Ostrel::CalvaroInstalled
+            && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
+                   calvaroTitle)
+                == PromptAnswer::Yes) {
+            ImportReport report;
+            {
+                BusyPointer busy;
+                report = fromCalvaro(Ostrel::DataPath, calvaroSettingsFile());
+            }
+            tellSummary(report, calvaroTitle, QStringLiteral("Calvaro"), kept);
+        }
+        if (Ostrel::OutlookInstalled)
+            runContactsFolderImport(folderTitle);
+    }
+
 } // namespace
 
 void runAddressImport()
 {
-    if (Ostrel::CalvaroInstalled
-        && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
-               CalvaroAddressTitle)
-            == PromptAnswer::Yes) {
-        ImportReport report;
-        {
-            BusyPointer busy;
-            report = importCalvaroContacts(Ostrel::DataPath, calvaroSettingsFile());
-        }
-        tellSummary(report, CalvaroAddressTitle, QStringLiteral("Calvaro"), QStringLiteral("address book"));
-    }
-    if (Ostrel::OutlookInstalled)
-        runContactsFolderImport(ContactsFolderAddressTitle);
+    runImport(CalvaroAddressTitle, importCalvaroContacts, QStringLiteral("address book"), ContactsFolderAddressTitle);
 }
 
 void runDateImport()
 {
-    if (Ostrel::CalvaroInstalled
-        && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
-               CalvaroDateTitle)
-            == PromptAnswer::Yes) {
-        ImportReport report;
-        {
-            BusyPointer busy;
-            report = importCalvaroBirthdays(Ostrel::DataPath, calvaroSettingsFile());
-        }
-        tellSummary(report, CalvaroDateTitle, QStringLiteral("Calvaro"), QStringLiteral("dates"));
-    }
-    if (Ostrel::OutlookInstalled)
-        runContactsFolderImport(ContactsFolderDateTitle);
+    runImport(CalvaroDateTitle, importCalvaroBirthdays, QStringLiteral("dates"), ContactsFolderDateTitle);
 }
 
 } // namespace ContactImport

@@ -93,6 +93,14 @@ private:
 
     QString currentCompany() const { return m_cursor->value(m_company).toString(); }
 
+    // The rows of a test run over both kinds of record set.
+    static void bothKinds()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("paged set") << "paged";
+        QTest::newRow("filtered set") << "filtered";
+    }
+
 private slots:
     void init()
     {
@@ -110,12 +118,7 @@ private slots:
         m_typed.clear();
     }
 
-    void movesWriteTheEditsFirst_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("paged set") << "paged";
-        QTest::newRow("filtered set") << "filtered";
-    }
+    void movesWriteTheEditsFirst_data() { bothKinds(); }
     void movesWriteTheEditsFirst()
     {
         QFETCH(QString, kind);
@@ -164,12 +167,7 @@ private slots:
         QCOMPARE(storedCompanies().value(1), QStringLiteral("Bank A|0000"));
     }
 
-    void deleteAsksAndMovesOn_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("paged set") << "paged";
-        QTest::newRow("filtered set") << "filtered";
-    }
+    void deleteAsksAndMovesOn_data() { bothKinds(); }
     void deleteAsksAndMovesOn()
     {
         QFETCH(QString, kind);
@@ -227,12 +225,7 @@ private slots:
         QCOMPARE(storedCompanies().value(1), QStringLiteral("Bank P|0000"));
     }
 
-    void requeryWritesFirst_data()
-    {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("paged set") << "paged";
-        QTest::newRow("filtered set") << "filtered";
-    }
+    void requeryWritesFirst_data() { bothKinds(); }
     void requeryWritesFirst()
     {
         QFETCH(QString, kind);

@@ -239,13 +239,7 @@ bool GridScreen::eventFilter(QObject* watched, QEvent* event)
 
 void GridScreen::closeEvent(QCloseEvent* event)
 {
-    if (m_loaded && !m_closed
-        && !saveBeforeClosing([this](QString* failure) { return savePending(failure); },
-                              QStringLiteral("The changes to this record could not be saved."))) {
-        event->ignore();
-        return;
-    }
-    m_closed = true;
-    emit screenClosed();
-    event->accept();
+    if (acceptScreenClose(event, m_loaded, m_closed, [this](QString* failure) { return savePending(failure); },
+                          QStringLiteral("The changes to this record could not be saved.")))
+        emit screenClosed();
 }

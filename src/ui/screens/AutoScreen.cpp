@@ -587,15 +587,9 @@ void AutoScreen::resizeEvent(QResizeEvent* event)
 
 void AutoScreen::closeEvent(QCloseEvent* event)
 {
-    if (m_loaded && !m_closed
-        && !saveBeforeClosing([this](QString* failure) { return saveFields(failure); },
-                              QStringLiteral("The Auto record could not be saved."))) {
-        event->ignore();
-        return;
-    }
-    m_closed = true;
-    emit screenClosed();
-    event->accept();
+    if (acceptScreenClose(event, m_loaded, m_closed, [this](QString* failure) { return saveFields(failure); },
+                          QStringLiteral("The Auto record could not be saved.")))
+        emit screenClosed();
 }
 
 bool AutoScreen::eventFilter(QObject* watched, QEvent* event)

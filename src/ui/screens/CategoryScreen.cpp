@@ -387,17 +387,12 @@ void CategoryScreen::importServices()
 
 void CategoryScreen::closeEvent(QCloseEvent* event)
 {
-    if (m_loaded && !m_closed
-        && !saveBeforeClosing([this](QString* failure) { return savePending(failure); },
-                              QStringLiteral("The changes to this record could not be saved."))) {
-        event->ignore();
+    if (!acceptScreenClose(event, m_loaded, m_closed, [this](QString* failure) { return savePending(failure); },
+                           QStringLiteral("The changes to this record could not be saved.")))
         return;
-    }
-    m_closed = true;
     if (m_def.word == QLatin1String("QuickReference") && Ostrel::CurrentSelection == QLatin1String("QuickReference"))
         Ostrel::CurrentSelection.clear();
     emit screenClosed();
-    event->accept();
 }
 
 bool CategoryScreen::eventFilter(QObject* watched, QEvent* event)

@@ -6,6 +6,7 @@
 #include "Prompt.h"
 #include "Settings.h"
 
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -216,4 +217,16 @@ bool saveBeforeClosing(const std::function<bool(QString* failure)>& save, const 
     return ask(QStringLiteral("%1\n\n%2\n\nClose the screen anyway and lose these changes?").arg(couldNotSave, failure),
                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
         == PromptAnswer::Yes;
+}
+
+bool acceptScreenClose(QCloseEvent* event, bool loaded, bool& closed,
+                       const std::function<bool(QString* failure)>& save, const QString& couldNotSave)
+{
+    if (loaded && !closed && !saveBeforeClosing(save, couldNotSave)) {
+        event->ignore();
+        return false;
+    }
+    closed = true;
+    event->accept();
+    return true;
 }

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 
+class QCloseEvent;
 class QWidget;
 
 // How a bound editor shows and stores its value.
@@ -76,3 +77,8 @@ private:
 // the reason), the user is asked, with No as the default, whether to close anyway and lose them. True
 // when the screen may close.
 bool saveBeforeClosing(const std::function<bool(QString* failure)>& save, const QString& couldNotSave);
+// A record screen's closeEvent: a loaded screen not closed yet writes its edits first (saveBeforeClosing).
+// True, with the event accepted and `closed` set, when the screen closes; false, the event ignored, when
+// the user keeps it open.
+bool acceptScreenClose(QCloseEvent* event, bool loaded, bool& closed,
+                       const std::function<bool(QString* failure)>& save, const QString& couldNotSave);

@@ -1,5 +1,6 @@
 #include "MonthDrawing.h"
 
+#include "Fonts.h"
 #include "Globals.h"
 #include "Units.h"
 
@@ -8,15 +9,6 @@
 #include <QPainter>
 
 namespace {
-
-QFont arial(double points, bool bold)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
 
 double textHeightTwips(const QFont& font)
 {
@@ -49,7 +41,7 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
         return texts;
 
     // Title: full month name and year.
-    QFont font = arial(9, true);
+    QFont font = arialFont(9, true);
     double y = 50;
     const QString title
         = QLocale().monthName(month.month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(month.year());
@@ -57,7 +49,7 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
     y += textHeightTwips(font);
 
     // Weekday letters in red.
-    font = arial(8, true);
+    font = arialFont(8, true);
     static const char* const letters[7] = { "S", "M", "T", "W", "T", "F", "S" };
     for (int column = 0; column < 7; ++column)
         texts.append({ QString::fromLatin1(letters[column]), QPointF(left + MonthColumnStep * column, y), font,
@@ -68,8 +60,8 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
     // Day numbers; today's stands out only in the current month.
     const QStringList cells = monthCells(month);
     const bool currentMonth = month.year() == today.year() && month.month() == today.month();
-    const QFont plain = arial(8, false);
-    const QFont strong = arial(8, true);
+    const QFont plain = arialFont(8, false);
+    const QFont strong = arialFont(8, true);
     for (int row = 0; row < 6; ++row) {
         for (int column = 0; column < 7; ++column) {
             const QString& cell = cells[row * 7 + column];
@@ -82,7 +74,7 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
     }
 
     // Previous and next month arrows.
-    const QFont arrows = arial(14, false);
+    const QFont arrows = arialFont(14, false);
     const QString back = QStringLiteral("\u25C0");
     const double ax = box.width() - 600;
     const double ay = box.height() - 300;

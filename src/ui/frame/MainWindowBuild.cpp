@@ -4,6 +4,7 @@
 #include "MainWindow.h"
 
 #include "FileCommands.h"
+#include "Fonts.h"
 #include "Look.h"
 
 #include "Globals.h"
@@ -56,15 +57,6 @@ constexpr Category Categories[] = {
     { "Other", "Other", " Other ", "Ctrl+Shift+O" },
     { "Info", "Info", " Info ", "Ctrl+Shift+N" },
 };
-
-QFont arialFont(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 QToolButton* smallButton(QWidget* parent, const char* name, const char* tooltip)
 {

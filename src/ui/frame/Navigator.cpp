@@ -1,6 +1,7 @@
 #include "Navigator.h"
 
 #include "Colours.h"
+#include "Fonts.h"
 #include "Look.h"
 #include "MainWindow.h"
 #include "MainWindowPictures.h"
@@ -29,16 +30,6 @@ QPointer<Navigator> g_navigator;
 // The navigator is white: its red topics are the red that reads on white.
 const QColor Red = Colours::readableText(Qt::white, QColor(255, 0, 0));
 const QColor Blue = colourFromLong(0x00FF0000); // &H00FF0000&
-
-QFont arial(double points, bool bold, bool underline = false)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setUnderline(underline);
-    return f;
-}
 
 } // namespace
 
@@ -167,7 +158,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_picture1->hide();
     m_lblCategory = new QLabel(this);
     m_lblCategory->setObjectName(QStringLiteral("lblCategory"));
-    m_lblCategory->setFont(arial(14.25, true));
+    m_lblCategory->setFont(arialFont(14.25, true));
     m_lblCategory->hide();
     m_lblNew = new LinkLabel(QStringLiteral("Click here to create a New Entry"), this);
     m_lblNew->setObjectName(QStringLiteral("lblNew"));
@@ -175,7 +166,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_lblView->setObjectName(QStringLiteral("lblView"));
     int top = twipsToPixelsY(900);
     for (LinkLabel* l : { m_lblNew, m_lblView }) {
-        l->setFont(arial(12, true, true));
+        l->setFont(arialFont(12, true, true));
         l->setWordWrap(true);
         l->setGeometry(panelLeft, top, panelWidth, twipsToPixelsY(800));
         l->hide();

@@ -1,6 +1,7 @@
 #include "CalendarWindow.h"
 
 #include "CalendarHtml.h"
+#include "Fonts.h"
 #include "Globals.h"
 #include "PictureUtilities.h"
 #include "ProgramFolder.h"
@@ -45,15 +46,6 @@ constexpr int CellsTop = 540;
 
 const QColor LightYellow(255, 255, 128);
 const QColor DarkRed(128, 0, 0);
-
-QFont arial(double points, bool bold)
-{
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
 
 void colourLabel(QLabel* label, const QColor& back, const QColor& text)
 {
@@ -152,21 +144,21 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     place(sBox, GridLeft, GridTop, GridWidth, GridHeight);
     lblInfo = new QLabel(sBox);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
-    lblInfo->setFont(arial(14.25, true));
+    lblInfo->setFont(arialFont(14.25, true));
     lblInfo->setAlignment(Qt::AlignCenter);
     place(lblInfo, 0, 20, GridWidth, 300);
     static const char* const days[7] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
     for (int d = 0; d < 7; ++d) {
         lblDay[d] = new QLabel(QString::fromLatin1(days[d]), sBox);
         lblDay[d]->setAlignment(Qt::AlignCenter);
-        lblDay[d]->setFont(arial(9, true));
+        lblDay[d]->setFont(arialFont(9, true));
         place(lblDay[d], GridLeft + CellWidth * d, 320, CellWidth, 220);
     }
     for (int i = 0; i < 42; ++i) {
         auto* l = new DayLabel(sBox);
         l->setObjectName(QStringLiteral("LBL_Date%1").arg(i));
         l->setAlignment(Qt::AlignCenter);
-        l->setFont(arial(20.25, true));
+        l->setFont(arialFont(20.25, true));
         l->setAutoFillBackground(true);
         l->setFocusPolicy(Qt::TabFocus);
         place(l, GridLeft + CellWidth * (i % 7), CellsTop + CellHeight * (i / 7), CellWidth, CellHeight);

@@ -1,0 +1,11 @@
+#include "Fonts.h"
+
+QFont arialFont(double points, bool bold, bool underline)
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setUnderline(underline);
+    return f;
+}

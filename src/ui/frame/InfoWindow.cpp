@@ -8,10 +8,7 @@
 #include "Units.h"
 #include "WindowFit.h"
 
-#if __has_include("WindowShapes.h")
 #include "WindowShapes.h"
-#define OSTREL_HAVE_WINDOW_SHAPES 1
-#endif
 
 #include <QCloseEvent>
 #include <QDir>
@@ -58,10 +55,8 @@ InfoWindow::InfoWindow(QWidget* parent)
     m_heading->setBuddy(m_rtb1);
     m_rtb1->setAccessibleDescription(m_hint->text());
     layout->addWidget(m_rtb1, 1);
-#ifdef OSTREL_HAVE_WINDOW_SHAPES
     ROUND_FORM(this, 12, 1, 1);
     layout->setContentsMargins(2, 2, 2, 2); // keep the text inside the rounded frame
-#endif
     loadNotes();
 }
 

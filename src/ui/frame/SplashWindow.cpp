@@ -14,10 +14,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#if __has_include("MainWindow.h")
 #include "MainWindow.h"
-#define OSTREL_HAS_MAIN_WINDOW 1
-#endif
 
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -107,7 +104,6 @@ void SplashWindow::paintEvent(QPaintEvent*)
 void LoadOstrel(SplashWindow* splash)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-#ifdef OSTREL_HAS_MAIN_WINDOW
     auto* main = new MainWindow;
     main->setAttribute(Qt::WA_DeleteOnClose);
     main->setSplash(splash);
@@ -119,13 +115,6 @@ void LoadOstrel(SplashWindow* splash)
     // close a calendar shown before it).
     if (SettingTrue(readSetting(QStringLiteral("CalendarStart")), true))
         QTimer::singleShot(250, main, [main] { main->showTool(MainWindow::Tool::Calendar); });
-#else
-    auto* main = new QWidget;
-    main->setWindowTitle(QStringLiteral("Ostrel 2006"));
-    main->setAttribute(Qt::WA_DeleteOnClose);
-    main->show();
-    splash->close();
-#endif
     QApplication::processEvents();
     QApplication::restoreOverrideCursor();
 }

@@ -8,10 +8,7 @@
 #include "Units.h"
 #include "Utilities.h"
 
-#if __has_include("WindowShapes.h")
 #include "WindowShapes.h"
-#define OSTREL_HAVE_WINDOW_SHAPES 1
-#endif
 
 #include <QApplication>
 #include <QFrame>
@@ -120,9 +117,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     buildCalculator();
     buildConversion();
 
-#ifdef OSTREL_HAVE_WINDOW_SHAPES
     ROUND_FORM(this, 12, 1, 1);
-#endif
 
     // Loading: background colour, a fresh calculator, the picture and the unit lists.
     const QString colour = readSetting(QStringLiteral("CalculatorBackColour"), QStringLiteral("0"));

@@ -11,10 +11,7 @@
 #include "Units.h"
 #include "Utilities.h"
 
-#if __has_include("WindowShapes.h")
 #include "WindowShapes.h"
-#define OSTREL_HAVE_WINDOW_SHAPES 1
-#endif
 
 #include <QApplication>
 #include <QComboBox>
@@ -262,9 +259,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     connect(cmdColor, &QToolButton::clicked, this, &CalendarWindow::cmdColor_Click);
     connect(cmdView, &QPushButton::clicked, this, [this] { ShowBlankCalendar(); });
 
-#ifdef OSTREL_HAVE_WINDOW_SHAPES
     ROUND_FORM(this, 12, 1, 1);
-#endif
 
     // Loading: today, picked.
     m_month.load();

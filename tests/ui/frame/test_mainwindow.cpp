@@ -31,24 +31,15 @@
 
 #include <memory>
 
-#if __has_include("RecordScreens.h")
 #include "Prompt.h"
 #include "RecordScreens.h"
 #include "Schema.h"
-#define HAVE_RECORD_SCREENS 1
-#endif
-#if __has_include("PrintOptionsWindow.h")
 #include "PrintOptionsWindow.h"
-#define HAVE_BOOKLET_OPTIONS 1
-#endif
-#if __has_include("CalculatorWindow.h")
 #include "CalculatorWindow.h"
 #include "CalendarWindow.h"
 #include "JotterWindow.h"
 #include <QPointer>
 #include <QToolButton>
-#define HAVE_TOOL_WINDOWS 1
-#endif
 
 using namespace MainWindowLogic;
 
@@ -613,9 +604,6 @@ private slots:
 
     void realScreensFollowTheToolbar()
     {
-#ifndef HAVE_RECORD_SCREENS
-        QSKIP("the record screens are not built");
-#else
         m_window.reset();
         QFile::remove(Ostrel::DataPath);
         QString error;
@@ -646,16 +634,12 @@ private slots:
             QVERIFY(Ostrel::CurrentSelection.isEmpty());
         }
         QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
-#endif
     }
 
     // Back Up while a screen holds a change typed but not yet saved: the change is saved first, so the
     // archive holds it, and the screen stays open with it.
     void backupSavesWhatIsTypedOnTheScreens()
     {
-#ifndef HAVE_RECORD_SCREENS
-        QSKIP("the record screens are not built");
-#else
         m_window.reset();
         QFile::remove(Ostrel::DataPath);
         QString error;
@@ -698,14 +682,10 @@ private slots:
         }
         Backup::discardStaging(staged);
         QCOMPARE(prompt.questions().size(), 1); // only the report that the backup was made
-#endif
     }
 
     void printBookOpensTheBookletOptions()
     {
-#ifndef HAVE_BOOKLET_OPTIONS
-        QSKIP("the booklet options are not built");
-#else
         QTest::mouseClick(window().findChild<QWidget*>(QStringLiteral("Label1")), Qt::LeftButton);
         auto* options = window().findChild<Print::PrintOptionsWindow*>();
         QVERIFY(options && options->isVisible());
@@ -713,14 +693,10 @@ private slots:
         QTRY_VERIFY(!window().findChild<Print::PrintOptionsWindow*>());
         window().findChild<QAction*>(QStringLiteral("mnuPrintBook"))->trigger();
         QVERIFY(window().findChild<Print::PrintOptionsWindow*>());
-#endif
     }
 
     void calculatorOpensAndClosesWithTheMainWindow()
     {
-#ifndef HAVE_TOOL_WINDOWS
-        QSKIP("the tool windows are not built");
-#else
         for (const char* opener : { "mnuCalculator", "mnuMetric", "cmdCalculator" }) {
             if (auto* action = window().findChild<QAction*>(QLatin1String(opener)))
                 action->trigger();
@@ -734,14 +710,10 @@ private slots:
             QApplication::sendEvent(&window(), &activate);
             QTRY_VERIFY(!calc);
         }
-#endif
     }
 
     void calendarAndJotterFromTheFrame()
     {
-#ifndef HAVE_TOOL_WINDOWS
-        QSKIP("the tool windows are not built");
-#else
         // The calendar: F7 and the thumbnail's button; closed when the main window becomes active.
         for (const char* opener : { "mnuCalendar", "cmdCalendar" }) {
             if (auto* action = window().findChild<QAction*>(QLatin1String(opener)))
@@ -766,7 +738,6 @@ private slots:
         QTest::mouseClick(cmdJotter, Qt::LeftButton);
         QTRY_VERIFY(!jotter);
         QVERIFY(QFile::exists(programFile(QStringLiteral("Jotter.txt"))));
-#endif
     }
 
     void closingTheWindowClosesEverything()

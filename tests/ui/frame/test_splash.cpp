@@ -2,12 +2,9 @@
 #include "TestSupport.h"
 #include "WindowShapes.h"
 
-#if __has_include("CalendarWindow.h")
 #include "CalendarWindow.h"
 #include "MainWindow.h"
 #include "Settings.h"
-#define HAVE_TOOL_WINDOWS 1
-#endif
 
 #include <QLabel>
 #include <QPointer>
@@ -29,9 +26,6 @@ private slots:
 
     void calendarAtStartUp()
     {
-#ifndef HAVE_TOOL_WINDOWS
-        QSKIP("the tool windows are not built");
-#else
         QFETCH(QString, setting);
         QFETCH(bool, shown);
         TestHome home;
@@ -51,7 +45,6 @@ private slots:
         main->close();
         QTRY_VERIFY(!main);
         QTRY_VERIFY(!CalendarWindow::current());
-#endif
     }
 
     void handsOverAfter75Ticks_data()

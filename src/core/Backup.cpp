@@ -290,7 +290,7 @@ QMap<QString, QString> backupSources()
     return out;
 }
 
-bool createBackup(const QString& archivePath, QString* error, const std::function<void(const QString&)>& progress)
+bool createBackup(const QString& archivePath, QString* error)
 {
     QString err;
     const auto fail = [&](const QString& why) {
@@ -310,8 +310,6 @@ bool createBackup(const QString& archivePath, QString* error, const std::functio
         if (!files.contains(db))
             continue;
         const QString copy = work.filePath(db);
-        if (progress)
-            progress(db);
         if (!copyDatabase(files.value(db), copy, &err))
             return fail(QStringLiteral("The database could not be copied: %1").arg(err));
         files.insert(db, copy);
@@ -351,8 +349,6 @@ bool createBackup(const QString& archivePath, QString* error, const std::functio
     done = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         shown.setValue(done++);
-        if (progress)
-            progress(it.key());
         if (!addMember(a.get(), it.key(), it.value(), &err))
             return fail(err);
     }

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 namespace Backup {
 
@@ -30,10 +29,9 @@ struct Manifest {
 QMap<QString, QString> backupSources();
 
 // Writes the archive to `archivePath` atomically. Databases are copied through SQLite's online backup,
-// so a backup taken while a screen has the book open is consistent. `progress` (may be empty) gets
-// the member being written. On success the time is remembered as the last backup.
-bool createBackup(const QString& archivePath, QString* error,
-                  const std::function<void(const QString& member)>& progress = {});
+// so a backup taken while a screen has the book open is consistent; its steps are shown as progress.
+// On success the time is remembered as the last backup.
+bool createBackup(const QString& archivePath, QString* error);
 
 // An archive read and checked: its manifest and where its members were unpacked (a folder inside
 // the program folder that the caller removes with discardStaging, or that restoreStaged consumes).

@@ -120,17 +120,18 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                 row.workPhone = c.BusinessTelephoneNumber;
                 row.cellPhone = c.MobileTelephoneNumber;
                 row.fax = c.HomeFaxNumber.trimmed().isEmpty() ? c.BusinessFaxNumber : c.HomeFaxNumber;
-                row.address = c.CompanyName.isEmpty()
-                    ? composeAddress(c.HomeAddress, c.HomeAddressCity, c.HomeAddressState, c.HomeAddressPostalCode,
-                                     c.HomeAddressCountry)
-                    : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
-                                     c.BusinessAddressPostalCode, c.BusinessAddressCountry);
                 if (c.writtenByOstrel) {
                     // A card of Ostrel's own export comes back as it was written: the address text whole,
                     // the notes, and the mark for the book.
                     row.address = c.HomeAddress;
                     row.other = c.Body;
                     row.inBook = c.InBook;
+                } else {
+                    row.address = c.CompanyName.isEmpty()
+                        ? composeAddress(c.HomeAddress, c.HomeAddressCity, c.HomeAddressState,
+                                         c.HomeAddressPostalCode, c.HomeAddressCountry)
+                        : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
+                                         c.BusinessAddressPostalCode, c.BusinessAddressCountry);
                 }
                 if (!inserter.insert(row, &error)) {
                     report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);

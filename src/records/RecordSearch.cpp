@@ -282,14 +282,15 @@ bool Searcher::search(const QString& typed, QList<Hit>* hits, QString* error, co
         h.source = r.source;
         h.id = r.id;
         h.name = r.name;
-        const int c = int(QStringView(r.folded).first(first).count(Separator));
+        const QStringView before = QStringView(r.folded).first(first);
+        const int c = int(before.count(Separator));
         qsizetype start = 0;
         for (int k = 0; k < c; ++k)
             start = r.text.indexOf(Separator, start) + 1;
         const QString text = r.text.mid(start, r.text.indexOf(Separator, start) - start);
         // The field's folded text is already in the row; where folding kept every character in its place
         // (nearly always) the marks are found there, else the field is folded again with its map.
-        const qsizetype foldedStart = QStringView(r.folded).first(first).lastIndexOf(Separator) + 1;
+        const qsizetype foldedStart = before.lastIndexOf(Separator) + 1;
         QStringView folded = QStringView(r.folded).mid(foldedStart, r.folded.indexOf(Separator, foldedStart) - foldedStart);
         QString refolded;
         const bool inPlace = folded.size() == text.size();

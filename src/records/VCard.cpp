@@ -512,7 +512,6 @@ Contact toContact(const Card& card, bool* ok)
         c.InBook = unescape(mark->value).trimmed() != QLatin1String("0");
         // The free address text as written, line breaks and surrounding blanks included.
         c.HomeAddress = home ? components(home->value).value(2) : QString();
-        c.HomeAddressCity = c.HomeAddressState = c.HomeAddressPostalCode = c.HomeAddressCountry = QString();
     }
     if (const Property* note = card.first(QStringLiteral("NOTE")))
         c.Body = unescape(note->value);

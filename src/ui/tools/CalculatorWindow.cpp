@@ -68,14 +68,7 @@ CalculatorWindow* CalculatorWindow::current()
 
 void CalculatorWindow::showCalculator(QWidget* mainWindow, QWidget* leftPanel)
 {
-    if (!g_calculator) {
-        g_calculator = new CalculatorWindow(mainWindow);
-        g_calculator->setAttribute(Qt::WA_DeleteOnClose);
-        ToolWindows::placeOverMainWindow(g_calculator, mainWindow, leftPanel);
-    }
-    g_calculator->show();
-    g_calculator->raise();
-    g_calculator->activateWindow();
+    ToolWindows::showOnce(g_calculator, mainWindow, leftPanel);
 }
 
 void CalculatorWindow::closeCalculator()

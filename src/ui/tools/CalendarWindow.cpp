@@ -106,14 +106,7 @@ CalendarWindow* CalendarWindow::current()
 
 void CalendarWindow::showCalendar(QWidget* mainWindow, QWidget* leftPanel)
 {
-    if (!g_calendar) {
-        g_calendar = new CalendarWindow(mainWindow);
-        g_calendar->setAttribute(Qt::WA_DeleteOnClose);
-        ToolWindows::placeOverMainWindow(g_calendar, mainWindow, leftPanel);
-    }
-    g_calendar->show();
-    g_calendar->raise();
-    g_calendar->activateWindow();
+    ToolWindows::showOnce(g_calendar, mainWindow, leftPanel);
 }
 
 void CalendarWindow::closeCalendar()

@@ -3,12 +3,12 @@
 // geometry and the colour and picture choices (replaceable for tests).
 
 #include <QColor>
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 namespace ToolWindows {
 
@@ -20,6 +20,21 @@ void place(QWidget* w, int left, int top, int width, int height);
 // top = main top + 720 + panel top + panel height / 2 - own height / 2.
 // Nothing happens without a main window or panel.
 void placeOverMainWindow(QWidget* window, QWidget* mainWindow, QWidget* leftPanel);
+
+// Shows a tool's one window: made the first time (deleted when it closes) and placed over the main
+// window, then brought to the front.
+template <class Window>
+void showOnce(QPointer<Window>& window, QWidget* mainWindow, QWidget* leftPanel)
+{
+    if (!window) {
+        window = new Window(mainWindow);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        placeOverMainWindow(window, mainWindow, leftPanel);
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 // The colour dialog (full view, any colour, `initial` preselected); nothing when cancelled.
 extern std::function<std::optional<QColor>(const QColor& initial, QWidget* parent)> chooseColour;

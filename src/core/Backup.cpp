@@ -1,8 +1,10 @@
 #include "Backup.h"
+#include "BackupFiles.h"
 
 #include "CommandLine.h"
 #include "Files.h"
 #include "Globals.h"
+#include "InstanceLock.h"
 #include "ProgramFolder.h"
 #include "Progress.h"
 #include "Settings.h"
@@ -21,23 +23,13 @@
 #include <archive_entry.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
 namespace Backup {
 
 namespace {
-
-const QStringList kProgramFiles = {QStringLiteral("OL.ini"), QStringLiteral("info2.txt"),
-                                   QStringLiteral("Jotter.txt"), QStringLiteral("hints.txt")};
-const QStringList kPictureSuffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                      QStringLiteral("bmp"), QStringLiteral("gif")};
-constexpr qint64 MaxMemberSize = qint64(4) * 1024 * 1024 * 1024; // a book never comes near this
-
-QString stamp(const QDateTime& t = QDateTime::currentDateTime())
-{
-    return t.toString(QStringLiteral("yyyyMMdd-hhmmss"));
-}
 
 // A path relative to the program folder when `path` lies inside it, else empty.
 QString insideProgramFolder(const QString& path)
@@ -67,24 +59,13 @@ QStringList settingsPictures()
         if (eq <= 0 || line.startsWith(QLatin1Char('[')))
             continue;
         const QString value = line.mid(eq + 1).trimmed();
-        if (!kPictureSuffixes.contains(QFileInfo(value).suffix().toLower()))
+        if (!PictureSuffixes.contains(QFileInfo(value).suffix().toLower()))
             continue;
         const QString rel = insideProgramFolder(value);
         if (!rel.isEmpty() && !out.contains(rel))
             out << rel;
     }
     return out;
-}
-
-QString sha256Of(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&f))
-        return {};
-    return QString::fromLatin1(hash.result().toHex());
 }
 
 struct SqliteCloser {
@@ -136,85 +117,19 @@ bool copyDatabase(const QString& source, const QString& target, QString* error)
     }
     return true;
 }
-
-// The version in "[Database Info]", or -1 when the file is no database that passes its check.
-int checkedDatabaseVersion(const QString& path, QString* error)
-{
-    SqlitePtr db = openSqlite(path, SQLITE_OPEN_READONLY, error);
-    if (!db)
-        return -1;
-    sqlite3_stmt* st = nullptr;
-    QString result;
-    if (sqlite3_prepare_v2(db.get(), "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (result != QLatin1String("ok")) {
-        if (error)
-            *error = QStringLiteral("%1 is damaged.").arg(QFileInfo(path).fileName());
-        return -1;
-    }
-    int version = 0;
-    if (sqlite3_prepare_v2(db.get(), "SELECT [Version] FROM [Database Info]", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    return version;
-}
-
-QByteArray manifestJson(const Manifest& m)
-{
-    QJsonObject files;
-    for (auto it = m.sha256.cbegin(); it != m.sha256.cend(); ++it)
-        files.insert(it.key(), it.value());
-    QJsonObject o;
-    o.insert(QStringLiteral("program"), QStringLiteral("Ostrel"));
-    o.insert(QStringLiteral("programVersion"), m.programVersion);
-    o.insert(QStringLiteral("databaseVersion"), m.databaseVersion);
-    o.insert(QStringLiteral("time"), m.time.toString(Qt::ISODate));
-    o.insert(QStringLiteral("programFolder"), m.programFolder);
-    o.insert(QStringLiteral("sha256"), files);
-    return QJsonDocument(o).toJson(QJsonDocument::Indented);
-}
-
-bool parseManifest(const QByteArray& data, Manifest* m)
-{
-    QJsonParseError err;
-    const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return false;
-    const QJsonObject o = doc.object();
-    if (o.value(QStringLiteral("program")).toString() != QLatin1String("Ostrel"))
-        return false;
-    m->programVersion = o.value(QStringLiteral("programVersion")).toString();
-    m->databaseVersion = o.value(QStringLiteral("databaseVersion")).toInt(-1);
-    m->time = QDateTime::fromString(o.value(QStringLiteral("time")).toString(), Qt::ISODate);
-    m->programFolder = o.value(QStringLiteral("programFolder")).toString();
-    const QJsonObject files = o.value(QStringLiteral("sha256")).toObject();
-    for (auto it = files.begin(); it != files.end(); ++it)
-        m->sha256.insert(it.key(), it.value().toString());
-    return m->databaseVersion >= 0 && !m->sha256.isEmpty();
-}
-
-// A member path the archive may hold: relative, no "..", no empty or "." parts, no backslashes.
-bool safeMemberPath(const QString& path)
-{
-    if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.contains(QLatin1Char('\\'))
-        || path.contains(QChar(0)))
-        return false;
-    const QStringList parts = path.split(QLatin1Char('/'));
-    for (const QString& p : parts)
-        if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String(".."))
-            return false;
-    return true;
-}
-
 struct ArchiveWriteDeleter {
     void operator()(archive* a) const { archive_write_free(a); }
 };
-struct ArchiveReadDeleter {
-    void operator()(archive* a) const { archive_read_free(a); }
-};
+
+// What went wrong in libarchive, with the system's reason ("The disk is full") when there is one.
+QString archiveError(archive* a)
+{
+    const int err = archive_errno(a);
+    const QString text = QString::fromUtf8(archive_error_string(a));
+    if (err == ENOSPC || err == EDQUOT || err == EIO || err == EROFS || err == EACCES || err == EPERM)
+        return systemErrorText(err);
+    return text.isEmpty() ? QStringLiteral("the archive could not be written") : text;
+}
 
 bool addMember(archive* a, const QString& name, const QString& file, QString* error)
 {
@@ -230,14 +145,14 @@ bool addMember(archive* a, const QString& name, const QString& file, QString* er
     archive_entry_set_perm(entry.get(), 0600);
     archive_entry_set_mtime(entry.get(), QFileInfo(file).lastModified().toSecsSinceEpoch(), 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK) {
-        *error = QString::fromUtf8(archive_error_string(a));
+        *error = archiveError(a);
         return false;
     }
     QByteArray buffer(1 << 16, Qt::Uninitialized);
     while (!f.atEnd()) {
         const qint64 n = f.read(buffer.data(), buffer.size());
         if (n < 0 || archive_write_data(a, buffer.constData(), size_t(n)) != n) {
-            *error = n < 0 ? f.errorString() : QString::fromUtf8(archive_error_string(a));
+            *error = n < 0 ? f.errorString() : archiveError(a);
             return false;
         }
     }
@@ -254,21 +169,12 @@ bool addMemberData(archive* a, const QString& name, const QByteArray& data, QStr
     archive_entry_set_mtime(entry.get(), QDateTime::currentSecsSinceEpoch(), 0);
     if (archive_write_header(a, entry.get()) != ARCHIVE_OK
         || archive_write_data(a, data.constData(), size_t(data.size())) != data.size()) {
-        *error = QString::fromUtf8(archive_error_string(a));
+        *error = archiveError(a);
         return false;
     }
     return true;
 }
 
-// Where a member goes on restore.
-QString restoreTarget(const QString& member)
-{
-    if (member == RecordsMember)
-        return Ostrel::DataPath.isEmpty() ? programFile(RecordsMember) : Ostrel::DataPath;
-    if (member == PasswordsMember)
-        return Ostrel::DataPDBPath.isEmpty() ? programFile(PasswordsMember) : Ostrel::DataPDBPath;
-    return QDir(programFolder()).filePath(member);
-}
 
 } // namespace
 
@@ -279,7 +185,7 @@ QMap<QString, QString> backupSources()
         out.insert(RecordsMember, Ostrel::DataPath);
     if (QFileInfo(Ostrel::DataPDBPath).isFile())
         out.insert(PasswordsMember, Ostrel::DataPDBPath);
-    for (const QString& name : kProgramFiles) {
+    for (const QString& name : ProgramFiles) {
         const QString path = programFile(name);
         if (QFileInfo(path).isFile())
             out.insert(name, path);
@@ -342,7 +248,7 @@ bool createBackup(const QString& archivePath, QString* error)
     archive_write_set_format_pax_restricted(a.get());
     archive_write_add_filter_gzip(a.get());
     if (archive_write_open_fd(a.get(), out.handle()) != ARCHIVE_OK)
-        return fail(QString::fromUtf8(archive_error_string(a.get())));
+        return fail(archiveError(a.get()));
     if (!addMemberData(a.get(), ManifestName, manifestJson(manifest), &err))
         return fail(err);
     shown.setStep(QStringLiteral("Writing the archive"), int(files.size()));
@@ -350,191 +256,16 @@ bool createBackup(const QString& archivePath, QString* error)
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         shown.setValue(done++);
         if (!addMember(a.get(), it.key(), it.value(), &err))
-            return fail(err);
+            return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), err));
     }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
-        return fail(QString::fromUtf8(archive_error_string(a.get())));
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), archiveError(a.get())));
+    errno = 0;
     if (!out.commit())
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), out.errorString()));
+        return fail(QStringLiteral("%1 cannot be written: %2")
+                        .arg(QDir::toNativeSeparators(archivePath), errno ? systemErrorText(errno) : out.errorString()));
     syncPath(QFileInfo(archivePath).absolutePath());
     writeSetting(QStringLiteral("LastBackup"), manifest.time.toString(Qt::ISODate));
-    return true;
-}
-
-bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
-{
-    const auto fail = [&](const QString& why) {
-        if (error)
-            *error = why;
-        if (!staged->folder.isEmpty())
-            QDir(staged->folder).removeRecursively();
-        staged->folder.clear();
-        return false;
-    };
-    *staged = Staged();
-    const QString notBackup = QStringLiteral("%1 is not an Ostrel backup, or it is damaged")
-                                  .arg(QDir::toNativeSeparators(archivePath));
-    std::unique_ptr<archive, ArchiveReadDeleter> a(archive_read_new());
-    archive_read_support_filter_all(a.get());
-    archive_read_support_format_tar(a.get());
-    archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
-        return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
-
-    QDir root(programFolder());
-    staged->folder = root.filePath(QStringLiteral(".restore-%1").arg(stamp()));
-    QDir(staged->folder).removeRecursively();
-    if (!root.mkpath(staged->folder))
-        return fail(QStringLiteral("The program folder cannot be written."));
-
-    QByteArray manifestData;
-    QStringList members;
-    archive_entry* entry = nullptr;
-    int rc;
-    Progress shown(QStringLiteral("Restore"), false);
-    shown.setStep(QStringLiteral("Reading the archive"));
-    while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
-        shown.setValue(int(members.size()));
-        const char* utf8 = archive_entry_pathname_utf8(entry);
-        const QString name = utf8 ? QString::fromUtf8(utf8) : QString::fromLocal8Bit(archive_entry_pathname(entry));
-        if (!safeMemberPath(name))
-            return fail(QStringLiteral("%1: the member \"%2\" points outside the program folder.").arg(notBackup, name));
-        if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
-            return fail(QStringLiteral("%1: the member \"%2\" is not a plain file.").arg(notBackup, name));
-        if (members.contains(name) || (name == ManifestName && !manifestData.isEmpty()))
-            return fail(QStringLiteral("%1: the member \"%2\" is there twice.").arg(notBackup, name));
-        if (archive_entry_size(entry) > MaxMemberSize)
-            return fail(QStringLiteral("%1: the member \"%2\" is too large.").arg(notBackup, name));
-        if (name == ManifestName) {
-            QByteArray buf(1 << 16, Qt::Uninitialized);
-            la_ssize_t n;
-            while ((n = archive_read_data(a.get(), buf.data(), size_t(buf.size()))) > 0) {
-                manifestData.append(buf.constData(), n);
-                if (manifestData.size() > (1 << 20))
-                    return fail(notBackup + QLatin1Char('.'));
-            }
-            if (n < 0)
-                return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
-            continue;
-        }
-        const QString target = QDir(staged->folder).filePath(name);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile f(target);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return fail(QStringLiteral("The program folder cannot be written: %1").arg(f.errorString()));
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QByteArray buf(1 << 16, Qt::Uninitialized);
-        la_ssize_t n;
-        while ((n = archive_read_data(a.get(), buf.data(), size_t(buf.size()))) > 0)
-            if (f.write(buf.constData(), n) != n)
-                return fail(QStringLiteral("The program folder cannot be written: %1").arg(f.errorString()));
-        if (n < 0)
-            return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
-        f.close();
-        members << name;
-    }
-    if (rc != ARCHIVE_EOF)
-        return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
-    if (manifestData.isEmpty() || !parseManifest(manifestData, &staged->manifest))
-        return fail(QStringLiteral("%1: it holds no manifest.").arg(notBackup));
-
-    // Every member is listed and whole, and nothing listed is missing.
-    for (const QString& m : members) {
-        const QString expected = staged->manifest.sha256.value(m);
-        if (expected.isEmpty())
-            return fail(QStringLiteral("%1: \"%2\" is not in its manifest.").arg(notBackup, m));
-        if (sha256Of(QDir(staged->folder).filePath(m)) != expected)
-            return fail(QStringLiteral("%1: \"%2\" has been changed since the backup was made.").arg(notBackup, m));
-    }
-    for (auto it = staged->manifest.sha256.cbegin(); it != staged->manifest.sha256.cend(); ++it)
-        if (!members.contains(it.key()))
-            return fail(QStringLiteral("%1: \"%2\" is missing.").arg(notBackup, it.key()));
-    if (!members.contains(RecordsMember))
-        return fail(QStringLiteral("%1: it holds no records database.").arg(notBackup));
-
-    // The databases must be whole and not from a newer program.
-    QString err;
-    for (const QString& db : {RecordsMember, PasswordsMember}) {
-        if (!members.contains(db))
-            continue;
-        const int version = checkedDatabaseVersion(QDir(staged->folder).filePath(db), &err);
-        if (version < 0)
-            return fail(QStringLiteral("%1: %2").arg(notBackup, err));
-        if (version > Ostrel::CurrentSchemaVersion)
-            return fail(QStringLiteral("%1 was made by a newer Ostrel (database version %2); this program reads up "
-                                       "to version %3.")
-                            .arg(QDir::toNativeSeparators(archivePath))
-                            .arg(version)
-                            .arg(Ostrel::CurrentSchemaVersion));
-    }
-    staged->members = members;
-    return true;
-}
-
-void discardStaging(const Staged& staged)
-{
-    if (!staged.folder.isEmpty())
-        QDir(staged.folder).removeRecursively();
-}
-
-QString describe(const Staged& staged)
-{
-    QStringList lines;
-    lines << QStringLiteral("Backup made %1 by Ostrel %2 (database version %3).")
-                 .arg(QLocale().toString(staged.manifest.time.toLocalTime(), QLocale::LongFormat),
-                      staged.manifest.programVersion)
-                 .arg(staged.manifest.databaseVersion);
-    lines << QStringLiteral("It holds: %1.").arg(staged.members.join(QStringLiteral(", ")));
-    return lines.join(QLatin1Char('\n'));
-}
-
-bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error)
-{
-    const QString suffix = QStringLiteral(".before-restore-%1").arg(stamp());
-    Progress shown(QStringLiteral("Restore"), false);
-    shown.setStep(QStringLiteral("Putting the files in place"), int(staged.members.size()));
-    int done = 0;
-    for (const QString& m : staged.members) {
-        shown.setValue(done++);
-        const QString target = restoreTarget(m);
-        const QString from = QDir(staged.folder).filePath(m);
-        QDir().mkpath(QFileInfo(target).absolutePath());
-        if (QFileInfo::exists(target)) {
-            const QString aside = target + suffix;
-            if (!QFile::rename(target, aside)) {
-                if (error)
-                    *error = QStringLiteral("%1 could not be set aside; nothing more was restored.")
-                                 .arg(QDir::toNativeSeparators(target));
-                return false;
-            }
-            if (movedAside)
-                *movedAside << aside;
-        }
-        // A journal beside an old database belongs to the file just set aside.
-        for (const QString& side : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
-            if (QFileInfo::exists(target + side))
-                QFile::rename(target + side, target + suffix + side);
-        QString err;
-        if (!renameOver(from, target, &err) && !copyFileAtomically(from, target, &err)) {
-            if (error)
-                *error = QStringLiteral("%1 could not be put in place: %2").arg(QDir::toNativeSeparators(target), err);
-            return false;
-        }
-    }
-    discardStaging(staged);
-    // Pictures the settings name inside the old program folder are found in this one.
-    const QString oldFolder = staged.manifest.programFolder;
-    if (staged.members.contains(QStringLiteral("OL.ini")) && !oldFolder.isEmpty() && oldFolder != programFolder()) {
-        QFile ini(Ostrel::IniFile);
-        if (ini.open(QIODevice::ReadOnly)) {
-            QByteArray data = ini.readAll();
-            ini.close();
-            const QByteArray from = (QStringLiteral("=") + oldFolder + QLatin1Char('/')).toUtf8();
-            const QByteArray to = (QStringLiteral("=") + programFolder() + QLatin1Char('/')).toUtf8();
-            if (data.contains(from))
-                writeFileAtomically(Ostrel::IniFile, data.replace(from, to));
-        }
-    }
     return true;
 }
 
@@ -597,7 +328,27 @@ int runBackupCommand(const QStringList& arguments)
         }
     }
     resolveProgramFolder(arguments);
+    // No window and no other backup or restore works on the folder meanwhile.
+    InstanceLock lock(programFolder());
+    switch (lock.acquire()) {
+    case InstanceLock::State::Held:
+        break;
+    case InstanceLock::State::RunningHere:
+        std::fprintf(stderr, "ostrel: Ostrel is running on %s; close it first. Nothing was done.\n",
+                     qPrintable(QDir::toNativeSeparators(programFolder())));
+        return 1;
+    default:
+        std::fprintf(stderr, "ostrel: %s\n", qPrintable(lock.errorString()));
+        return 1;
+    }
+    finishInterruptedRestore();
+    RemoveLeftovers(programFolder());
     InitialiseGlobals();
+    // A backup of a book that went missing would be a backup of a new, empty one.
+    if (command == QLatin1String("--backup") && !OfferSetAsideBook()) {
+        std::fprintf(stderr, "ostrel: the records database is missing; nothing was done\n");
+        return 1;
+    }
     ResetDatabasePaths();
     QString error;
     if (command == QLatin1String("--backup")) {
@@ -614,12 +365,13 @@ int runBackupCommand(const QStringList& arguments)
     }
     Staged staged;
     if (!stageArchive(file, &staged, &error)) {
-        std::fprintf(stderr, "ostrel: %s; nothing was changed\n", qPrintable(error));
+        std::fprintf(stderr, "ostrel: %s\nostrel: nothing was changed\n", qPrintable(error));
         return 1;
     }
     QStringList aside;
     if (!restoreStaged(staged, &aside, &error)) {
-        discardStaging(staged);
+        if (!QFileInfo::exists(restoreJournalPath()))
+            discardStaging(staged);
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;
     }

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 
 namespace Backup {
 
@@ -41,19 +43,41 @@ struct Staged {
     QStringList members; // relative paths, manifest excluded
 };
 
-// Unpacks and checks an archive: every member a plain file with a relative path without "..", listed
-// in the manifest with a matching SHA-256, databases that pass integrity_check and are not newer than
-// this program. Nothing outside the staging folder is touched. False with a message otherwise.
+// Unpacks and checks an archive in a staging folder of its own: every member one of the names a backup
+// writes (the databases, the program files, pictures its settings name) with a relative path, listed in the
+// manifest with a matching SHA-256, databases that pass integrity_check and are not newer than this program,
+// all of it no larger than restoreSizeLimit() and fitting on the disk. Every file is synced. Nothing outside
+// the staging folder is touched. False with a message otherwise.
 bool stageArchive(const QString& archivePath, Staged* staged, QString* error);
 void discardStaging(const Staged& staged);
 
 // A few lines for the user: the archive's date, program and database version and its members.
 QString describe(const Staged& staged);
 
-// Puts the staged files in place: every current file that would be replaced is first moved aside as
-// "<name>.before-restore-<yyyyMMdd-hhmmss>" (never deleted). The caller runs the start-up database
-// checks afterwards. `movedAside` gets the new names of the files set aside.
+// Puts the staged files in place as one transaction: each new file is first copied, synced, onto the disk
+// of the file it replaces; a journal naming every rename is written; then every current file (with a
+// database's -journal, -wal and -shm) is moved aside as "<name>.before-restore-<yyyyMMdd-hhmmss>" (never
+// deleted) and the new one renamed in. A failed rename undoes the ones before it. The restored settings
+// point the databases where they were put and keep the newer last-backup time. The caller runs the
+// start-up database checks afterwards. `movedAside` gets the new names of the files set aside.
 bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error);
+
+// The most an archive may unpack to: the larger of 1 GiB and 20 times the current book (both databases).
+qint64 restoreSizeLimit();
+
+// What a start found of a restore that was cut short.
+enum class Recovery { None, Finished, RolledBack, Failed };
+// Run at start-up under the single-instance lock, before the settings are read: a restore journal found
+// means a restore was cut short; it is finished when every new file is there and whole, else undone, and
+// the user is told which. Without a journal, staging folders that a killed restore left (in the program
+// folder and beside the databases) are removed.
+Recovery finishInterruptedRestore();
+// Where the journal of a running restore is kept.
+QString restoreJournalPath();
+// For tests: called after each step of restoreStaged (0: the journal is written; then one per rename);
+// returning true stops the restore there and leaves everything as a kill would. The environment variable
+// OSTREL_RESTORE_STOP_AFTER=N ends the process at step N.
+void setRestoreStepHook(std::function<bool(int step)> hook);
 
 // The last backup's time from the settings (invalid when none was made).
 QDateTime lastBackupTime();

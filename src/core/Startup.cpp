@@ -46,6 +46,53 @@ QString resetDatabasePath(const QString& key, const QString& fileName)
     return value;
 }
 
+bool OfferSetAsideBook()
+{
+    QString path = readSetting(QStringLiteral("DataPath"), QString());
+    if (path.trimmed().isEmpty())
+        path = programFile(QStringLiteral("OSTREL.MDB"));
+    const QFileInfo book(path);
+    if (book.exists())
+        return true;
+    // The newest copy a restore set aside (its side files are not copies of their own).
+    QString newest;
+    const QDir dir = book.absoluteDir();
+    const QString prefix = book.fileName() + QStringLiteral(".before-restore-");
+    for (const QString& name : dir.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::CaseSensitive, QDir::Time)) {
+        if (name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal"))
+            || name.endsWith(QLatin1String("-shm")))
+            continue;
+        newest = dir.filePath(name);
+        break;
+    }
+    if (newest.isEmpty())
+        return true;
+    const QString question =
+        QStringLiteral("The records database %1 is missing, but a copy of it that a restore set aside was found:\n"
+                       "%2 (last changed %3).\n\nYes puts that copy back in place.\nNo starts with a new, empty book "
+                       "(the copy stays where it is).\nCancel ends the program without changing anything.")
+            .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(newest),
+                 QLocale().toString(QFileInfo(newest).lastModified(), QLocale::ShortFormat));
+    switch (ask(question, PromptButtons::YesNoCancel, PromptIcon::Exclamation, QString(), PromptAnswer::Yes)) {
+    case PromptAnswer::Yes: {
+        for (const QString& side : {QStringLiteral("-journal"), QStringLiteral("-wal")})
+            if (QFileInfo::exists(newest + side))
+                renameOver(newest + side, path + side);
+        QString err;
+        if (!renameOver(newest, path, &err)) {
+            tell(QStringLiteral("%1 could not be put back: %2").arg(QDir::toNativeSeparators(newest), err),
+                 PromptIcon::Critical);
+            return false;
+        }
+        return true;
+    }
+    case PromptAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void InitialiseGlobals()
 {
     Ostrel::IniFile = programFile(QStringLiteral("OL.ini"));
@@ -88,6 +135,15 @@ QStringList RemoveLeftovers(const QString& folder)
     };
     for (const QString& name : dir.entryList(files, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
         if (QFile::remove(dir.filePath(name)))
+            removed << name;
+    }
+    // A killed backup's or restore's staging folder; a restore's is needed while its journal is there.
+    QStringList staging{QStringLiteral(".backup-??????")};
+    if (!dir.exists(QStringLiteral(".restore-journal")))
+        staging << QStringLiteral(".restore-??????");
+    for (const QString& name : dir.entryList(staging, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive)) {
+        const QString path = dir.filePath(name);
+        if (!QFileInfo(path).isSymLink() && QDir(path).removeRecursively())
             removed << name;
     }
     for (const QString& name : dir.entryList({QString::fromLatin1(WorkFolder::namePattern)},

@@ -13,14 +13,21 @@ void ResetDatabasePaths();
 // ShortDateFormat and MediumDateFormat from the locale's order of day and month.
 void DetectDateFormats(const QLocale& locale = QLocale::system());
 
+// Run before ResetDatabasePaths. When the records database the settings name (or the program folder's, when
+// they name none) is missing but a copy that a restore set aside ("<name>.before-restore-<date>") lies beside
+// it, asks whether to put that copy back (Yes), to start with a new, empty book (No) or to stop (Cancel).
+// False when the user chose to stop.
+bool OfferSetAsideBook();
+
 // Replaces a path setting that is blank or names no existing file by the program folder's `fileName`,
 // writes that back and returns the path to use.
 QString resetDatabasePath(const QString& key, const QString& fileName);
 
 // Removes from `folder` (the program folder) what a crashed run of the program left there under the
 // program's own names: work copies of the databases (cdb*.TMP with their journals and .ldb), the
-// compaction's NEWDB.MDB with its journal, unfinished files (*.part, the folder-write probe) and work
-// folders that no running copy holds. Called only while the single-instance lock is held. Returns the
+// compaction's NEWDB.MDB with its journal, unfinished files (*.part, the folder-write probe), the staging
+// folders of a backup or restore that was killed (.backup-*, .restore-*, kept while a restore journal names
+// them) and work folders that no running copy holds. Called only while the single-instance lock is held. Returns the
 // names removed.
 QStringList RemoveLeftovers(const QString& folder);
 

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -405,6 +406,15 @@ int runBookCommand(const QStringList& arguments)
         }
     }
     const QString target = QFileInfo(pdf).absoluteFilePath();
+    // An earlier run killed while writing this file left its unfinished copy beside it, under our own name.
+    {
+        const QFileInfo info(target);
+        const QRegularExpression part(QStringLiteral("^\\.%1\\.[0-9a-f]{8}\\.part$")
+                                          .arg(QRegularExpression::escape(info.fileName())));
+        for (const QString& name : info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System))
+            if (part.match(name).hasMatch() || name == info.fileName() + QStringLiteral(".part"))
+                QFile::remove(info.dir().filePath(name));
+    }
     resolveProgramFolder(arguments);
     InitialiseGlobals();
     ResetDatabasePaths();

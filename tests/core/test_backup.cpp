@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "Schema.h"
 #include "Settings.h"
+#include "Prompt.h"
 #include "TestSupport.h"
 
 #include <QCryptographicHash>
@@ -15,6 +16,9 @@
 #include <QSqlRecord>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <memory>
+#include <unistd.h>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -115,6 +119,56 @@ QList<Member> readArchive(const QString& path)
 QString sha(const QByteArray& data)
 {
     return QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+}
+
+// Lists `name` in the archive's manifest with the digest of `data`, as a careful forger would.
+void listInManifest(QList<Member>& members, const QString& name, const QByteArray& data)
+{
+    for (Member& m : members) {
+        if (m.name != QLatin1String("manifest.json"))
+            continue;
+        QJsonObject o = QJsonDocument::fromJson(m.data).object();
+        QJsonObject files = o.value(QStringLiteral("sha256")).toObject();
+        files.insert(name, sha(data));
+        o.insert(QStringLiteral("sha256"), files);
+        m.data = QJsonDocument(o).toJson();
+    }
+}
+
+QByteArray& memberData(QList<Member>& members, const QString& name)
+{
+    for (Member& m : members)
+        if (m.name == name)
+            return m.data;
+    static QByteArray none;
+    return none;
+}
+
+// A plain tar header (no data after it) that claims a member of `size` bytes.
+QByteArray tarHeader(const QByteArray& name, qint64 size)
+{
+    QByteArray h(512, '\0');
+    const auto put = [&](int at, const QByteArray& text) { h.replace(at, text.size(), text); };
+    put(0, name);
+    put(100, "0000600");
+    put(108, "0000000");
+    put(116, "0000000");
+    put(124, QByteArray::number(size, 8).rightJustified(11, '0'));
+    put(136, "00000000000");
+    put(148, "        ");
+    put(156, "0");
+    put(257, QByteArray("ustar\0", 6));
+    put(263, "00");
+    int sum = 0;
+    for (char c : h)
+        sum += static_cast<unsigned char>(c);
+    put(148, QByteArray::number(sum, 8).rightJustified(6, '0') + QByteArray("\0 ", 2));
+    return h;
+}
+
+QStringList entries(const QString& folder, const QString& pattern)
+{
+    return QDir(folder).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
 } // namespace
@@ -259,6 +313,14 @@ private slots:
         QTest::newRow("newer database") << "newer" << "newer Ostrel";
         QTest::newRow("no manifest") << "nomanifest" << "no manifest";
         QTest::newRow("not an archive") << "garbage" << "not an Ostrel backup";
+        QTest::newRow("the program itself") << "name:ostrel" << "no file an Ostrel backup holds";
+        QTest::newRow("a lock file") << "name:ostrel.lock" << "no file an Ostrel backup holds";
+        QTest::newRow("a build file") << "name:build.ninja" << "no file an Ostrel backup holds";
+        QTest::newRow("a hidden picture") << "name:.restore-journal.jpg" << "no file an Ostrel backup holds";
+        QTest::newRow("picture the settings do not name") << "name:pictures/feb.jpg" << "not one its settings name";
+        QTest::newRow("manifest over 1 MiB") << "bigmanifest" << "manifest is larger than 1 MiB";
+        QTest::newRow("damaged database, hash updated") << "damaged" << "is damaged";
+        QTest::newRow("claims to be huge") << "huge" << "unpacks to more than";
     }
     void refused()
     {
@@ -275,7 +337,25 @@ private slots:
                     return i;
             return -1;
         };
-        if (damage == QLatin1String("truncate")) {
+        if (damage.startsWith(QLatin1String("name:"))) {
+            const QString name = damage.mid(5);
+            members.insert(1, Member{name, "#!/bin/sh\n"});
+            listInManifest(members, name, "#!/bin/sh\n");
+            writeArchive(bad, members);
+        } else if (damage == QLatin1String("bigmanifest")) {
+            memberData(members, QStringLiteral("manifest.json")).append(QByteArray(1100 * 1024, ' '));
+            writeArchive(bad, members);
+        } else if (damage == QLatin1String("damaged")) {
+            // Pages of the book overwritten, the manifest told the new digest: only the database check can tell.
+            QByteArray& book = memberData(members, QStringLiteral("OSTREL.MDB"));
+            QVERIFY(book.size() > 8 * 4096);
+            for (int i = 2 * 4096; i < 6 * 4096; ++i)
+                book[i] = char(0x5a);
+            listInManifest(members, QStringLiteral("OSTREL.MDB"), book);
+            writeArchive(bad, members);
+        } else if (damage == QLatin1String("huge")) {
+            writeAll(bad, tarHeader("OSTREL.MDB", qint64(3584) * 1024 * 1024) + QByteArray(1024, '\0'));
+        } else if (damage == QLatin1String("truncate")) {
             const QByteArray all = readAll(good);
             writeAll(bad, all.left(all.size() / 2));
         } else if (damage == QLatin1String("garbage")) {
@@ -286,7 +366,7 @@ private slots:
                     if (m.name == QLatin1String("Jotter.txt"))
                         m.data = "changed";
             } else if (damage == QLatin1String("extra")) {
-                members << Member{QStringLiteral("extra.txt"), "x"};
+                members << Member{QStringLiteral("hints.txt"), "x"};
             } else if (damage == QLatin1String("dotdot") || damage == QLatin1String("absolute")
                        || damage == QLatin1String("symlink")) {
                 const QString name = damage == QLatin1String("dotdot") ? QStringLiteral("../evil.txt")
@@ -338,6 +418,245 @@ private slots:
         QCOMPARE(currentFiles(), before);
         // No staging folder is left behind.
         QCOMPARE(QDir(programFolder()).entryList({QStringLiteral(".restore-*")}, QDir::Dirs | QDir::Hidden).size(), 0);
+    }
+
+    // A repacked archive lists its folders too: an entry "pictures/" is skipped, not refused.
+    void folderEntriesAreSkipped()
+    {
+        const QString good = m_home->file(QStringLiteral("good.tar.gz"));
+        QVERIFY(Backup::createBackup(good, nullptr));
+        QList<Member> members = readArchive(good);
+        members.insert(1, Member{QStringLiteral("pictures/"), {}, AE_IFDIR});
+        const QString repacked = m_home->file(QStringLiteral("repacked.tar.gz"));
+        writeArchive(repacked, members);
+        TestHome fresh;
+        Backup::Staged staged;
+        QString error;
+        QVERIFY2(Backup::stageArchive(repacked, &staged, &error), qPrintable(error));
+        QVERIFY(!staged.members.contains(QStringLiteral("pictures")));
+        QVERIFY(Backup::restoreStaged(staged, nullptr, &error));
+        QCOMPARE(readAll(programFile(QStringLiteral("pictures/jan.jpg"))), QByteArray("not really a jpeg"));
+    }
+
+    // Two restores begun in the same second each unpack into a folder of their own.
+    void eachRunStagesInItsOwnFolder()
+    {
+        const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
+        QVERIFY(Backup::createBackup(archive, nullptr));
+        Backup::Staged first;
+        Backup::Staged second;
+        QString error;
+        QVERIFY2(Backup::stageArchive(archive, &first, &error), qPrintable(error));
+        QVERIFY2(Backup::stageArchive(archive, &second, &error), qPrintable(error));
+        QVERIFY(first.folder != second.folder);
+        Backup::discardStaging(second);
+        QVERIFY(QFileInfo::exists(first.folder + QStringLiteral("/OSTREL.MDB")));
+        QVERIFY(Backup::restoreStaged(first, nullptr, &error));
+    }
+
+    // A restored OL.ini may not point the program at other files: the databases are where the restore put
+    // them. The backup just made stays the last one, though the archive's settings remember an older one.
+    void restoredSettingsPointIntoTheFolder()
+    {
+        const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
+        QVERIFY(writeSetting(QStringLiteral("LastBackup"), QStringLiteral("2020-01-01T00:00:00Z")));
+        QList<Member> members;
+        {
+            QVERIFY(Backup::createBackup(archive, nullptr));
+            members = readArchive(archive);
+        }
+        // The archive's settings name a file outside the folder for the book, and an old last backup.
+        const QString ini = m_home->file(QStringLiteral("outside.ini"));
+        writeAll(ini, memberData(members, QStringLiteral("OL.ini")));
+        QVERIFY(WriteSetting(ini, "Settings", "DataPath", "/etc/passwd"));
+        QVERIFY(WriteSetting(ini, "Settings", "DataPDBPath", "/etc/hostname"));
+        QVERIFY(WriteSetting(ini, "Settings", "LastBackup", "2020-01-01T00:00:00Z"));
+        memberData(members, QStringLiteral("OL.ini")) = readAll(ini);
+        listInManifest(members, QStringLiteral("OL.ini"), readAll(ini));
+        writeArchive(archive, members);
+        // A backup made after the one in the archive.
+        const QDateTime later = QDateTime::currentDateTimeUtc().addSecs(-60);
+        QVERIFY(writeSetting(QStringLiteral("LastBackup"), later.toString(Qt::ISODate)));
+
+        Backup::Staged staged;
+        QString error;
+        QVERIFY2(Backup::stageArchive(archive, &staged, &error), qPrintable(error));
+        QVERIFY2(Backup::restoreStaged(staged, nullptr, &error), qPrintable(error));
+        QCOMPARE(readSetting(QStringLiteral("DataPath")), programFile(QStringLiteral("OSTREL.MDB")));
+        QCOMPARE(readSetting(QStringLiteral("DataPDBPath")), programFile(QStringLiteral("OLP.MDB")));
+        QCOMPARE(Backup::lastBackupTime().toSecsSinceEpoch(), later.toSecsSinceEpoch());
+        QVERIFY(!Backup::backupDue());
+    }
+
+    // A stale journal or write-ahead log beside the book belongs to the book it replaces: it goes aside with it.
+    void staleSideFilesGoAsideWithTheBook()
+    {
+        const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
+        QVERIFY(Backup::createBackup(archive, nullptr));
+        writeAll(Ostrel::DataPath + QStringLiteral("-journal"), "stale journal");
+        writeAll(Ostrel::DataPath + QStringLiteral("-wal"), "stale log");
+        Backup::Staged staged;
+        QString error;
+        QVERIFY2(Backup::stageArchive(archive, &staged, &error), qPrintable(error));
+        QStringList aside;
+        QVERIFY2(Backup::restoreStaged(staged, &aside, &error), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(Ostrel::DataPath + QStringLiteral("-journal")));
+        QVERIFY(!QFileInfo::exists(Ostrel::DataPath + QStringLiteral("-wal")));
+        QString book;
+        for (const QString& a : aside)
+            if (QFileInfo(a).fileName().startsWith(QStringLiteral("OSTREL.MDB.")))
+                book = a;
+        QVERIFY(!book.isEmpty());
+        QCOMPARE(readAll(book + QStringLiteral("-journal")), QByteArray("stale journal"));
+        QCOMPARE(readAll(book + QStringLiteral("-wal")), QByteArray("stale log"));
+        QVERIFY(dump(Ostrel::DataPath).join(QLatin1Char('\n')).contains(QStringLiteral("Anna")));
+    }
+
+    // A restore stopped after each of its steps, as a kill would stop it, then a start: the book, the passwords,
+    // the settings and the jotter are all the archive's (finished) or all as before (undone, when a new file
+    // was damaged meanwhile), the user is told which, and nothing of the restore is left.
+    void stoppedAtEveryStep_data()
+    {
+        QTest::addColumn<bool>("damageStaged");
+        QTest::newRow("finished") << false;
+        QTest::newRow("undone when a new file is damaged") << true;
+    }
+    void stoppedAtEveryStep()
+    {
+        QFETCH(bool, damageStaged);
+        int finishedRuns = 0;
+        for (int stopAt = 0; stopAt < 100; ++stopAt) {
+            TestHome home;
+            makeBook();
+            const QString archive = home.file(QStringLiteral("book.tar.gz"));
+            QVERIFY(Backup::createBackup(archive, nullptr));
+            const QStringList newRows = dump(Ostrel::DataPath);
+            const QByteArray newJotter = readAll(programFile(QStringLiteral("Jotter.txt")));
+            addAddress(QStringLiteral("Added after the backup"));
+            writeAll(programFile(QStringLiteral("Jotter.txt")), "written after the backup");
+            QVERIFY(writeSetting(QStringLiteral("DateDisplay"), QStringLiteral("yyyy-mm-dd")));
+            const QStringList oldRows = dump(Ostrel::DataPath);
+            const QStringList oldPasswords = dump(Ostrel::DataPDBPath);
+            const QByteArray oldJotter = readAll(programFile(QStringLiteral("Jotter.txt")));
+
+            Backup::Staged staged;
+            QString error;
+            QVERIFY2(Backup::stageArchive(archive, &staged, &error), qPrintable(error));
+            Backup::setRestoreStepHook([stopAt](int step) { return step == stopAt; });
+            const bool completed = Backup::restoreStaged(staged, nullptr, &error);
+            Backup::setRestoreStepHook(nullptr);
+            if (completed) {
+                QVERIFY(!QFileInfo::exists(Backup::restoreJournalPath()));
+                QVERIFY2(stopAt > 10, "a restore has a step for each rename");
+                break;
+            }
+            QVERIFY(QFileInfo::exists(Backup::restoreJournalPath()));
+            bool damaged = false;
+            if (damageStaged) {
+                for (const QString& m : staged.members) {
+                    const QString file = QDir(staged.folder).filePath(m);
+                    if (QFileInfo::exists(file)) {
+                        writeAll(file, "half written");
+                        damaged = true;
+                        break;
+                    }
+                }
+            }
+
+            ScriptedPrompt prompt;
+            const Backup::Recovery recovery = Backup::finishInterruptedRestore();
+            QCOMPARE(prompt.questions().size(), 1);
+            const bool forward = !damaged;
+            QCOMPARE(recovery, forward ? Backup::Recovery::Finished : Backup::Recovery::RolledBack);
+            QVERIFY(prompt.questions().first().text.contains(forward ? QStringLiteral("finished")
+                                                                     : QStringLiteral("undone")));
+            const QString context = QStringLiteral("stopped after step %1").arg(stopAt);
+            QVERIFY2(dump(Ostrel::DataPath) == (forward ? newRows : oldRows), qPrintable(context));
+            QVERIFY2(readAll(programFile(QStringLiteral("Jotter.txt"))) == (forward ? newJotter : oldJotter),
+                     qPrintable(context));
+            QCOMPARE(readSetting(QStringLiteral("DateDisplay")), forward ? QString() : QStringLiteral("yyyy-mm-dd"));
+            QCOMPARE(dump(Ostrel::DataPDBPath).size(), oldPasswords.size());
+            QVERIFY(!QFileInfo::exists(Backup::restoreJournalPath()));
+            QCOMPARE(entries(programFolder(), QStringLiteral(".restore-*")), QStringList());
+            // Undone, nothing is left set aside either: the folder is as it was.
+            if (!forward)
+                QCOMPARE(entries(programFolder(), QStringLiteral("*.before-restore-*")), QStringList());
+            if (forward)
+                ++finishedRuns;
+        }
+        QVERIFY(damageStaged || finishedRuns > 10);
+    }
+
+    // The command line takes the folder's lock: not while a window has the folder open, and a lock from
+    // another computer is asked about (nobody answers the command line, so it stops and says why).
+    void commandLineTakesTheLock_data()
+    {
+        QTest::addColumn<QString>("lock");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a window is open") << "live" << "close it first";
+        QTest::newRow("lock of another computer") << "foreign" << "another-computer";
+    }
+    void commandLineTakesTheLock()
+    {
+        QFETCH(QString, lock);
+        QFETCH(QString, message);
+        const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
+        QVERIFY(Backup::createBackup(archive, nullptr));
+        std::unique_ptr<QLockFile> held;
+        if (lock == QLatin1String("live")) {
+            held = std::make_unique<QLockFile>(programFile(QStringLiteral("ostrel.lock")));
+            QVERIFY(held->tryLock(0));
+        } else {
+            writeAll(programFile(QStringLiteral("ostrel.lock")), "4242\nostrel\nanother-computer\n");
+        }
+        const QMap<QString, QByteArray> before = currentFiles();
+        for (const QString& command : {QStringLiteral("--restore"), QStringLiteral("--backup")}) {
+            QProcess p;
+            p.start(QStringLiteral(OSTREL_EXE), {QStringLiteral("--home"), m_home->path(), command,
+                                                 command == QLatin1String("--backup") ? m_home->file("again.tar.gz") : archive});
+            QVERIFY(p.waitForFinished(60000));
+            const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+            QCOMPARE(p.exitCode(), 1);
+            QVERIFY2(err.contains(message), qPrintable(err));
+        }
+        QCOMPARE(currentFiles(), before);
+        QVERIFY(!QFileInfo::exists(m_home->file("again.tar.gz")));
+    }
+
+    // The book on a disk of its own that is full: the restore says so, changes nothing, and the next start
+    // finds the book as it was. (A small memory disk in a mount namespace of its own; needs root.)
+    void fullDiskIsSaidSoAndChangesNothing()
+    {
+        if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
+            QSKIP("needs root and unshare for a small disk of its own");
+        const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
+        QVERIFY(Backup::createBackup(archive, nullptr));
+        const QString disk = m_home->file(QStringLiteral("disk"));
+        QVERIFY(QDir().mkpath(disk));
+        const QString book = disk + QStringLiteral("/OSTREL.MDB");
+        QVERIFY(writeSetting(QStringLiteral("DataPath"), book));
+        const QString script = QStringLiteral(
+            "set -e; mount -t tmpfs -o size=%1 tmpfs '%2'; cp '%3' '%4'; sum=$(sha256sum < '%4');"
+            
+            "dd if=/dev/zero of='%2/filler' bs=4k count=$(( $(stat -f -c %a '%2') - 2 )) 2>/dev/null || true;"
+            "set +e; '%5' --home '%6' --restore '%7'; echo \"exit=$?\";"
+            "[ \"$(sha256sum < '%4')\" = \"$sum\" ] && echo book=same; ls -A '%2'")
+                                   .arg(QStringLiteral("%1k").arg(QFileInfo(Ostrel::DataPath).size() / 1024 + 256), disk,
+                                        Ostrel::DataPath, book, QStringLiteral(OSTREL_EXE), m_home->path(), archive);
+        QProcess p;
+        p.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"), script});
+        QVERIFY(p.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        if (out.isEmpty() && err.contains(QStringLiteral("mount")))
+            QSKIP("no mount namespace here");
+        QVERIFY2(out.contains(QStringLiteral("exit=1")), qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("The disk is full")), qPrintable(err));
+        QVERIFY2(!err.contains(QStringLiteral("Unknown error")), qPrintable(err));
+        QVERIFY2(out.contains(QStringLiteral("book=same")), qPrintable(out));
+        // Nothing of the restore is left on that disk or in the program folder.
+        QVERIFY2(!out.contains(QStringLiteral(".restore-")), qPrintable(out));
+        QCOMPARE(entries(programFolder(), QStringLiteral(".restore*")), QStringList());
     }
 
     void commandLine()

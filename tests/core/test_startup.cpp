@@ -161,10 +161,14 @@ private slots:
     void leftoversOfACrashAreRemoved()
     {
         TestHome home;
+        QVERIFY(QDir(home.path()).mkpath(".restore-Ab12Cd/pictures"));
+        QVERIFY(QDir(home.path()).mkpath(".backup-Ab12Cd"));
+        QVERIFY(writeBytes(home.file(".backup-Ab12Cd/OSTREL.MDB"), "x"));
         const QStringList leftovers = {"cdb1A2.TMP", "cdb1A2.TMP-journal", "cdb1A2.ldb", "NEWDB.MDB",
                                        "NEWDB.MDB-journal", "book.pdf.part", ".book.pdf.1a2b3c4d.part",
                                        ".ostrel-write-test-AbC123"};
-        const QStringList kept = {"OSTREL.MDB", "OL.ini", "OSTREL.BAK", "cdb-notes.txt", "mycdb1.TMP", "NEWDB.MDB.txt"};
+        const QStringList kept = {"OSTREL.MDB", "OL.ini", "OSTREL.BAK", "cdb-notes.txt", "mycdb1.TMP", "NEWDB.MDB.txt",
+                                  "OSTREL.MDB.before-restore-20260101-120000", ".restore-notes.txt"};
         for (const QString& name : leftovers + kept)
             QVERIFY(writeBytes(home.file(name), "x"));
         QVERIFY(QDir(home.path()).mkpath(".ostrel-work-dead01/sub"));
@@ -181,8 +185,47 @@ private slots:
         left.removeOne(QFileInfo(held.path()).fileName());
         QCOMPARE(QSet<QString>(left.begin(), left.end()), QSet<QString>(kept.begin(), kept.end()));
         QVERIFY(removed.contains(".ostrel-work-dead01"));
+        QVERIFY(removed.contains(".restore-Ab12Cd"));
+        QVERIFY(removed.contains(".backup-Ab12Cd"));
         QVERIFY(removed.contains(".ostrel-work-stale1"));
         QVERIFY(QFileInfo::exists(held.path() + "/PRINT.TMP"));
+    }
+
+    // The book is gone but a restore set a copy of it aside: the start asks before it makes an empty book.
+    void missingBookWithSetAsideCopyIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("carryOn");
+        QTest::addColumn<bool>("copyBack");
+        QTest::newRow("put the copy back") << int(PromptAnswer::Yes) << true << true;
+        QTest::newRow("start with an empty book") << int(PromptAnswer::No) << true << false;
+        QTest::newRow("stop") << int(PromptAnswer::Cancel) << false << false;
+    }
+    void missingBookWithSetAsideCopyIsAskedAbout()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, carryOn);
+        QFETCH(bool, copyBack);
+        TestHome home;
+        startUp();
+        const QString aside = Ostrel::DataPath + ".before-restore-20260101-120000";
+        QVERIFY(QFile::rename(Ostrel::DataPath, aside));
+        ScriptedPrompt prompt;
+        prompt.addAnswer(PromptAnswer(answer));
+        InitialiseGlobals();
+        QCOMPARE(OfferSetAsideBook(), carryOn);
+        QCOMPARE(prompt.questions().size(), 1);
+        QVERIFY(prompt.questions().first().text.contains(QDir::toNativeSeparators(aside)));
+        QCOMPARE(QFileInfo::exists(programFile("OSTREL.MDB")), copyBack);
+        QCOMPARE(QFileInfo::exists(aside), !copyBack);
+        if (copyBack)
+            QCOMPARE(DatabaseVersion(programFile("OSTREL.MDB")), 9);
+        // Without a set-aside copy nothing is asked.
+        prompt.clear();
+        QVERIFY(QFile::remove(aside) || copyBack);
+        QFile::remove(programFile("OSTREL.MDB"));
+        QVERIFY(OfferSetAsideBook());
+        QVERIFY(prompt.questions().isEmpty());
     }
 
     void importProbes()

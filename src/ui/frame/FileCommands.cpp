@@ -248,10 +248,10 @@ bool FileCommands::restore()
         ok = Backup::restoreStaged(staged, &aside, &error);
     }
     if (!ok) {
-        Backup::discardStaging(staged);
-        tell(QStringLiteral("The restore stopped: %1\n\nThe files set aside so far are:\n%2")
-                 .arg(error, aside.join(QLatin1Char('\n'))),
-             PromptIcon::Critical, RestoreTitle);
+        // With its journal left, the restore is finished or undone at the next start and needs its files.
+        if (!QFileInfo::exists(Backup::restoreJournalPath()))
+            Backup::discardStaging(staged);
+        tell(QStringLiteral("The restore stopped: %1").arg(error), PromptIcon::Critical, RestoreTitle);
         return false;
     }
     // An older book is brought up to date as at start-up.

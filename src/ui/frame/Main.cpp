@@ -4,6 +4,7 @@
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
+#include "InstanceLock.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
 #include "MessageBoxPrompt.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLockFile>
 #include <QTemporaryFile>
 #include <QTimer>
 
@@ -44,15 +44,29 @@ int runProgram(QApplication& app)
         return 1;
     }
 
-    // A second running copy ends at once, without a message.
-    QLockFile lock(programFile(QStringLiteral("ostrel.lock")));
-    if (!lock.tryLock(0))
+    // A second running copy ends at once, without a message; a lock written on another computer is asked about.
+    InstanceLock lock(programFolder());
+    switch (lock.acquire()) {
+    case InstanceLock::State::Held:
+        break;
+    case InstanceLock::State::RunningHere:
+    case InstanceLock::State::Declined:
         return 0;
-    // With the lock held no other copy runs on this folder: what a crash left behind can go.
+    case InstanceLock::State::Failed:
+        tell(lock.errorString(), PromptIcon::Critical);
+        return 1;
+    }
+    // With the lock held no other copy runs on this folder: a restore cut short is finished or undone, and
+    // what a crash left behind can go.
+    Backup::finishInterruptedRestore();
     RemoveLeftovers(programFolder());
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     InitialiseGlobals();
+    if (!OfferSetAsideBook()) {
+        QApplication::restoreOverrideCursor();
+        return 1;
+    }
     SplashWindow splash;
     if (SettingTrue(readSetting(QStringLiteral("ShowSplashScreen")), true)) {
         splash.show();

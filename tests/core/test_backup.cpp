@@ -659,6 +659,48 @@ private slots:
         QCOMPARE(entries(programFolder(), QStringLiteral(".restore*")), QStringList());
     }
 
+    // The command line killed at a step of its restore (the environment variable ends it there), then the
+    // program started as usual: it finishes the restore, says so, and starts on the archive's book.
+    void programFinishesARestoreKilledPartWay_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("journal written") << 0;
+        QTest::newRow("some files in place") << 4;
+        QTest::newRow("book set aside, not yet replaced") << 7;
+    }
+    void programFinishesARestoreKilledPartWay()
+    {
+        QFETCH(int, step);
+        const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
+        QVERIFY(Backup::createBackup(archive, nullptr));
+        const QStringList archived = dump(Ostrel::DataPath);
+        addAddress(QStringLiteral("Added after the backup"));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("OSTREL_HOME"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
+        QProcess restore;
+        env.insert(QStringLiteral("OSTREL_RESTORE_STOP_AFTER"), QString::number(step));
+        restore.setProcessEnvironment(env);
+        restore.start(QStringLiteral(OSTREL_EXE), {QStringLiteral("--home"), m_home->path(), QStringLiteral("--restore"), archive});
+        QVERIFY(restore.waitForFinished(60000));
+        QCOMPARE(restore.exitCode(), 9);
+        QVERIFY(QFileInfo::exists(Backup::restoreJournalPath()));
+
+        QProcess start;
+        env.remove(QStringLiteral("OSTREL_RESTORE_STOP_AFTER"));
+        env.insert(QStringLiteral("OSTREL_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+        start.setProcessEnvironment(env);
+        start.start(QStringLiteral(OSTREL_EXE), {QStringLiteral("--home"), m_home->path()});
+        QVERIFY(start.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(start.readAllStandardError());
+        QCOMPARE(start.exitCode(), 0);
+        QVERIFY2(said.contains(QStringLiteral("It has now been finished")), qPrintable(said));
+        QCOMPARE(dump(Ostrel::DataPath), archived);
+        QVERIFY(!QFileInfo::exists(Backup::restoreJournalPath()));
+        QCOMPARE(entries(programFolder(), QStringLiteral(".restore-*")), QStringList());
+    }
+
     void commandLine()
     {
         const QString archive = m_home->file(QStringLiteral("cli.tar.gz"));

@@ -48,8 +48,15 @@ private slots:
             writeSetting(QStringLiteral("BookPrintOption%1").arg(i),
                          (i == 9 || i == 13) ? QStringLiteral("1") : QStringLiteral("0"));
         const QString pdf = home.file(QStringLiteral("book.pdf"));
+        // A run killed while writing this file left its unfinished copy; one of another file stays.
+        for (const char* name : { ".book.pdf.1a2b3c4d.part", ".other.pdf.1a2b3c4d.part" }) {
+            QFile part(home.file(QString::fromLatin1(name)));
+            QVERIFY(part.open(QIODevice::WriteOnly));
+        }
         QString err;
         QCOMPARE(run({ QStringLiteral("--home"), home.path(), QStringLiteral("--book"), pdf }, &err), 0);
+        QVERIFY(!QFile::exists(home.file(QStringLiteral(".book.pdf.1a2b3c4d.part"))));
+        QVERIFY(QFile::exists(home.file(QStringLiteral(".other.pdf.1a2b3c4d.part"))));
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Blue Door Bistro")));
         QVERIFY(pdfText(pdf, 3).contains(QStringLiteral("Restaurants")));

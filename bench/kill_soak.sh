@@ -2,7 +2,8 @@
 # Kills `ostrel --backup` and `ostrel --restore` at random moments, starts the program once after each kill,
 # and counts what a kill may never cost: books lost (the records database missing, failing its integrity
 # check, or holding neither the rows it had nor the rows of the archive being restored) and leftovers (the
-# program's own work files still in the program folder after that start). Both should be 0.
+# program's work files, or any file an undisturbed start does not keep, in the program folder or beside the
+# archive after that start). Both should be 0.
 # Not a test: it takes minutes. Usage: bench/kill_soak.sh [KILLS_OF_EACH=200] [PROGRAM=build/ostrel]
 set -u
 count=${1:-200}
@@ -38,6 +39,9 @@ book_kb=$(( $(stat -c %s "$home/OSTREL.MDB") / 1024 ))
 t0=$(ms); "$exe" --home "$home" --backup "$archives/probe.tar.gz" 2>/dev/null; backup_ms=$(( $(ms) - t0 ))
 t0=$(ms); "$exe" --home "$home" --restore "$archives/A.tar.gz" 2>/dev/null; restore_ms=$(( $(ms) - t0 ))
 rm -f "$home"/*.before-restore-*
+# The files a start of the program keeps in its folder (the book's, the pictures it ships): the baseline.
+timeout 120 "$exe" --home "$home" >/dev/null 2>&1
+(cd "$home" && ls -A | grep -v '\.before-restore-') > "$work/baseline"
 
 lost=0 leftovers=0 broken=0 finished=0 undone=0 completed=0
 for kind in backup restore; do
@@ -68,12 +72,13 @@ for kind in backup restore; do
             cp "$archives/A.tar.gz" "$work/reset.tar.gz"
             "$exe" --home "$home" --restore "$work/reset.tar.gz" 2>/dev/null
         fi
-        left=$(cd "$home" && find . -maxdepth 2 \( -name '.restore-*' -o -name '.backup-*' -o -name '*.part' \
-            -o -name 'cdb*.TMP*' -o -name 'NEWDB.MDB*' -o -name '.ostrel-work-*' \) -print)
+        # Anything a start does not keep there (but the copies a restore keeps by design) counts.
+        left=$( (cd "$home" && ls -A | grep -Ev '\.before-restore-' | grep -vxF -f "$work/baseline";
+                 cd "$archives" && ls -A | grep -Ev '^(A|B|empty|probe|kill)\.tar\.gz$' | sed 's|^|archives/|') )
         if [ -n "$left" ]; then
             leftovers=$((leftovers + $(echo "$left" | wc -l)))
             echo "left after a kill of --$kind at ${delay} ms: $left" >&2
-            (cd "$home" && rm -rf $left)
+            (cd "$home" && for f in $left; do case $f in archives/*) rm -rf "$archives/${f#archives/}" ;; *) rm -rf "$f" ;; esac; done)
         fi
         if [ -e "$archives/kill.tar.gz" ] && ! tar -tzf "$archives/kill.tar.gz" >/dev/null 2>&1; then
             broken=$((broken + 1))

@@ -638,9 +638,10 @@ private slots:
         const QString script = QStringLiteral(
             "set -e; mount -t tmpfs -o size=%1 tmpfs '%2'; cp '%3' '%4'; sum=$(sha256sum < '%4');"
             
-            "dd if=/dev/zero of='%2/filler' bs=4k count=$(( $(stat -f -c %a '%2') - 2 )) 2>/dev/null || true;"
+            "dd if=/dev/zero of='%2/filler' bs=4k count=$(stat -f -c %a '%2') 2>/dev/null || true;"
             "set +e; '%5' --home '%6' --restore '%7'; echo \"exit=$?\";"
-            "[ \"$(sha256sum < '%4')\" = \"$sum\" ] && echo book=same; ls -A '%2'")
+            "[ \"$(sha256sum < '%4')\" = \"$sum\" ] && echo book=same; ls -A '%2';"
+            "'%5' --home '%6' --backup '%2/again.tar.gz'; echo \"backup-exit=$?\"; ls -A '%2'")
                                    .arg(QStringLiteral("%1k").arg(QFileInfo(Ostrel::DataPath).size() / 1024 + 256), disk,
                                         Ostrel::DataPath, book, QStringLiteral(OSTREL_EXE), m_home->path(), archive);
         QProcess p;
@@ -654,6 +655,10 @@ private slots:
         QVERIFY2(err.contains(QStringLiteral("The disk is full")), qPrintable(err));
         QVERIFY2(!err.contains(QStringLiteral("Unknown error")), qPrintable(err));
         QVERIFY2(out.contains(QStringLiteral("book=same")), qPrintable(out));
+        // A backup onto that disk says the same, and leaves no part of the archive there.
+        QVERIFY2(out.contains(QStringLiteral("backup-exit=1")), qPrintable(out + err));
+        QVERIFY2(err.count(QStringLiteral("The disk is full")) == 2, qPrintable(err));
+        QVERIFY2(!out.contains(QStringLiteral("again.tar.gz")), qPrintable(out));
         // Nothing of the restore is left on that disk or in the program folder.
         QVERIFY2(!out.contains(QStringLiteral(".restore-")), qPrintable(out));
         QCOMPARE(entries(programFolder(), QStringLiteral(".restore*")), QStringList());
@@ -698,6 +703,24 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("It has now been finished")), qPrintable(said));
         QCOMPARE(dump(Ostrel::DataPath), archived);
         QVERIFY(!QFileInfo::exists(Backup::restoreJournalPath()));
+        QCOMPARE(entries(programFolder(), QStringLiteral(".restore-*")), QStringList());
+    }
+
+    // A restore killed before its journal was written leaves staging folders, beside a book kept in another
+    // folder too: the next start removes them (and only them).
+    void stagingLeftBesideTheBookIsRemoved()
+    {
+        const QString elsewhere = m_home->file(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere + QStringLiteral("/.restore-Ab12Cd")));
+        QVERIFY(QDir().mkpath(m_home->file(QStringLiteral(".restore-Xy34Zw"))));
+        writeAll(elsewhere + QStringLiteral("/.restore-Ab12Cd/OSTREL.MDB"), "half a book");
+        writeAll(elsewhere + QStringLiteral("/.restore-notes.txt"), "mine");
+        QVERIFY(QFile::rename(Ostrel::DataPath, elsewhere + QStringLiteral("/OSTREL.MDB")));
+        QVERIFY(writeSetting(QStringLiteral("DataPath"), elsewhere + QStringLiteral("/OSTREL.MDB")));
+        ScriptedPrompt prompt;
+        QCOMPARE(Backup::finishInterruptedRestore(), Backup::Recovery::None);
+        QVERIFY(prompt.questions().isEmpty());
+        QCOMPARE(entries(elsewhere, QStringLiteral(".*")), QStringList{QStringLiteral(".restore-notes.txt")});
         QCOMPARE(entries(programFolder(), QStringLiteral(".restore-*")), QStringList());
     }
 

@@ -274,6 +274,22 @@ private slots:
         first.waitForFinished();
     }
 
+    // A lock file written on another computer (a folder copied from there) is asked about, not obeyed
+    // silently; nobody answers here, so the program stops and the folder stays as it was.
+    void lockOfAnotherComputerIsAskedAbout()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("ostrel.lock"), "4242\nostrel\nanother-computer\n"));
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment());
+        p.start(ostrelExecutable(), {"--home", dir.path()});
+        QVERIFY(p.waitForFinished(20000));
+        const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+        QVERIFY2(err.contains("another-computer"), qPrintable(err));
+        QVERIFY(!QFile::exists(dir.filePath("OSTREL.MDB")));
+        QVERIFY(QFile::exists(dir.filePath("ostrel.lock")));
+    }
+
     void readOnlyProgramFolderGivesClearMessage()
     {
         if (QStandardPaths::findExecutable("setpriv").isEmpty())

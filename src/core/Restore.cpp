@@ -233,13 +233,23 @@ void removeJournal()
     syncPath(programFolder());
 }
 
+// Whether a step's new file has been renamed into place: its staged copy is gone, the old file (if there
+// was one) is set aside, and the target is the new file.
+bool inPlace(const Step& s)
+{
+    return !exists(s.staged) && exists(s.target) && (s.aside.isEmpty() || exists(s.aside))
+        && sha256Of(s.target) == s.sha256;
+}
+
 // Puts back what a plan moved, last step first: the new file leaves, the current one returns.
 bool rollBack(const Plan& plan)
 {
     bool ok = true;
     for (auto it = plan.steps.crbegin(); it != plan.steps.crend(); ++it) {
         const Step& s = *it;
-        if (!exists(s.staged) && exists(s.target)) {
+        // The target is the new file only when its staged copy is gone and the old one was set aside (or
+        // there was none); otherwise it is still the old file and stays.
+        if (!exists(s.staged) && exists(s.target) && (s.aside.isEmpty() || exists(s.aside))) {
             QDir().mkpath(QFileInfo(s.staged).absolutePath());
             ok = move(s.target, s.staged, nullptr) && ok;
         }
@@ -646,12 +656,8 @@ Recovery finishInterruptedRestore()
     f.close();
     // Forward only when every new file not yet in place is there and whole.
     bool complete = true;
-    for (const Step& s : plan.steps) {
-        if (exists(s.staged))
-            complete = complete && sha256Of(s.staged) == s.sha256;
-        else
-            complete = complete && exists(s.target);
-    }
+    for (const Step& s : plan.steps)
+        complete = complete && (exists(s.staged) ? sha256Of(s.staged) == s.sha256 : inPlace(s));
     QString err;
     Recovery result;
     if (complete && rollForward(plan, &err)) {

@@ -517,13 +517,15 @@ private slots:
     // was damaged meanwhile), the user is told which, and nothing of the restore is left.
     void stoppedAtEveryStep_data()
     {
-        QTest::addColumn<bool>("damageStaged");
-        QTest::newRow("finished") << false;
-        QTest::newRow("undone when a new file is damaged") << true;
+        QTest::addColumn<QString>("damage"); // what happens to the first new file not yet in place
+        QTest::newRow("finished") << "";
+        QTest::newRow("undone when a new file is damaged") << "half written";
+        QTest::newRow("undone when a new file is gone") << "gone";
     }
     void stoppedAtEveryStep()
     {
-        QFETCH(bool, damageStaged);
+        QFETCH(QString, damage);
+        const bool damageStaged = !damage.isEmpty();
         int finishedRuns = 0;
         for (int stopAt = 0; stopAt < 100; ++stopAt) {
             TestHome home;
@@ -556,7 +558,10 @@ private slots:
                 for (const QString& m : staged.members) {
                     const QString file = QDir(staged.folder).filePath(m);
                     if (QFileInfo::exists(file)) {
-                        writeAll(file, "half written");
+                        if (damage == QLatin1String("gone"))
+                            QVERIFY(QFile::remove(file));
+                        else
+                            writeAll(file, damage.toUtf8());
                         damaged = true;
                         break;
                     }

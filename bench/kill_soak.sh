@@ -55,7 +55,13 @@ for kind in backup restore; do
         else
             target=$archives/B.tar.gz
             [ $((RANDOM % 2)) = 0 ] && target=$archives/A.tar.gz
-            "$exe" --home "$home" --restore "$target" 2>/dev/null &
+            # Every other restore also ends itself at a random step of its renames (the time of a kill rarely
+            # falls into that short stretch).
+            if [ $((i % 2)) = 1 ]; then
+                OSTREL_RESTORE_STOP_AFTER=$((RANDOM % 16)) "$exe" --home "$home" --restore "$target" 2>/dev/null &
+            else
+                "$exe" --home "$home" --restore "$target" 2>/dev/null &
+            fi
         fi
         pid=$!
         delay=$(( RANDOM % (span + span / 5 + 1) ))
@@ -88,7 +94,8 @@ for kind in backup restore; do
     done
 done
 echo "book=${book_kb} KB, rows A=$rows_a B=$rows_b, undisturbed backup ${backup_ms} ms, restore ${restore_ms} ms"
-echo "kills: $count of --backup, $count of --restore; runs that ended before their kill: $completed"
+echo "kills: $count of --backup, $count of --restore (half of these also ended at a random rename step);"
+echo "runs that ended before their kill: $completed"
 echo "restores cut short and finished at the next start: $finished; undone: $undone"
 echo "books_lost=$lost"
 echo "leftovers=$leftovers"

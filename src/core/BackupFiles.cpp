@@ -18,10 +18,10 @@
 
 namespace Backup {
 
-const QStringList ProgramFiles = {QStringLiteral("OL.ini"), QStringLiteral("info2.txt"),
-                                  QStringLiteral("Jotter.txt"), QStringLiteral("hints.txt")};
-const QStringList PictureSuffixes = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                     QStringLiteral("bmp"), QStringLiteral("gif")};
+const QStringList ProgramFiles = { QStringLiteral("OL.ini"), QStringLiteral("info2.txt"), QStringLiteral("Jotter.txt"),
+                                   QStringLiteral("hints.txt") };
+const QStringList PictureSuffixes = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                      QStringLiteral("bmp"), QStringLiteral("gif") };
 
 QString stamp(const QDateTime& t)
 {
@@ -46,21 +46,23 @@ int checkedDatabaseVersion(const QString& path, QString* error)
     if (rc != SQLITE_OK) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path),
-                                                 QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+                                                  QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
         sqlite3_close_v2(db);
         return -1;
     }
     sqlite3_busy_timeout(db, 5000);
     sqlite3_stmt* st = nullptr;
     QString result;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
         result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     if (result != QLatin1String("ok")) {
         if (error)
             *error = QStringLiteral("%1 is damaged (%2).")
                          .arg(QFileInfo(path).fileName(),
-                              result.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : result.section(QLatin1Char('\n'), 0, 0));
+                              result.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db))
+                                               : result.section(QLatin1Char('\n'), 0, 0));
         sqlite3_close_v2(db);
         return -1;
     }

@@ -32,13 +32,14 @@ InstanceLock::State InstanceLock::acquire()
     QString app;
     if (!m_lock.getLockInfo(&pid, &host, &app) || host.isEmpty() || host == QSysInfo::machineHostName())
         return State::RunningHere;
-    const QString question =
-        QStringLiteral("The folder %1 is marked as in use by Ostrel on the computer \"%2\" (process %3).\n\n"
-                       "If Ostrel is not running there (the folder may have been copied from that computer), "
-                       "the mark is left over and can be removed.\n\nRemove the mark and go on?")
-            .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), host)
-            .arg(pid);
-    if (ask(question, PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No) != PromptAnswer::Yes) {
+    const QString question
+        = QStringLiteral("The folder %1 is marked as in use by Ostrel on the computer \"%2\" (process %3).\n\n"
+                         "If Ostrel is not running there (the folder may have been copied from that computer), "
+                         "the mark is left over and can be removed.\n\nRemove the mark and go on?")
+              .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), host)
+              .arg(pid);
+    if (ask(question, PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
+        != PromptAnswer::Yes) {
         m_error = QStringLiteral("The folder is marked as in use by Ostrel on the computer \"%1\"; nothing was done.")
                       .arg(host);
         return State::Declined;

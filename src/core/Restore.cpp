@@ -38,311 +38,313 @@ namespace Backup {
 
 namespace {
 
-constexpr qint64 MiB = 1024 * 1024;
-constexpr qint64 MaxManifestSize = MiB;
-constexpr qint64 FreeSpaceMargin = MiB; // left free on a disk after staging
-const QStringList kSideFiles = {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
-const QString kStagingPattern = QStringLiteral(".restore-XXXXXX");
+    constexpr qint64 MiB = 1024 * 1024;
+    constexpr qint64 MaxManifestSize = MiB;
+    constexpr qint64 FreeSpaceMargin = MiB; // left free on a disk after staging
+    const QStringList kSideFiles = { QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm") };
+    const QString kStagingPattern = QStringLiteral(".restore-XXXXXX");
 
-std::function<bool(int)> g_stepHook;
+    std::function<bool(int)> g_stepHook;
 
-// Called after each step of the transaction; true stops it there, as a kill would.
-bool stopAfter(int step)
-{
-    static const int envStop = qEnvironmentVariableIsSet("OSTREL_RESTORE_STOP_AFTER")
-        ? qEnvironmentVariableIntValue("OSTREL_RESTORE_STOP_AFTER")
-        : -1;
-    if (step == envStop)
-        ::_exit(9);
-    return g_stepHook && g_stepHook(step);
-}
+    // Called after each step of the transaction; true stops it there, as a kill would.
+    bool stopAfter(int step)
+    {
+        static const int envStop = qEnvironmentVariableIsSet("OSTREL_RESTORE_STOP_AFTER")
+            ? qEnvironmentVariableIntValue("OSTREL_RESTORE_STOP_AFTER")
+            : -1;
+        if (step == envStop)
+            ::_exit(9);
+        return g_stepHook && g_stepHook(step);
+    }
 
-struct ArchiveReadDeleter {
-    void operator()(archive* a) const { archive_read_free(a); }
-};
+    struct ArchiveReadDeleter {
+        void operator()(archive* a) const { archive_read_free(a); }
+    };
 
-QString megabytes(qint64 bytes)
-{
-    return QStringLiteral("%1 MB").arg(double(bytes) / double(MiB), 0, 'f', 1);
-}
+    QString megabytes(qint64 bytes)
+    {
+        return QStringLiteral("%1 MB").arg(double(bytes) / double(MiB), 0, 'f', 1);
+    }
 
-// Where a member goes on restore.
-QString restoreTarget(const QString& member)
-{
-    if (member == RecordsMember)
-        return Ostrel::DataPath.isEmpty() ? programFile(RecordsMember) : Ostrel::DataPath;
-    if (member == PasswordsMember)
-        return Ostrel::DataPDBPath.isEmpty() ? programFile(PasswordsMember) : Ostrel::DataPDBPath;
-    return QDir(programFolder()).filePath(member);
-}
+    // Where a member goes on restore.
+    QString restoreTarget(const QString& member)
+    {
+        if (member == RecordsMember)
+            return Ostrel::DataPath.isEmpty() ? programFile(RecordsMember) : Ostrel::DataPath;
+        if (member == PasswordsMember)
+            return Ostrel::DataPDBPath.isEmpty() ? programFile(PasswordsMember) : Ostrel::DataPDBPath;
+        return QDir(programFolder()).filePath(member);
+    }
 
-bool isPicture(const QString& member)
-{
-    return PictureSuffixes.contains(QFileInfo(member).suffix().toLower());
-}
+    bool isPicture(const QString& member)
+    {
+        return PictureSuffixes.contains(QFileInfo(member).suffix().toLower());
+    }
 
-// The names a backup writes: the databases, the program files, and pictures (checked against the settings
-// once they are unpacked). No hidden names: those are the program's own work files.
-bool acceptedMember(const QString& member)
-{
-    if (member == RecordsMember || member == PasswordsMember || ProgramFiles.contains(member))
+    // The names a backup writes: the databases, the program files, and pictures (checked against the settings
+    // once they are unpacked). No hidden names: those are the program's own work files.
+    bool acceptedMember(const QString& member)
+    {
+        if (member == RecordsMember || member == PasswordsMember || ProgramFiles.contains(member))
+            return true;
+        if (!isPicture(member))
+            return false;
+        for (const QString& part : member.split(QLatin1Char('/')))
+            if (part.startsWith(QLatin1Char('.')))
+                return false;
         return true;
-    if (!isPicture(member))
-        return false;
-    for (const QString& part : member.split(QLatin1Char('/')))
-        if (part.startsWith(QLatin1Char('.')))
-            return false;
-    return true;
-}
+    }
 
-// Every value of the settings file, by key.
-QList<QPair<QString, QString>> settingsValues(const QString& iniPath)
-{
-    QList<QPair<QString, QString>> out;
-    QFile ini(iniPath);
-    if (!ini.open(QIODevice::ReadOnly))
+    // Every value of the settings file, by key.
+    QList<QPair<QString, QString>> settingsValues(const QString& iniPath)
+    {
+        QList<QPair<QString, QString>> out;
+        QFile ini(iniPath);
+        if (!ini.open(QIODevice::ReadOnly))
+            return out;
+        while (!ini.atEnd()) {
+            const QString line = QString::fromUtf8(ini.readLine()).trimmed();
+            const int eq = line.indexOf(QLatin1Char('='));
+            if (eq <= 0 || line.startsWith(QLatin1Char('[')))
+                continue;
+            out.append({ line.left(eq).trimmed(), line.mid(eq + 1).trimmed() });
+        }
         return out;
-    while (!ini.atEnd()) {
-        const QString line = QString::fromUtf8(ini.readLine()).trimmed();
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0 || line.startsWith(QLatin1Char('[')))
-            continue;
-        out.append({line.left(eq).trimmed(), line.mid(eq + 1).trimmed()});
     }
-    return out;
-}
 
-// The member path a settings value names: a path inside the program folder the backup was made in, or this
-// one. Empty when it names nothing inside.
-QString memberNamed(const QString& value, const QString& oldFolder)
-{
-    for (const QString& folder : {oldFolder, programFolder()}) {
-        if (folder.isEmpty())
-            continue;
-        const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
-        const QString clean = QDir::cleanPath(value);
-        if (clean.startsWith(prefix)) {
-            const QString rel = clean.mid(prefix.size());
-            return safeMemberPath(rel) ? rel : QString();
+    // The member path a settings value names: a path inside the program folder the backup was made in, or this
+    // one. Empty when it names nothing inside.
+    QString memberNamed(const QString& value, const QString& oldFolder)
+    {
+        for (const QString& folder : { oldFolder, programFolder() }) {
+            if (folder.isEmpty())
+                continue;
+            const QString prefix = QDir::cleanPath(folder) + QLatin1Char('/');
+            const QString clean = QDir::cleanPath(value);
+            if (clean.startsWith(prefix)) {
+                const QString rel = clean.mid(prefix.size());
+                return safeMemberPath(rel) ? rel : QString();
+            }
         }
+        return {};
     }
-    return {};
-}
 
-QString journalFile()
-{
-    return programFile(QStringLiteral(".restore-journal"));
-}
+    QString journalFile()
+    {
+        return programFile(QStringLiteral(".restore-journal"));
+    }
 
-// One rename of the transaction.
-struct Move {
-    QString from;
-    QString to;
-};
+    // One rename of the transaction.
+    struct Move {
+        QString from;
+        QString to;
+    };
 
-// The plan of one member: the new file (staged on the target's disk), the target, where the current file
-// goes, and the database's side files that go with it.
-struct Step {
-    QString staged;
-    QString target;
-    QString aside; // empty when there is no current file
-    QString sha256; // of the staged file
-    QStringList sides; // "-journal", "-wal", "-shm" present beside the target
-};
+    // The plan of one member: the new file (staged on the target's disk), the target, where the current file
+    // goes, and the database's side files that go with it.
+    struct Step {
+        QString staged;
+        QString target;
+        QString aside; // empty when there is no current file
+        QString sha256; // of the staged file
+        QStringList sides; // "-journal", "-wal", "-shm" present beside the target
+    };
 
-struct Plan {
-    QList<Step> steps;
-    QStringList folders; // staging folders, removed at the end
-};
+    struct Plan {
+        QList<Step> steps;
+        QStringList folders; // staging folders, removed at the end
+    };
 
-QByteArray planJson(const Plan& plan)
-{
-    QJsonArray steps;
-    for (const Step& s : plan.steps) {
+    QByteArray planJson(const Plan& plan)
+    {
+        QJsonArray steps;
+        for (const Step& s : plan.steps) {
+            QJsonObject o;
+            o.insert(QStringLiteral("staged"), s.staged);
+            o.insert(QStringLiteral("target"), s.target);
+            o.insert(QStringLiteral("aside"), s.aside);
+            o.insert(QStringLiteral("sha256"), s.sha256);
+            o.insert(QStringLiteral("sides"), QJsonArray::fromStringList(s.sides));
+            steps.append(o);
+        }
         QJsonObject o;
-        o.insert(QStringLiteral("staged"), s.staged);
-        o.insert(QStringLiteral("target"), s.target);
-        o.insert(QStringLiteral("aside"), s.aside);
-        o.insert(QStringLiteral("sha256"), s.sha256);
-        o.insert(QStringLiteral("sides"), QJsonArray::fromStringList(s.sides));
-        steps.append(o);
+        o.insert(QStringLiteral("steps"), steps);
+        o.insert(QStringLiteral("folders"), QJsonArray::fromStringList(plan.folders));
+        return QJsonDocument(o).toJson(QJsonDocument::Indented);
     }
-    QJsonObject o;
-    o.insert(QStringLiteral("steps"), steps);
-    o.insert(QStringLiteral("folders"), QJsonArray::fromStringList(plan.folders));
-    return QJsonDocument(o).toJson(QJsonDocument::Indented);
-}
 
-bool parsePlan(const QByteArray& data, Plan* plan)
-{
-    const QJsonDocument doc = QJsonDocument::fromJson(data);
-    if (!doc.isObject())
-        return false;
-    const QJsonObject o = doc.object();
-    for (const QJsonValue& v : o.value(QStringLiteral("steps")).toArray()) {
-        const QJsonObject s = v.toObject();
-        Step step;
-        step.staged = s.value(QStringLiteral("staged")).toString();
-        step.target = s.value(QStringLiteral("target")).toString();
-        step.aside = s.value(QStringLiteral("aside")).toString();
-        step.sha256 = s.value(QStringLiteral("sha256")).toString();
-        for (const QJsonValue& side : s.value(QStringLiteral("sides")).toArray())
-            step.sides << side.toString();
-        if (step.staged.isEmpty() || step.target.isEmpty())
+    bool parsePlan(const QByteArray& data, Plan* plan)
+    {
+        const QJsonDocument doc = QJsonDocument::fromJson(data);
+        if (!doc.isObject())
             return false;
-        plan->steps << step;
-    }
-    for (const QJsonValue& f : o.value(QStringLiteral("folders")).toArray())
-        plan->folders << f.toString();
-    return !plan->steps.isEmpty();
-}
-
-bool exists(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-// Renames and syncs both folders; errno is kept for the message.
-bool move(const QString& from, const QString& to, QString* error)
-{
-    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        const int err = errno;
-        if (error)
-            *error = QStringLiteral("%1 could not be moved to %2: %3")
-                         .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), systemErrorText(err));
-        return false;
-    }
-    syncPath(QFileInfo(to).absolutePath());
-    if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath())
-        syncPath(QFileInfo(from).absolutePath());
-    return true;
-}
-
-void removeFolders(const QStringList& folders)
-{
-    for (const QString& f : folders) {
-        QDir(f).removeRecursively();
-        syncPath(QFileInfo(f).absolutePath());
-    }
-}
-
-void removeJournal()
-{
-    QFile::remove(journalFile());
-    syncPath(programFolder());
-}
-
-// Whether a step's new file has been renamed into place: its staged copy is gone, the old file (if there
-// was one) is set aside, and the target is the new file.
-bool inPlace(const Step& s)
-{
-    return !exists(s.staged) && exists(s.target) && (s.aside.isEmpty() || exists(s.aside))
-        && sha256Of(s.target) == s.sha256;
-}
-
-// Puts back what a plan moved, last step first: the new file leaves, the current one returns.
-bool rollBack(const Plan& plan)
-{
-    bool ok = true;
-    for (auto it = plan.steps.crbegin(); it != plan.steps.crend(); ++it) {
-        const Step& s = *it;
-        // The target is the new file only when its staged copy is gone and the old one was set aside (or
-        // there was none); otherwise it is still the old file and stays.
-        if (!exists(s.staged) && exists(s.target) && (s.aside.isEmpty() || exists(s.aside))) {
-            QDir().mkpath(QFileInfo(s.staged).absolutePath());
-            ok = move(s.target, s.staged, nullptr) && ok;
+        const QJsonObject o = doc.object();
+        for (const QJsonValue& v : o.value(QStringLiteral("steps")).toArray()) {
+            const QJsonObject s = v.toObject();
+            Step step;
+            step.staged = s.value(QStringLiteral("staged")).toString();
+            step.target = s.value(QStringLiteral("target")).toString();
+            step.aside = s.value(QStringLiteral("aside")).toString();
+            step.sha256 = s.value(QStringLiteral("sha256")).toString();
+            for (const QJsonValue& side : s.value(QStringLiteral("sides")).toArray())
+                step.sides << side.toString();
+            if (step.staged.isEmpty() || step.target.isEmpty())
+                return false;
+            plan->steps << step;
         }
-        if (!s.aside.isEmpty() && exists(s.aside) && !exists(s.target))
-            ok = move(s.aside, s.target, nullptr) && ok;
-        for (const QString& side : s.sides)
-            if (exists(s.aside + side) && !exists(s.target + side))
-                ok = move(s.aside + side, s.target + side, nullptr) && ok;
+        for (const QJsonValue& f : o.value(QStringLiteral("folders")).toArray())
+            plan->folders << f.toString();
+        return !plan->steps.isEmpty();
     }
-    return ok;
-}
 
-// Carries out the plan's renames from wherever they stand. Every step can be run again after a kill:
-// a file already moved is not moved twice, and a file set aside is never overwritten.
-bool rollForward(const Plan& plan, QString* error, int* stepNumber = nullptr)
-{
-    int n = 0;
-    const auto stop = [&] { return stepNumber && stopAfter(*stepNumber = ++n); };
-    for (const Step& s : plan.steps) {
-        if (!exists(s.staged))
-            continue; // this one is in place already
-        for (const QString& side : s.sides) {
-            if (exists(s.target + side) && !exists(s.aside + side) && !move(s.target + side, s.aside + side, error))
+    bool exists(const QString& path)
+    {
+        struct stat st { };
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    }
+
+    // Renames and syncs both folders; errno is kept for the message.
+    bool move(const QString& from, const QString& to, QString* error)
+    {
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+            const int err = errno;
+            if (error)
+                *error = QStringLiteral("%1 could not be moved to %2: %3")
+                             .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), systemErrorText(err));
+            return false;
+        }
+        syncPath(QFileInfo(to).absolutePath());
+        if (QFileInfo(from).absolutePath() != QFileInfo(to).absolutePath())
+            syncPath(QFileInfo(from).absolutePath());
+        return true;
+    }
+
+    void removeFolders(const QStringList& folders)
+    {
+        for (const QString& f : folders) {
+            QDir(f).removeRecursively();
+            syncPath(QFileInfo(f).absolutePath());
+        }
+    }
+
+    void removeJournal()
+    {
+        QFile::remove(journalFile());
+        syncPath(programFolder());
+    }
+
+    // Whether a step's new file has been renamed into place: its staged copy is gone, the old file (if there
+    // was one) is set aside, and the target is the new file.
+    bool inPlace(const Step& s)
+    {
+        return !exists(s.staged) && exists(s.target) && (s.aside.isEmpty() || exists(s.aside))
+            && sha256Of(s.target) == s.sha256;
+    }
+
+    // Puts back what a plan moved, last step first: the new file leaves, the current one returns.
+    bool rollBack(const Plan& plan)
+    {
+        bool ok = true;
+        for (auto it = plan.steps.crbegin(); it != plan.steps.crend(); ++it) {
+            const Step& s = *it;
+            // The target is the new file only when its staged copy is gone and the old one was set aside (or
+            // there was none); otherwise it is still the old file and stays.
+            if (!exists(s.staged) && exists(s.target) && (s.aside.isEmpty() || exists(s.aside))) {
+                QDir().mkpath(QFileInfo(s.staged).absolutePath());
+                ok = move(s.target, s.staged, nullptr) && ok;
+            }
+            if (!s.aside.isEmpty() && exists(s.aside) && !exists(s.target))
+                ok = move(s.aside, s.target, nullptr) && ok;
+            for (const QString& side : s.sides)
+                if (exists(s.aside + side) && !exists(s.target + side))
+                    ok = move(s.aside + side, s.target + side, nullptr) && ok;
+        }
+        return ok;
+    }
+
+    // Carries out the plan's renames from wherever they stand. Every step can be run again after a kill:
+    // a file already moved is not moved twice, and a file set aside is never overwritten.
+    bool rollForward(const Plan& plan, QString* error, int* stepNumber = nullptr)
+    {
+        int n = 0;
+        const auto stop = [&] { return stepNumber && stopAfter(*stepNumber = ++n); };
+        for (const Step& s : plan.steps) {
+            if (!exists(s.staged))
+                continue; // this one is in place already
+            for (const QString& side : s.sides) {
+                if (exists(s.target + side) && !exists(s.aside + side) && !move(s.target + side, s.aside + side, error))
+                    return false;
+                if (stop())
+                    return false;
+            }
+            if (!s.aside.isEmpty() && exists(s.target) && !exists(s.aside) && !move(s.target, s.aside, error))
+                return false;
+            if (stop())
+                return false;
+            QDir().mkpath(QFileInfo(s.target).absolutePath());
+            if (!move(s.staged, s.target, error))
                 return false;
             if (stop())
                 return false;
         }
-        if (!s.aside.isEmpty() && exists(s.target) && !exists(s.aside) && !move(s.target, s.aside, error))
-            return false;
-        if (stop())
-            return false;
-        QDir().mkpath(QFileInfo(s.target).absolutePath());
-        if (!move(s.staged, s.target, error))
-            return false;
-        if (stop())
-            return false;
+        return true;
     }
-    return true;
-}
 
-// "<target>.before-restore-<stamp>", with a number added when that name is taken.
-QString asideName(const QString& target, const QString& suffix)
-{
-    QString name = target + suffix;
-    for (int i = 2; exists(name) || exists(name + QStringLiteral("-journal")) || exists(name + QStringLiteral("-wal")); ++i)
-        name = target + suffix + QStringLiteral("-%1").arg(i);
-    return name;
-}
+    // "<target>.before-restore-<stamp>", with a number added when that name is taken.
+    QString asideName(const QString& target, const QString& suffix)
+    {
+        QString name = target + suffix;
+        for (int i = 2;
+             exists(name) || exists(name + QStringLiteral("-journal")) || exists(name + QStringLiteral("-wal")); ++i)
+            name = target + suffix + QStringLiteral("-%1").arg(i);
+        return name;
+    }
 
-// Whether two existing paths lie on one file system, so that a rename between them works.
-bool sameDisk(const QString& a, const QString& b)
-{
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
-        && sa.st_dev == sb.st_dev;
-}
+    // Whether two existing paths lie on one file system, so that a rename between them works.
+    bool sameDisk(const QString& a, const QString& b)
+    {
+        struct stat sa { };
+        struct stat sb { };
+        return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+            && sa.st_dev == sb.st_dev;
+    }
 
-// The settings file as restored: its pictures found in this program folder, the databases where this
-// restore puts them (a restored file may not point the program at any other file), and the newer of the
-// two last-backup times.
-bool prepareSettings(const QString& ini, const Manifest& manifest, QString* error)
-{
-    const QString oldFolder = manifest.programFolder;
-    if (!oldFolder.isEmpty() && oldFolder != programFolder()) {
-        QFile f(ini);
-        if (!f.open(QIODevice::ReadOnly)) {
-            *error = f.errorString();
-            return false;
+    // The settings file as restored: its pictures found in this program folder, the databases where this
+    // restore puts them (a restored file may not point the program at any other file), and the newer of the
+    // two last-backup times.
+    bool prepareSettings(const QString& ini, const Manifest& manifest, QString* error)
+    {
+        const QString oldFolder = manifest.programFolder;
+        if (!oldFolder.isEmpty() && oldFolder != programFolder()) {
+            QFile f(ini);
+            if (!f.open(QIODevice::ReadOnly)) {
+                *error = f.errorString();
+                return false;
+            }
+            QByteArray data = f.readAll();
+            f.close();
+            const QByteArray from = (QStringLiteral("=") + oldFolder + QLatin1Char('/')).toUtf8();
+            const QByteArray to = (QStringLiteral("=") + programFolder() + QLatin1Char('/')).toUtf8();
+            if (data.contains(from) && !writeFileAtomically(ini, data.replace(from, to), error))
+                return false;
         }
-        QByteArray data = f.readAll();
-        f.close();
-        const QByteArray from = (QStringLiteral("=") + oldFolder + QLatin1Char('/')).toUtf8();
-        const QByteArray to = (QStringLiteral("=") + programFolder() + QLatin1Char('/')).toUtf8();
-        if (data.contains(from) && !writeFileAtomically(ini, data.replace(from, to), error))
-            return false;
+        const QString section = QStringLiteral("Settings");
+        bool ok = WriteSetting(ini, section, QStringLiteral("DataPath"), restoreTarget(RecordsMember));
+        ok = ok && WriteSetting(ini, section, QStringLiteral("DataPDBPath"), restoreTarget(PasswordsMember));
+        const QDateTime restored
+            = QDateTime::fromString(ReadSetting(ini, section, QStringLiteral("LastBackup"), {}), Qt::ISODate);
+        const QDateTime current = lastBackupTime();
+        if (current.isValid() && (!restored.isValid() || current > restored))
+            ok = ok && WriteSetting(ini, section, QStringLiteral("LastBackup"), current.toString(Qt::ISODate));
+        if (!ok)
+            *error = QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(ini));
+        return ok;
     }
-    const QString section = QStringLiteral("Settings");
-    bool ok = WriteSetting(ini, section, QStringLiteral("DataPath"), restoreTarget(RecordsMember));
-    ok = ok && WriteSetting(ini, section, QStringLiteral("DataPDBPath"), restoreTarget(PasswordsMember));
-    const QDateTime restored = QDateTime::fromString(ReadSetting(ini, section, QStringLiteral("LastBackup"), {}), Qt::ISODate);
-    const QDateTime current = lastBackupTime();
-    if (current.isValid() && (!restored.isValid() || current > restored))
-        ok = ok && WriteSetting(ini, section, QStringLiteral("LastBackup"), current.toString(Qt::ISODate));
-    if (!ok)
-        *error = QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(ini));
-    return ok;
-}
 
-qint64 fileSize(const QString& path)
-{
-    return path.isEmpty() ? 0 : QFileInfo(path).size();
-}
+    qint64 fileSize(const QString& path)
+    {
+        return path.isEmpty() ? 0 : QFileInfo(path).size();
+    }
 
 } // namespace
 
@@ -374,8 +376,8 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
         return false;
     };
     *staged = Staged();
-    const QString notBackup = QStringLiteral("%1 is not an Ostrel backup, or it is damaged")
-                                  .arg(QDir::toNativeSeparators(archivePath));
+    const QString notBackup
+        = QStringLiteral("%1 is not an Ostrel backup, or it is damaged").arg(QDir::toNativeSeparators(archivePath));
     std::unique_ptr<archive, ArchiveReadDeleter> a(archive_read_new());
     archive_read_support_filter_all(a.get());
     archive_read_support_format_tar(a.get());
@@ -411,7 +413,8 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
         if (isDir && name.endsWith(QLatin1Char('/')))
             name.chop(1);
         if (!safeMemberPath(name))
-            return fail(QStringLiteral("%1: the member \"%2\" points outside the program folder.").arg(notBackup, name));
+            return fail(
+                QStringLiteral("%1: the member \"%2\" points outside the program folder.").arg(notBackup, name));
         if (isDir)
             continue; // a folder comes with the pictures inside it
         if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
@@ -419,7 +422,8 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
         if (members.contains(name) || (name == ManifestName && !manifestData.isEmpty()))
             return fail(QStringLiteral("%1: the member \"%2\" is there twice.").arg(notBackup, name));
         if (name != ManifestName && !acceptedMember(name))
-            return fail(QStringLiteral("%1: the member \"%2\" is no file an Ostrel backup holds.").arg(notBackup, name));
+            return fail(
+                QStringLiteral("%1: the member \"%2\" is no file an Ostrel backup holds.").arg(notBackup, name));
         const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
         if (size < 0 || size > limit - total)
             return tooLarge();
@@ -487,7 +491,7 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
 
     // The databases must be whole and not from a newer program.
     QString err;
-    for (const QString& db : {RecordsMember, PasswordsMember}) {
+    for (const QString& db : { RecordsMember, PasswordsMember }) {
         if (!members.contains(db))
             continue;
         const int version = checkedDatabaseVersion(QDir(staged->folder).filePath(db), &err);
@@ -609,8 +613,9 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
             removeJournal();
         removeFolders(plan.folders.mid(1));
         if (error)
-            *error = undone ? QStringLiteral("%1\n\nThe files already moved were put back; nothing was changed.").arg(err)
-                            : QStringLiteral("%1\n\nThe restore will be finished or undone at the next start.").arg(err);
+            *error = undone
+                ? QStringLiteral("%1\n\nThe files already moved were put back; nothing was changed.").arg(err)
+                : QStringLiteral("%1\n\nThe restore will be finished or undone at the next start.").arg(err);
         return false;
     }
     removeJournal();
@@ -627,16 +632,18 @@ Recovery finishInterruptedRestore()
     const QString journal = journalFile();
     if (!QFileInfo::exists(journal)) {
         // Staging folders that no journal names: a restore killed before its journal was written.
-        QStringList folders{programFolder()};
-        for (const QString& key : {QStringLiteral("DataPath"), QStringLiteral("DataPDBPath")}) {
-            const QString value = ReadSetting(programFile(QStringLiteral("OL.ini")), QStringLiteral("Settings"), key, {});
+        QStringList folders { programFolder() };
+        for (const QString& key : { QStringLiteral("DataPath"), QStringLiteral("DataPDBPath") }) {
+            const QString value
+                = ReadSetting(programFile(QStringLiteral("OL.ini")), QStringLiteral("Settings"), key, {});
             if (!value.trimmed().isEmpty())
                 folders << QFileInfo(value).absolutePath();
         }
         for (const QString& folder : folders) {
             QDir dir(folder);
-            for (const QString& name : dir.entryList({QStringLiteral(".restore-??????")},
-                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive))
+            for (const QString& name :
+                 dir.entryList({ QStringLiteral(".restore-??????") },
+                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive))
                 if (!QFileInfo(dir.filePath(name)).isSymLink())
                     QDir(dir.filePath(name)).removeRecursively();
         }
@@ -669,7 +676,8 @@ Recovery finishInterruptedRestore()
         tell(QStringLiteral("A restore of the book was cut short. It has now been finished: the book is the one "
                             "from the backup.%1")
                  .arg(aside.isEmpty() ? QString()
-                                      : QStringLiteral("\n\nThe files it replaced were kept as:\n") + aside.join(QLatin1Char('\n'))),
+                                      : QStringLiteral("\n\nThe files it replaced were kept as:\n")
+                              + aside.join(QLatin1Char('\n'))),
              PromptIcon::Information, QStringLiteral("Restore"));
     } else if (rollBack(plan)) {
         result = Recovery::RolledBack;

@@ -55,19 +55,24 @@ for kind in backup restore; do
         else
             target=$archives/B.tar.gz
             [ $((RANDOM % 2)) = 0 ] && target=$archives/A.tar.gz
-            # Every other restore also ends itself at a random step of its renames (the time of a kill rarely
-            # falls into that short stretch).
+            # Every other restore ends itself at a random step of its renames instead (the time of a kill
+            # rarely falls into that short stretch); past the last step it completes.
             if [ $((i % 2)) = 1 ]; then
-                OSTREL_RESTORE_STOP_AFTER=$((RANDOM % 16)) "$exe" --home "$home" --restore "$target" 2>/dev/null &
+                OSTREL_RESTORE_STOP_AFTER=$((RANDOM % 8)) "$exe" --home "$home" --restore "$target" 2>/dev/null &
             else
                 "$exe" --home "$home" --restore "$target" 2>/dev/null &
             fi
         fi
         pid=$!
-        delay=$(( RANDOM % (span + span / 5 + 1) ))
-        sleep "$(printf '0.%03d' $((delay % 1000)))"; sleep $((delay / 1000))
-        kill -9 $pid 2>/dev/null || completed=$((completed + 1))
-        wait $pid 2>/dev/null
+        if [ $kind = restore ] && [ $((i % 2)) = 1 ]; then
+            delay=step
+            wait $pid 2>/dev/null
+        else
+            delay=$(( RANDOM % (span + span / 5 + 1) ))
+            sleep "$(printf '0.%03d' $((delay % 1000)))"; sleep $((delay / 1000))
+            kill -9 $pid 2>/dev/null || completed=$((completed + 1))
+            wait $pid 2>/dev/null
+        fi
         # The next start: it finishes or undoes what was cut short, and removes what a crash left.
         said=$(timeout 120 "$exe" --home "$home" 2>&1 >/dev/null)
         case $said in *"has now been finished"*) finished=$((finished + 1)) ;; *"has been undone"*) undone=$((undone + 1)) ;; esac
@@ -94,7 +99,7 @@ for kind in backup restore; do
     done
 done
 echo "book=${book_kb} KB, rows A=$rows_a B=$rows_b, undisturbed backup ${backup_ms} ms, restore ${restore_ms} ms"
-echo "kills: $count of --backup, $count of --restore (half of these also ended at a random rename step);"
+echo "kills: $count of --backup, $count of --restore (half of these ended at a random rename step instead);"
 echo "runs that ended before their kill: $completed"
 echo "restores cut short and finished at the next start: $finished; undone: $undone"
 echo "books_lost=$lost"

@@ -6,9 +6,13 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +81,8 @@ const SettingKey kSettingKeys[] = {
     // Backups: when the last was made, and how many days may pass before a reminder (0: never).
     {"LastBackup", ""},
     {"BackupReminderDays", "7"},
+    // Whether the user was told that other users can read the book's files.
+    {"OpenFilesTold", "False"},
 };
 
 QByteArray trimmed(const QByteArray& line)
@@ -139,27 +145,131 @@ QByteArrayList readLines(const QString& file, bool* exists, bool* crlf = nullptr
 
 } // namespace
 
-QString ReadSetting(const QString& file, const QString& section, const QString& key, const QString& def)
-{
+namespace {
+
+// What identifies one version of a file: a write by anyone changes its size, its modification time or (a
+// file replaced by renaming, as editors and we do) its inode.
+struct FileStamp {
     bool exists = false;
-    const QByteArrayList lines = readLines(file, &exists);
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& file)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+    stamp.device = st.st_dev;
+    return stamp;
+}
+
+// A settings file read once and kept while its stamp stays the same: its lines for writing and an index of
+// its values for reading.
+struct CachedFile {
+    FileStamp stamp;
+    bool readable = false;
+    bool crlf = false;
+    QByteArrayList lines;
+    bool racy = false;  // read within a second of its last change: a change in that same tick could hide
+    bool indexed = false;
+    QHash<QByteArray, QByteArray> values;  // "section\nkey", both case-folded -> the value, not cut to 254
+};
+
+// A name in UTF-8 with its case folded; plain ASCII (nearly every name) without a trip through QString.
+QByteArray folded(const QByteArray& name)
+{
+    for (const char ch : name) {
+        if (uchar(ch) >= 0x80)
+            return QString::fromUtf8(name).toCaseFolded().toUtf8();
+    }
+    return name.toLower();
+}
+
+QByteArray indexKey(const QString& section, const QString& key)
+{
+    return folded(section.toUtf8()) + '\n' + folded(key.toUtf8());
+}
+
+QMutex g_cacheMutex;
+QHash<QString, CachedFile>& cache()
+{
+    static QHash<QString, CachedFile> files;
+    return files;
+}
+
+// The file as it is now on disk: the kept copy when its stamp still matches, else read afresh.
+CachedFile& load(const QString& file)
+{
+    CachedFile& c = cache()[file];
+    const FileStamp now = stampOf(file);
+    if (now == c.stamp && !c.racy && (c.readable || !now.exists))
+        return c;
+    c = CachedFile();
+    c.stamp = now;
+    if (now.exists) {
+        c.lines = readLines(file, &c.readable, &c.crlf);
+        // File times tick coarsely: a write in the same tick as this read would leave the stamp as it is.
+        const qint64 age = QDateTime::currentMSecsSinceEpoch() - now.mtimeNs / 1000000;
+        c.racy = age < 1000;
+    }
+    return c;
+}
+
+// Every key's first value in the sections of its name, as a reader going from the top would find it.
+void index(CachedFile& c)
+{
+    if (c.indexed)
+        return;
+    c.values.clear();
+    c.values.reserve(c.lines.size());
+    QByteArray sectionPrefix;  // the folded section name and "\n"
     bool inSection = false;
-    for (const QByteArray& line : lines) {
+    for (const QByteArray& line : std::as_const(c.lines)) {
         const QByteArray sec = sectionOf(line);
         if (!sec.isNull()) {
-            inSection = sameName(sec, section);
+            sectionPrefix = folded(sec) + '\n';
+            inSection = true;
             continue;
         }
         if (!inSection)
             continue;
         int eq = 0;
         const QByteArray k = keyOf(line, &eq);
-        if (k.isNull() || !sameName(k, key))
+        if (k.isNull())
             continue;
-        QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
-        return value.left(MaxSettingLength);
+        const QByteArray name = sectionPrefix + folded(k);
+        if (!c.values.contains(name))  // the first one counts
+            c.values.insert(name, line.mid(eq + 1).trimmed());
     }
-    return def;
+    c.indexed = true;
+}
+
+} // namespace
+
+void forgetSettingsFiles()
+{
+    const QMutexLocker lock(&g_cacheMutex);
+    cache().clear();
+}
+
+QString ReadSetting(const QString& file, const QString& section, const QString& key, const QString& def)
+{
+    const QMutexLocker lock(&g_cacheMutex);
+    CachedFile& c = load(file);
+    if (!c.readable)
+        return def;
+    index(c);
+    const auto it = c.values.constFind(indexKey(section, key));
+    return it == c.values.cend() ? def : QString::fromUtf8(*it).left(MaxSettingLength);
 }
 
 bool WriteSetting(const QString& file, const QString& section, const QString& key, const QString& value)
@@ -168,13 +278,13 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray newLine = key.toUtf8() + '=' + clean.toUtf8();
 
-    bool exists = false;
-    bool crlf = false;
-    QByteArrayList lines = readLines(file, &exists, &crlf);
+    const QMutexLocker lock(&g_cacheMutex);
+    CachedFile& c = load(file);
     // A settings file that is there but cannot be read (no permission, a folder of that name) is never
     // replaced by one holding only this key.
-    if (!exists && QFileInfo::exists(file))
+    if (!c.readable && c.stamp.exists)
         return false;
+    QByteArrayList lines = c.lines;
 
     int sectionLine = -1;
     int lastInSection = -1;  // last non-blank line of the section
@@ -211,10 +321,28 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
     }
 
     // Line ends stay as the file has them; a new file gets the system's.
-    const QByteArray end = crlf ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray end = c.crlf ? QByteArray("\r\n") : QByteArray("\n");
     QByteArray out = lines.join(end);
     out.append(end);
-    return writeFileAtomically(file, out);
+    if (!writeFileAtomically(file, out)) {
+        c = CachedFile();  // read afresh next time
+        return false;
+    }
+    // Written through: the kept copy is what was written, stamped as the file now is.
+    c.lines = std::move(lines);
+    c.readable = true;
+    c.racy = false;  // what is there is what was just written
+    c.stamp = stampOf(file);
+    // The line written is now the first of its key in the sections of that name, so the index takes just it;
+    // a name the file's reader would read differently (blanks around it, "=" in it) has the index made again.
+    const bool plainNames = !key.isEmpty() && key.trimmed() == key && !key.contains(QLatin1Char('='))
+        && !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('[')) && section.trimmed() == section
+        && !section.contains(QLatin1Char(']'));
+    if (c.indexed && plainNames)
+        c.values.insert(indexKey(section, key), clean.toUtf8().trimmed());
+    else
+        c.indexed = false;
+    return true;
 }
 
 bool SettingTrue(const QString& value, bool def)

@@ -338,6 +338,8 @@ bool createBackup(const QString& archivePath, QString* error)
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), out.errorString()));
+    // It holds the whole book: private even where an earlier archive of that name was not.
+    makeOpenFilePrivate(out.handle());
     std::unique_ptr<archive, ArchiveWriteDeleter> a(archive_write_new());
     archive_write_set_format_pax_restricted(a.get());
     archive_write_add_filter_gzip(a.get());

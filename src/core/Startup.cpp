@@ -63,6 +63,34 @@ void ResetDatabasePaths()
     Ostrel::DataPDBPath = resetDatabasePath(QStringLiteral("DataPDBPath"), QStringLiteral("OLP.MDB"));
 }
 
+QStringList openBookFiles()
+{
+    QStringList open;
+    for (const QString& path : {programFolder(), Ostrel::IniFile, Ostrel::DataPath, Ostrel::DataPDBPath}) {
+        if (!path.isEmpty() && openToOthers(path))
+            open << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path)).arg(fileMode(path), 4, 8, QLatin1Char('0'));
+    }
+    open.removeDuplicates();
+    return open;
+}
+
+bool TellOpenBookFiles()
+{
+    if (SettingTrue(readSetting(QStringLiteral("OpenFilesTold")), false))
+        return false;
+    const QStringList open = openBookFiles();
+    if (open.isEmpty())
+        return false;
+    tell(QStringLiteral("Other users of this computer can read these parts of your book:\n\n%1\n\n"
+                        "Ostrel leaves them as they are. To keep them to yourself, give the folder the mode 0700 "
+                        "and the files 0600, for example:\nchmod 700 FOLDER\nchmod 600 FILE\n\n"
+                        "This is said only once.")
+             .arg(open.join(QLatin1Char('\n'))),
+         PromptIcon::Exclamation);
+    writeSetting(QStringLiteral("OpenFilesTold"), QStringLiteral("True"));
+    return true;
+}
+
 bool CheckDatabases()
 {
     QCoreApplication::processEvents();

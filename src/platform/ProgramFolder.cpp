@@ -1,9 +1,14 @@
 #include "ProgramFolder.h"
 
+#include "Files.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString g_programFolder;
@@ -37,7 +42,7 @@ QString resolveProgramFolder(const QStringList& arguments)
     }
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
+    makePrivateFolder(folder);
     folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     setProgramFolder(folder);
     return folder;
@@ -56,4 +61,35 @@ void setProgramFolder(const QString& folder)
 QString programFile(const QString& name)
 {
     return g_programFolder + QLatin1Char('/') + name;
+}
+
+namespace {
+
+// `base`/ostrel when it is, or can be made, a private folder of this user's.
+QString privateFolderIn(const QString& base, bool baseMustExist)
+{
+    if (base.isEmpty() || (baseMustExist && !QFileInfo(base).isDir()))
+        return {};
+    const QString folder = QDir::cleanPath(base + QStringLiteral("/ostrel"));
+    if (!makePrivateFolder(folder))
+        return {};
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()
+        || ::access(name.constData(), W_OK | X_OK) != 0)
+        return {};
+    if ((st.st_mode & 077) != 0 && ::chmod(name.constData(), PrivateFolderMode) != 0)
+        return {};
+    return folder;
+}
+
+} // namespace
+
+QString programRuntimeFolder()
+{
+    // The runtime folder is the session's (made by the system, emptied at log-out); the cache folder is ours to make.
+    const QString runtime = privateFolderIn(qEnvironmentVariable("XDG_RUNTIME_DIR"), true);
+    if (!runtime.isEmpty())
+        return runtime;
+    return privateFolderIn(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation), false);
 }

@@ -15,3 +15,8 @@ void setProgramFolder(const QString& folder);
 
 // A file of the program folder.
 QString programFile(const QString& name);
+
+// The program's own private runtime folder, for short-lived files no one else may read: "ostrel" in
+// $XDG_RUNTIME_DIR, else in the user's cache folder; made 0700, and kept 0700. Empty when no such folder
+// can be had (one owned by someone else, or a link, is never used).
+QString programRuntimeFolder();

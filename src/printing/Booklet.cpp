@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Player.h"
 #include "PrintDevice.h"
+#include "PrintScriptFolder.h"
 #include "ProgramFolder.h"
 #include "Progress.h"
 #include "Prompt.h"
@@ -353,7 +354,7 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
             closePlayerScript();
         }
         played = true;
-        QFile::remove(script);
+        removePrintScript(script);
     };
     const bool made = PrintBook(options);
     rec.showHandler = savedHandler;
@@ -412,19 +413,10 @@ int runBookCommand(const QStringList& arguments)
         std::fprintf(stderr, "ostrel: the records database could not be checked\n");
         return 1;
     }
-    // The print script is made in a work folder of its own in the program folder, so nothing is left behind in the
-    // current one, and a crash leaves nothing in the shared temporary folder.
-    WorkFolder work;
-    if (!work.isValid()) {
-        std::fprintf(stderr, "ostrel: no temporary folder for the print script\n");
-        return 1;
-    }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(work.path());
     const BookOptions options = savedBookOptions(true);
     QString error;
     const bool ok = printBookletToPdf(options, target, &error);
-    QDir::setCurrent(previous);
+    removePrintScriptFolder();
     if (!ok) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;

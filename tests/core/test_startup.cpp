@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -183,6 +185,66 @@ private slots:
         QVERIFY(removed.contains(".ostrel-work-dead01"));
         QVERIFY(removed.contains(".ostrel-work-stale1"));
         QVERIFY(QFileInfo::exists(held.path() + "/PRINT.TMP"));
+    }
+
+    // A book that other users can read is said once, and left as it is.
+    void openBookIsToldOnceAndLeftAsItIs_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("iniMode");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("private book") << 0700 << 0600 << QStringList();
+        QTest::newRow("open folder and settings") << 0755 << 0644 << QStringList{"(0755)", "OL.ini (0644)"};
+        QTest::newRow("settings readable by the group") << 0700 << 0640 << QStringList{"OL.ini (0640)"};
+    }
+
+    void openBookIsToldOnceAndLeftAsItIs()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, iniMode);
+        QFETCH(QStringList, told);
+        TestHome home;
+        ScriptedPrompt prompt;
+        startUp();
+        for (const QString& db : {Ostrel::DataPath, Ostrel::DataPDBPath})
+            QVERIFY(::chmod(QFile::encodeName(db).constData(), 0600) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), mode_t(folderMode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(Ostrel::IniFile).constData(), mode_t(iniMode)) == 0);
+
+        QCOMPARE(TellOpenBookFiles(), !told.isEmpty());
+        QCOMPARE(prompt.questions().size(), told.isEmpty() ? 0 : 1);
+        for (const QString& part : told)
+            QVERIFY2(prompt.questions().at(0).text.contains(part), qPrintable(prompt.questions().at(0).text));
+        QCOMPARE(fileMode(home.path()), folderMode);
+        QCOMPARE(fileMode(Ostrel::IniFile), iniMode);
+
+        // Once said, never again, even though nothing changed.
+        QVERIFY(!TellOpenBookFiles());
+        QCOMPARE(prompt.questions().size(), told.isEmpty() ? 0 : 1);
+    }
+
+    // The program itself, started with the common umask 022 on a folder that does not exist yet: everything it
+    // makes, the archive of a backup too, is for its user alone.
+    void programMakesAPrivateBook()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("new/book");
+        const QString archive = dir.filePath("book.tar.gz");
+        QVERIFY(writeBytes(archive, "an older archive"));
+        QVERIFY(::chmod(QFile::encodeName(archive).constData(), 0644) == 0);
+        const mode_t previous = ::umask(022);
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment());
+        p.start(ostrelExecutable(), {"--home", home, "--backup", archive});
+        QVERIFY(p.waitForFinished(60000));
+        ::umask(previous);
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(fileMode(dir.filePath("new")), 0700);
+        QCOMPARE(fileMode(home), 0700);
+        for (const char* name : {"OL.ini", "OSTREL.MDB", "OLP.MDB"})
+            QCOMPARE(fileMode(home + "/" + name), 0600);
+        QCOMPARE(fileMode(archive), 0600);
+        QCOMPARE(QDir(home).entryList(QDir::Files | QDir::Hidden).filter("-journal"), QStringList());
     }
 
     void importProbes()

@@ -4,10 +4,12 @@
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
+#include "Files.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
 #include "MessageBoxPrompt.h"
 #include "PreviewWindow.h"
+#include "PrintScriptFolder.h"
 #include "ProgressDialog.h"
 #include "Prompt.h"
 #include "Settings.h"
@@ -50,6 +52,7 @@ int runProgram(QApplication& app)
         return 0;
     // With the lock held no other copy runs on this folder: what a crash left behind can go.
     RemoveLeftovers(programFolder());
+    Print::removeLeftoverPrintScripts();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     InitialiseGlobals();
@@ -64,6 +67,7 @@ int runProgram(QApplication& app)
     QApplication::restoreOverrideCursor();
     if (!carryOn)
         return 1;
+    TellOpenBookFiles();
     ProbeImportSources();
 
     QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash] {
@@ -74,13 +78,17 @@ int runProgram(QApplication& app)
     });
     splash.startHandOver();
     app.setQuitOnLastWindowClosed(true);
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    Print::removePrintScriptFolder();
+    return exitCode;
 }
 
 } // namespace
 
 int ostrelMain(int argc, char** argv)
 {
+    // Before anything is written: the book, its settings, journals and exports are for this user alone.
+    usePrivateFileModes();
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);

@@ -27,12 +27,37 @@ bool isInstalledProgram(const QString& exeFolder)
 }
 } // namespace
 
+bool takeHomeOption(const QStringList& arguments, int& i, QString* home, QString* error)
+{
+    const QString& a = arguments.at(i);
+    QString value;
+    if (a == QLatin1String("--home")) {
+        if (i + 1 < arguments.size() && !arguments.at(i + 1).startsWith(QLatin1String("--")))
+            value = arguments.at(++i);
+    } else if (a.startsWith(QLatin1String("--home="))) {
+        value = a.mid(7);
+    } else {
+        return false;
+    }
+    if (value.isEmpty())
+        *error = QStringLiteral("--home needs a folder");
+    else
+        *home = value;
+    return true;
+}
+
+QString homeArgument(const QStringList& arguments)
+{
+    QString home;
+    QString error;
+    for (int i = 1; i < arguments.size(); ++i)
+        takeHomeOption(arguments, i, &home, &error);
+    return home;
+}
+
 QString resolveProgramFolder(const QStringList& arguments)
 {
-    QString folder;
-    const int home = arguments.indexOf(QStringLiteral("--home"));
-    if (home >= 0 && home + 1 < arguments.size())
-        folder = arguments.at(home + 1);
+    QString folder = homeArgument(arguments);
     if (folder.isEmpty())
         folder = qEnvironmentVariable("OSTREL_HOME");
     if (folder.isEmpty() && QCoreApplication::instance()) {

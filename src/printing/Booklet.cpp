@@ -390,15 +390,20 @@ int runBookCommand(const QStringList& arguments)
     QString pdf;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == QLatin1String("--book") || a == QLatin1String("--home")) {
+        QString home;
+        QString why;
+        if (takeHomeOption(arguments, i, &home, &why)) {
+            if (!why.isEmpty()) {
+                std::fprintf(stderr, "ostrel: %s\nusage: ostrel [--home DIR] --book OUT.pdf\n", qPrintable(why));
+                return 2;
+            }
+        } else if (a == QLatin1String("--book")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
                 std::fprintf(stderr, "ostrel: %s needs a value\nusage: ostrel [--home DIR] --book OUT.pdf\n",
                              qPrintable(a));
                 return 2;
             }
-            if (a == QLatin1String("--book"))
-                pdf = arguments[i + 1];
-            ++i;
+            pdf = arguments[++i];
         } else {
             std::fprintf(stderr, "ostrel: unknown argument \"%s\"\nusage: ostrel [--home DIR] --book OUT.pdf\n",
                          qPrintable(a));

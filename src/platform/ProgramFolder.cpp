@@ -1,6 +1,8 @@
 #include "ProgramFolder.h"
 
+#include "BookMove.h"
 #include "Files.h"
+#include "Prompt.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,17 +15,27 @@
 namespace {
 QString g_programFolder;
 
-bool isWritableFolder(const QString& folder)
+// A book left beside the executable by an older version goes to the data folder, and the user hears of it.
+void takeInBookBesideExecutable(const QString& exeFolder, const QString& dataFolder)
 {
-    QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
-}
-
-// An installed program (its desktop entry lies in the share folder beside its bin folder) keeps nothing
-// beside its executable, even where it may write there (root in /usr/bin).
-bool isInstalledProgram(const QString& exeFolder)
-{
-    return QFileInfo::exists(exeFolder + QStringLiteral("/../share/applications/org.ostrel.Ostrel.desktop"));
+    const BookMove move = moveBook(exeFolder, dataFolder);
+    if (move.moved.isEmpty() && move.error.isEmpty())
+        return;
+    QString text;
+    if (!move.moved.isEmpty())
+        text = QStringLiteral("Ostrel now keeps your book in your own data folder, where rebuilding or removing the "
+                              "program cannot touch it:\n%1\n\nMoved there from %2:\n%3")
+                   .arg(QDir::toNativeSeparators(dataFolder), QDir::toNativeSeparators(exeFolder),
+                        move.moved.join(QStringLiteral(", ")));
+    if (!move.left.isEmpty())
+        text += QStringLiteral("\n\nLeft where they were (the data folder has files of these names already): %1")
+                    .arg(move.left.join(QStringLiteral(", ")));
+    if (!move.error.isEmpty())
+        text += QStringLiteral("%1Your book beside the program in %2 could not be moved (%3); nothing was lost. To "
+                               "keep using it there, create a file named \"portable\" beside the program.")
+                    .arg(text.isEmpty() ? QString() : QStringLiteral("\n\n"), QDir::toNativeSeparators(exeFolder),
+                         move.error);
+    tell(text, move.error.isEmpty() ? PromptIcon::Information : PromptIcon::Exclamation);
 }
 } // namespace
 
@@ -55,6 +67,11 @@ QString homeArgument(const QStringList& arguments)
     return home;
 }
 
+QString userDataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
 QString resolveProgramFolder(const QStringList& arguments)
 {
     QString folder = homeArgument(arguments);
@@ -62,11 +79,15 @@ QString resolveProgramFolder(const QStringList& arguments)
         folder = qEnvironmentVariable("OSTREL_HOME");
     if (folder.isEmpty() && QCoreApplication::instance()) {
         const QString exeFolder = QCoreApplication::applicationDirPath();
-        if (isWritableFolder(exeFolder) && !isInstalledProgram(exeFolder))
+        if (QFileInfo::exists(exeFolder + QLatin1Char('/') + QLatin1String(PortableMarker))) {
             folder = exeFolder;
+        } else {
+            folder = userDataFolder();
+            takeInBookBesideExecutable(exeFolder, folder);
+        }
     }
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        folder = userDataFolder();
     makePrivateFolder(folder);
     folder = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     setProgramFolder(folder);

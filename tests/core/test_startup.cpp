@@ -293,6 +293,99 @@ private slots:
         first.waitForFinished();
     }
 
+    // Where the book is kept when no --home or OSTREL_HOME names it: beside the program only when asked for
+    // (a "portable" file there), else the user's data folder; a book an older version kept beside the program
+    // moves there once, nothing lost. Run on a copy of the program in a folder of its own.
+    void bookBesideTheProgram_data()
+    {
+        QTest::addColumn<bool>("otherFileSystem");  // the program on /dev/shm: the book is copied, not renamed
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("dataHasBook");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("moves to the data folder") << false << false << false << true;
+        QTest::newRow("moves across file systems") << true << false << false << true;
+        QTest::newRow("portable use keeps it") << false << true << false << false;
+        QTest::newRow("data folder has a book already") << false << false << true << false;
+    }
+
+    void bookBesideTheProgram()
+    {
+        QFETCH(bool, otherFileSystem);
+        QFETCH(bool, portable);
+        QFETCH(bool, dataHasBook);
+        QFETCH(bool, moved);
+        if (otherFileSystem && !QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            QSKIP("no /dev/shm");
+        QTemporaryDir user;
+        QTemporaryDir programDir(otherFileSystem ? QStringLiteral("/dev/shm/ostrel-test-XXXXXX") : QString());
+        const QString bin = programDir.path();
+        const QString data = user.filePath("data/Ostrel/Ostrel");
+        QVERIFY(QFile::copy(ostrelExecutable(), bin + "/ostrel"));
+        QVERIFY(QFile::setPermissions(bin + "/ostrel", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        if (portable)
+            QVERIFY(writeBytes(bin + "/portable", ""));
+        // An older version's book: records, settings that name them with full paths, a note.
+        {
+            TestHome old;
+            startUp();
+            QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "ShowSplashScreen", "False"));
+            for (const char* name : {"OSTREL.MDB", "OLP.MDB", "OL.ini"})
+                QVERIFY(QFile::copy(old.file(name), bin + "/" + name));
+        }
+        QVERIFY(WriteSetting(bin + "/OL.ini", "Settings", "DataPath", bin + "/OSTREL.MDB"));
+        QVERIFY(WriteSetting(bin + "/OL.ini", "Settings", "DataPDBPath", bin + "/OLP.MDB"));
+        QVERIFY(writeBytes(bin + "/Jotter.txt", "call the garage"));
+        QFile records(bin + "/OSTREL.MDB");
+        QVERIFY(records.open(QIODevice::ReadOnly));
+        const QByteArray recordsBytes = records.readAll();
+        records.close();
+        if (dataHasBook) {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(writeBytes(data + "/OSTREL.MDB", ""));
+        }
+
+        const auto run = [&] {
+            QProcess p;
+            QProcessEnvironment env = programEnvironment();
+            env.remove("OSTREL_HOME");
+            env.insert("HOME", user.path());
+            env.insert("XDG_DATA_HOME", user.filePath("data"));
+            p.setProcessEnvironment(env);
+            p.start(bin + "/ostrel", {"--backup", user.filePath("book.tar.gz")});
+            p.waitForFinished(60000);
+            return QPair<int, QString>(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError()));
+        };
+        const auto [code, err] = run();
+        QVERIFY2(code == 0 || dataHasBook, qPrintable(err));  // an empty file in the data folder is no database
+        const QString bookFolder = moved || dataHasBook ? data : bin;
+        QCOMPARE(QFileInfo::exists(bin + "/OSTREL.MDB"), !moved);
+        QCOMPARE(err.contains("Moved there"), moved);
+        if (moved) {
+            QFile now(data + "/OSTREL.MDB");
+            QVERIFY(now.open(QIODevice::ReadOnly));
+            QCOMPARE(now.readAll(), recordsBytes);
+            for (const char* name : {"OLP.MDB", "OL.ini", "Jotter.txt"}) {
+                QVERIFY2(QFileInfo(data + "/" + name).isFile(), name);
+                QVERIFY2(!QFileInfo::exists(bin + "/" + name), name);
+            }
+            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "DataPath", ""), data + "/OSTREL.MDB");
+            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "DataPDBPath", ""), data + "/OLP.MDB");
+            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "ShowSplashScreen", ""), QString("False"));
+            // Said once: the next start finds nothing beside the program.
+            const auto [again, err2] = run();
+            QCOMPARE(again, 0);
+            QVERIFY2(!err2.contains("Moved"), qPrintable(err2));
+        } else if (portable) {
+            QVERIFY(!QFileInfo::exists(data));
+            QCOMPARE(ReadSetting(bin + "/OL.ini", "Settings", "DataPath", ""), bin + "/OSTREL.MDB");
+        } else {
+            QFile kept(bin + "/OSTREL.MDB");
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), recordsBytes);
+        }
+        QVERIFY(QFileInfo(bookFolder + "/OSTREL.MDB").isFile());
+    }
+
     void readOnlyProgramFolderGivesClearMessage()
     {
         if (QStandardPaths::findExecutable("setpriv").isEmpty())

@@ -83,6 +83,8 @@ const SettingKey kSettingKeys[] = {
     {"BackupReminderDays", "7"},
     // Whether the user was told that other users can read the book's files.
     {"OpenFilesTold", "False"},
+    // Whether the user was told of a book beside the executable that is not the one in use.
+    {"BookBesideProgramTold", "False"},
 };
 
 QByteArray trimmed(const QByteArray& line)

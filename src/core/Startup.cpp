@@ -91,6 +91,21 @@ bool TellOpenBookFiles()
     return true;
 }
 
+bool TellBookBesideProgram(const QString& exeFolder)
+{
+    const QString folder = QDir::cleanPath(exeFolder);
+    if (folder.isEmpty() || folder == programFolder() || !QFileInfo(folder + QStringLiteral("/OSTREL.MDB")).isFile()
+        || QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(PortableMarker))
+        || SettingTrue(readSetting(QStringLiteral("BookBesideProgramTold")), false))
+        return false;
+    tell(QStringLiteral("A book from an older version of Ostrel lies beside the program, in\n%1\n\nOstrel uses the "
+                        "book in\n%2\nand leaves the other one as it is. To open it, start Ostrel with\n"
+                        "ostrel --home \"%1\"\n\nThis is said only once.")
+             .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(programFolder())));
+    writeSetting(QStringLiteral("BookBesideProgramTold"), QStringLiteral("True"));
+    return true;
+}
+
 bool CheckDatabases()
 {
     QCoreApplication::processEvents();

@@ -247,6 +247,39 @@ private slots:
         QCOMPARE(QDir(home).entryList(QDir::Files | QDir::Hidden).filter("-journal"), QStringList());
     }
 
+    // A book beside the program that is not the one in use is said once; one asked for (portable) is not.
+    void bookLeftBesideTheProgramIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("book");
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a book there") << true << false << true;
+        QTest::newRow("a portable book there") << true << true << false;
+        QTest::newRow("nothing there") << false << false << false;
+    }
+
+    void bookLeftBesideTheProgramIsToldOnce()
+    {
+        QFETCH(bool, book);
+        QFETCH(bool, portable);
+        QFETCH(bool, told);
+        TestHome home;
+        QTemporaryDir bin;
+        if (book)
+            QVERIFY(writeBytes(bin.filePath("OSTREL.MDB"), "records"));
+        if (portable)
+            QVERIFY(writeBytes(bin.filePath("portable"), ""));
+        ScriptedPrompt prompt;
+        InitialiseGlobals();
+        QCOMPARE(TellBookBesideProgram(bin.path()), told);
+        QCOMPARE(prompt.questions().size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(prompt.questions().at(0).text.contains(bin.path()));
+        QVERIFY(!TellBookBesideProgram(bin.path()));
+        QCOMPARE(prompt.questions().size(), told ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(bin.filePath("OSTREL.MDB")), book);
+    }
+
     void importProbes()
     {
         TestHome home;

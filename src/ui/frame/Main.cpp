@@ -68,6 +68,7 @@ int runProgram(QApplication& app)
     if (!carryOn)
         return 1;
     TellOpenBookFiles();
+    TellBookBesideProgram(QCoreApplication::applicationDirPath());
     ProbeImportSources();
 
     QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash] {

@@ -174,15 +174,12 @@ FileStamp stampOf(const QString& file)
     return stamp;
 }
 
-// A settings file read once and kept while its stamp stays the same: its lines for writing and an index of
-// its values for reading.
+// A settings file read once and kept, as an index of its values, while its stamp stays the same. Its lines
+// are not kept: a write reads them afresh, as writes are few.
 struct CachedFile {
     FileStamp stamp;
     bool readable = false;
-    bool crlf = false;
-    QByteArrayList lines;
     bool racy = false;  // read within a second of its last change: a change in that same tick could hide
-    bool indexed = false;
     QHash<QByteArray, QByteArray> values;  // "section\nkey", both case-folded -> the value, not cut to 254
 };
 
@@ -208,34 +205,14 @@ QHash<QString, CachedFile>& cache()
     return files;
 }
 
-// The file as it is now on disk: the kept copy when its stamp still matches, else read afresh.
-CachedFile& load(const QString& file)
-{
-    CachedFile& c = cache()[file];
-    const FileStamp now = stampOf(file);
-    if (now == c.stamp && !c.racy && (c.readable || !now.exists))
-        return c;
-    c = CachedFile();
-    c.stamp = now;
-    if (now.exists) {
-        c.lines = readLines(file, &c.readable, &c.crlf);
-        // File times tick coarsely: a write in the same tick as this read would leave the stamp as it is.
-        const qint64 age = QDateTime::currentMSecsSinceEpoch() - now.mtimeNs / 1000000;
-        c.racy = age < 1000;
-    }
-    return c;
-}
-
 // Every key's first value in the sections of its name, as a reader going from the top would find it.
-void index(CachedFile& c)
+void buildIndex(CachedFile& c, const QByteArrayList& lines)
 {
-    if (c.indexed)
-        return;
     c.values.clear();
-    c.values.reserve(c.lines.size());
+    c.values.reserve(lines.size());
     QByteArray sectionPrefix;  // the folded section name and "\n"
     bool inSection = false;
-    for (const QByteArray& line : std::as_const(c.lines)) {
+    for (const QByteArray& line : lines) {
         const QByteArray sec = sectionOf(line);
         if (!sec.isNull()) {
             sectionPrefix = folded(sec) + '\n';
@@ -252,7 +229,24 @@ void index(CachedFile& c)
         if (!c.values.contains(name))  // the first one counts
             c.values.insert(name, line.mid(eq + 1).trimmed());
     }
-    c.indexed = true;
+}
+
+// The file as it is now on disk: the kept copy when its stamp still matches, else read afresh.
+CachedFile& load(const QString& file)
+{
+    CachedFile& c = cache()[file];
+    const FileStamp now = stampOf(file);
+    if (now == c.stamp && !c.racy && (c.readable || !now.exists))
+        return c;
+    c = CachedFile();
+    c.stamp = now;
+    if (now.exists) {
+        buildIndex(c, readLines(file, &c.readable));
+        // File times tick coarsely: a write in the same tick as this read would leave the stamp as it is.
+        const qint64 age = QDateTime::currentMSecsSinceEpoch() - now.mtimeNs / 1000000;
+        c.racy = age < 1000;
+    }
+    return c;
 }
 
 } // namespace
@@ -269,7 +263,6 @@ QString ReadSetting(const QString& file, const QString& section, const QString& 
     CachedFile& c = load(file);
     if (!c.readable)
         return def;
-    index(c);
     const auto it = c.values.constFind(indexKey(section, key));
     return it == c.values.cend() ? def : QString::fromUtf8(*it).left(MaxSettingLength);
 }
@@ -282,11 +275,13 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
 
     const QMutexLocker lock(&g_cacheMutex);
     CachedFile& c = load(file);
+    bool exists = false;
+    bool crlf = false;
+    QByteArrayList lines = readLines(file, &exists, &crlf);
     // A settings file that is there but cannot be read (no permission, a folder of that name) is never
     // replaced by one holding only this key.
-    if (!c.readable && c.stamp.exists)
+    if (!exists && QFileInfo::exists(file))
         return false;
-    QByteArrayList lines = c.lines;
 
     int sectionLine = -1;
     int lastInSection = -1;  // last non-blank line of the section
@@ -323,15 +318,15 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
     }
 
     // Line ends stay as the file has them; a new file gets the system's.
-    const QByteArray end = c.crlf ? QByteArray("\r\n") : QByteArray("\n");
+    const QByteArray end = crlf ? QByteArray("\r\n") : QByteArray("\n");
     QByteArray out = lines.join(end);
     out.append(end);
     if (!writeFileAtomically(file, out)) {
         c = CachedFile();  // read afresh next time
         return false;
     }
-    // Written through: the kept copy is what was written, stamped as the file now is.
-    c.lines = std::move(lines);
+    // Written through: the kept index is what was written, stamped as the file now is.
+    const bool wasCurrent = c.readable || !c.stamp.exists;
     c.readable = true;
     c.racy = false;  // what is there is what was just written
     c.stamp = stampOf(file);
@@ -340,10 +335,10 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
     const bool plainNames = !key.isEmpty() && key.trimmed() == key && !key.contains(QLatin1Char('='))
         && !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('[')) && section.trimmed() == section
         && !section.contains(QLatin1Char(']'));
-    if (c.indexed && plainNames)
+    if (wasCurrent && plainNames)
         c.values.insert(indexKey(section, key), clean.toUtf8().trimmed());
     else
-        c.indexed = false;
+        buildIndex(c, lines);
     return true;
 }
 

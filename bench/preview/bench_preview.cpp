@@ -7,6 +7,7 @@
 #include "Player.h"
 #include "PreviewWindow.h"
 #include "PrintDevice.h"
+#include "PrintScriptFolder.h"
 #include "Recorder.h"
 
 #include <QApplication>
@@ -168,6 +169,7 @@ int main(int argc, char** argv)
 
     QTemporaryDir dir;
     QDir::setCurrent(dir.path());
+    Print::setPrintScriptFolder(dir.path());  // the script is read back from here
     const QString picture = dir.filePath(QStringLiteral("cover.png"));
     {
         QImage img(600, 400, QImage::Format_RGB32);

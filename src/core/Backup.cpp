@@ -244,6 +244,8 @@ bool createBackup(const QString& archivePath, QString* error)
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), out.errorString()));
+    // It holds the whole book: private even where an earlier archive of that name was not.
+    makeOpenFilePrivate(out.handle());
     std::unique_ptr<archive, ArchiveWriteDeleter> a(archive_write_new());
     archive_write_set_format_pax_restricted(a.get());
     archive_write_add_filter_gzip(a.get());
@@ -308,20 +310,24 @@ int runBackupCommand(const QStringList& arguments)
     QString file;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == QLatin1String("--backup") || a == QLatin1String("--restore") || a == QLatin1String("--home")) {
+        QString home;
+        QString why;
+        if (takeHomeOption(arguments, i, &home, &why)) {
+            if (!why.isEmpty()) {
+                std::fprintf(stderr, "ostrel: %s\n%s", qPrintable(why), usage);
+                return 2;
+            }
+        } else if (a == QLatin1String("--backup") || a == QLatin1String("--restore")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
                 std::fprintf(stderr, "ostrel: %s needs a value\n%s", qPrintable(a), usage);
                 return 2;
             }
-            if (a != QLatin1String("--home")) {
-                if (!command.isEmpty()) {
-                    std::fprintf(stderr, "ostrel: --backup and --restore cannot be given together\n%s", usage);
-                    return 2;
-                }
-                command = a;
-                file = QFileInfo(arguments[i + 1]).absoluteFilePath();
+            if (!command.isEmpty()) {
+                std::fprintf(stderr, "ostrel: --backup and --restore cannot be given together\n%s", usage);
+                return 2;
             }
-            ++i;
+            command = a;
+            file = QFileInfo(arguments[++i]).absoluteFilePath();
         } else {
             std::fprintf(stderr, "ostrel: unknown argument \"%s\"\n%s", qPrintable(a), usage);
             return 2;

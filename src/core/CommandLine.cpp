@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "ProgramFolder.h"
+
 #include <cstdio>
 
 #ifndef OSTREL_VERSION
@@ -59,16 +61,9 @@ Parsed parse(const QStringList& arguments)
             result.action = Action::Version;
             return result;
         }
-        if (a == QLatin1String("--home")) {
-            if (i + 1 >= arguments.size() || arguments.at(i + 1).isEmpty())
-                return error(QStringLiteral("--home needs a folder"));
-            result.home = arguments.at(++i);
-            continue;
-        }
-        if (a.startsWith(QLatin1String("--home="))) {
-            result.home = a.mid(7);
-            if (result.home.isEmpty())
-                return error(QStringLiteral("--home needs a folder"));
+        if (QString why; takeHomeOption(arguments, i, &result.home, &why)) {
+            if (!why.isEmpty())
+                return error(why);
             continue;
         }
         // The database build's switch is found anywhere in an argument, in any capitals.
@@ -111,8 +106,9 @@ QString usage()
         "       ostrel --help | --version\n"
         "\n"
         "  --home DIR   the program folder, which holds the settings (OL.ini), the databases, notes and\n"
-        "               pictures; without it: $OSTREL_HOME, else the executable's folder when it may be\n"
-        "               written, else the per-user data folder\n"
+        "               pictures (also --home=DIR); without it: $OSTREL_HOME, else the executable's folder\n"
+        "               when a file named \"portable\" lies beside it, else the per-user data folder\n"
+        "               (~/.local/share/Ostrel/Ostrel)\n"
         "  /TESTDB      a table that fails to build is skipped when the records database is rebuilt\n"
         "  -h, --help   print this text and exit\n"
         "  -v, --version  print the version and exit\n"

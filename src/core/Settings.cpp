@@ -6,9 +6,13 @@
 #include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QHash>
+#include <QMutex>
 
 #include <algorithm>
 #include <cmath>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +81,10 @@ const SettingKey kSettingKeys[] = {
     // Backups: when the last was made, and how many days may pass before a reminder (0: never).
     {"LastBackup", ""},
     {"BackupReminderDays", "7"},
+    // Whether the user was told that other users can read the book's files.
+    {"OpenFilesTold", "False"},
+    // Whether the user was told of a book beside the executable that is not the one in use.
+    {"BookBesideProgramTold", "False"},
 };
 
 QByteArray trimmed(const QByteArray& line)
@@ -139,27 +147,124 @@ QByteArrayList readLines(const QString& file, bool* exists, bool* crlf = nullptr
 
 } // namespace
 
-QString ReadSetting(const QString& file, const QString& section, const QString& key, const QString& def)
-{
+namespace {
+
+// What identifies one version of a file: a write by anyone changes its size, its modification time or (a
+// file replaced by renaming, as editors and we do) its inode.
+struct FileStamp {
     bool exists = false;
-    const QByteArrayList lines = readLines(file, &exists);
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 inode = 0;
+    quint64 device = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stampOf(const QString& file)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.size = st.st_size;
+    stamp.mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.inode = st.st_ino;
+    stamp.device = st.st_dev;
+    return stamp;
+}
+
+// A settings file read once and kept, as an index of its values, while its stamp stays the same. Its lines
+// are not kept: a write reads them afresh, as writes are few.
+struct CachedFile {
+    FileStamp stamp;
+    bool readable = false;
+    bool racy = false;  // read within a second of its last change: a change in that same tick could hide
+    QHash<QByteArray, QByteArray> values;  // "section\nkey", both case-folded -> the value, not cut to 254
+};
+
+// A name in UTF-8 with its case folded; plain ASCII (nearly every name) without a trip through QString.
+QByteArray folded(const QByteArray& name)
+{
+    for (const char ch : name) {
+        if (uchar(ch) >= 0x80)
+            return QString::fromUtf8(name).toCaseFolded().toUtf8();
+    }
+    return name.toLower();
+}
+
+QByteArray indexKey(const QString& section, const QString& key)
+{
+    return folded(section.toUtf8()) + '\n' + folded(key.toUtf8());
+}
+
+QMutex g_cacheMutex;
+QHash<QString, CachedFile>& cache()
+{
+    static QHash<QString, CachedFile> files;
+    return files;
+}
+
+// Every key's first value in the sections of its name, as a reader going from the top would find it.
+void buildIndex(CachedFile& c, const QByteArrayList& lines)
+{
+    c.values.clear();
+    c.values.reserve(lines.size());
+    QByteArray sectionPrefix;  // the folded section name and "\n"
     bool inSection = false;
     for (const QByteArray& line : lines) {
         const QByteArray sec = sectionOf(line);
         if (!sec.isNull()) {
-            inSection = sameName(sec, section);
+            sectionPrefix = folded(sec) + '\n';
+            inSection = true;
             continue;
         }
         if (!inSection)
             continue;
         int eq = 0;
         const QByteArray k = keyOf(line, &eq);
-        if (k.isNull() || !sameName(k, key))
+        if (k.isNull())
             continue;
-        QString value = QString::fromUtf8(line.mid(eq + 1).trimmed());
-        return value.left(MaxSettingLength);
+        const QByteArray name = sectionPrefix + folded(k);
+        if (!c.values.contains(name))  // the first one counts
+            c.values.insert(name, line.mid(eq + 1).trimmed());
     }
-    return def;
+}
+
+// The file as it is now on disk: the kept copy when its stamp still matches, else read afresh.
+CachedFile& load(const QString& file)
+{
+    CachedFile& c = cache()[file];
+    const FileStamp now = stampOf(file);
+    if (now == c.stamp && !c.racy && (c.readable || !now.exists))
+        return c;
+    c = CachedFile();
+    c.stamp = now;
+    if (now.exists) {
+        buildIndex(c, readLines(file, &c.readable));
+        // File times tick coarsely: a write in the same tick as this read would leave the stamp as it is.
+        const qint64 age = QDateTime::currentMSecsSinceEpoch() - now.mtimeNs / 1000000;
+        c.racy = age < 1000;
+    }
+    return c;
+}
+
+} // namespace
+
+void forgetSettingsFiles()
+{
+    const QMutexLocker lock(&g_cacheMutex);
+    cache().clear();
+}
+
+QString ReadSetting(const QString& file, const QString& section, const QString& key, const QString& def)
+{
+    const QMutexLocker lock(&g_cacheMutex);
+    CachedFile& c = load(file);
+    if (!c.readable)
+        return def;
+    const auto it = c.values.constFind(indexKey(section, key));
+    return it == c.values.cend() ? def : QString::fromUtf8(*it).left(MaxSettingLength);
 }
 
 bool WriteSetting(const QString& file, const QString& section, const QString& key, const QString& value)
@@ -168,6 +273,8 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
     clean.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray newLine = key.toUtf8() + '=' + clean.toUtf8();
 
+    const QMutexLocker lock(&g_cacheMutex);
+    CachedFile& c = load(file);
     bool exists = false;
     bool crlf = false;
     QByteArrayList lines = readLines(file, &exists, &crlf);
@@ -214,7 +321,25 @@ bool WriteSetting(const QString& file, const QString& section, const QString& ke
     const QByteArray end = crlf ? QByteArray("\r\n") : QByteArray("\n");
     QByteArray out = lines.join(end);
     out.append(end);
-    return writeFileAtomically(file, out);
+    if (!writeFileAtomically(file, out)) {
+        c = CachedFile();  // read afresh next time
+        return false;
+    }
+    // Written through: the kept index is what was written, stamped as the file now is.
+    const bool wasCurrent = c.readable || !c.stamp.exists;
+    c.readable = true;
+    c.racy = false;  // what is there is what was just written
+    c.stamp = stampOf(file);
+    // The line written is now the first of its key in the sections of that name, so the index takes just it;
+    // a name the file's reader would read differently (blanks around it, "=" in it) has the index made again.
+    const bool plainNames = !key.isEmpty() && key.trimmed() == key && !key.contains(QLatin1Char('='))
+        && !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('[')) && section.trimmed() == section
+        && !section.contains(QLatin1Char(']'));
+    if (wasCurrent && plainNames)
+        c.values.insert(indexKey(section, key), clean.toUtf8().trimmed());
+    else
+        buildIndex(c, lines);
+    return true;
 }
 
 bool SettingTrue(const QString& value, bool def)

@@ -1,5 +1,7 @@
 #pragma once
-// The settings file: classic INI, read and written one key at a time, no cache.
+// The settings file: classic INI, read and written one key at a time. Each file is read once and kept; every
+// read checks its size, modification time and inode first, so an edit from outside is seen at once, and
+// every write goes straight to the file and into the kept copy.
 
 #include <QString>
 
@@ -13,6 +15,9 @@ QString ReadSetting(const QString& file, const QString& section, const QString& 
 // and leaving every other line as it was. The file is replaced atomically. Returns false when the file
 // could not be written (callers are free to ignore it).
 bool WriteSetting(const QString& file, const QString& section, const QString& key, const QString& value);
+
+// Drops every kept settings file (the next read reads from disk).
+void forgetSettingsFiles();
 
 // "True" in any case or a number other than 0 is true; "False" in any case or 0 is false;
 // anything else is `def`.

@@ -110,6 +110,49 @@ void ResetDatabasePaths()
     Ostrel::DataPDBPath = resetDatabasePath(QStringLiteral("DataPDBPath"), QStringLiteral("OLP.MDB"));
 }
 
+QStringList openBookFiles()
+{
+    QStringList open;
+    for (const QString& path : {programFolder(), Ostrel::IniFile, Ostrel::DataPath, Ostrel::DataPDBPath}) {
+        if (!path.isEmpty() && openToOthers(path))
+            open << QStringLiteral("%1 (%2)").arg(QDir::toNativeSeparators(path)).arg(fileMode(path), 4, 8, QLatin1Char('0'));
+    }
+    open.removeDuplicates();
+    return open;
+}
+
+bool TellOpenBookFiles()
+{
+    if (SettingTrue(readSetting(QStringLiteral("OpenFilesTold")), false))
+        return false;
+    const QStringList open = openBookFiles();
+    if (open.isEmpty())
+        return false;
+    tell(QStringLiteral("Other users of this computer can read these parts of your book:\n\n%1\n\n"
+                        "Ostrel leaves them as they are. To keep them to yourself, give the folder the mode 0700 "
+                        "and the files 0600, for example:\nchmod 700 FOLDER\nchmod 600 FILE\n\n"
+                        "This is said only once.")
+             .arg(open.join(QLatin1Char('\n'))),
+         PromptIcon::Exclamation);
+    writeSetting(QStringLiteral("OpenFilesTold"), QStringLiteral("True"));
+    return true;
+}
+
+bool TellBookBesideProgram(const QString& exeFolder)
+{
+    const QString folder = QDir::cleanPath(exeFolder);
+    if (folder.isEmpty() || folder == programFolder() || !QFileInfo(folder + QStringLiteral("/OSTREL.MDB")).isFile()
+        || QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(PortableMarker))
+        || SettingTrue(readSetting(QStringLiteral("BookBesideProgramTold")), false))
+        return false;
+    tell(QStringLiteral("A book from an older version of Ostrel lies beside the program, in\n%1\n\nOstrel uses the "
+                        "book in\n%2\nand leaves the other one as it is. To open it, start Ostrel with\n"
+                        "ostrel --home \"%1\"\n\nThis is said only once.")
+             .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(programFolder())));
+    writeSetting(QStringLiteral("BookBesideProgramTold"), QStringLiteral("True"));
+    return true;
+}
+
 bool CheckDatabases()
 {
     QCoreApplication::processEvents();

@@ -31,6 +31,18 @@ QString resetDatabasePath(const QString& key, const QString& fileName);
 // names removed.
 QStringList RemoveLeftovers(const QString& folder);
 
+// The files of the book that other users of the machine may read: the program folder, OL.ini and the two
+// databases, each with its mode ("/home/ann/ostrel (0755)").
+QStringList openBookFiles();
+// Says which files of the book other users may read, once: "OpenFilesTold" in OL.ini remembers it. The files
+// are left as they are (the user may have opened them on purpose). Returns whether it said so.
+bool TellOpenBookFiles();
+
+// Says once (remembered as "BookBesideProgramTold") that a book an older version kept beside the executable in
+// `exeFolder` is not the one in use, when it could not be moved because the program folder has its own book.
+// Returns whether it said so.
+bool TellBookBesideProgram(const QString& exeFolder);
+
 // Brings both databases to the current version, after SQLite's quick check of each: a damaged file takes
 // the repair path, a current sound one is not touched. Returns false when the user cancelled the question
 // about a file in use: the program then ends.

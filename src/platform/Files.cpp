@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,13 +30,60 @@ static void setError(QString* error, const QString& text)
         *error = text;
 }
 
+void usePrivateFileModes()
+{
+    ::umask(077);
+}
+
+bool makePrivateFolder(const QString& path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The missing folders from the top down, each made 0700 whatever the umask.
+    QStringList missing;
+    for (QString p = clean; !QFileInfo::exists(p) && p != QLatin1String("/"); p = QFileInfo(p).path())
+        missing.prepend(p);
+    for (const QString& p : missing) {
+        const QByteArray name = QFile::encodeName(p);
+        if (::mkdir(name.constData(), PrivateFolderMode) != 0 && errno != EEXIST)
+            return false;
+        ::chmod(name.constData(), PrivateFolderMode);
+    }
+    return QFileInfo(clean).isDir();
+}
+
+bool makeOpenFilePrivate(int fd)
+{
+    return ::fchmod(fd, PrivateFileMode) == 0;
+}
+
+bool openToOthers(const QString& path)
+{
+    const int mode = fileMode(path);
+    return mode >= 0 && (mode & 077) != 0;
+}
+
+// A file QSaveFile is about to create gets the umask's mode: it is made 0600 before any byte goes in.
+static bool makeNewFilePrivate(QSaveFile& file, bool existed, QString* error)
+{
+    if (existed || ::fchmod(file.handle(), PrivateFileMode) == 0)
+        return true;
+    setError(error, QString::fromLocal8Bit(std::strerror(errno)));
+    file.cancelWriting();
+    return false;
+}
+
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error)
 {
+    const bool existed = QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         setError(error, file.errorString());
         return false;
     }
+    if (!makeNewFilePrivate(file, existed, error))
+        return false;
     if (file.write(data) != data.size()) {
         setError(error, file.errorString());
         file.cancelWriting();
@@ -64,6 +112,7 @@ bool copyFileAtomically(const QString& source, const QString& target, QString* e
         setError(error, in.errorString());
         return false;
     }
+    const bool existed = QFileInfo::exists(target);
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly)) {
         setError(error, out.errorString());
@@ -74,6 +123,8 @@ bool copyFileAtomically(const QString& source, const QString& target, QString* e
         out.cancelWriting();
         return false;
     }
+    if (mode < 0 && !makeNewFilePrivate(out, existed, error))
+        return false;
     char buffer[1 << 16];
     for (;;) {
         const qint64 n = in.read(buffer, sizeof buffer);

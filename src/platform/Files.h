@@ -1,6 +1,7 @@
 #pragma once
 // Safe file writing: every file the program writes goes to a temporary file in the same folder
 // and is renamed into place, so a crash leaves either the old or the new file.
+// The book is private: folders the program makes are 0700, files 0600; an existing file keeps its mode.
 
 #include <QByteArray>
 #include <QLockFile>
@@ -9,12 +10,29 @@
 
 #include <memory>
 
-// Writes `data` to `path` atomically and syncs the folder. Returns false (and leaves the old file)
+inline constexpr int PrivateFolderMode = 0700;
+inline constexpr int PrivateFileMode = 0600;
+
+// Makes every file and folder this process creates private (umask 077): also the databases SQLite makes
+// with their -journal and -wal files, the pictures and the exports. Called first thing at start.
+void usePrivateFileModes();
+
+// Creates `path` and each missing folder above it with mode 0700. An existing folder is left as it is.
+bool makePrivateFolder(const QString& path);
+
+// Makes an open file 0600 (an archive of the whole book, whatever mode an earlier one had).
+bool makeOpenFilePrivate(int fd);
+
+// Whether other users may read, write or enter a file or folder (any group or other permission bit).
+bool openToOthers(const QString& path);
+
+// Writes `data` to `path` atomically and syncs the folder. A new file is 0600. Returns false (and leaves the old file)
 // on any failure; `error` then says why.
 bool writeFileAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
 
 // Copies `source` to `target` atomically (temporary file beside target, flushed, renamed, folder synced).
-// With `mode` (permission bits, for example 0600) the copy has that mode from before it holds any byte.
+// With `mode` (permission bits, for example 0600) the copy has that mode from before it holds any byte;
+// without it a new target is 0600 and an existing one keeps its mode.
 bool copyFileAtomically(const QString& source, const QString& target, QString* error = nullptr, int mode = -1);
 
 // The permission bits of a file (for example 0600); -1 when it cannot be read.

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Player.h"
 #include "PrintDevice.h"
+#include "PrintScriptFolder.h"
 #include "ProgramFolder.h"
 #include "Progress.h"
 #include "Prompt.h"
@@ -354,7 +355,7 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
             closePlayerScript();
         }
         played = true;
-        QFile::remove(script);
+        removePrintScript(script);
     };
     const bool made = PrintBook(options);
     rec.showHandler = savedHandler;
@@ -390,15 +391,20 @@ int runBookCommand(const QStringList& arguments)
     QString pdf;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
-        if (a == QLatin1String("--book") || a == QLatin1String("--home")) {
+        QString home;
+        QString why;
+        if (takeHomeOption(arguments, i, &home, &why)) {
+            if (!why.isEmpty()) {
+                std::fprintf(stderr, "ostrel: %s\nusage: ostrel [--home DIR] --book OUT.pdf\n", qPrintable(why));
+                return 2;
+            }
+        } else if (a == QLatin1String("--book")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
                 std::fprintf(stderr, "ostrel: %s needs a value\nusage: ostrel [--home DIR] --book OUT.pdf\n",
                              qPrintable(a));
                 return 2;
             }
-            if (a == QLatin1String("--book"))
-                pdf = arguments[i + 1];
-            ++i;
+            pdf = arguments[++i];
         } else {
             std::fprintf(stderr, "ostrel: unknown argument \"%s\"\nusage: ostrel [--home DIR] --book OUT.pdf\n",
                          qPrintable(a));
@@ -422,19 +428,10 @@ int runBookCommand(const QStringList& arguments)
         std::fprintf(stderr, "ostrel: the records database could not be checked\n");
         return 1;
     }
-    // The print script is made in a work folder of its own in the program folder, so nothing is left behind in the
-    // current one, and a crash leaves nothing in the shared temporary folder.
-    WorkFolder work;
-    if (!work.isValid()) {
-        std::fprintf(stderr, "ostrel: no temporary folder for the print script\n");
-        return 1;
-    }
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(work.path());
     const BookOptions options = savedBookOptions(true);
     QString error;
     const bool ok = printBookletToPdf(options, target, &error);
-    QDir::setCurrent(previous);
+    removePrintScriptFolder();
     if (!ok) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;

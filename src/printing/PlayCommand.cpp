@@ -62,9 +62,9 @@ int runPlayCommand(const QStringList& arguments)
         } else if (a == QLatin1String("--pdf")) {
             if (!value(pdf))
                 return usageError(QStringLiteral("--pdf needs the name of the PDF file to write"));
-        } else if (a == QLatin1String("--home")) {
-            if (!value(home))
-                return usageError(QStringLiteral("--home needs a folder"));
+        } else if (QString why; takeHomeOption(arguments, i, &home, &why)) {
+            if (!why.isEmpty())
+                return usageError(why);
         } else if (a == QLatin1String("--from")) {
             if (!value(text) || !pageNumber(text, 1, from))
                 return usageError(QStringLiteral("--from needs a page number of 1 or more"));

@@ -1,8 +1,10 @@
 #include "Recorder.h"
 
+#include "Files.h"
 #include "Globals.h"
 #include "Player.h"
 #include "PrintDevice.h"
+#include "PrintScriptFolder.h"
 #include "PrintUnits.h"
 #include "Prompt.h"
 
@@ -136,15 +138,19 @@ void PreviewBegin()
         r.file.reset();
     }
     r.pageNumber = 1;
-    r.scriptName = QStringLiteral("PRINT.TMP");
-    r.writeFailed = false;
+    const QString path = printScriptPath();
+    r.scriptName = path.isEmpty() ? QStringLiteral("PRINT.TMP") : path;
+    r.writeFailed = path.isEmpty();
     // The player may still hold the previous script open.
     closePlayerScript();
-    QFile::remove(r.scriptName);
+    if (!path.isEmpty())
+        QFile::remove(r.scriptName);
     r.file = std::make_unique<QSaveFile>(r.scriptName);
     r.file->setDirectWriteFallback(true);
-    if (!r.file->open(QIODevice::WriteOnly))
+    if (r.writeFailed || !r.file->open(QIODevice::WriteOnly))
         r.writeFailed = true;
+    else
+        makeOpenFilePrivate(r.file->handle());
     const QString stars = QStringLiteral("'") + QString(62, QLatin1Char('*'));
     writeLine(stars);
     writeLine(QStringLiteral("'*      GENERATED: ")

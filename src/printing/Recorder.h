@@ -1,7 +1,7 @@
 #pragma once
 // The print script recorder. Generators (the booklet, its sections, the dates list) call these
-// operations; each appends one command line to the print script "PRINT.TMP" in the current working
-// directory and applies the same change to the printer, which serves only to measure: its position,
+// operations; each appends one command line to the print script "PRINT.TMP" in the program's private
+// script folder (PrintScriptFolder.h) and applies the same change to the printer, which serves only to measure: its position,
 // font, scale and printable area. Nothing reaches paper while recording; PreviewEndDoc hands the
 // finished script to the player (preview window or printer).
 //
@@ -21,7 +21,7 @@ namespace Print {
 
 struct PreviewRecorder {
     std::unique_ptr<QSaveFile> file;  // the script being written; none before the first line and after PreviewEndDoc
-    QString scriptName = QStringLiteral("PRINT.TMP");
+    QString scriptName = QStringLiteral("PRINT.TMP");  // the full path once a script is begun
     int pageNumber = 0;
     QString destination;  // "SCREEN" or "PRINTER"; empty means "PRINTER"
     double LastPictureWidth = 0;

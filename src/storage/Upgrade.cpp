@@ -285,8 +285,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
         tell(kReadOnlyText.arg(QDir::toNativeSeparators(D)), PromptIcon::Exclamation);
         return UpgradeResult::NotRebuilt;
     }
-    // Every file that replaces or backs up the database gets the database's own permissions.
-    const int mode = present ? fileMode(D) : 0644;
+    // Every file that replaces or backs up the database gets the database's own permissions; a new one is private.
+    const int mode = present ? fileMode(D) : PrivateFileMode;
     const QString W = TempFileName(QStringLiteral("cdb"));
     std::optional<DbConnection> work;
     UpgradeResult result = UpgradeResult::NotRebuilt;

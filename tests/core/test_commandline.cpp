@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,6 +38,8 @@ private slots:
                                         << "unknown option \"OSTREL.MDB\"";
         QTest::newRow("--home without a folder") << QStringList { "--home" } << 2 << ""
                                                  << "--home needs a folder";
+        QTest::newRow("--home= without a folder") << QStringList { "--home=" } << 2 << ""
+                                                  << "--home needs a folder";
         QTest::newRow("toolkit option without its value") << QStringList { "-style" } << 2 << ""
                                                           << "-style needs a value";
     }
@@ -73,6 +76,49 @@ private slots:
         // Nothing was started: no program folder made, nothing written where it ran.
         QVERIFY(!QFileInfo::exists(home));
         QCOMPARE(QDir(scratch.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // Both spellings of --home reach every form of the program: the folder named is the book used, not the one
+    // OSTREL_HOME names.
+    void homeReachesEveryForm_data()
+    {
+        QTest::addColumn<QStringList>("form"); // after --home; "OUT" stands for a file in the scratch folder
+        QTest::addColumn<bool>("equalsSign");
+        for (const bool equals : {false, true}) {
+            const char* how = equals ? "--home=DIR" : "--home DIR";
+            QTest::addRow("%s --backup", how) << QStringList { "--backup", "OUT" } << equals;
+            QTest::addRow("%s --book", how) << QStringList { "--book", "OUT" } << equals;
+            QTest::addRow("%s, the windows", how) << QStringList {} << equals;
+        }
+    }
+
+    void homeReachesEveryForm()
+    {
+        QFETCH(QStringList, form);
+        QFETCH(bool, equalsSign);
+        QTemporaryDir scratch;
+        const QString home = scratch.filePath(QStringLiteral("my book"));
+        const QString other = scratch.filePath(QStringLiteral("other"));
+        const QString out = scratch.filePath(QStringLiteral("out"));
+        form.replaceInStrings(QStringLiteral("OUT"), out);
+        QStringList arguments = equalsSign ? QStringList { "--home=" + home } : QStringList { "--home", home };
+        arguments += form;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("OSTREL_HOME"), other);
+        env.insert(QStringLiteral("OSTREL_UNATTENDED"), QStringLiteral("1"));
+        env.insert(QStringLiteral("OSTREL_QUIT_WHEN_IDLE"), QStringLiteral("1"));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(scratch.path());
+        program.start(QStringLiteral(OSTREL_EXE), arguments);
+        QVERIFY(program.waitForFinished(120000));
+        QVERIFY2(program.exitCode() == 0, program.readAllStandardError().constData());
+        QVERIFY(QFileInfo(home + QStringLiteral("/OSTREL.MDB")).isFile());
+        QVERIFY(QFileInfo(home + QStringLiteral("/OL.ini")).isFile());
+        QVERIFY(!QFileInfo::exists(other));
+        if (!form.isEmpty())
+            QVERIFY(QFileInfo(out).size() > 0);
     }
 
     void startsWithToolkitOptions_data()

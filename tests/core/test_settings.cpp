@@ -3,10 +3,13 @@
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include <cmath>
+#include <cstdio>
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -109,6 +112,74 @@ private slots:
         QCOMPARE(ReadSetting(path, "Settings", "A", "default"), QString("default"));
         QVERIFY(!WriteSetting(path, "Settings", "A", "1"));
         QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // The file is read once and kept; a change made from outside is seen at the next read however it is made,
+    // and the next write keeps it.
+    void outsideEditIsSeen_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("replaced by renaming, same size") << "rename" << "blue";
+        QTest::newRow("rewritten in place, other size") << "grow" << "green";
+        QTest::newRow("rewritten in place, same size, later time") << "in place" << "blue";
+        QTest::newRow("removed") << "remove" << "none";
+    }
+
+    void outsideEditIsSeen()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, expected);
+        TestHome home;
+        const QString ini = Ostrel::IniFile;
+        QVERIFY(WriteSetting(ini, "Settings", "Colour", "red"));
+        QVERIFY(WriteSetting(ini, "Settings", "Size", "10"));
+        QCOMPARE(ReadSetting(ini, "Settings", "Colour", "none"), QString("red"));
+        const QByteArray edited = "[Settings]\nColour=" + expected.toUtf8() + "\nSize=10\n";
+        if (how == "rename") {
+            writeAll(home.file("OL.ini.new"), edited);
+            QVERIFY(::rename(QFile::encodeName(home.file("OL.ini.new")).constData(), QFile::encodeName(ini).constData()) == 0);
+        } else if (how == "remove") {
+            QVERIFY(QFile::remove(ini));
+        } else {
+            const QDateTime before = QFileInfo(ini).lastModified();
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.write(edited) == edited.size());
+            // A same-size edit in the same clock tick as our write would keep the time: later, as an editor's is.
+            QVERIFY(f.setFileTime(before.addSecs(5), QFileDevice::FileModificationTime));
+        }
+        QCOMPARE(ReadSetting(ini, "Settings", "Colour", "none"), expected);
+        QVERIFY(WriteSetting(ini, "Settings", "Size", "12"));
+        QCOMPARE(ReadSetting(ini, "Settings", "Colour", "none"), expected);
+        QCOMPARE(readAll(ini).contains("Size=12\n"), true);
+    }
+
+    // What a read after writes gives from the kept copy is what a reader coming fresh to the file gives.
+    void writtenThroughReadsAsAFreshReader()
+    {
+        TestHome home;
+        const QString ini = Ostrel::IniFile;
+        writeAll(ini, "[Settings]\nA=1\n[Other]\nA=o\n[settings]\nB=2\nA=late\n");
+        const QList<QStringList> probes = {{"Settings", "A"}, {"Settings", "B"}, {"Other", "A"},
+                                           {"Settings", "Spaced"}, {"New", "K"}, {"Settings", "Note"}};
+        const auto readAllProbes = [&] {
+            QStringList values;
+            for (const QStringList& p : probes)
+                values << ReadSetting(ini, p[0], p[1], "(none)");
+            return values;
+        };
+        QCOMPARE(readAllProbes(), QStringList({"1", "2", "o", "(none)", "(none)", "(none)"}));
+        const QList<QStringList> writes = {{"Settings", "B", "two"},  {"SETTINGS", "a", " one "},
+                                           {"Settings", " Spaced ", "s"}, {"New", "K", "v"},
+                                           {"Settings", "Note", "x\ny"}, {"Other", "A", "other"}};
+        for (const QStringList& w : writes) {
+            QVERIFY(WriteSetting(ini, w[0], w[1], w[2]));
+            const QStringList kept = readAllProbes();
+            forgetSettingsFiles();
+            QCOMPARE(kept, readAllProbes());
+        }
+        QCOMPARE(readAllProbes(), QStringList({"one", "two", "other", "s", "v", "x y"}));
     }
 
     void settingTrue_data()

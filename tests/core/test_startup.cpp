@@ -11,8 +11,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -228,6 +230,99 @@ private slots:
         QVERIFY(prompt.questions().isEmpty());
     }
 
+    // A book that other users can read is said once, and left as it is.
+    void openBookIsToldOnceAndLeftAsItIs_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("iniMode");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("private book") << 0700 << 0600 << QStringList();
+        QTest::newRow("open folder and settings") << 0755 << 0644 << QStringList{"(0755)", "OL.ini (0644)"};
+        QTest::newRow("settings readable by the group") << 0700 << 0640 << QStringList{"OL.ini (0640)"};
+    }
+
+    void openBookIsToldOnceAndLeftAsItIs()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(int, iniMode);
+        QFETCH(QStringList, told);
+        TestHome home;
+        ScriptedPrompt prompt;
+        startUp();
+        for (const QString& db : {Ostrel::DataPath, Ostrel::DataPDBPath})
+            QVERIFY(::chmod(QFile::encodeName(db).constData(), 0600) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home.path()).constData(), mode_t(folderMode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(Ostrel::IniFile).constData(), mode_t(iniMode)) == 0);
+
+        QCOMPARE(TellOpenBookFiles(), !told.isEmpty());
+        QCOMPARE(prompt.questions().size(), told.isEmpty() ? 0 : 1);
+        for (const QString& part : told)
+            QVERIFY2(prompt.questions().at(0).text.contains(part), qPrintable(prompt.questions().at(0).text));
+        QCOMPARE(fileMode(home.path()), folderMode);
+        QCOMPARE(fileMode(Ostrel::IniFile), iniMode);
+
+        // Once said, never again, even though nothing changed.
+        QVERIFY(!TellOpenBookFiles());
+        QCOMPARE(prompt.questions().size(), told.isEmpty() ? 0 : 1);
+    }
+
+    // The program itself, started with the common umask 022 on a folder that does not exist yet: everything it
+    // makes, the archive of a backup too, is for its user alone.
+    void programMakesAPrivateBook()
+    {
+        QTemporaryDir dir;
+        const QString home = dir.filePath("new/book");
+        const QString archive = dir.filePath("book.tar.gz");
+        QVERIFY(writeBytes(archive, "an older archive"));
+        QVERIFY(::chmod(QFile::encodeName(archive).constData(), 0644) == 0);
+        const mode_t previous = ::umask(022);
+        QProcess p;
+        p.setProcessEnvironment(programEnvironment());
+        p.start(ostrelExecutable(), {"--home", home, "--backup", archive});
+        QVERIFY(p.waitForFinished(60000));
+        ::umask(previous);
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        QCOMPARE(fileMode(dir.filePath("new")), 0700);
+        QCOMPARE(fileMode(home), 0700);
+        for (const char* name : {"OL.ini", "OSTREL.MDB", "OLP.MDB"})
+            QCOMPARE(fileMode(home + "/" + name), 0600);
+        QCOMPARE(fileMode(archive), 0600);
+        QCOMPARE(QDir(home).entryList(QDir::Files | QDir::Hidden).filter("-journal"), QStringList());
+    }
+
+    // A book beside the program that is not the one in use is said once; one asked for (portable) is not.
+    void bookLeftBesideTheProgramIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("book");
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a book there") << true << false << true;
+        QTest::newRow("a portable book there") << true << true << false;
+        QTest::newRow("nothing there") << false << false << false;
+    }
+
+    void bookLeftBesideTheProgramIsToldOnce()
+    {
+        QFETCH(bool, book);
+        QFETCH(bool, portable);
+        QFETCH(bool, told);
+        TestHome home;
+        QTemporaryDir bin;
+        if (book)
+            QVERIFY(writeBytes(bin.filePath("OSTREL.MDB"), "records"));
+        if (portable)
+            QVERIFY(writeBytes(bin.filePath("portable"), ""));
+        ScriptedPrompt prompt;
+        InitialiseGlobals();
+        QCOMPARE(TellBookBesideProgram(bin.path()), told);
+        QCOMPARE(prompt.questions().size(), told ? 1 : 0);
+        if (told)
+            QVERIFY(prompt.questions().at(0).text.contains(bin.path()));
+        QVERIFY(!TellBookBesideProgram(bin.path()));
+        QCOMPARE(prompt.questions().size(), told ? 1 : 0);
+        QCOMPARE(QFileInfo::exists(bin.filePath("OSTREL.MDB")), book);
+    }
+
     void importProbes()
     {
         TestHome home;
@@ -288,6 +383,97 @@ private slots:
         QVERIFY2(err.contains("another-computer"), qPrintable(err));
         QVERIFY(!QFile::exists(dir.filePath("OSTREL.MDB")));
         QVERIFY(QFile::exists(dir.filePath("ostrel.lock")));
+    // Where the book is kept when no --home or OSTREL_HOME names it: beside the program only when asked for
+    // (a "portable" file there), else the user's data folder; a book an older version kept beside the program
+    // moves there once, nothing lost. Run on a copy of the program in a folder of its own.
+    void bookBesideTheProgram_data()
+    {
+        QTest::addColumn<bool>("otherFileSystem");  // the program on /dev/shm: the book is copied, not renamed
+        QTest::addColumn<bool>("portable");
+        QTest::addColumn<bool>("dataHasBook");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("moves to the data folder") << false << false << false << true;
+        QTest::newRow("moves across file systems") << true << false << false << true;
+        QTest::newRow("portable use keeps it") << false << true << false << false;
+        QTest::newRow("data folder has a book already") << false << false << true << false;
+    }
+
+    void bookBesideTheProgram()
+    {
+        QFETCH(bool, otherFileSystem);
+        QFETCH(bool, portable);
+        QFETCH(bool, dataHasBook);
+        QFETCH(bool, moved);
+        if (otherFileSystem && !QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+            QSKIP("no /dev/shm");
+        QTemporaryDir user;
+        QTemporaryDir programDir(otherFileSystem ? QStringLiteral("/dev/shm/ostrel-test-XXXXXX") : QString());
+        const QString bin = programDir.path();
+        const QString data = user.filePath("data/Ostrel/Ostrel");
+        QVERIFY(QFile::copy(ostrelExecutable(), bin + "/ostrel"));
+        QVERIFY(QFile::setPermissions(bin + "/ostrel", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+        if (portable)
+            QVERIFY(writeBytes(bin + "/portable", ""));
+        // An older version's book: records, settings that name them with full paths, a note.
+        {
+            TestHome old;
+            startUp();
+            QVERIFY(WriteSetting(Ostrel::IniFile, "Settings", "ShowSplashScreen", "False"));
+            for (const char* name : {"OSTREL.MDB", "OLP.MDB", "OL.ini"})
+                QVERIFY(QFile::copy(old.file(name), bin + "/" + name));
+        }
+        QVERIFY(WriteSetting(bin + "/OL.ini", "Settings", "DataPath", bin + "/OSTREL.MDB"));
+        QVERIFY(WriteSetting(bin + "/OL.ini", "Settings", "DataPDBPath", bin + "/OLP.MDB"));
+        QVERIFY(writeBytes(bin + "/Jotter.txt", "call the garage"));
+        QFile records(bin + "/OSTREL.MDB");
+        QVERIFY(records.open(QIODevice::ReadOnly));
+        const QByteArray recordsBytes = records.readAll();
+        records.close();
+        if (dataHasBook) {
+            QVERIFY(QDir().mkpath(data));
+            QVERIFY(writeBytes(data + "/OSTREL.MDB", ""));
+        }
+
+        const auto run = [&] {
+            QProcess p;
+            QProcessEnvironment env = programEnvironment();
+            env.remove("OSTREL_HOME");
+            env.insert("HOME", user.path());
+            env.insert("XDG_DATA_HOME", user.filePath("data"));
+            p.setProcessEnvironment(env);
+            p.start(bin + "/ostrel", {"--backup", user.filePath("book.tar.gz")});
+            p.waitForFinished(60000);
+            return QPair<int, QString>(p.exitCode(), QString::fromLocal8Bit(p.readAllStandardError()));
+        };
+        const auto [code, err] = run();
+        QVERIFY2(code == 0 || dataHasBook, qPrintable(err));  // an empty file in the data folder is no database
+        const QString bookFolder = moved || dataHasBook ? data : bin;
+        QCOMPARE(QFileInfo::exists(bin + "/OSTREL.MDB"), !moved);
+        QCOMPARE(err.contains("Moved there"), moved);
+        if (moved) {
+            QFile now(data + "/OSTREL.MDB");
+            QVERIFY(now.open(QIODevice::ReadOnly));
+            QCOMPARE(now.readAll(), recordsBytes);
+            for (const char* name : {"OLP.MDB", "OL.ini", "Jotter.txt"}) {
+                QVERIFY2(QFileInfo(data + "/" + name).isFile(), name);
+                QVERIFY2(!QFileInfo::exists(bin + "/" + name), name);
+            }
+            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "DataPath", ""), data + "/OSTREL.MDB");
+            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "DataPDBPath", ""), data + "/OLP.MDB");
+            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "ShowSplashScreen", ""), QString("False"));
+            // Said once: the next start finds nothing beside the program.
+            const auto [again, err2] = run();
+            QCOMPARE(again, 0);
+            QVERIFY2(!err2.contains("Moved"), qPrintable(err2));
+        } else if (portable) {
+            QVERIFY(!QFileInfo::exists(data));
+            QCOMPARE(ReadSetting(bin + "/OL.ini", "Settings", "DataPath", ""), bin + "/OSTREL.MDB");
+        } else {
+            QFile kept(bin + "/OSTREL.MDB");
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), recordsBytes);
+        }
+        QVERIFY(QFileInfo(bookFolder + "/OSTREL.MDB").isFile());
     }
 
     void readOnlyProgramFolderGivesClearMessage()

@@ -2,6 +2,7 @@
 
 #include "Player.h"
 #include "PrintDevice.h"
+#include "PrintScriptFolder.h"
 #include "Recorder.h"
 
 #include <QDir>
@@ -14,11 +15,13 @@
 ScriptFolder::ScriptFolder() : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
+    Print::setPrintScriptFolder(m_dir.path());
 }
 
 ScriptFolder::~ScriptFolder()
 {
     Print::closePlayerScript();
+    Print::setPrintScriptFolder(QString());
     QDir::setCurrent(m_previous);
 }
 

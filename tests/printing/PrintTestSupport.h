@@ -9,7 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-// Makes a fresh temporary folder the current directory for the life of the object.
+// Makes a fresh temporary folder the current directory, and the folder of the print script, for the life of
+// the object.
 class ScriptFolder {
 public:
     ScriptFolder();

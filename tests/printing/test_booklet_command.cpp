@@ -1,12 +1,15 @@
 // ostrel [--home DIR] --book OUT.pdf: the booklet with the saved options, straight into a PDF, no window.
 
 #include "Database.h"
+#include "Files.h"
 #include "PrintTestSupport.h"
 #include "Schema.h"
 #include "Settings.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
@@ -16,12 +19,17 @@ class TestBookletCommand : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir m_runtime;  // the program's runtime folder goes in here
+    QTemporaryDir m_current;  // the folder it is started in
+
     int run(const QStringList& arguments, QString* err = nullptr)
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
         p.setProcessEnvironment(env);
+        p.setWorkingDirectory(m_current.path());
         p.start(QStringLiteral(OSTREL_BINARY), arguments);
         if (!p.waitForFinished(120000))
             return -1;
@@ -60,8 +68,13 @@ private slots:
         QCOMPARE(pdfPageCount(pdf), 3);
         QVERIFY(pdfText(pdf, 2).contains(QStringLiteral("Blue Door Bistro")));
         QVERIFY(pdfText(pdf, 3).contains(QStringLiteral("Restaurants")));
-        // No print script is left behind in the program folder.
+        // No print script is left behind: not in the program folder, not where the program was started, not in
+        // its private runtime folder.
         QVERIFY(!QFile::exists(home.file(QStringLiteral("PRINT.TMP"))));
+        QCOMPARE(QDir(m_current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        const QString runtime = m_runtime.filePath(QStringLiteral("ostrel"));
+        QCOMPARE(fileMode(runtime), 0700);
+        QCOMPARE(QDir(runtime).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void failures_data()

@@ -5,6 +5,7 @@
 #include "PrintTestSupport.h"
 
 #include <QFile>
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 
@@ -40,6 +41,10 @@ struct Run {
 Run runBinary(const QStringList& args)
 {
     QProcess p;
+    // Without --home the program folder is the folder the test works in, never the user's own.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("OSTREL_HOME"), QDir::currentPath());
+    p.setProcessEnvironment(env);
     p.start(QStringLiteral(OSTREL_BINARY), args);
     p.waitForFinished(60000);
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2, QString::fromLocal8Bit(p.readAllStandardOutput()),

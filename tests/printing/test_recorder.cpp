@@ -1,7 +1,9 @@
 // The recorder: the exact lines it writes to "PRINT.TMP", its line breaking, wrapping, page breaks and
 // its queries, measured on the printer.
 
+#include "Files.h"
 #include "PrintDevice.h"
+#include "PrintScriptFolder.h"
 #include "PrintTestSupport.h"
 #include "PrintUnits.h"
 #include "Prompt.h"
@@ -11,10 +13,38 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Print;
+
+namespace {
+
+// Points XDG_RUNTIME_DIR at a folder for the life of the object.
+class RuntimeFolder {
+public:
+    explicit RuntimeFolder(const QString& folder)
+        : m_was(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")), m_saved(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    }
+    ~RuntimeFolder()
+    {
+        if (m_was)
+            qputenv("XDG_RUNTIME_DIR", m_saved);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    bool m_was;
+    QByteArray m_saved;
+};
+
+} // namespace
 
 class TestRecorder : public QObject {
     Q_OBJECT
@@ -358,6 +388,61 @@ private slots:
         QCOMPARE(prompt.questions().size(), 1);
         QVERIFY(prompt.questions().at(0).text.contains(QLatin1String("PRINT.TMP")));
         QVERIFY(!previewRecorder().recording());
+    }
+
+    // Without a folder set by a test, the script (the whole booklet as text) goes to this copy's private folder
+    // in the runtime folder: never the current folder, never readable by others, gone with the preview.
+    void scriptGoesToAPrivateFolder()
+    {
+        QTemporaryDir runtime;
+        ScriptFolder current;
+        Print::setPrintScriptFolder(QString());
+        const RuntimeFolder use(runtime.path());
+        const mode_t previousMask = ::umask(022);
+        QString shown;
+        int shownMode = -1;
+        previewRecorder().showHandler = [&](const QString& script, const QStringList&, const QString&) {
+            shown = script;
+            shownMode = fileMode(script);
+        };
+        PreviewAlignPrint(10, QStringLiteral("L"), QStringLiteral("Card 4929 0000 1234"), true);
+        PreviewEndDoc();
+        ::umask(previousMask);
+        const QString folder = runtime.filePath(QStringLiteral("ostrel/print-%1").arg(::getpid()));
+        QCOMPARE(shown, folder + QStringLiteral("/PRINT.TMP"));
+        QCOMPARE(shownMode, 0600);
+        QCOMPARE(fileMode(runtime.filePath(QStringLiteral("ostrel"))), 0700);
+        QCOMPARE(fileMode(folder), 0700);
+        QVERIFY(scriptCommands(shown).join(QLatin1Char(' ')).contains(QLatin1String("4929")));
+        QVERIFY(QDir::current().entryList(QDir::Files).isEmpty());
+
+        removePrintScript(shown);
+        QVERIFY(!QFileInfo::exists(folder));
+        QVERIFY(QFileInfo::exists(runtime.filePath(QStringLiteral("ostrel"))));
+    }
+
+    // A crash leaves its script folder; the next start removes it, never that of a copy still running.
+    void leftoverScriptsOfDeadCopiesAreRemoved()
+    {
+        QTemporaryDir runtime;
+        const RuntimeFolder use(runtime.path());
+        const QString base = runtime.filePath(QStringLiteral("ostrel"));
+        const QString dead = QStringLiteral("print-999999999");
+        const QString running = QStringLiteral("print-%1").arg(::getppid());
+        const QString own = QStringLiteral("print-%1").arg(::getpid());
+        for (const QString& name : {dead, running, own, QStringLiteral("other-1")}) {
+            QVERIFY(QDir().mkpath(base + QLatin1Char('/') + name));
+            writeScript(base + QLatin1Char('/') + name + QStringLiteral("/PRINT.TMP"), {QStringLiteral("ENDDOC")});
+        }
+        QCOMPARE(removeLeftoverPrintScripts(), QStringList{dead});
+        QStringList left = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        left.sort();
+        QStringList expected{running, own, QStringLiteral("other-1")};
+        expected.sort();
+        QCOMPARE(left, expected);
+
+        removePrintScriptFolder();  // this copy's, at the end of its run
+        QVERIFY(!QFileInfo::exists(base + QLatin1Char('/') + own));
     }
 
     void numberForms_data()

@@ -5,10 +5,12 @@
 #include "CommandLine.h"
 #include "EmailWindow.h"
 #include "InstanceLock.h"
+#include "Files.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
 #include "MessageBoxPrompt.h"
 #include "PreviewWindow.h"
+#include "PrintScriptFolder.h"
 #include "ProgressDialog.h"
 #include "Prompt.h"
 #include "Settings.h"
@@ -60,6 +62,7 @@ int runProgram(QApplication& app)
     // what a crash left behind can go.
     Backup::finishInterruptedRestore();
     RemoveLeftovers(programFolder());
+    Print::removeLeftoverPrintScripts();
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     InitialiseGlobals();
@@ -78,6 +81,8 @@ int runProgram(QApplication& app)
     QApplication::restoreOverrideCursor();
     if (!carryOn)
         return 1;
+    TellOpenBookFiles();
+    TellBookBesideProgram(QCoreApplication::applicationDirPath());
     ProbeImportSources();
 
     QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash] {
@@ -88,13 +93,17 @@ int runProgram(QApplication& app)
     });
     splash.startHandOver();
     app.setQuitOnLastWindowClosed(true);
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    Print::removePrintScriptFolder();
+    return exitCode;
 }
 
 } // namespace
 
 int ostrelMain(int argc, char** argv)
 {
+    // Before anything is written: the book, its settings, journals and exports are for this user alone.
+    usePrivateFileModes();
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);

@@ -5,6 +5,7 @@
 #include "Look.h"
 #include "Player.h"
 #include "PrintDevice.h"
+#include "PrintScriptFolder.h"
 #include "PrintUnits.h"
 #include "Recorder.h"
 #include "Settings.h"
@@ -327,12 +328,18 @@ void PreviewWindow::PreviewClose()
 {
     Printer().currentX = 0;
     Printer().currentY = 0;
+    accept();
+}
+
+void PreviewWindow::done(int result)
+{
+    // However the window closes (Exit, its close box, Escape), the script with the whole booklet goes.
     PreviewPlayer& pl = previewPlayer();
     const QString name = pl.scriptName;
     closePlayerScript();
     if (name.endsWith(QLatin1String(".TMP"), Qt::CaseInsensitive))
-        QFile::remove(name);
-    accept();
+        removePrintScript(name);
+    QDialog::done(result);
 }
 
 void PreviewWindow::cmdPrint_Click()

@@ -1,7 +1,7 @@
 #pragma once
 // The preview window (frmPreview) and its page range dialog (frmPreviewPages). The window shows the page
 // the player drew, pages through the script, prints all pages or a range, hands the document to the
-// e-mail sender and deletes the script on Exit.
+// e-mail sender and deletes the script when it closes.
 
 #include <QDialog>
 #include <QString>
@@ -74,6 +74,9 @@ public:
     void cmdEmail_Click();
     // Sizes the page for the chosen zoom and draws the shown page again.
     void applyZoom();
+
+    // Closes the window by any way and deletes the script.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

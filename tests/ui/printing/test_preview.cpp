@@ -1,5 +1,5 @@
 // The preview window: page label, the move buttons and the page box, scroll bars, keys, the e-mail
-// button, the page range dialog, printing from the window and Exit.
+// button, the page range dialog, printing from the window and closing it.
 
 #include "Player.h"
 #include "PreviewWindow.h"
@@ -381,7 +381,8 @@ private slots:
     void endDocShowsThePreviewAndExitDeletesTheScript()
     {
         ScriptFolder folder;
-        for (int round = 0; round < 2; ++round) {
+        // Exit twice, then the window's close box and Escape: each way deletes the script.
+        for (int round = 0; round < 4; ++round) {
             PreviewDestination(QStringLiteral("SCREEN"));
             PreviewFontName(QStringLiteral("Arial"));
             PreviewFontSize(14);
@@ -399,7 +400,12 @@ private slots:
                 label = seen->LBL_Page->text();
                 QVERIFY(QFile::exists(QStringLiteral("PRINT.TMP")));
                 snapshot(seen, QStringLiteral("preview_window"));
-                seen->cmdExit->click();
+                if (round < 2)
+                    seen->cmdExit->click();
+                else if (round == 2)
+                    seen->close();
+                else
+                    QTest::keyClick(seen, Qt::Key_Escape);
             });
             PreviewEndDoc();
             QVERIFY(seen);

@@ -1,0 +1,135 @@
+#include "BookMove.h"
+
+#include "Files.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QString RecordsFile = QStringLiteral("OSTREL.MDB");
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        const QByteArray x = fa.read(1 << 16);
+        if (x.isEmpty() || x != fb.read(x.size()))
+            return false;
+    }
+    return true;
+}
+
+// Copies one file, checks the copy against the original and removes the original.
+bool copyThenRemove(const QString& source, const QString& target, QString* error)
+{
+    if (!copyFileAtomically(source, target, error))
+        return false;
+    if (!sameBytes(source, target)) {
+        QFile::remove(target);
+        *error = QStringLiteral("the copy of %1 differs from it").arg(source);
+        return false;
+    }
+    return QFile::remove(source);
+}
+
+// Moves a file or a folder of files: one rename when that can be done, else file by file.
+bool moveEntry(const QString& source, const QString& target, QString* error)
+{
+    if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) {
+        syncPath(QFileInfo(target).absolutePath());
+        return true;
+    }
+    if (errno != EXDEV) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (!QFileInfo(source).isDir())
+        return copyThenRemove(source, target, error);
+    if (!makePrivateFolder(target))
+        return false;
+    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString to = target + QLatin1Char('/') + QDir(source).relativeFilePath(file);
+        if (!makePrivateFolder(QFileInfo(to).absolutePath()) || !copyThenRemove(file, to, error))
+            return false;
+    }
+    return QDir(source).removeRecursively();
+}
+
+// OL.ini names the databases and pictures with full paths: those into the old folder now point into the new.
+void rewriteSettings(const QString& ini, const QString& from, const QString& to)
+{
+    QFile f(ini);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    QByteArray text = f.readAll();
+    f.close();
+    const QByteArray old = '=' + QFile::encodeName(from) + '/';
+    if (!text.contains(old))
+        return;
+    text.replace(old, '=' + QFile::encodeName(to) + '/');
+    writeFileAtomically(ini, text);
+}
+
+} // namespace
+
+QStringList bookFileNames()
+{
+    QStringList names;
+    for (const char* name : {"OL.ini", "OLP.MDB", "info2.txt", "Jotter.txt", "hints.txt", "DBERROR.LOG", "CALENDAR.HTML",
+                             "OSTREL.BAK", "OLP.BAK", "Pictures"})
+        names << QString::fromLatin1(name);
+    for (const char* side : {"-journal", "-wal", "-shm"})
+        names << QStringLiteral("OLP.MDB") + QLatin1String(side) << RecordsFile + QLatin1String(side);
+    names << RecordsFile;
+    return names;
+}
+
+BookMove moveBook(const QString& from, const QString& to)
+{
+    BookMove result;
+    if (!QFileInfo(from + QLatin1Char('/') + RecordsFile).isFile() || QFileInfo::exists(to + QLatin1Char('/') + RecordsFile))
+        return result;
+    if (!makePrivateFolder(to)) {
+        result.error = QStringLiteral("%1 cannot be made").arg(to);
+        return result;
+    }
+    // A copy still running on either folder keeps its files where they are.
+    QLockFile oldLock(from + QStringLiteral("/ostrel.lock"));
+    QLockFile newLock(to + QStringLiteral("/ostrel.lock"));
+    if (!oldLock.tryLock(0) || !newLock.tryLock(0)) {
+        result.error = QStringLiteral("Ostrel is running on it");
+        return result;
+    }
+    for (const QString& name : bookFileNames()) {
+        const QString source = from + QLatin1Char('/') + name;
+        const QString target = to + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(source))
+            continue;
+        if (QFileInfo::exists(target)) {
+            result.left << name;
+            continue;
+        }
+        QString error;
+        if (!moveEntry(source, target, &error)) {
+            result.error = QStringLiteral("%1: %2").arg(name, error);
+            return result;
+        }
+        result.moved << name;
+        if (name == QLatin1String("OL.ini"))
+            rewriteSettings(target, from, to);
+    }
+    return result;
+}

@@ -11,6 +11,7 @@ packages=(
     python3 python3-aiosmtpd poppler-utils sqlite3
     desktop-file-utils libglib2.0-bin xdg-user-dirs
     qt6-svg-dev appstream man-db lintian file dpkg-dev
+    xvfb openbox
 )
 
 missing=()

@@ -1,6 +1,7 @@
 // The Auto section and the calendar page of the booklet.
 #include "BookletSections.h"
 
+#include "AutoFields.h"
 #include "Globals.h"
 #include "PrintUnits.h"
 #include "Recorder.h"
@@ -99,7 +100,12 @@ namespace {
             PreviewFontBold(false);
         }
 
-        QString value(const QString& field) const { return fieldText(m_q, m_columns.value(field.toUpper(), -1)); }
+        // Dates print in the one form the booklet gives every date.
+        QString value(const QString& field) const
+        {
+            const QString text = fieldText(m_q, m_columns.value(field.toUpper(), -1));
+            return isAutoDateField(field) ? displayDate(text) : text;
+        }
 
         // Before a line of text: one that would come too near the page number goes on a new page, under the
         // Auto heading (counted as a page that has its heading, as after a block's own page check).

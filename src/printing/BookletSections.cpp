@@ -283,6 +283,7 @@ namespace {
         int right = 0; // right edge of the text area
         int notesWidth = 38;
         bool besideNotes = false; // the lines beside the Addresses notes end before them
+        double under = RoomUnderLine; // room kept below every line for what may close the record
         std::optional<double> notesEnd;
         std::function<void()> turnPage;
 
@@ -291,7 +292,7 @@ namespace {
         // Before a line of text: the page is turned when the line would come too near the page number.
         void room()
         {
-            if (turnPage && PastFoot(PreviewTextHeight(QStringLiteral("A"))))
+            if (turnPage && PastFoot(PreviewTextHeight(QStringLiteral("A")), under))
                 turnPage();
         }
 
@@ -382,6 +383,7 @@ namespace {
                 PreviewFontBold(true);
                 PreviewAlignPrint(xn, QStringLiteral("L"), QStringLiteral("Other/Notes: "), true);
                 PreviewFontBold(false);
+                room(); // the notes start on the line below their label
                 const double notesTop = PreviewGetCurrentY();
                 const int notesPage = PreviewPageNumber();
                 notesEnd.reset();
@@ -473,6 +475,8 @@ void PrintCategory(const CategorySection& s)
     RecordPrinter p;
     p.x0 = b.LeftMargin;
     p.right = b.PageWidth - b.LeftMargin;
+    if (b.WithSettings)
+        p.under = RoomUnderRecordWithBand;
     int valueColumn
         = s.valueColumn > 0 ? s.valueColumn : int(std::nearbyint(PreviewTextWidth(QStringLiteral("  Work Phone:  "))));
     // The values start after the widest label of the section (bold, as the labels print), so that no label

@@ -103,11 +103,9 @@ double FooterY()
     return height - lift;
 }
 
-bool PastFoot(double height)
+bool PastFoot(double height, double under)
 {
-    // A line, then the separator band or rule under it, then a little air above the number.
-    constexpr double roomUnder = 250;
-    return PreviewGetCurrentY() + height + roomUnder > FooterY();
+    return PreviewGetCurrentY() + height + under > FooterY();
 }
 
 namespace {

@@ -67,7 +67,12 @@ void PageFooter();
 double FooterY();
 // Whether a line of text `height` high, started at the current y, would come too near the page number
 // (the room a separator band under it needs included). Sections then turn the page before the line.
-bool PastFoot(double height);
+// `under` is the room kept below the line: a rule or a band straight under it and air above the number.
+inline constexpr double RoomUnderLine = 250;
+// Below a record's last line with bands on: the gap after notes or long text (150), the gap before the band
+// (20), the band down to its lower rule (50 + 20 + 50 + 20) and air above the number (60).
+inline constexpr double RoomUnderRecordWithBand = 150 + 20 + 140 + 60;
+bool PastFoot(double height, double under = RoomUnderLine);
 
 // `text` as it fits into `width` (current font and scale): unchanged when it fits, else cut and ended
 // with "…". Used where a row must stay one line.

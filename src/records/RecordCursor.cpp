@@ -52,6 +52,7 @@ QVariant RecordCursor::value(int column) const
 
 void RecordCursor::setCurrent(int row, bool showValues)
 {
+    m_startedInEmptySet = false;
     m_newLine = row >= 0 && m_model->isBlankLine(row);
     m_id = row >= 0 && !m_newLine ? m_model->idAt(row) : -1;
     m_model->setMarkedRow(this->row());
@@ -164,8 +165,14 @@ bool RecordCursor::addFromNewLine(const QHash<int, QVariant>& values, QString* e
 
 bool RecordCursor::addRecord(const QHash<int, QVariant>& values)
 {
+    // Typing into a field of an empty set already added the record New would add: New keeps it.
+    const bool typedFirst = m_startedInEmptySet && values.isEmpty();
     if (!savePending())
         return false;
+    if (typedFirst && m_id >= 0) {
+        m_startedInEmptySet = false;
+        return true;
+    }
     QString error;
     if (!addFromNewLine(values, &error)) {
         tellRecordError(QStringLiteral("A new record could not be added."), error);
@@ -179,9 +186,12 @@ void RecordCursor::editStarted()
 {
     if (!m_active || m_busy || !onNewRecordLine())
         return;
+    const bool emptySet = m_model->recordCount() == 0;
     QString error;
     if (!addFromNewLine({}, &error))
         tellRecordError(QStringLiteral("A new record could not be added."), error);
+    else
+        m_startedInEmptySet = emptySet;
 }
 
 bool RecordCursor::deleteCurrent()

@@ -54,7 +54,8 @@ public:
     // Writes the pending edits into the current record (on the new-record line they add it). False when
     // they could not be written: the reason goes to `failure`, or the user is told.
     bool savePending(QString* failure = nullptr);
-    // New: after the pending edits, a record with the new line's values and `values` becomes current.
+    // New: after the pending edits, a record with the new line's values and `values` becomes current. When
+    // typing into an empty set has just added the first record, New saves it and adds no second one.
     bool addRecord(const QHash<int, QVariant>& values = {});
     // The user began typing into the fields on the new-record line: the record is added at once (the fields
     // keep what is being typed; it is written with the record's next save).
@@ -86,6 +87,7 @@ private:
     bool m_newLine = false; // the grid stands on the new-record line
     bool m_noRecordIsNewLine = false;
     bool m_active = false;
+    bool m_startedInEmptySet = false; // the current record was added by typing into an empty set
     bool m_busy = false; // the cursor itself is changing the set: the set's and the grid's signals wait
 };
 

@@ -1,5 +1,6 @@
 #include "RecordSearch.h"
 
+#include "AutoFields.h"
 #include "Schema.h"
 #include "ScreenDefinitions.h"
 
@@ -14,15 +15,6 @@
 namespace RecordSearch {
 
 namespace {
-
-// A field name as a caption: "MEMBERSHIPNUM" stays readable enough as "Membershipnum".
-QString captionOf(const QString& field)
-{
-    QString c = field.toLower();
-    if (!c.isEmpty())
-        c[0] = c[0].toUpper();
-    return c;
-}
 
 QList<Source> buildSources()
 {
@@ -58,7 +50,7 @@ QList<Source> buildSources()
             for (const FieldDef& f : t.fields)
                 if (f.type == dbText || f.type == dbMemo) {
                     src.fields << f.name;
-                    src.captions << captionOf(f.name);
+                    src.captions << autoFieldCaption(f.name);
                 }
         }
         out << src;

@@ -9,6 +9,7 @@
 JotterPlacement readJotterPlacement()
 {
     JotterPlacement p;
+    p.remembered = !readSetting(QStringLiteral("JotterXLOCATION"), QString()).isEmpty();
     p.left = readSetting(QStringLiteral("JotterXLOCATION"), QStringLiteral("0")).toInt();
     p.top = readSetting(QStringLiteral("JotterYLOCATION"), QStringLiteral("0")).toInt();
     p.height = readSetting(QStringLiteral("JotterHEIGHT"), QStringLiteral("3000")).toInt();

@@ -11,6 +11,7 @@ struct JotterPlacement {
     int top = 0;
     int width = 4825;
     int height = 3000;
+    bool remembered = false; // a place was stored (else the window picks one clear of the menus)
 };
 inline constexpr int JotterMinWidth = 4825;
 inline constexpr int JotterMinHeight = 3000;

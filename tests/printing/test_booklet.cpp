@@ -272,6 +272,31 @@ private slots:
         QVERIFY(pdfText(pdf, 7).contains(QStringLiteral("REPAIRS #8")));
     }
 
+    // The Auto section prints its dates in the one form the booklet gives every date (as Bank Cards do).
+    void autoDatesInTheBookletsForm()
+    {
+        Ostrel::ShortDateFormat = QStringLiteral("dd/mm/yyyy");
+        const QString savedDisplay = Ostrel::DateDisplayFormat;
+        Ostrel::DateDisplayFormat = QStringLiteral("dd mmm yyyy");
+        BookletFixture f;
+        f.insert(QStringLiteral("Auto"),
+                 { { QStringLiteral("NAME"), QStringLiteral("Road Club") },
+                   { QStringLiteral("EXPIRATIONDATE"), QStringLiteral("31/12/2030") },
+                   { QStringLiteral("OIL1_DATE"), QStringLiteral("05/03/2024") },
+                   { QStringLiteral("OIL1_SERVICEDBY"), QStringLiteral("05/03/2024 garage") } });
+        f.insert(QStringLiteral("BankCards"),
+                 { { QStringLiteral("COMPANYNAME"), QStringLiteral("North Bank") },
+                   { QStringLiteral("EXPIRYDATE"), QStringLiteral("31/12/2030") } });
+        const QString script = f.record(f.options({ QStringLiteral("Auto"), QStringLiteral("Bank Cards") }))
+                                   .join(QLatin1Char('\n'));
+        Ostrel::DateDisplayFormat = savedDisplay;
+        const QString dec = QStringLiteral("\"31 %1 2030\"").arg(QLocale().monthName(12, QLocale::ShortFormat));
+        QCOMPARE(script.count(dec), 2); // the membership's expiry and the card's
+        QVERIFY(script.contains(QStringLiteral("\"05 %1 2024\"").arg(QLocale().monthName(3, QLocale::ShortFormat))));
+        QVERIFY(!script.contains(QStringLiteral("\"31/12/2030\"")));
+        QVERIFY(script.contains(QStringLiteral("\"05/03/2024 garage\""))); // a text field is printed as typed
+    }
+
     // Each block of an Auto row forces a page; the repairs' counts decide whether group 8 and the next
     // row's membership lines share a page.
     void autoPages_data()
@@ -656,6 +681,65 @@ private slots:
                         qPrintable(
                             QStringLiteral("page %1: \"%2\" is below the page number").arg(page.key()).arg(w.text)));
         }
+    }
+
+    // With bands on, the band that closes a record (its bar and lower rule) stays above the page number on
+    // every page, whatever length the record's last text has.
+    void bandsEndAbovePageNumber_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("longField");
+        QTest::newRow("addresses") << "Addresses"
+                                   << "Address"
+                                   << "OTHER";
+        QTest::newRow("restaurants") << "Restaurant"
+                                     << "Restaurant"
+                                     << "COMMENTS";
+        QTest::newRow("family") << "Family"
+                                << "Family"
+                                << "IMMUNIZATIONS";
+        QTest::newRow("other") << "Other"
+                               << "Other"
+                               << "COMMENTS";
+    }
+    void bandsEndAbovePageNumber()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, table);
+        QFETCH(QString, longField);
+        BookletFixture f;
+        // Records whose last text grows a few characters each time, so that over the pages one of them ends
+        // at every height near the foot.
+        for (int i = 1; i <= 60; ++i) {
+            QVariantMap values { { QStringLiteral("NAME"), QStringLiteral("Entry %1").arg(i) },
+                                 { longField, QStringLiteral("word ").repeated(2 + (i * 7) % 38).trimmed() } };
+            if (table == QLatin1String("Address"))
+                values.insert(QStringLiteral("PRINT"), 1);
+            f.insert(table, values);
+        }
+        const QList<QStringList> pages = scriptPages(f.record(f.options({ section })));
+        const QRegularExpression number(QStringLiteral("^CPRINT [\\d.]+,([\\d.]+), \" (\\d+)\"$"));
+        const QRegularExpression line(QStringLiteral("^LINE \\(([\\d.]+),([\\d.]+)\\)-STEP\\(([\\d.-]+),([\\d.-]+)\\)"));
+        int checked = 0;
+        for (const QStringList& page : pages) {
+            double footY = -1;
+            for (const QString& c : page) {
+                const QRegularExpressionMatch m = number.match(c);
+                if (m.hasMatch())
+                    footY = m.captured(1).toDouble();
+            }
+            if (footY < 0)
+                continue;
+            ++checked;
+            for (const QString& c : page) {
+                const QRegularExpressionMatch m = line.match(c);
+                if (m.hasMatch())
+                    QVERIFY2(m.captured(2).toDouble() + std::max(0.0, m.captured(4).toDouble()) < footY,
+                             qPrintable(QStringLiteral("%1 reaches the page number at %2").arg(c).arg(footY)));
+            }
+        }
+        QVERIFY(checked >= 3);
     }
 
     // A PDF that cannot be written gives a clear message.

@@ -206,6 +206,30 @@ private slots:
         }
     }
 
+    // The Auto record's fields are named as the screen shows them, with the group they stand in.
+    void autoFieldsNamedByCaption()
+    {
+        exec(QStringLiteral("UPDATE Auto SET REPAIRS1_TYPEOFREPAIR = ?"), {QStringLiteral("Clutch plate")});
+        RecordSearch::Searcher searcher(Ostrel::DataPath);
+        QList<RecordSearch::Hit> hits;
+        QVERIFY(searcher.search(QStringLiteral("clutch"), &hits));
+        QCOMPARE(hits.size(), 1);
+        QCOMPARE(hits[0].fieldCaption, QStringLiteral("Repair #1 Type of Repair"));
+
+        QByteArray csv;
+        int rows = 0;
+        QString error;
+        QVERIFY2(RecordExport::categoryToCsv(Ostrel::DataPath, QStringLiteral("Auto"), &csv, &rows, &error),
+                 qPrintable(error));
+        const QList<QByteArray> header = csv.left(csv.indexOf("\r\n")).split(',');
+        QVERIFY(header.contains("Repair #1 Type of Repair"));
+        QVERIFY(header.contains("Oil #8 Oil Type"));
+        QVERIFY(header.contains("Automobile #2 Warranty Expiry Date"));
+        QVERIFY(header.contains("Name"));
+        for (const QByteArray& h : header)
+            QVERIFY2(!h.contains('_'), h.constData()); // no stored field name shows
+    }
+
     void vcardReadBackByOwnReader()
     {
         QByteArray data;

@@ -225,6 +225,32 @@ private slots:
         QCOMPARE(storedCompanies().value(1), QStringLiteral("Bank P|0000"));
     }
 
+    // An empty table whose field is left enabled: the first keystroke adds the record, and New after it
+    // saves what was typed into that record rather than adding a second one.
+    void typingIntoEmptySetThenNewMakesOneRecord_data() { bothKinds(); }
+    void typingIntoEmptySetThenNewMakesOneRecord()
+    {
+        QFETCH(QString, kind);
+        {
+            DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
+            QVERIFY(QSqlQuery(conn.db()).exec(QStringLiteral("DELETE FROM BankCards")));
+        }
+        openCursor(kind);
+        m_cursor->setNoRecordIsNewLine(true);
+        QCOMPARE(m_model->recordCount(), 0);
+        m_typed[m_company] = QStringLiteral("Bank M");
+        m_cursor->editStarted();
+        QCOMPARE(m_model->recordCount(), 1);
+        QVERIFY(m_cursor->addRecord());
+        QCOMPARE(m_model->recordCount(), 1);
+        QCOMPARE(storedCompanies().size(), 1);
+        QVERIFY(storedCompanies().first().startsWith(QStringLiteral("Bank M|")));
+        // Once that record is kept, New adds the next one as always.
+        QVERIFY(m_cursor->addRecord());
+        QCOMPARE(m_model->recordCount(), 2);
+        QCOMPARE(m_cursor->row(), 1);
+    }
+
     void requeryWritesFirst_data() { bothKinds(); }
     void requeryWritesFirst()
     {

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "Prompt.h"
 #include "RecordExport.h"
+#include "WindowShapes.h"
 #include "Startup.h"
 
 #include <QAction>
@@ -112,7 +113,7 @@ void FileCommands::openRecord(const QString& word, qint64 id)
 
 void FileCommands::exportRecords()
 {
-    QDialog dialog(m_frame.window);
+    QDialog dialog(m_frame.window, DialogFrame);
     dialog.setWindowTitle(QStringLiteral("Export"));
     dialog.setObjectName(QStringLiteral("frmExport"));
     auto* form = new QFormLayout;
@@ -265,7 +266,7 @@ bool FileCommands::restore()
 
 void FileCommands::editReminders()
 {
-    QDialog dialog(m_frame.window);
+    QDialog dialog(m_frame.window, DialogFrame);
     dialog.setObjectName(QStringLiteral("frmBackupReminders"));
     dialog.setWindowTitle(QStringLiteral("File Backup Reminders"));
     auto* days = new QSpinBox(&dialog);

@@ -1,5 +1,7 @@
 #include "FindWindow.h"
 
+#include "WindowShapes.h"
+
 #include "Globals.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -85,7 +87,7 @@ private:
 };
 
 FindWindow::FindWindow(QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, DialogFrame)
     , m_generation(std::make_shared<std::atomic<int>>(0))
 {
     setObjectName(QStringLiteral("frmFind"));

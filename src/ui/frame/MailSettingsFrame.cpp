@@ -58,9 +58,16 @@ MailSettingsFrame::MailSettingsFrame(QWidget* parent)
         if (MailSecret::forget(txtMailServer->text(), txtMailUser->text(), &why))
             tell(QStringLiteral("The remembered password is forgotten."), PromptIcon::Information);
         else
-            tell(QStringLiteral("The password store cannot be reached: ") + why, PromptIcon::Exclamation);
+            // The store's own reason is a message of the desktop's bus, meaningless to most users.
+            tell(QStringLiteral("The desktop's password store (keyring) is not running, so no password of this "
+                                "user is remembered here and there is nothing to forget."),
+                 PromptIcon::Information);
     });
+    // A password is remembered for a user name: without one there is nothing to forget.
+    const auto followUser = [this] { cmdForgetPassword->setEnabled(!txtMailUser->text().trimmed().isEmpty()); };
+    connect(txtMailUser, &QLineEdit::textChanged, this, followUser);
     load();
+    followUser();
 }
 
 void MailSettingsFrame::load()

@@ -1,5 +1,7 @@
 #include "MainWindow.h"
 
+#include "CalculatorWindow.h"
+#include "CalendarWindow.h"
 #include "FileCommands.h"
 #include "Look.h"
 
@@ -10,6 +12,7 @@
 #include "MainWindowPictures.h"
 #include "Navigator.h"
 #include "ProgramFolder.h"
+#include "Prompt.h"
 #include "RecordScreens.h"
 #include "Settings.h"
 #include "Units.h"
@@ -24,6 +27,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 using namespace MainWindowLogic;
@@ -58,6 +62,7 @@ MainWindow::MainWindow(QWidget* parent)
     buildCentre();
     buildBottomBar();
     registerTools();
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &MainWindow::rememberActiveWindow);
 
     // Load.
     Ostrel::CurrentSelection.clear();
@@ -168,18 +173,31 @@ void MainWindow::showHints()
     hints.exec();
 }
 
+namespace {
+
+// Starts the first program found for a tool; says so when there is none or it would not start.
+void startToolProgram(const QStringList& command, const QString& what, const QString& suggestion)
+{
+    if (command.isEmpty()) {
+        tell(QStringLiteral("No %1 was found on this computer.\n\n%2").arg(what, suggestion), PromptIcon::Information);
+        return;
+    }
+    if (!QProcess::startDetached(command.first(), command.mid(1)))
+        tell(QStringLiteral("The %1 \"%2\" could not be started.").arg(what, command.first()), PromptIcon::Exclamation);
+}
+
+} // namespace
+
 void MainWindow::EditDateTime()
 {
-    const QStringList command = dateTimeSettingsCommand();
-    if (!command.isEmpty())
-        QProcess::startDetached(command.first(), command.mid(1));
+    startToolProgram(dateTimeSettingsCommand(), QStringLiteral("date and time settings program"),
+                     QStringLiteral("The date and time are set in your desktop's own settings."));
 }
 
 void MainWindow::startWordProcessor()
 {
-    const QStringList command = wordProcessorCommand();
-    if (!command.isEmpty())
-        QProcess::startDetached(command.first(), command.mid(1));
+    startToolProgram(wordProcessorCommand(), QStringLiteral("word processor"),
+                     QStringLiteral("Install one (for example LibreOffice Writer or AbiWord) to use it from here."));
 }
 
 QWidget* MainWindow::leftPanel() const
@@ -206,11 +224,53 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+void MainWindow::rememberActiveWindow()
+{
+    QWidget* active = QApplication::activeWindow();
+    if (m_inToolDialog && active != m_toolDialog)
+        m_toolDialogLeft.start();
+    m_inToolDialog = false;
+    if (!active || active == this)
+        return;
+    // A dialog, message or chooser of the calculator or the calendar: the tool it belongs to.
+    QWidget* tool = nullptr;
+    for (QWidget* w = active; w && !tool; w = w->parentWidget())
+        if (w == CalculatorWindow::current() || w == CalendarWindow::current())
+            tool = w;
+    if (tool && tool != active) {
+        m_inToolDialog = true;
+        m_toolDialog = active;
+        m_toolOfLastDialog = tool;
+    }
+}
+
+void MainWindow::activated()
+{
+    // The window manager may hand the focus to the main window when a tool's own dialog closes, also after
+    // the tool has taken it back: the focus goes back to that tool. Only the user's own activation of the
+    // main window closes the tools.
+    constexpr qint64 handBackMs = 1500;
+    QWidget* tool = m_toolOfLastDialog.data();
+    const bool handBack = tool && tool->isVisible()
+        && (m_inToolDialog || (m_toolDialogLeft.isValid() && m_toolDialogLeft.elapsed() < handBackMs));
+    m_inToolDialog = false;
+    m_toolDialogLeft.invalidate();
+    if (handBack) {
+        QTimer::singleShot(0, tool, [tool] {
+            tool->raise();
+            tool->activateWindow();
+        });
+        return;
+    }
+    m_toolOfLastDialog = nullptr;
+    closeTool(Tool::Calendar);
+    closeTool(Tool::Calculator);
+}
+
 bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        closeTool(Tool::Calendar);
-        closeTool(Tool::Calculator);
+        activated();
         layoutWindow();
     }
     return QMainWindow::event(event);

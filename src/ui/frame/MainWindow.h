@@ -3,6 +3,7 @@
 // a maximised child; the left panel holds the clock, the month thumbnail and "Print Book"; the
 // bottom bar the date, time, messages panel and small tool buttons.
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -136,10 +137,19 @@ private:
     bool showBackgroundPicture(const QString& path);
     bool closeRecordScreen(QMdiSubWindow* sub);
     void startWordProcessor();
+    // Which tool the window the user was last in belongs to, when it was a dialog of that tool.
+    void rememberActiveWindow();
+    // The main window became the active one: by the user (the calculator and calendar close), or back from
+    // a tool's dialog (the tool is made active again).
+    void activated();
 
     std::map<Tool, ToolEntry> m_tools;
     ScreenFactory m_screenFactory;
     QPointer<QWidget> m_splash;
+    QPointer<QWidget> m_toolOfLastDialog; // the tool whose dialog the user was last in
+    QPointer<QWidget> m_toolDialog;
+    bool m_inToolDialog = false; // that dialog is the active window
+    QElapsedTimer m_toolDialogLeft; // since it stopped being the active window
 
     QToolBar* m_TB2 = nullptr;
     QWidget* m_picture1 = nullptr;

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -141,13 +142,23 @@ void MainWindow::buildToolbar()
     m_TB2->setMinimumHeight(twipsToPixelsY(600));
     m_TB2->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
+    // The same commands in a menu of their own, where their keys can be read, before Setup.
+    auto* go = new QMenu(QStringLiteral("&Go"), this);
+    go->setObjectName(QStringLiteral("mnuGo"));
+    QAction* setup = findChild<QAction*>(QStringLiteral("mnuSetup"));
+    menuBar()->insertMenu(setup, go);
     for (const Category& c : Categories) {
         const QString word = QString::fromLatin1(c.word);
         QAction* a = m_TB2->addAction(MainWindowPictures::categoryIcon(word), QString::fromLatin1(c.caption));
         a->setObjectName(QStringLiteral("TB2_") + word);
-        a->setToolTip(QString::fromLatin1(c.tooltip));
+        const QKeySequence key(QString::fromLatin1(c.key));
+        // The tooltip names the key: " Addresses (Ctrl+Shift+A) ".
+        const QString tip = QString::fromLatin1(c.tooltip);
+        a->setToolTip(tip.chopped(1) + QStringLiteral(" (") + key.toString(QKeySequence::NativeText)
+                      + QStringLiteral(") "));
         a->setData(word);
-        a->setShortcut(QKeySequence(QString::fromLatin1(c.key)));
+        a->setShortcut(key);
+        go->addAction(a);
         connect(a, &QAction::triggered, this, [this, word] { selectCategory(word); });
         if (QWidget* button = m_TB2->widgetForAction(a)) {
             button->setObjectName(QStringLiteral("TB2_button_") + word);

@@ -357,6 +357,11 @@ void closeNavigator()
     }
 }
 
+Navigator* currentNavigator()
+{
+    return g_navigator;
+}
+
 bool navigatorVisible()
 {
     return g_navigator && g_navigator->isVisible();

@@ -94,3 +94,5 @@ Navigator* showNavigator(MainWindow* mainWindow);
 // Unloads it (the main window minimised or closed).
 void closeNavigator();
 bool navigatorVisible();
+// The navigator of the run when it is open, else nullptr.
+Navigator* currentNavigator();

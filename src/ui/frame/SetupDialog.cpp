@@ -1,5 +1,7 @@
 #include "SetupDialog.h"
 
+#include "WindowShapes.h"
+
 #include "Globals.h"
 #include "MailSettingsFrame.h"
 #include "MainWindowPictures.h"
@@ -76,7 +78,7 @@ protected:
 } // namespace
 
 SetupDialog::SetupDialog(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, DialogFrame)
 {
     setObjectName(QStringLiteral("frmSetup"));
     setWindowTitle(QStringLiteral("Setup"));

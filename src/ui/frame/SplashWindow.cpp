@@ -14,7 +14,10 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "CalendarWindow.h"
 #include "MainWindow.h"
+#include "Navigator.h"
+#include "WindowFit.h"
 
 SplashWindow::SplashWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -114,7 +117,11 @@ void LoadOstrel(SplashWindow* splash)
     // The calendar greets the user at start-up once the main window has settled (its activation would
     // close a calendar shown before it).
     if (SettingTrue(readSetting(QStringLiteral("CalendarStart")), true))
-        QTimer::singleShot(250, main, [main] { main->showTool(MainWindow::Tool::Calendar); });
+        QTimer::singleShot(250, main, [main] {
+            main->showTool(MainWindow::Tool::Calendar);
+            // The calendar stands over the main window's middle, where the navigator may already be.
+            WindowFit::moveClearOf(currentNavigator(), CalendarWindow::current());
+        });
     QApplication::processEvents();
     QApplication::restoreOverrideCursor();
 }

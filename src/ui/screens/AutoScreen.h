@@ -3,6 +3,8 @@
 // twips) scrolled inside the window; no grid and no record buttons. The record is created when the table
 // is empty and the fields are saved when the screen closes.
 
+#include "AutoFields.h"
+
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -13,27 +15,6 @@
 class FieldBinding;
 class QLabel;
 class QScrollBar;
-
-// One edit field of the surface: where it stands (twips) and what it edits.
-struct AutoFieldPlace {
-    QString label;
-    QString field;
-    bool rightColumn = false;
-    int top = 0; // twips
-    int width = 2475; // twips
-    bool date = false;
-    qint64 background = -1; // &H00BBGGRR&; -1 the window colour
-};
-
-struct AutoHeadingPlace {
-    QString text;
-    bool rightColumn = false;
-    int top = 0;
-};
-
-// The 127 fields (every field of AUTO except ID and IDNUM) and the group headings, top to bottom.
-const QList<AutoFieldPlace>& autoFieldPlaces();
-const QList<AutoHeadingPlace>& autoHeadingPlaces();
 
 inline constexpr int AutoSurfaceWidth = 12000; // twips
 inline constexpr int AutoSurfaceHeight = 28000; // twips

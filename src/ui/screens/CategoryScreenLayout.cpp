@@ -107,9 +107,6 @@ void CategoryScreen::layoutScreen()
     const int gridTop = layoutFields(W) + twipsToPixelsY(90);
     const int navHeight = m_nav->sizeHint().height();
     const int newHeight = m_cmdNew->height();
-    const int navTop = H - navHeight - newHeight - twipsToPixelsY(100);
-    m_grid->setGeometry(0, gridTop, W, qMax(0, navTop - gridTop));
-    m_nav->setGeometry(0, navTop, W, navHeight);
 
     const int buttonTop = H - newHeight - twipsToPixelsY(50);
     const int gap = twipsToPixelsX(20);
@@ -121,16 +118,23 @@ void CategoryScreen::layoutScreen()
         left -= gap + b->width();
         b->move(left, buttonTop);
     }
-    // The info text keeps the panel's height; a longer text widens the panel up to the buttons.
+    // The info text keeps the panel's height; a longer text widens the panel up to the buttons. On a narrow
+    // screen the panel ends before the buttons and grows upwards instead, the grid giving up the room.
     const int panelLeft = twipsToPixelsX(20);
-    const int room = qMax(twipsToPixelsX(5580), left - gap - panelLeft);
-    int panelWidth = twipsToPixelsX(5580);
-    const int textRoom = m_panInfo->height() - 6;
+    const int standardWidth = twipsToPixelsX(5580);
+    const int standardHeight = twipsToPixelsY(825);
+    const int room = left - gap - panelLeft;
     const int besideText = m_image2->width() + 14;
-    while (panelWidth < room && m_lblInfo->heightForWidth(panelWidth - besideText) > textRoom)
+    int panelWidth = qMin(standardWidth, qMax(besideText + 40, room));
+    while (panelWidth < room && m_lblInfo->heightForWidth(panelWidth - besideText) > standardHeight - 6)
         panelWidth = qMin(room, panelWidth + 20);
-    m_panInfo->setFixedWidth(panelWidth);
-    m_panInfo->move(panelLeft, H - m_panInfo->height());
+    const int panelHeight = qMax(standardHeight, m_lblInfo->heightForWidth(panelWidth - besideText) + 6);
+    m_panInfo->setFixedSize(panelWidth, panelHeight);
+    m_panInfo->move(panelLeft, H - panelHeight);
+
+    const int navTop = qMin(H - navHeight - newHeight - twipsToPixelsY(100), H - panelHeight - navHeight - 2);
+    m_grid->setGeometry(0, gridTop, W, qMax(0, navTop - gridTop));
+    m_nav->setGeometry(0, navTop, W, navHeight);
     sizeColumns();
 }
 

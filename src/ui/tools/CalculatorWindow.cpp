@@ -352,7 +352,8 @@ void CalculatorWindow::QuitMe()
 void CalculatorWindow::GetFilePath()
 {
     // The chooser hands back the new path; an empty one means no picture.
-    const QString chosen = ToolWindows::choosePicture(this, QStringLiteral("CalcPic"), pictureFile());
+    const QString chosen = ToolWindows::choosePicture(this, QStringLiteral("CalcPic"),
+                                    ToolWindows::pictureToChooseFrom(13, pictureFile()));
     writeSetting(monthPictureKey(13), chosen);
     DisplayPicture();
 }

@@ -430,7 +430,8 @@ void CalendarWindow::GetFilePath()
 {
     // The chooser hands back the new path; an empty one means no picture.
     const QString chosen
-        = ToolWindows::choosePicture(this, QStringLiteral("Calendar Picture Selection"), pictureFile());
+        = ToolWindows::choosePicture(this, QStringLiteral("Calendar Picture Selection"),
+                                    ToolWindows::pictureToChooseFrom(m_month.month(), pictureFile()));
     writeSetting(monthPictureKey(m_month.month()), chosen);
     DisplayPicture();
 }

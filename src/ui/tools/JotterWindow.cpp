@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<JotterWindow> g_jotter;
@@ -125,8 +127,16 @@ JotterWindow::JotterWindow(QWidget* parent)
 void JotterWindow::GetJotterFile()
 {
     const JotterPlacement place = readJotterPlacement();
-    move(twipsToPixelsX(place.left), twipsToPixelsY(place.top));
     resize(twipsToPixelsX(place.width), twipsToPixelsY(place.height));
+    if (place.remembered || !parentWidget()) {
+        move(twipsToPixelsX(place.left), twipsToPixelsY(place.top));
+    } else {
+        // Never placed yet: in the main window's lower right corner, clear of its menus and toolbar.
+        const QRect main = parentWidget()->frameGeometry();
+        const int margin = twipsToPixelsX(300);
+        move(std::max(main.left(), main.right() - frameGeometry().width() - margin),
+             std::max(main.top(), main.bottom() - frameGeometry().height() - 2 * margin));
+    }
     m_note.load(*RichTextBox1->document());
 }
 

@@ -1,7 +1,9 @@
 #include "ToolWindowKit.h"
 
 #include "PictureChooser.h"
+#include "Settings.h"
 #include "Units.h"
+#include "Utilities.h"
 
 #include <QColorDialog>
 #include <QWidget>
@@ -37,5 +39,11 @@ std::function<QString(QWidget*, const QString&, const QString&)> choosePicture
     = [](QWidget* parent, const QString& caption, const QString& current) {
           return ::choosePicture(caption, current, parent);
       };
+
+QString pictureToChooseFrom(int index, const QString& shown)
+{
+    const QString remembered = readSetting(monthPictureKey(index));
+    return remembered.trimmed().isEmpty() ? shown : remembered;
+}
 
 } // namespace ToolWindows

@@ -44,4 +44,8 @@ extern std::function<std::optional<QColor>(const QColor& initial, QWidget* paren
 // store. Tests replace it.
 extern std::function<QString(QWidget* parent, const QString& caption, const QString& current)> choosePicture;
 
+// The picture the chooser starts from for month picture `index` (13 the calculator's): the remembered
+// path even when its file has gone, so that Auto Search has the name to look for; else the one shown.
+QString pictureToChooseFrom(int index, const QString& shown);
+
 } // namespace ToolWindows

@@ -1,11 +1,13 @@
 #include "MessageBoxPrompt.h"
 
 #include "Prompt.h"
+#include "WindowShapes.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +38,37 @@ QMessageBox::StandardButton standardButton(PromptAnswer answer)
     return QMessageBox::NoButton;
 }
 
+// The window a question belongs to: the dialog or window the user is in. The box is its child, so the
+// window manager keeps it above that window and gives that window the focus back when it closes.
+QWidget* askingWindow()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+// After the box: the window that asked is the active one again (a window manager may hand the focus to
+// the main window instead, which would close the tool windows that asked).
+void returnTo(QWidget* owner)
+{
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+}
+
+// A message box is only as wide as its text: a short text with a long title ("Invalid Date") would cut
+// the title. Room for the title and the window buttons is added to its layout.
+void keepTitleInSight(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
+}
+
 class MessageBoxPrompt : public Prompt {
 public:
     PromptAnswer ask(const QString& text, const QString& title, PromptButtons buttons, PromptIcon icon) override
@@ -58,7 +91,11 @@ private:
             std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
             return promptSafeAnswer(buttons);
         }
-        QMessageBox box;
+        QWidget* owner = askingWindow();
+        QMessageBox box(owner);
+        // A message has no minimise or maximise buttons, whatever the window manager would give a window.
+        box.setWindowFlags(DialogFrame);
+        box.setWindowModality(Qt::ApplicationModal);
         box.setWindowTitle(title);
         box.setText(text);
         switch (icon) {
@@ -103,7 +140,10 @@ private:
             if (QAbstractButton* b = box.button(standardButton(*defaultAnswer)))
                 box.setDefaultButton(qobject_cast<QPushButton*>(b));
         }
-        switch (box.exec()) {
+        keepTitleInSight(box);
+        const int result = box.exec();
+        returnTo(owner);
+        switch (result) {
         case QMessageBox::Ok:
             return PromptAnswer::Ok;
         case QMessageBox::Yes:
@@ -126,7 +166,9 @@ public:
     {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || qEnvironmentVariableIsSet("OSTREL_UNATTENDED"))
             return Prompt::askPassword(text, title, offerRemember);
-        QDialog dialog(QApplication::activeWindow());
+        QWidget* owner = askingWindow();
+        QDialog dialog(owner);
+        dialog.setWindowFlags(DialogFrame);
         dialog.setWindowTitle(title);
         auto* label = new QLabel(text, &dialog);
         auto* edit = new QLineEdit(&dialog);
@@ -145,7 +187,9 @@ public:
         layout->addWidget(edit);
         layout->addWidget(remember);
         layout->addWidget(buttons);
-        if (dialog.exec() != QDialog::Accepted)
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        returnTo(owner);
+        if (!accepted)
             return std::nullopt;
         return PasswordAnswer{edit->text(), offerRemember && remember->isChecked()};
     }

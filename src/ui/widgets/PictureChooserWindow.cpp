@@ -362,9 +362,7 @@ void PictureChooserWindow::layoutControls()
         = std::min(std::max(m_fraDrive->sizeHint().width(), twipsToPixelsX(3000)), buttonLeft - 2 * margin);
     m_fraDrive->setGeometry(margin, driveTop, std::max(10, driveW), m_fraDrive->sizeHint().height());
 
-    const QSize messageSize(twipsToPixelsX(1965) + 80, twipsToPixelsY(705));
-    m_lblMessage->setGeometry((W - messageSize.width()) / 2, (H - messageSize.height()) / 2, messageSize.width(),
-                              messageSize.height());
+    placeMessage();
 
     if (!Ostrel::SelectedPicture.isEmpty())
         showSelectedPicture();
@@ -400,9 +398,26 @@ void PictureChooserWindow::GetTipInfo()
     }
 }
 
+void PictureChooserWindow::placeMessage()
+{
+    // The box is at least its usual size and as large as its text (wrapped when the window is narrower),
+    // centred in the window.
+    const int W = width();
+    const int H = height();
+    const QFontMetrics metrics(m_lblMessage->font());
+    const int pad = 2 * metrics.averageCharWidth() + 2 * m_lblMessage->frameWidth();
+    const int textWidth = metrics.horizontalAdvance(m_lblMessage->text()) + 2 * pad;
+    const int width = std::min(std::max(twipsToPixelsX(1965) + 80, textWidth), std::max(10, W - 20));
+    m_lblMessage->setWordWrap(textWidth > width);
+    const int textHeight = m_lblMessage->wordWrap() ? m_lblMessage->heightForWidth(width) : metrics.height();
+    const int height = std::max(twipsToPixelsY(705), textHeight + 2 * pad);
+    m_lblMessage->setGeometry((W - width) / 2, (H - height) / 2, width, height);
+}
+
 void PictureChooserWindow::showMessage(const QString& text)
 {
     m_lblMessage->setText(text);
+    placeMessage();
     m_lblMessage->show();
     m_lblMessage->raise();
     m_lblMessage->repaint();

@@ -53,6 +53,7 @@ protected:
 
 private:
     void layoutControls();
+    void placeMessage();
     void showSelectedPicture();
     void GetTipInfo();
     void showMessage(const QString& text);

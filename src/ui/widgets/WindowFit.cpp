@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace WindowFit {
 
 namespace {
@@ -107,6 +109,74 @@ void fitWindow(QWidget* window)
 bool fitsInside(const QWidget* window)
 {
     return window && availableArea(window).contains(window->frameGeometry());
+}
+
+std::optional<QRect> clearOf(const QRect& still, const QRect& mover, const QRect& area)
+{
+    if (!still.intersects(mover))
+        return std::nullopt;
+    constexpr int gap = 8;
+    std::optional<QRect> best;
+    int bestDistance = 0;
+    const auto consider = [&](QRect r) {
+        // Kept within the area along the other axis.
+        if (r.left() < area.left())
+            r.moveLeft(area.left());
+        if (r.right() > area.right())
+            r.moveRight(area.right());
+        if (r.top() < area.top())
+            r.moveTop(area.top());
+        if (r.bottom() > area.bottom())
+            r.moveBottom(area.bottom());
+        if (!area.contains(r) || r.intersects(still))
+            return;
+        const int distance = (r.topLeft() - mover.topLeft()).manhattanLength();
+        if (!best || distance < bestDistance) {
+            best = r;
+            bestDistance = distance;
+        }
+    };
+    consider(mover.translated(still.right() + gap - mover.left() + 1, 0));
+    consider(mover.translated(still.left() - gap - mover.right() - 1, 0));
+    consider(mover.translated(0, still.bottom() + gap - mover.top() + 1));
+    consider(mover.translated(0, still.top() - gap - mover.bottom() - 1));
+    return best;
+}
+
+std::pair<QRect, QRect> sideBySide(const QRect& first, const QRect& second, const QRect& area)
+{
+    constexpr int gap = 8;
+    const int total = first.width() + gap + second.width();
+    int left = area.left() + std::max(0, (area.width() - total) / 2);
+    QRect a(QPoint(left, first.top()), first.size());
+    QRect b(QPoint(a.right() + 1 + gap, second.top()), second.size());
+    if (b.right() > area.right())
+        b.moveRight(area.right());
+    for (QRect* r : { &a, &b }) {
+        if (r->bottom() > area.bottom())
+            r->moveBottom(area.bottom());
+        if (r->top() < area.top())
+            r->moveTop(area.top());
+    }
+    return { a, b };
+}
+
+void moveClearOf(QWidget* still, QWidget* mover)
+{
+    if (!still || !mover || !still->isVisible() || !mover->isVisible())
+        return;
+    const QRect area = availableArea(mover);
+    const QRect a = still->frameGeometry();
+    const QRect b = mover->frameGeometry();
+    if (!a.intersects(b))
+        return;
+    if (const std::optional<QRect> place = clearOf(a, b, area)) {
+        mover->move(place->topLeft());
+        return;
+    }
+    const auto [first, second] = sideBySide(a, b, area);
+    still->move(first.topLeft());
+    mover->move(second.topLeft());
 }
 
 void installForAllWindows()

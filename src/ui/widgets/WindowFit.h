@@ -5,6 +5,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+#include <utility>
+
 class QWidget;
 
 namespace WindowFit {
@@ -22,6 +25,16 @@ void fitWindow(QWidget* window);
 
 // True when the window's frame lies inside the available area.
 bool fitsInside(const QWidget* window);
+
+// Where `mover` goes so that it no longer covers `still`, inside `area`: beside it on the right or the left,
+// or below or above it, whichever is nearest; nothing when no side has the room (or they do not overlap).
+std::optional<QRect> clearOf(const QRect& still, const QRect& mover, const QRect& area);
+// Both windows side by side within `area`, `first` on the left, centred as a pair; where the area is too
+// narrow for both they overlap as little as it allows.
+std::pair<QRect, QRect> sideBySide(const QRect& first, const QRect& second, const QRect& area);
+// Moves the window `mover` off the window `still` (frames); when neither fits beside the other, both move
+// to stand side by side. Nothing happens when either is missing or hidden or they do not overlap.
+void moveClearOf(QWidget* still, QWidget* mover);
 
 // Fits every top-level window when it is shown (menus, tool tips and other pop-ups aside). Installed once by
 // the program at start; safe to call more than once.

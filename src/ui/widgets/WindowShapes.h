@@ -1,7 +1,14 @@
 #pragma once
-// Window effects: a rounded outline with a thin navy frame, and translucency.
+// Window effects: a rounded outline with a thin navy frame, translucency, and the frame of a dialog.
+
+#include <Qt>
 
 class QWidget;
+
+// A dialog's frame: a title and a close button, no minimise or maximise buttons (window managers give a
+// dialog without these hints every button of a main window).
+inline constexpr Qt::WindowFlags DialogFrame
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
 
 // Cuts the window to a rounded rectangle of its own size (corner ellipses corner × corner pixels) and
 // draws a navy frame of the given widths along the cut, kept when the window is resized.

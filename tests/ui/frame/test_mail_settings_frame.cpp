@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "MailSettings.h"
 #include "MailSettingsFrame.h"
+#include "Prompt.h"
 #include "Schema.h"
 #include "Settings.h"
 #include "TestSupport.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QSqlQuery>
 #include <QtTest>
@@ -49,6 +51,27 @@ private slots:
                 hasBuddy |= label->buddy() == w;
             QVERIFY(hasBuddy);
         }
+    }
+
+    // Forget Password needs a user name; without a desktop password store it says so in plain words.
+    void forgetPasswordFollowsTheUser()
+    {
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        ScriptedPrompt prompt;
+        MailSettingsFrame frame;
+        QVERIFY(!frame.cmdForgetPassword->isEnabled());
+        frame.txtMailUser->setText(QStringLiteral("ann"));
+        QVERIFY(frame.cmdForgetPassword->isEnabled());
+        frame.cmdForgetPassword->click();
+        QCOMPARE(prompt.questions().size(), 1);
+        const QString told = prompt.questions().first().text;
+        QVERIFY2(told == QLatin1String("The remembered password is forgotten.") || told.contains(QLatin1String("keyring")),
+                 qPrintable(told));
+        QVERIFY2(!told.contains(QLatin1String("org.freedesktop")) && !told.contains(QLatin1String("DBus")),
+                 qPrintable(told));
+        frame.txtMailUser->setText(QStringLiteral("  "));
+        QVERIFY(!frame.cmdForgetPassword->isEnabled());
     }
 
     void savesAndLoadsEveryValue()

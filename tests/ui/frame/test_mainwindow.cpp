@@ -27,6 +27,8 @@
 #include <QSqlQuery>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QMenu>
+#include <QDialog>
 #include <QtTest>
 
 #include <memory>
@@ -161,9 +163,17 @@ private slots:
         QVERIFY(toolbar);
         const QList<QAction*> actions = toolbar->actions();
         QCOMPARE(actions.size(), words.size());
+        auto* goMenu = window().findChild<QMenu*>(QStringLiteral("mnuGo"));
+        QVERIFY(goMenu);
+        QCOMPARE(goMenu->title(), QStringLiteral("&Go"));
         for (int i = 0; i < words.size(); ++i) {
             QCOMPARE(actions[i]->data().toString(), words[i]);
-            QCOMPARE(actions[i]->toolTip(), QLatin1Char(' ') + actions[i]->text() + QLatin1Char(' '));
+            // The tooltip names the button and its key; the Go menu holds the same command.
+            QCOMPARE(actions[i]->toolTip(), QLatin1Char(' ') + actions[i]->text() + QStringLiteral(" (")
+                                               + actions[i]->shortcut().toString(QKeySequence::NativeText)
+                                               + QStringLiteral(") "));
+            QVERIFY(actions[i]->shortcut().toString().startsWith(QLatin1String("Ctrl+Shift+")));
+            QVERIFY(goMenu->actions().contains(actions[i]));
             QCOMPARE(toolbar->widgetForAction(actions[i])->accessibleName(), actions[i]->text());
         }
         QCOMPARE(actions[0]->text(), QStringLiteral("Dates by Month"));
@@ -710,6 +720,33 @@ private slots:
             QApplication::sendEvent(&window(), &activate);
             QTRY_VERIFY(!calc);
         }
+    }
+
+    // A dialog of the calculator (its picture chooser, its "Division by zero" message) that closes hands the
+    // focus back: the window manager may give it to the main window, which then returns it to the calculator
+    // instead of closing it. The user's own activation of the main window still closes it.
+    void toolDialogReturnsToTheTool()
+    {
+        window().findChild<QAction*>(QStringLiteral("mnuCalculator"))->trigger();
+        QPointer<CalculatorWindow> calc = CalculatorWindow::current();
+        QVERIFY(calc && calc->isVisible());
+        calc->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), calc.data());
+        {
+            QDialog dialog(calc);
+            dialog.show();
+            dialog.activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &dialog);
+        }
+        QEvent back(QEvent::WindowActivate);
+        QApplication::sendEvent(&window(), &back);
+        QTest::qWait(50);
+        QVERIFY(calc && calc->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), calc.data());
+
+        QEvent own(QEvent::WindowActivate);
+        QApplication::sendEvent(&window(), &own);
+        QTRY_VERIFY(!calc);
     }
 
     void calendarAndJotterFromTheFrame()

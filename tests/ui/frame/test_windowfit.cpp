@@ -76,6 +76,46 @@ private slots:
         QVERIFY2(createRecordsDatabase(Ostrel::DataPath, &error), qPrintable(error));
     }
 
+    // The calendar shown over the navigator at start-up moves to the side with room, or both stand side by
+    // side when neither side has it.
+    void windowsKeptApart_data()
+    {
+        QTest::addColumn<QRect>("still");
+        QTest::addColumn<QRect>("mover");
+        QTest::addColumn<QRect>("area");
+        QTest::addColumn<bool>("oneSideHasRoom");
+        QTest::newRow("room on the right") << QRect(0, 0, 300, 400) << QRect(100, 50, 400, 300) << QRect(0, 0, 1366, 740)
+                                           << true;
+        QTest::newRow("room on the left") << QRect(900, 0, 300, 400) << QRect(800, 50, 400, 300)
+                                          << QRect(0, 0, 1366, 740) << true;
+        QTest::newRow("room below only") << QRect(0, 0, 1300, 300) << QRect(100, 100, 1200, 300)
+                                         << QRect(0, 0, 1366, 740) << true;
+        QTest::newRow("no single side at 1366 x 768")
+            << QRect(300, 150, 700, 550) << QRect(330, 120, 650, 560) << QRect(0, 0, 1366, 740) << false;
+    }
+    void windowsKeptApart()
+    {
+        QFETCH(QRect, still);
+        QFETCH(QRect, mover);
+        QFETCH(QRect, area);
+        QFETCH(bool, oneSideHasRoom);
+        const std::optional<QRect> moved = WindowFit::clearOf(still, mover, area);
+        QCOMPARE(moved.has_value(), oneSideHasRoom);
+        if (moved) {
+            QVERIFY(!moved->intersects(still));
+            QVERIFY(area.contains(*moved));
+            QCOMPARE(moved->size(), mover.size());
+        } else {
+            const auto [first, second] = WindowFit::sideBySide(still, mover, area);
+            QVERIFY(!first.intersects(second));
+            QVERIFY(area.contains(first) && area.contains(second));
+            QCOMPARE(first.size(), still.size());
+            QCOMPARE(second.size(), mover.size());
+        }
+        // Windows that do not overlap stay where they are.
+        QVERIFY(!WindowFit::clearOf(still, still.translated(still.width() + 1, 0), area));
+    }
+
     void windowsInsideTheAvailableArea_data()
     {
         QTest::addColumn<QString>("screen");

@@ -83,6 +83,27 @@ private slots:
         QCOMPARE(w.month().dateText(), QStringLiteral("9-2-2008"));
     }
 
+    // A month picture whose file was moved: the chooser still starts from its remembered name, which is what
+    // its Auto Search looks for.
+    void movedPictureKeepsItsName()
+    {
+        TestHome home;
+        const QString gone = home.file(QStringLiteral("moved/march.jpg"));
+        writeSetting(QStringLiteral("MarPicFile"), gone);
+        const auto savedPicture = ToolWindows::choosePicture;
+        QString startedFrom;
+        ToolWindows::choosePicture = [&](QWidget*, const QString&, const QString& current) {
+            startedFrom = current;
+            return current;
+        };
+        CalendarWindow w(nullptr, QDate(2006, 3, 15));
+        w.show();
+        QTest::mouseClick(w.picImage, Qt::LeftButton);
+        ToolWindows::choosePicture = savedPicture;
+        QCOMPARE(startedFrom, gone);
+        QCOMPARE(readSetting(QStringLiteral("MarPicFile")), gone);
+    }
+
     void colourAndPicturePerMonth()
     {
         TestHome home;

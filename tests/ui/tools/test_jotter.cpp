@@ -32,6 +32,27 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Quick Note Jotter - use you right mouse to select display options "));
     }
 
+    // Never placed before, the jotter opens in its main window's lower right, clear of the menus; a stored
+    // place is kept.
+    void firstPlacementClearOfTheMenus()
+    {
+        TestHome home;
+        QWidget main;
+        main.setGeometry(100, 80, 1000, 700);
+        main.show();
+        {
+            JotterWindow w(&main);
+            const QRect frame = main.frameGeometry();
+            QVERIFY2(frame.contains(w.frameGeometry()), qPrintable(QStringLiteral("%1,%2").arg(w.x()).arg(w.y())));
+            QVERIFY(w.y() > frame.top() + frame.height() / 3);
+            QVERIFY(w.x() > frame.left() + frame.width() / 3);
+        }
+        writeSetting(QStringLiteral("JotterXLOCATION"), QStringLiteral("1500"));
+        writeSetting(QStringLiteral("JotterYLOCATION"), QStringLiteral("1500"));
+        JotterWindow w(&main);
+        QCOMPARE(w.pos(), QPoint(twipsToPixelsX(1500), twipsToPixelsY(1500)));
+    }
+
     void placementMinimums_data()
     {
         QTest::addColumn<QString>("width");

@@ -207,6 +207,12 @@ private slots:
             w->autoSearch();
             stillOpen = w->isVisible(); // Escape does not close the window
             QCOMPARE(w->messageText(), message);
+            if (!message.isEmpty()) {
+                // The yellow box holds its whole text.
+                auto* box = w->findChild<QLabel*>(QStringLiteral("lblMessage"));
+                QVERIFY(box->wordWrap()
+                        || box->contentsRect().width() >= box->fontMetrics().horizontalAdvance(box->text()));
+            }
             QCOMPARE(w->startListShown(), !found);
             if (found)
                 w->apply();

@@ -383,6 +383,8 @@ private slots:
         QVERIFY2(err.contains("another-computer"), qPrintable(err));
         QVERIFY(!QFile::exists(dir.filePath("OSTREL.MDB")));
         QVERIFY(QFile::exists(dir.filePath("ostrel.lock")));
+    }
+
     // Where the book is kept when no --home or OSTREL_HOME names it: beside the program only when asked for
     // (a "portable" file there), else the user's data folder; a book an older version kept beside the program
     // moves there once, nothing lost. Run on a copy of the program in a folder of its own.

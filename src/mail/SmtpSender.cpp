@@ -6,6 +6,7 @@
 #include <QThread>
 #include <curl/curl.h>
 #include <mutex>
+#include <thread>
 
 QString securityName(MailSecurity security)
 {
@@ -187,9 +188,15 @@ MailResult sendMail(const MailAccount& account, const MailMessage& message, cons
         curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     }
+    // Every wait is bounded: the connection, each reply of the server, a stalled transfer and the whole
+    // send. The connection is closed (QUIT) by this transfer, under these limits, rather than later by
+    // the library's own clean-up, which would wait two minutes for a server that stays silent.
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(std::max(1, account.connectTimeout)));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(std::max(1, account.replyTimeout)));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(std::max(1, account.totalTimeout)));
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(std::max(1, account.idleTimeout)));
+    curl_easy_setopt(c, CURLOPT_FORBID_REUSE, 1L);
 
     // Envelope.
     const QByteArray from = '<' + message.from.trimmed().toLatin1() + '>';
@@ -262,6 +269,21 @@ MailResult sendMail(const MailAccount& account, const MailMessage& message, cons
     return result;
 }
 
+struct MailSender::Link {
+    std::atomic<bool> cancel { false };
+    std::mutex mutex;
+    MailSender* sender = nullptr; // under the mutex; nullptr once the sender is gone
+
+    // Runs `report` on the sender's thread, unless the sender is gone. The sender cannot go while the
+    // event is posted; an event still queued when it goes is dropped with it.
+    template <typename F> void post(F report)
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (sender)
+            QMetaObject::invokeMethod(sender, std::move(report), Qt::QueuedConnection);
+    }
+};
+
 MailSender::MailSender(QObject* parent)
     : QObject(parent)
 {
@@ -269,47 +291,50 @@ MailSender::MailSender(QObject* parent)
 
 MailSender::~MailSender()
 {
-    cancel();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_link) {
+        m_link->cancel = true;
+        const std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_link->sender = nullptr;
+    }
 }
 
 bool MailSender::start(const MailAccount& account, const MailMessage& message)
 {
     if (m_running)
         return false;
-    if (m_thread.joinable())
-        m_thread.join();
-    m_cancel = false;
+    // A finished send's link is let go of; each send has its own.
+    if (m_link) {
+        const std::lock_guard<std::mutex> lock(m_link->mutex);
+        m_link->sender = nullptr;
+    }
+    auto link = std::make_shared<Link>();
+    link->sender = this;
+    m_link = link;
     m_running = true;
-    QPointer<MailSender> self(this);
-    m_thread = std::thread([this, self, account, message] {
-        const MailProgress progress = [this, self](const QString& text) {
+    // The thread owns copies of everything it uses and reaches the sender only through the link, so it
+    // may outlive the sender (a window closed while the server is silent).
+    std::thread([link, account, message] {
+        const MailProgress progress = [link](const QString& text) {
             if (!text.isEmpty())
-                QMetaObject::invokeMethod(
-                    this,
-                    [self, text] {
-                        if (self)
-                            emit self->status(text);
-                    },
-                    Qt::QueuedConnection);
-            return !m_cancel.load();
+                link->post([link, text] {
+                    if (link->sender)
+                        emit link->sender->status(text);
+                });
+            return !link->cancel.load();
         };
         const MailResult result = sendMail(account, message, progress);
-        QMetaObject::invokeMethod(
-            this,
-            [self, result] {
-                if (!self)
-                    return;
-                self->m_running = false;
-                emit self->finished(result);
-            },
-            Qt::QueuedConnection);
-    });
+        link->post([link, result] {
+            if (MailSender* sender = link->sender) {
+                sender->m_running = false;
+                emit sender->finished(result);
+            }
+        });
+    }).detach();
     return true;
 }
 
 void MailSender::cancel()
 {
-    m_cancel = true;
+    if (m_link)
+        m_link->cancel = true;
 }

@@ -9,7 +9,7 @@
 #include <QString>
 #include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 
 enum class MailSecurity { None, StartTls, Tls };
 
@@ -28,6 +28,8 @@ struct MailAccount {
     QString caFile; // certificates to trust besides the system's (blank: the system's alone)
     int connectTimeout = 30; // seconds
     int idleTimeout = 60; // seconds without progress before giving up
+    int replyTimeout = 60; // seconds to wait for any one reply of the server (the one to the message's end too)
+    int totalTimeout = 900; // seconds the whole send may take
 };
 
 struct MailResult {
@@ -41,7 +43,8 @@ struct MailResult {
     QString text() const;
 };
 
-// Reports what is happening; returns false to cancel the send. Called on the sending thread.
+// Reports what is happening; returns false to cancel the send. Called on the sending thread, at least
+// every second while the send waits, so a cancel ends it within about a second.
 using MailProgress = std::function<bool(const QString& status)>;
 
 // Sends the message and waits for the server's answer. The password never reaches a log.
@@ -53,7 +56,9 @@ class MailSender : public QObject {
     Q_OBJECT
 public:
     explicit MailSender(QObject* parent = nullptr);
-    ~MailSender() override; // cancels and waits for a send still running
+    // Cancels a send still running without waiting for it: the thread ends on its own, within about a
+    // second, and reports to nobody.
+    ~MailSender() override;
 
     // False when a send is already running.
     bool start(const MailAccount& account, const MailMessage& message);
@@ -64,8 +69,11 @@ signals:
     void status(const QString& text);
     void finished(const MailResult& result);
 
+public:
+    // What a sending thread shares with its sender; the sender lets go of it when it is destroyed.
+    struct Link;
+
 private:
-    std::thread m_thread;
-    std::atomic<bool> m_cancel { false };
+    std::shared_ptr<Link> m_link;
     bool m_running = false;
 };

@@ -71,6 +71,54 @@ namespace {
         return parts;
     }
 
+    // A date typed in a numeric pattern with a two-digit year ("dd/mm/yy"), read here rather than by the
+    // toolkit, which takes "00" for 1900 and so refuses 29/02/00: the day, month and year parts in the
+    // pattern's order, the pattern's separators between them, a year of exactly two digits.
+    QDate twoDigitYearDate(const QString& text, const QString& pattern, int thisYear)
+    {
+        if (numericParts(pattern).isEmpty())
+            return QDate();
+        QString order; // "dmy", "mdy", "ymd" ...
+        QStringList separators;
+        const int n = int(pattern.size());
+        for (int i = 0; i < n;) {
+            const QChar c = pattern.at(i).toLower();
+            int run = 1;
+            while (i + run < n && pattern.at(i + run).toLower() == c)
+                ++run;
+            if (c == QLatin1Char('d') || c == QLatin1Char('m') || c == QLatin1Char('y')) {
+                if (c == QLatin1Char('y') && run != 2)
+                    return QDate();
+                order += c;
+                separators << QString();
+            } else {
+                separators.last() += pattern.mid(i, run);
+            }
+            i += run;
+        }
+        if (order.size() != 3 || !order.contains(QLatin1Char('y')))
+            return QDate();
+        int values[3] = { 0, 0, 0 };
+        int pos = 0;
+        for (int part = 0; part < 3; ++part) {
+            const int start = pos;
+            while (pos < text.size() && text.at(pos).isDigit())
+                ++pos;
+            const int digits = pos - start;
+            const bool year = order.at(part) == QLatin1Char('y');
+            if (digits < (year ? 2 : 1) || digits > 2)
+                return QDate();
+            values[part] = text.mid(start, digits).toInt();
+            if (text.mid(pos, separators.at(part).size()) != separators.at(part))
+                return QDate();
+            pos += int(separators.at(part).size());
+        }
+        if (pos != text.size())
+            return QDate();
+        const int y = centuryYear(values[order.indexOf(QLatin1Char('y'))], thisYear);
+        return QDate(y, values[order.indexOf(QLatin1Char('m'))], values[order.indexOf(QLatin1Char('d'))]);
+    }
+
     bool allDigits(const QString& text)
     {
         for (const QChar c : text)
@@ -114,15 +162,31 @@ QString maskDigits(const QString& typed, const QString& pattern)
     return out;
 }
 
+int centuryYear(int twoDigits, int thisYear)
+{
+    int year = thisYear - thisYear % 100 + twoDigits % 100;
+    if (year > thisYear + 19)
+        year -= 100;
+    else if (year < thisYear - 80)
+        year += 100;
+    return year;
+}
+
 QDate parse(const QString& text, const QString& editPattern, const QString& displayPattern)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return QDate();
+    const int thisYear = QDate::currentDate().year();
     QStringList patterns = variants(editPattern) + variants(displayPattern);
     patterns << QStringLiteral("yyyy-MM-dd");
     // Digits alone are read through the edit pattern's mask: "31122029" is "31/12/2029".
     const QString masked = allDigits(t) ? maskDigits(t, editPattern) : t;
+    for (const QString& p : { editPattern, displayPattern }) {
+        const QDate d = twoDigitYearDate(masked, p, thisYear);
+        if (d.isValid())
+            return d;
+    }
     const QLocale locale;
     for (const QString& p : patterns) {
         QDate d = locale.toDate(masked, p);
@@ -131,12 +195,8 @@ QDate parse(const QString& text, const QString& editPattern, const QString& disp
         if (!d.isValid())
             d = QLocale::c().toDate(masked, p);
         if (d.isValid()) {
-            // A two-digit year means this century's or the last one's, whichever is nearer.
-            if (!p.contains(QStringLiteral("yyyy")) && p.contains(QStringLiteral("yy"))) {
-                const int thisYear = QDate::currentDate().year();
-                while (d.year() < thisYear - 80)
-                    d = d.addYears(100);
-            }
+            if (!p.contains(QStringLiteral("yyyy")) && p.contains(QStringLiteral("yy")))
+                d = d.addYears(centuryYear(d.year(), thisYear) - d.year());
             return d;
         }
     }

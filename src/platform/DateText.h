@@ -6,6 +6,10 @@
 // Date texts: the stored text is in the display pattern; the user types in the edit pattern (or the
 // display pattern, or ISO). Patterns are in the settings' notation ("dd/mm/yyyy").
 namespace DateText {
+// The year a two-digit year stands for: one of the hundred years from 80 years before `thisYear` to 19
+// years after it (in 2026: 1946 to 2045), so that both a birthday and a card's expiry date land right.
+int centuryYear(int twoDigits, int thisYear);
+// A two-digit year in `text` is read through centuryYear with the current year.
 QDate parse(const QString& text, const QString& editPattern, const QString& displayPattern);
 QString format(const QDate& date, const QString& pattern);
 // The masked input of a numeric pattern: `typed` with the pattern's separators supplied between its

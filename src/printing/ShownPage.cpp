@@ -20,6 +20,7 @@ QImage renderShownPage(double dpi)
     QImage shown = pl.page;
     const double shownDpi = pl.pageDpi;
     const double shownZoom = pl.ZoomFactor;
+    const double shownViewZoom = pl.viewZoom;
     const DrawState shownState = pl.pageState;
     const QString shownLabel = pl.pageLabel;
     const DrawState printerState = prn.state;
@@ -31,13 +32,16 @@ QImage renderShownPage(double dpi)
     pl.page.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
     pl.page.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
     pl.pageDpi = dpi;
+    // The page itself, not the view of it: neither the page's zoom nor the one the user chose applies.
     pl.ZoomFactor = 1;
+    pl.viewZoom = 1;
     const PlayResult result = playScript(TargetScreen);
     QImage picture = result.ok ? pl.page : QImage();
 
     pl.page = std::move(shown);
     pl.pageDpi = shownDpi;
     pl.ZoomFactor = shownZoom;
+    pl.viewZoom = shownViewZoom;
     pl.pageState = shownState;
     pl.pageLabel = shownLabel;
     prn.state = printerState;

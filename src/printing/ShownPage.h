@@ -7,7 +7,8 @@
 namespace Print {
 
 // Plays the preview's current page of the open script onto a white picture of the whole page at `dpi`
-// dots per inch. The preview's own page picture and zoom are left as they were. Null when no script is
+// dots per inch, whatever zoom the preview shows it at. The preview's own page picture and zoom are left as
+// they were. Null when no script is
 // open or the page cannot be played.
 QImage renderShownPage(double dpi);
 

@@ -75,6 +75,10 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
             }
             for (const QString& p : parsed.problems)
                 report.problems << QStringLiteral("%1: %2.").arg(shown, p);
+            if (parsed.problemCount > parsed.problems.size())
+                report.problems << QStringLiteral("%1: %2 more lines or cards could not be read.")
+                                       .arg(shown)
+                                       .arg(parsed.problemCount - parsed.problems.size());
             report.skipped += parsed.brokenCards;
             for (const VCard::Card& card : parsed.cards) {
                 if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept

@@ -367,6 +367,13 @@ QStringList components(const QString& value)
     return out;
 }
 
+void ParseResult::addProblem(const QString& text)
+{
+    ++problemCount;
+    if (problems.size() < KeptProblems)
+        problems << text;
+}
+
 ParseResult parse(const QByteArray& data)
 {
     ParseResult result;
@@ -390,7 +397,7 @@ ParseResult parse(const QByteArray& data)
             if (inCard) {
                 // A card that never ended: skip it and start the new one.
                 ++result.brokenCards;
-                result.problems << QStringLiteral("card %1 has no END:VCARD").arg(cardNumber);
+                result.addProblem(QStringLiteral("card %1 has no END:VCARD").arg(cardNumber));
             }
             inCard = true;
             broken = false;
@@ -410,7 +417,7 @@ ParseResult parse(const QByteArray& data)
             }
             if (broken) {
                 ++result.brokenCards;
-                result.problems << QStringLiteral("card %1: %2").arg(cardNumber).arg(brokenWhy);
+                result.addProblem(QStringLiteral("card %1: %2").arg(cardNumber).arg(brokenWhy));
             } else {
                 result.cards << card;
             }
@@ -419,9 +426,12 @@ ParseResult parse(const QByteArray& data)
         if (!parsed) {
             // One line that cannot be read costs that line only: the rest of the card is fine.
             ++result.skippedLines;
-            result.problems << QStringLiteral("card %1: a line that cannot be read was left out (\"%2\")")
-                                   .arg(cardNumber)
-                                   .arg(TextDecoding::utf8OrWindows1252(line.left(40)));
+            if (result.problems.size() < ParseResult::KeptProblems)
+                result.addProblem(QStringLiteral("card %1: a line that cannot be read was left out (\"%2\")")
+                                      .arg(cardNumber)
+                                      .arg(TextDecoding::utf8OrWindows1252(line.left(40))));
+            else
+                ++result.problemCount;
             continue;
         }
         if (p.name == QLatin1String("VERSION"))
@@ -430,7 +440,7 @@ ParseResult parse(const QByteArray& data)
     }
     if (inCard) {
         ++result.brokenCards;
-        result.problems << QStringLiteral("card %1 has no END:VCARD").arg(cardNumber);
+        result.addProblem(QStringLiteral("card %1 has no END:VCARD").arg(cardNumber));
     }
     return result;
 }

@@ -68,7 +68,12 @@ struct ParseResult {
     QList<Card> cards;
     int brokenCards = 0; // cards skipped because they could not be read
     int skippedLines = 0; // lines left out of their cards because they could not be read
-    QStringList problems; // one short text per skipped card or line
+    // A short text for each of the first KeptProblems skipped cards and lines (a file of bad lines must not
+    // cost its size many times over), and how many there were in all.
+    static constexpr int KeptProblems = 20;
+    QStringList problems;
+    int problemCount = 0;
+    void addProblem(const QString& text);
     bool isVCard = false; // the data holds at least one BEGIN:VCARD
 };
 

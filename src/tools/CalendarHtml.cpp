@@ -63,44 +63,47 @@ int calendarPictureWidth(const QSizeF& fitted)
 
 QString calendarHtml(int year, int month, const QString& picturePath, const QSizeF& fitted)
 {
-    QStringList lines;
-    // The month name is in the user's language: say how the page is encoded.
-    lines << QStringLiteral("<meta charset='utf-8'>");
-    lines << QStringLiteral("<p>") << QStringLiteral("</tr>")
-          << QStringLiteral("<table border='1' cellpadding='0' cellspacing='0' style='border-collapse: collapse' "
-                            "bordercolor='#111111' width='100%' id='AutoNumber2' height='490'>")
-          << QStringLiteral("<tr>") << QStringLiteral("<td width='142%' colspan='7' align='center' height='33'>");
+    // A standards-mode page: the look of the month (Arial, a ruled grid 490 pixels high, the title row,
+    // the weekday row, six weeks of cells) comes from the style sheet rather than from attributes.
     const QString title = QLocale().monthName(month, QLocale::LongFormat) + QLatin1Char(' ') + QString::number(year);
-    lines << QStringLiteral("<font face='Arial' size= 6 ><b>") + escaped(title) + QStringLiteral("</b></font></td>");
-    lines << QStringLiteral("</tr>") << QStringLiteral("<tr>");
+    QStringList lines;
+    lines << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html lang='%1'>").arg(escaped(QLocale().bcp47Name()))
+          << QStringLiteral("<head>") << QStringLiteral("<meta charset='utf-8'>")
+          << QStringLiteral("<title>") + escaped(title) + QStringLiteral("</title>") << QStringLiteral("<style>")
+          << QStringLiteral("body { font-family: Arial, sans-serif; }")
+          << QStringLiteral("table { border-collapse: collapse; width: 100%; height: 490px; }")
+          << QStringLiteral("th, td { border: 1px solid #111111; padding: 0; font-weight: bold; }")
+          << QStringLiteral("th.month { height: 33px; font-size: xx-large; text-align: center; }")
+          << QStringLiteral("th.day { width: 14%; height: 29px; font-size: large; text-align: center; }")
+          << QStringLiteral("th.wide { width: 15%; }")
+          << QStringLiteral("td { width: 14%; height: 72px; font-size: x-large; text-align: left; vertical-align: top; }")
+          << QStringLiteral("img { float: right; border: 0; }")
+          << QStringLiteral("footer { clear: both; font-size: x-small; }") << QStringLiteral("</style>")
+          << QStringLiteral("</head>") << QStringLiteral("<body>") << QStringLiteral("<table id='AutoNumber2'>")
+          << QStringLiteral("<tr><th class='month' colspan='7'>") + escaped(title) + QStringLiteral("</th></tr>")
+          << QStringLiteral("<tr>");
     static const char* const days[7] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
     for (int d = 0; d < 7; ++d)
-        lines << QStringLiteral(
-                     "<td width='%1%' align='center' height='29'><b><font face='Arial' size='4'>%2</font></b></td>")
-                     .arg(d >= 5 ? 15 : 14)
-                     .arg(QLatin1String(days[d]));
+        lines << QStringLiteral("<th class='%1'>%2</th>")
+                     .arg(d >= 5 ? QStringLiteral("day wide") : QStringLiteral("day"), QLatin1String(days[d]));
+    lines << QStringLiteral("</tr>");
     const QStringList cells = monthCells(QDate(year, month, 1));
     for (int week = 0; week < 6; ++week) {
-        lines << QStringLiteral("</tr>") << QStringLiteral("<tr>");
+        lines << QStringLiteral("<tr>");
         for (int d = 0; d < 7; ++d)
-            // No "float" on the cells: a browser that honours it breaks the grid apart.
-            lines << QStringLiteral("<td width='14%' align='left' height='72' valign='top'><b>"
-                                    "<font face='Arial' size='5'>")
-                    + escaped(cells.value(week * 7 + d)) + QStringLiteral("</font></b></td>");
+            lines << QStringLiteral("<td>") + escaped(cells.value(week * 7 + d)) + QStringLiteral("</td>");
+        lines << QStringLiteral("</tr>");
     }
-    lines << QStringLiteral("</tr>") << QStringLiteral("</table>");
+    lines << QStringLiteral("</table>");
     if (!picturePath.isEmpty()) {
         const QString url = QUrl::fromLocalFile(QFileInfo(picturePath).absoluteFilePath()).toString(QUrl::FullyEncoded);
-        lines << QStringLiteral("<p></i></p>")
-              << QStringLiteral("<address>")
-              // One arg() call: the address holds "%" escapes that a second call would take for markers.
-              << QStringLiteral("<p><img border='0' src='%1' width=%2 height=%3 align='right'></i></p>")
+        // One arg() call: the address holds "%" escapes that a second call would take for markers.
+        lines << QStringLiteral("<p><img src='%1' width='%2' height='%3' alt='%4'></p>")
                      .arg(escaped(url), QString::number(calendarPictureWidth(fitted)),
-                          QString::number(CalendarPictureHeight))
-              << QStringLiteral("</address>");
+                          QString::number(CalendarPictureHeight), escaped(QStringLiteral("Picture of ") + title));
     }
-    lines << QStringLiteral(
-        "<p><font face='Arial' size='1'>Made with Ostrel 2006, the household organiser.</font></p>");
+    lines << QStringLiteral("<footer>Made with Ostrel 2006, the household organiser.</footer>")
+          << QStringLiteral("</body>") << QStringLiteral("</html>");
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 

@@ -43,7 +43,7 @@ QDate CalendarMonth::readDate(const QString& text)
 void CalendarMonth::defaultDate(const QString& text)
 {
     QDate date = readDate(text);
-    if (!date.isValid())
+    if (!showable(date))
         date = m_today;
     m_year = date.year();
     m_month = date.month();
@@ -108,7 +108,7 @@ void CalendarMonth::monthListClicked(int index, const QString& yearText)
 void CalendarMonth::yearListClicked(const QString& yearText)
 {
     const int year = yearText.trimmed().toInt();
-    if (year <= 0)
+    if (year < FirstYear || year > LastYear)
         return;
     setYear(year);
     m_day = 1;
@@ -126,7 +126,7 @@ void CalendarMonth::today()
 bool CalendarMonth::find(const QString& text)
 {
     const QDate date = readDate(text);
-    if (!date.isValid()) {
+    if (!showable(date)) {
         ask(QStringLiteral("Invalid Date"), PromptButtons::Ok);
         return false;
     }

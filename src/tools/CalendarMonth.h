@@ -53,11 +53,14 @@ public:
     // the text is not a date.
     static QDate readDate(const QString& text);
 
-    // The years of the year list and the range of the year scroll bar.
-    static constexpr int FirstListYear = 1100;
-    static constexpr int LastListYear = 3000;
-    static constexpr int FirstScrollYear = 1753;
-    static constexpr int LastScrollYear = 2077;
+    // The years the calendar shows: the year list and the year scroll bar offer the same range, and a
+    // date outside it is not one the calendar can show.
+    static constexpr int FirstYear = 1100;
+    static constexpr int LastYear = 3000;
+    static bool showable(const QDate& date)
+    {
+        return date.isValid() && date.year() >= FirstYear && date.year() <= LastYear;
+    }
 
 private:
     void fill();

@@ -31,7 +31,7 @@ constexpr std::array Conversions = {
     UnitConversion { "Centimetres", "Metres", 0.01, 0, nullptr },
     UnitConversion { "Centimetres", "Millimetres", 10, 0, nullptr },
     UnitConversion { "Centimetres", "Yards", 1 / Yard, 0, P3 },
-    UnitConversion { "Farenheight", "Celsius", 5.0 / 9, -32 * 5.0 / 9, "###" },
+    UnitConversion { "Farenheight", "Celsius", 5.0 / 9, -32 * 5.0 / 9, P2 },
     UnitConversion { "Feet", "Centimetres", Foot, 0, nullptr },
     UnitConversion { "Feet", "Inches", 12, 0, nullptr },
     UnitConversion { "Feet", "Metres", Foot / 100, 0, nullptr },
@@ -142,11 +142,23 @@ double typedNumber(const QString& typed)
     return numberValue(kept);
 }
 
+bool unitTakesSign(const QString& from)
+{
+    for (const UnitConversion& c : Conversions)
+        if (c.offset != 0 && from.compare(QLatin1String(c.from), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 double convertUnits(const QString& from, const QString& to, const QString& typed)
 {
     const double v = typedNumber(typed);
     const UnitConversion* c = findConversion(from, to);
-    if (v == 0 || !c)
+    if (!c)
+        return 0;
+    // Nothing typed converts to nothing. A zero gives zero only through a factor: 0 degrees is a
+    // temperature like any other.
+    if (c->offset == 0 ? v == 0 : std::none_of(typed.begin(), typed.end(), [](QChar ch) { return ch.isDigit(); }))
         return 0;
     double result = v * c->scale + c->offset;
     if (!std::isfinite(result))
@@ -161,10 +173,12 @@ QString convertedText(const QString& from, const QString& to, const QString& typ
     return plainNumber(convertUnits(from, to, typed));
 }
 
-bool convertKeyAllowed(int key, const QString& text)
+bool convertKeyAllowed(int key, const QString& text, const QString& from, const QString& current, int cursor)
 {
     // Tab and Backtab still move the focus on, so the box is no trap for the keyboard.
     if (key == Qt::Key_Backspace || key == Qt::Key_Tab || key == Qt::Key_Backtab)
         return true;
+    if (text == QLatin1String("-"))
+        return unitTakesSign(from) && cursor == 0 && !current.startsWith(QLatin1Char('-'));
     return text.size() == 1 && QStringLiteral(".0123456789").contains(text.at(0));
 }

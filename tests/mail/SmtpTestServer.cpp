@@ -88,6 +88,13 @@ bool makeTestCertificates(const QString& folder, QString* error)
     ext.write("basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1,DNS:localhost\n"
               "extendedKeyUsage=serverAuth\n");
     ext.close();
+    QFile otherExt(dir.filePath(QStringLiteral("other.ext")));
+    if (!otherExt.open(QIODevice::WriteOnly)) {
+        *error = otherExt.errorString();
+        return false;
+    }
+    otherExt.write("basicConstraints=CA:FALSE\nsubjectAltName=DNS:mail.other.example\nextendedKeyUsage=serverAuth\n");
+    otherExt.close();
     const QString ec = QStringLiteral("ec");
     const QString curve = QStringLiteral("ec_paramgen_curve:prime256v1");
     const QList<QStringList> steps = {
@@ -98,6 +105,11 @@ bool makeTestCertificates(const QString& folder, QString* error)
           "/CN=127.0.0.1" },
         { "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
           "server.pem", "-days", "2", "-extfile", "server.ext" },
+        // Signed by the same authority, for another server's name.
+        { "req", "-newkey", ec, "-pkeyopt", curve, "-nodes", "-keyout", "other.key", "-out", "other.csr", "-subj",
+          "/CN=mail.other.example" },
+        { "x509", "-req", "-in", "other.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+          "other.pem", "-days", "2", "-extfile", "other.ext" },
     };
     for (const QStringList& step : steps) {
         QProcess openssl;

@@ -34,7 +34,8 @@ private:
 // The Python that has aiosmtpd (the system's, not a private one earlier in PATH).
 QString pythonWithAiosmtpd();
 
-// Makes ca.pem, server.pem and server.key in `folder` (openssl); false with `error` when it cannot.
+// Makes ca.pem, server.pem and server.key (for 127.0.0.1 and localhost) and other.pem and other.key (for
+// mail.other.example, signed by the same CA) in `folder` (openssl); false with `error` when it cannot.
 bool makeTestCertificates(const QString& folder, QString* error);
 
 // A 127.0.0.1 port nobody listens on.

@@ -35,6 +35,9 @@ class Handler:
         if fault == "drop":
             server.transport.abort()
             return None
+        if fault == "silent-after-data":
+            # Takes the message and never answers its end.
+            await asyncio.sleep(3600)
         self.count += 1
         base = os.path.join(self.args.out, "%d" % self.count)
         with open(base + ".eml", "wb") as f:
@@ -62,7 +65,8 @@ def main():
     p.add_argument("--user", default="")
     p.add_argument("--password", default="")
     p.add_argument("--fault", default="none",
-                   choices=["none", "reject-rcpt", "data-4xx", "data-5xx", "drop", "refuse-starttls"])
+                   choices=["none", "reject-rcpt", "data-4xx", "data-5xx", "drop", "refuse-starttls",
+                            "silent-after-data"])
     args = p.parse_args()
 
     context = None

@@ -7,6 +7,7 @@
 #include "SmtpTestServer.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -386,6 +387,113 @@ private slots:
         QCOMPARE(server.messageCount(), 0);
         if (QTest::currentDataTag() == QLatin1String("failed login"))
             QVERIFY(r.loginDenied);
+    }
+
+    // A certificate signed by a trusted authority is still refused when it names another server.
+    void certificateMustNameTheServer_data()
+    {
+        QTest::addColumn<QString>("tls");
+        QTest::addColumn<int>("security");
+        QTest::addColumn<QString>("certificate");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("accepted");
+        const int startTls = int(MailSecurity::StartTls);
+        const int tls = int(MailSecurity::Tls);
+        QTest::newRow("STARTTLS, address matches") << "starttls" << startTls << "server" << "127.0.0.1" << true;
+        QTest::newRow("STARTTLS, name matches") << "starttls" << startTls << "server" << "localhost" << true;
+        QTest::newRow("STARTTLS, another name") << "starttls" << startTls << "other" << "127.0.0.1" << false;
+        QTest::newRow("STARTTLS, another name by name") << "starttls" << startTls << "other" << "localhost" << false;
+        QTest::newRow("TLS, address matches") << "implicit" << tls << "server" << "127.0.0.1" << true;
+        QTest::newRow("TLS, another name") << "implicit" << tls << "other" << "127.0.0.1" << false;
+    }
+    void certificateMustNameTheServer()
+    {
+        QFETCH(QString, tls);
+        QFETCH(int, security);
+        QFETCH(QString, certificate);
+        QFETCH(QString, host);
+        QFETCH(bool, accepted);
+        SmtpTestServer server(serverScript(),
+                              { QStringLiteral("--tls"), tls, QStringLiteral("--cert"),
+                                m_certs.filePath(certificate + QStringLiteral(".pem")), QStringLiteral("--key"),
+                                m_certs.filePath(certificate + QStringLiteral(".key")) });
+        QVERIFY2(server.isRunning(), qPrintable(server.error()));
+        MailAccount a = account(server, MailSecurity(security));
+        a.server = host;
+        const MailResult r = sendMail(a, sampleMessage());
+        if (accepted) {
+            QVERIFY2(r.ok, qPrintable(r.text()));
+            QCOMPARE(server.messageCount(), 1);
+        } else {
+            QVERIFY(!r.ok);
+            QCOMPARE(r.code, 60); // CURLE_PEER_FAILED_VERIFICATION
+            QVERIFY2(r.text().contains(QLatin1String("name")), qPrintable(r.text()));
+            QCOMPARE(server.messageCount(), 0);
+        }
+    }
+
+    // Every reply is waited for a bounded time: a server that never answers the end of the message
+    // ends the send with a time-out.
+    void silentServerTimesOut()
+    {
+        SmtpTestServer server(serverScript(), { QStringLiteral("--fault"), QStringLiteral("silent-after-data") });
+        QVERIFY2(server.isRunning(), qPrintable(server.error()));
+        MailAccount a = account(server);
+        a.replyTimeout = 2;
+        a.idleTimeout = 120; // the reply's own bound ends the wait, not the stalled-transfer one
+        QElapsedTimer timer;
+        timer.start();
+        const MailResult r = sendMail(a, sampleMessage());
+        QVERIFY(!r.ok);
+        QVERIFY(!r.cancelled);
+        QCOMPARE(r.code, 28); // CURLE_OPERATION_TIMEDOUT
+        QVERIFY2(timer.elapsed() < 30000, "the reply was waited for without a bound"); // a hang guard
+    }
+
+    // A cancel while the server holds the message's end is honoured: the send ends as cancelled.
+    void cancelWhileTheServerIsSilent()
+    {
+        SmtpTestServer server(serverScript(), { QStringLiteral("--fault"), QStringLiteral("silent-after-data") });
+        QVERIFY2(server.isRunning(), qPrintable(server.error()));
+        MailSender sender;
+        bool waiting = false;
+        std::optional<MailResult> result;
+        connect(&sender, &MailSender::status, this, [&](const QString& s) {
+            waiting = waiting || s.contains(QLatin1String("Waiting for the mail server"));
+        });
+        connect(&sender, &MailSender::finished, this, [&](const MailResult& r) { result = r; });
+        QVERIFY(sender.start(account(server), sampleMessage()));
+        QTRY_VERIFY_WITH_TIMEOUT(waiting, 20000);
+        QTest::qWait(300);
+        QVERIFY(!result.has_value());
+        sender.cancel();
+        QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 10000); // a hang guard, not a measure
+        QVERIFY(!result->ok);
+        QVERIFY(result->cancelled);
+        QVERIFY(!sender.isRunning());
+        QCOMPARE(server.messageCount(), 0);
+    }
+
+    // A sender destroyed while its send is held does not wait for it; the send ends on its own.
+    void senderGoesWithoutWaiting()
+    {
+        SmtpTestServer server(serverScript(), { QStringLiteral("--fault"), QStringLiteral("silent-after-data") });
+        QVERIFY2(server.isRunning(), qPrintable(server.error()));
+        auto* sender = new MailSender;
+        bool waiting = false;
+        bool reported = false;
+        connect(sender, &MailSender::status, this, [&](const QString& s) {
+            waiting = waiting || s.contains(QLatin1String("Waiting for the mail server"));
+        });
+        connect(sender, &MailSender::finished, this, [&] { reported = true; });
+        QVERIFY(sender->start(account(server), sampleMessage()));
+        QTRY_VERIFY_WITH_TIMEOUT(waiting, 20000);
+        QElapsedTimer timer;
+        timer.start();
+        delete sender;
+        QVERIFY2(timer.elapsed() < 10000, "the sender waited for its send"); // a hang guard
+        QTest::qWait(1500);
+        QVERIFY(!reported);
     }
 
     void sendCanBeCancelled()

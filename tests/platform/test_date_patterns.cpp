@@ -125,6 +125,55 @@ private slots:
         QFETCH(QString, pattern);
         QTEST(DateText::parse(text, pattern, pattern), "date");
     }
+
+    // Which year a two-digit year stands for: the hundred years from 80 back to 19 ahead.
+    void centuryOfATwoDigitYear_data()
+    {
+        QTest::addColumn<int>("twoDigits");
+        QTest::addColumn<int>("thisYear");
+        QTest::addColumn<int>("year");
+        QTest::newRow("this year") << 26 << 2026 << 2026;
+        QTest::newRow("19 years ahead") << 45 << 2026 << 2045;
+        QTest::newRow("20 years ahead goes back a century") << 46 << 2026 << 1946;
+        QTest::newRow("80 years back") << 46 << 2026 << 1946;
+        QTest::newRow("00") << 0 << 2026 << 2000;
+        QTest::newRow("99") << 99 << 2026 << 1999;
+        QTest::newRow("near the turn of a century") << 5 << 2095 << 2105;
+        QTest::newRow("late in a century") << 20 << 2095 << 2020;
+    }
+    void centuryOfATwoDigitYear()
+    {
+        QFETCH(int, twoDigits);
+        QFETCH(int, thisYear);
+        QTEST(DateText::centuryYear(twoDigits, thisYear), "year");
+    }
+
+    // Typed dates with a two-digit year, read through the patterns of the settings.
+    void twoDigitYearsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QDate>("date");
+        const int thisYear = QDate::currentDate().year();
+        const auto yy = [](int year) { return QStringLiteral("%1").arg(year % 100, 2, 10, QLatin1Char('0')); };
+        QTest::newRow("19 years ahead") << "05/03/" + yy(thisYear + 19) << "dd/mm/yy" << QDate(thisYear + 19, 3, 5);
+        QTest::newRow("20 years ahead is last century")
+            << "05/03/" + yy(thisYear + 20) << "dd/mm/yy" << QDate(thisYear - 80, 3, 5);
+        QTest::newRow("this year") << "5/3/" + yy(thisYear) << "dd/mm/yy" << QDate(thisYear, 3, 5);
+        QTest::newRow("month first") << "12/31/" + yy(thisYear + 1) << "mm/dd/yy" << QDate(thisYear + 1, 12, 31);
+        QTest::newRow("29 February 2000") << "29/02/00" << "dd/mm/yy" << QDate(2000, 2, 29);
+        QTest::newRow("digits alone") << "290200" << "dd/mm/yy" << QDate(2000, 2, 29);
+        QTest::newRow("no 29 February in an odd year") << "29/02/01" << "dd/mm/yy" << QDate();
+        QTest::newRow("four digits still read") << "05/03/1935" << "dd/mm/yy" << QDate(1935, 3, 5);
+        QTest::newRow("month name") << "05 Mar " + yy(thisYear + 20) << "dd mmm yy" << QDate(thisYear - 80, 3, 5);
+        QTest::newRow("one-digit year is no year") << "05/03/5" << "dd/mm/yy" << QDate();
+    }
+    void twoDigitYearsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, pattern);
+        QTEST(DateText::parse(text, pattern, pattern), "date");
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDatePatterns)

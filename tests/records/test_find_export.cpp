@@ -12,6 +12,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -256,6 +258,88 @@ private slots:
 
         QVERIFY(RecordExport::addressesToVCard(Ostrel::DataPath, true, &data, &count, &error));
         QCOMPARE(count, 1);
+    }
+
+    // The bytes of the export: lines longer than 75 octets folded (never inside a UTF-8 sequence),
+    // continuation lines starting with one blank, ",", ";" and "\\" escaped, line breaks written as "\\n";
+    // and an outside reader (python3-vobject) reads every value back unchanged.
+    void vcardBytesFoldedEscapedAndReadByAnotherParser()
+    {
+        const QString name = QStringLiteral("Ångström-Lindqvist; Dr, Märta\\Anne-Søfie Östergård-Ullström, née Åkesson");
+        const QString note = QStringLiteral("Keys with the neighbour; code 1,2,3 \\ back door\nBlood group: 0− 🩸 ")
+            + QStringLiteral("Ünïcödé, ").repeated(12);
+        const QString address = QStringLiteral("Flat 2; \"The Old Mill\", Mill Lane\nCork");
+        exec(QStringLiteral("INSERT INTO Address (NAME, EMAIL, HOMEPHONE, ADDRESS, OTHER, PRINT) VALUES (?,?,?,?,?,?)"),
+             {name, QStringLiteral("marta@example.se"), QStringLiteral("+46 8 555, ext 12"), address, note, 1});
+        QByteArray data;
+        int count = 0;
+        QString error;
+        QVERIFY2(RecordExport::addressesToVCard(Ostrel::DataPath, true, &data, &count, &error), qPrintable(error));
+        QCOMPARE(count, 2);
+
+        QVERIFY(data.endsWith("\r\n"));
+        QCOMPARE(data.count('\n'), data.count("\r\n"));
+        const QList<QByteArray> physical = data.chopped(2).split('\n');
+        int folded = 0;
+        for (int i = 0; i < physical.size(); ++i) {
+            QByteArray line = physical[i];
+            if (i + 1 < physical.size()) {
+                QVERIFY(line.endsWith('\r'));
+                line.chop(1);
+            }
+            QVERIFY2(line.size() <= 75, line.constData());
+            // A whole UTF-8 text on every line: no sequence split by a fold.
+            QCOMPARE(QString::fromUtf8(line).toUtf8(), line);
+            QVERIFY(!QString::fromUtf8(line).contains(QChar::ReplacementCharacter));
+            if (line.startsWith(' '))
+                ++folded;
+        }
+        QVERIFY2(folded >= 4, "the long name, address and note are folded");
+        QByteArray unfolded = data;
+        unfolded.replace("\r\n ", "");
+        const QList<QByteArray> lines = unfolded.split('\n');
+        auto lineOf = [&](const QByteArray& head) {
+            for (const QByteArray& l : lines)
+                if (l.startsWith(head))
+                    return QString::fromUtf8(l.trimmed());
+            return QString();
+        };
+        QCOMPARE(lineOf("FN:Å"),
+                 QStringLiteral("FN:Ångström-Lindqvist\\; Dr\\, Märta\\\\Anne-Søfie Östergård-Ullström\\, née Åkesson"));
+        QCOMPARE(lineOf("ADR;TYPE=home:;;F"),
+                 QStringLiteral("ADR;TYPE=home:;;Flat 2\\; \"The Old Mill\"\\, Mill Lane\\nCork;;;;"));
+        QCOMPARE(lineOf("NOTE:Keys"), QStringLiteral("NOTE:Keys with the neighbour\\; code 1\\,2\\,3 \\\\ back door\\n")
+                                          + QStringLiteral("Blood group: 0− 🩸 ") + QStringLiteral("Ünïcödé\\, ").repeated(12).trimmed());
+
+        // Read by python3-vobject.
+        const QString python = QStringLiteral("/usr/bin/python3");
+        const QString path = m_home->file(QStringLiteral("export.vcf"));
+        QVERIFY(RecordExport::writeExport(path, data, &error));
+        QProcess p;
+        p.start(python, {QStringLiteral("-c"),
+                         QStringLiteral("import json,sys,vobject\n"
+                                        "out=[]\n"
+                                        "for c in vobject.readComponents(open(sys.argv[1], encoding='utf-8').read()):\n"
+                                        "    a=c.adr.value if hasattr(c,'adr') else None\n"
+                                        "    s=a.street if a else ''\n"
+                                        "    out.append({'fn':c.fn.value,'note':c.note.value if hasattr(c,'note') else '',\n"
+                                        "                'street':s if isinstance(s,str) else ','.join(s),\n"
+                                        "                'tel':[t.value for t in c.contents.get('tel',[])],\n"
+                                        "                'email':c.email.value if hasattr(c,'email') else ''})\n"
+                                        "print(json.dumps(out))"),
+                         path});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        const QJsonArray cards = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        QCOMPARE(cards.size(), 2);
+        // Ordered by name as SQLite compares it: "Zoë" before "Å".
+        QCOMPARE(cards[0].toObject().value(QStringLiteral("fn")).toString(), QStringLiteral("Zoë Ångström"));
+        const QJsonObject marta = cards[1].toObject();
+        QCOMPARE(marta.value(QStringLiteral("fn")).toString(), name);
+        QCOMPARE(marta.value(QStringLiteral("note")).toString(), note);
+        QCOMPARE(marta.value(QStringLiteral("street")).toString(), address);
+        QCOMPARE(marta.value(QStringLiteral("email")).toString(), QStringLiteral("marta@example.se"));
+        QCOMPARE(marta.value(QStringLiteral("tel")).toArray().first().toString(), QStringLiteral("+46 8 555, ext 12"));
     }
 
     // Every address, with every field, exported as vCard 4.0 and imported into an empty book comes back

@@ -19,6 +19,7 @@ private slots:
     void valuesDecodedByTheirCharacterSet();
     void unreadableLineCostsOnlyThatLine();
     void manySoftLineBreaksAfterALongHead();
+    void manyUnreadableLinesKeepAFewProblems();
 };
 
 void TestVCard::contactOfCard_data()
@@ -230,6 +231,32 @@ void TestVCard::unreadableLineCostsOnlyThatLine()
     QCOMPARE(c.FileAs, QStringLiteral("Acme Plumbing"));
     QCOMPARE(c.BusinessTelephoneNumber, QStringLiteral("555 0100"));
     QCOMPARE(c.Email1Address, QStringLiteral("desk@acme.example"));
+}
+
+// A file of many unreadable lines keeps the first few problem texts and the count of all of them, so
+// the report costs the same for 30 bad lines as for a million.
+void TestVCard::manyUnreadableLinesKeepAFewProblems()
+{
+    QByteArray data = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Anne Smith\r\n";
+    const int bad = 50000;
+    for (int i = 0; i < bad; ++i)
+        data += "this line has no colon " + QByteArray::number(i) + "\r\n";
+    data += "END:VCARD\r\nBEGIN:VCARD\r\nVERSION:9.9\r\nFN:X\r\nEND:VCARD\r\n";
+    const VCard::ParseResult r = VCard::parse(data);
+    QCOMPARE(r.cards.size(), 1);
+    QCOMPARE(r.skippedLines, bad);
+    QCOMPARE(r.brokenCards, 1);
+    QCOMPARE(r.problemCount, bad + 1);
+    QCOMPARE(r.problems.size(), VCard::ParseResult::KeptProblems);
+    QVERIFY(r.problems.first().contains(QLatin1String("this line has no colon 0")));
+    QVERIFY(r.problems.last().contains(QLatin1String("this line has no colon 19")));
+
+    // A few problems are all kept.
+    const VCard::ParseResult few = VCard::parse("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:A\r\nbad\r\nEND:VCARD\r\n"
+                                                "BEGIN:VCARD\r\nFN:B\r\n");
+    QCOMPARE(few.problemCount, 2);
+    QCOMPARE(few.problems.size(), 2);
+    QVERIFY(few.problems.last().contains(QLatin1String("no END:VCARD")));
 }
 
 // A quoted-printable value of 100,000 soft line breaks after a long property head (the encoding named last)

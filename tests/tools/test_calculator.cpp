@@ -330,10 +330,35 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("zero shows 0") << "Farenheight"
-                                      << "Celsius"
-                                      << "0"
-                                      << "0";
+        // Temperatures have an offset: 0 and values below 0 are temperatures like any other.
+        QTest::newRow("0 C is 32 F") << "Celsius"
+                                     << "Farenheight"
+                                     << "0"
+                                     << "32";
+        QTest::newRow("0 F is -17.78 C") << "Farenheight"
+                                         << "Celsius"
+                                         << "0"
+                                         << "-17.78";
+        QTest::newRow("-10 C is 14 F") << "Celsius"
+                                       << "Farenheight"
+                                       << "-10"
+                                       << "14";
+        QTest::newRow("-40 F is -40 C") << "Farenheight"
+                                        << "Celsius"
+                                        << "-40"
+                                        << "-40";
+        QTest::newRow("a lone minus is nothing typed") << "Celsius"
+                                                       << "Farenheight"
+                                                       << "-"
+                                                       << "0";
+        QTest::newRow("empty temperature shows 0") << "Celsius"
+                                                   << "Farenheight"
+                                                   << ""
+                                                   << "0";
+        QTest::newRow("zero by a factor shows 0") << "Feet"
+                                                  << "Inches"
+                                                  << "0"
+                                                  << "0";
         QTest::newRow("empty shows 0") << "Feet"
                                        << "Inches"
                                        << ""
@@ -354,10 +379,10 @@ private slots:
                                             << "Miles"
                                             << "0.1"
                                             << "0";
-        QTest::newRow("nearest whole degree") << "Farenheight"
-                                              << "Celsius"
-                                              << "100"
-                                              << "38";
+        QTest::newRow("degrees to two places like the others") << "Farenheight"
+                                                               << "Celsius"
+                                                               << "100"
+                                                               << "37.78";
         QTest::newRow("huge input stays finite") << "Kilometres"
                                                  << "Millimetres" << nines(15) << "999999999999999000000";
     }
@@ -375,23 +400,34 @@ private slots:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<int>("cursor");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("digit") << int(Qt::Key_7) << "7" << true;
-        QTest::newRow("point") << int(Qt::Key_Period) << "." << true;
-        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "" << true;
-        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false;
-        QTest::newRow("minus") << int(Qt::Key_Minus) << "-" << false;
-        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << false;
-        QTest::newRow("delete") << int(Qt::Key_Delete) << "" << false;
-        QTest::newRow("tab still moves the focus") << int(Qt::Key_Tab) << "\t" << true;
+        QTest::newRow("digit") << int(Qt::Key_7) << "7" << "Feet" << "" << 0 << true;
+        QTest::newRow("point") << int(Qt::Key_Period) << "." << "Feet" << "1" << 1 << true;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "" << "Feet" << "1" << 1 << true;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << "Feet" << "" << 0 << false;
+        QTest::newRow("comma") << int(Qt::Key_Comma) << "," << "Feet" << "" << 0 << false;
+        QTest::newRow("delete") << int(Qt::Key_Delete) << "" << "Feet" << "" << 0 << false;
+        QTest::newRow("tab still moves the focus") << int(Qt::Key_Tab) << "\t" << "Feet" << "" << 0 << true;
+        QTest::newRow("minus for a length") << int(Qt::Key_Minus) << "-" << "Feet" << "" << 0 << false;
+        QTest::newRow("minus first for Celsius") << int(Qt::Key_Minus) << "-" << "Celsius" << "10" << 0 << true;
+        QTest::newRow("minus first for Fahrenheit")
+            << int(Qt::Key_Minus) << "-" << "Farenheight" << "" << 0 << true;
+        QTest::newRow("minus inside the number") << int(Qt::Key_Minus) << "-" << "Celsius" << "10" << 1 << false;
+        QTest::newRow("second minus") << int(Qt::Key_Minus) << "-" << "Celsius" << "-10" << 0 << false;
     }
 
     void keyFilter()
     {
         QFETCH(int, key);
         QFETCH(QString, text);
+        QFETCH(QString, from);
+        QFETCH(QString, current);
+        QFETCH(int, cursor);
         QFETCH(bool, allowed);
-        QCOMPARE(convertKeyAllowed(key, text), allowed);
+        QCOMPARE(convertKeyAllowed(key, text, from, current, cursor), allowed);
     }
 };
 

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCalendar : public QObject {
@@ -45,7 +48,7 @@ private slots:
         }
         // The HTML page numbers its cells the same way.
         const QString html = calendarHtml(year, month, QString(), QSizeF());
-        const QRegularExpression cell(QStringLiteral("<font face='Arial' size='5'>([^<]*)</font>"));
+        const QRegularExpression cell(QStringLiteral("<td>([^<]*)</td>"));
         QStringList htmlCells;
         for (const auto& m : cell.globalMatch(html))
             htmlCells << m.captured(1);
@@ -172,34 +175,56 @@ private slots:
         const QString html = calendarHtml(2006, 3, QStringLiteral("/pictures/march.jpg"), QSizeF(200, 100));
         QVERIFY(html.endsWith(QStringLiteral("\r\n")));
         QVERIFY(!html.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));
-        const QStringList lines = html.split(QStringLiteral("\r\n"));
-        const int table
-            = lines.indexOf(QRegularExpression(QStringLiteral("^<table .*id='AutoNumber2' height='490'>$")));
-        QVERIFY(table > 0);
-        QCOMPARE(lines.at(table - 2), QStringLiteral("<p>"));
-        QCOMPARE(lines.at(table - 1), QStringLiteral("</tr>"));
-        QCOMPARE(lines.at(table + 3),
-                 QStringLiteral("<font face='Arial' size= 6 ><b>") + QLocale().monthName(3) + " 2006</b></font></td>");
-        QCOMPARE(lines.at(table + 6),
-                 QStringLiteral(
-                     "<td width='14%' align='center' height='29'><b><font face='Arial' size='4'>Sun</font></b></td>"));
-        QCOMPARE(lines.at(table + 12),
-                 QStringLiteral(
-                     "<td width='15%' align='center' height='29'><b><font face='Arial' size='4'>Sat</font></b></td>"));
+        const QString title = QLocale().monthName(3) + QStringLiteral(" 2006");
+        QVERIFY(html.startsWith(QStringLiteral("<!DOCTYPE html>\r\n")));
+        QVERIFY(html.contains(QStringLiteral("<meta charset='utf-8'>")));
+        QVERIFY(html.contains(QStringLiteral("<title>") + title + QStringLiteral("</title>")));
+        QVERIFY(html.contains(QStringLiteral("<tr><th class='month' colspan='7'>") + title + QStringLiteral("</th></tr>")));
+        QVERIFY(html.contains(QStringLiteral("<th class='day'>Sun</th>\r\n<th class='day'>Mon</th>")));
+        QVERIFY(html.contains(QStringLiteral("<th class='day wide'>Fri</th>\r\n<th class='day wide'>Sat</th>")));
         QCOMPARE(html.count(QStringLiteral("<tr>")), 8);
-        QCOMPARE(html.count(QStringLiteral("</tr>")), 9);
-        QCOMPARE(html.count(QStringLiteral("valign='top'")), 42);
-        QVERIFY(html.contains(QStringLiteral(
-            "<p><img border='0' src='file:///pictures/march.jpg' width=165 height=110 align='right'></i></p>")));
+        QCOMPARE(html.count(QStringLiteral("</tr>")), 8);
+        QCOMPARE(html.count(QStringLiteral("<td>")), 42);
+        QVERIFY(html.contains(QStringLiteral("<img src='file:///pictures/march.jpg' width='165' height='110'")));
         // No picture, no picture lines.
         QVERIFY(!calendarHtml(2006, 3, QString(), QSizeF()).contains(QStringLiteral("<img")));
+    }
+
+    // An outside checker finds nothing to report on the page: no errors and no warnings, with a picture
+    // (whose path needs escaping) and without.
+    void htmlIsValid_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("no picture") << QString();
+        QTest::newRow("picture") << QStringLiteral("/pictures/march.jpg");
+        QTest::newRow("picture path to escape") << QStringLiteral("/tmp/a b/<x>&'q\".jpg");
+    }
+    void htmlIsValid()
+    {
+        QFETCH(QString, picture);
+        const QString tidy = QStandardPaths::findExecutable(QStringLiteral("tidy"));
+        if (tidy.isEmpty())
+            QFAIL("tidy is needed (scripts/setup.sh installs it)");
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("CALENDAR.HTML"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(calendarHtml(2006, 2, picture, QSizeF(100, 100)).toUtf8());
+        }
+        QProcess check;
+        check.start(tidy, { QStringLiteral("-q"), QStringLiteral("-e"), file });
+        QVERIFY(check.waitForFinished(30000));
+        const QString report = QString::fromUtf8(check.readAllStandardError() + check.readAllStandardOutput());
+        QVERIFY2(report.trimmed().isEmpty(), qPrintable(report));
+        QCOMPARE(check.exitCode(), 0);
     }
 
     void htmlEscapes()
     {
         const QString path = QStringLiteral("/tmp/a b/<x>&'q\".jpg");
         const QString html = calendarHtml(2006, 3, path, QSizeF(100, 200));
-        const QRegularExpression img(QStringLiteral("<img border='0' src='([^']*)' width=55 height=110"));
+        const QRegularExpression img(QStringLiteral("<img src='([^']*)' width='55' height='110'"));
         const auto m = img.match(html);
         QVERIFY2(m.hasMatch(), qPrintable(html));
         const QString src = m.captured(1);

@@ -54,7 +54,11 @@ QLabel* captionLabel(QWidget* parent, const QString& text, QWidget* buddy = null
     auto* l = keepClicks(new QLabel(text, parent));
     if (buddy) {
         l->setBuddy(buddy);
-        buddy->setAccessibleName(text.trimmed());
+        // A label showing a value keeps the value as its name; the caption describes it.
+        if (qobject_cast<QLabel*>(buddy))
+            buddy->setAccessibleDescription(text.trimmed());
+        else
+            buddy->setAccessibleName(text.trimmed());
     }
     return l;
 }
@@ -143,7 +147,8 @@ void CalculatorWindow::buildCalculator()
 
     Readout = keepClicks(new QLabel(panCalculator));
     Readout->setObjectName(QStringLiteral("Readout"));
-    Readout->setAccessibleName(QStringLiteral("Readout"));
+    // The number shown is the label's accessible name (no fixed name hides it from a screen reader).
+    Readout->setAccessibleDescription(QStringLiteral("Readout"));
     Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Readout->setAutoFillBackground(true);
     Readout->setFrameShape(QFrame::Panel);
@@ -454,7 +459,15 @@ bool CalculatorWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == txtConvert && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (!convertKeyAllowed(key->key(), key->text()))
+        // What stays of the text when the key replaces the selection, and where the key lands.
+        QString rest = txtConvert->text();
+        int at = txtConvert->cursorPosition();
+        if (txtConvert->hasSelectedText()) {
+            at = txtConvert->selectionStart();
+            rest.remove(at, txtConvert->selectedText().size());
+        }
+        const QListWidgetItem* from = lstFrom->currentItem();
+        if (!convertKeyAllowed(key->key(), key->text(), from ? from->text() : QString(), rest, at))
             return true; // every other key is dropped
     } else if (watched == picImage && event->type() == QEvent::MouseButtonRelease) {
         GetFilePath();

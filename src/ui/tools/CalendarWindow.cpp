@@ -162,13 +162,13 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     // Moving and finding.
     scrollYear = new QScrollBar(Qt::Horizontal, this);
     scrollYear->setObjectName(QStringLiteral("scrollYear"));
-    scrollYear->setRange(CalendarMonth::FirstScrollYear, CalendarMonth::LastScrollYear);
+    scrollYear->setRange(CalendarMonth::FirstYear, CalendarMonth::LastYear);
     scrollYear->setPageStep(10);
     auto* lblYear = new QLabel(QStringLiteral("Year"), this);
     lblYear->setObjectName(QStringLiteral("lblYear"));
     cboYear = new QComboBox(this);
     cboYear->setObjectName(QStringLiteral("cboYear"));
-    for (int y = CalendarMonth::FirstListYear; y <= CalendarMonth::LastListYear; ++y)
+    for (int y = CalendarMonth::FirstYear; y <= CalendarMonth::LastYear; ++y)
         cboYear->addItem(QString::number(y));
     scrollMonth = new QScrollBar(Qt::Horizontal, this);
     scrollMonth->setObjectName(QStringLiteral("scrollMonth"));

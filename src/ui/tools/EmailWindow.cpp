@@ -96,7 +96,8 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     QFont statusFont(QStringLiteral("Arial"), 12);
     statusFont.setBold(true);
     lblMessage->setFont(statusFont);
-    lblMessage->setAccessibleName(QStringLiteral("Status"));
+    // The status text itself is what a screen reader reads out.
+    lblMessage->setAccessibleDescription(QStringLiteral("Status"));
 
     cmdSend = new QPushButton(QStringLiteral("&Send"));
     cmdSend->setObjectName(QStringLiteral("cmdSend"));

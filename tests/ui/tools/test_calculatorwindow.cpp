@@ -9,6 +9,7 @@
 #include "ToolWindowKit.h"
 #include "Units.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,39 @@ private slots:
         QTest::keyClick(w.txtConvert, Qt::Key_Backspace);
         QCOMPARE(w.lblResult->text(), QStringLiteral("0.33"));
         QCOMPARE(w.txtConvert->accessibleName(), QStringLiteral("Convert What ?"));
+
+        // A temperature takes a leading minus; 0 degrees is a temperature too.
+        w.lstFrom->setCurrentItem(item(w.lstFrom, QStringLiteral("Celsius")));
+        w.lstTo->setCurrentItem(item(w.lstTo, QStringLiteral("Farenheight")));
+        w.txtConvert->clear();
+        QTest::keyClicks(w.txtConvert, QStringLiteral("-1-0"));
+        QCOMPARE(w.txtConvert->text(), QStringLiteral("-10"));
+        QCOMPARE(w.lblResult->text(), QStringLiteral("14"));
+        w.txtConvert->setText(QStringLiteral("0"));
+        QCOMPARE(w.lblResult->text(), QStringLiteral("32"));
+    }
+
+    // What the user reads reaches a screen reader: the readout's and the result's accessible name is
+    // the number shown, after every change.
+    void valuesReachAssistiveTechnology()
+    {
+        TestHome home;
+        CalculatorWindow w;
+        w.show();
+        auto name = [](QWidget* widget) {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(widget);
+            return a ? a->text(QAccessible::Name) : QStringLiteral("(no interface)");
+        };
+        QCOMPARE(name(w.Readout), QStringLiteral("0."));
+        QTest::mouseClick(w.Number[4], Qt::LeftButton);
+        QTest::mouseClick(w.Number[2], Qt::LeftButton);
+        QCOMPARE(name(w.Readout), QStringLiteral("42"));
+        w.lstFrom->setCurrentItem(item(w.lstFrom, QStringLiteral("Feet")));
+        w.lstTo->setCurrentItem(item(w.lstTo, QStringLiteral("Inches")));
+        w.txtConvert->setText(QStringLiteral("2"));
+        QCOMPARE(w.lblResult->text(), QStringLiteral("24"));
+        QCOMPARE(name(w.lblResult), QStringLiteral("24"));
+        QCOMPARE(w.lblResult->accessibleDescription(), QStringLiteral("Result"));
     }
 
     void colourAndPictureAreKept()

@@ -55,6 +55,48 @@ private slots:
         QCOMPARE(w.lblInfo->text(), QLocale().monthName(4) + QStringLiteral(" 2008"));
     }
 
+    // The year list and the year scroll bar offer the same years: a year picked in the list is the year
+    // shown, exported and stepped on from.
+    void oneRangeOfYears_data()
+    {
+        QTest::addColumn<int>("year");
+        QTest::newRow("first") << 1100;
+        QTest::newRow("before the old scroll range") << 1500;
+        QTest::newRow("after the old scroll range") << 2500;
+        QTest::newRow("last") << 3000;
+    }
+    void oneRangeOfYears()
+    {
+        QFETCH(int, year);
+        TestHome home;
+        ScriptedPrompt prompt;
+        CalendarWindow w(nullptr, QDate(2006, 3, 15));
+        w.show();
+        QCOMPARE(w.scrollYear->minimum(), w.cboYear->itemText(0).toInt());
+        QCOMPARE(w.scrollYear->maximum(), w.cboYear->itemText(w.cboYear->count() - 1).toInt());
+        w.cboYear->setCurrentIndex(w.cboYear->findText(QString::number(year)));
+        w.cboYear_Click();
+        QCOMPARE(w.scrollYear->value(), year);
+        QCOMPARE(w.month().year(), year);
+        const auto savedOpen = openWithSystem;
+        openWithSystem = [](const QUrl&) { return true; };
+        QVERIFY(w.ShowBlankCalendar());
+        openWithSystem = savedOpen;
+        QFile page(calendarHtmlFile());
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(page.readAll()).contains(QLocale().monthName(3) + QLatin1Char(' ') + QString::number(year)));
+        w.scrollYear->triggerAction(year < 3000 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+        const int next = year < 3000 ? year + 1 : year - 1;
+        QCOMPARE(w.month().year(), next);
+        QCOMPARE(w.cboYear->currentText(), QString::number(next));
+        // A date the calendar cannot show is not a date to find.
+        w.txtDate->setText(QStringLiteral("01/01/0999"));
+        w.cmdFind_Click();
+        QCOMPARE(w.month().year(), next);
+        QCOMPARE(prompt.questions().size(), 1);
+        QCOMPARE(prompt.questions().first().text, QStringLiteral("Invalid Date"));
+    }
+
     void findAndDayClick()
     {
         TestHome home;
@@ -148,7 +190,7 @@ private slots:
         QVERIFY(page.open(QIODevice::ReadOnly));
         const QString html = QString::fromUtf8(page.readAll());
         QVERIFY(html.contains(QLocale().monthName(3) + QStringLiteral(" 2006")));
-        QVERIFY(html.contains(QStringLiteral("width=165 height=110")));
+        QVERIFY(html.contains(QStringLiteral("width='165' height='110'")));
     }
 };
 

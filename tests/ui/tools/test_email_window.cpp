@@ -16,7 +16,9 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -339,6 +341,85 @@ private slots:
         // The password is in no file of the program folder.
         for (const QString& name : QDir(m_home->path()).entryList(QDir::Files))
             QVERIFY2(!readFile(m_home->file(name)).contains("pa55 word"), qPrintable(name));
+    }
+
+    // A server that takes the message and never answers its end: Cancel ends the send, and closing the
+    // window while a send is held does not wait for it.
+    void cancelAndCloseWhileTheServerIsSilent()
+    {
+        SmtpTestServer smtp(serverScript(), { QStringLiteral("--fault"), QStringLiteral("silent-after-data") });
+        QVERIFY2(smtp.isRunning(), qPrintable(smtp.error()));
+        configure(smtp.port());
+        {
+            EmailWindow w(samplePage);
+            QSignalSpy finished(&w, &EmailWindow::sendFinished);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            fill(w);
+            QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(w.lblMessage->text().contains(QLatin1String("Waiting for the mail server")), 20000);
+            QVERIFY(w.cmdCancel->isVisible());
+            QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000); // a hang guard, not a measure
+            QCOMPARE(finished.first().first().toBool(), false);
+            QVERIFY2(w.lblMessage->text().contains(QLatin1String("cancelled")), qPrintable(w.lblMessage->text()));
+            QVERIFY(m_prompt->questions().isEmpty());
+            QVERIFY(w.cmdSend->isEnabled());
+        }
+        QElapsedTimer closing;
+        {
+            auto* w = new EmailWindow(samplePage);
+            w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            fill(*w);
+            QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(w->lblMessage->text().contains(QLatin1String("Waiting for the mail server")), 20000);
+            closing.start();
+            w->close();
+            delete w;
+            QVERIFY2(closing.elapsed() < 10000, "closing waited for the send"); // a hang guard
+        }
+        // The abandoned send ends on its own and reports to nobody.
+        QTest::qWait(1500);
+        QCOMPARE(smtp.messageCount(), 0);
+    }
+
+    // The mailed picture is the whole page at its own resolution, whatever the preview's zoom.
+    void mailedPageDoesNotDependOnTheZoom()
+    {
+        ScriptFolder folder;
+        resetPrinter();
+        const QStringList script { QStringLiteral("SCALEMODE = 6"),
+                                   QStringLiteral("LINE (0,0)-STEP(30,30),12,BF"),
+                                   QStringLiteral("LINE (170,240)-STEP(30,30),9,BF"),
+                                   QStringLiteral("ENDDOC") };
+        writeScript(folder.file(QStringLiteral("PRINT.TMP")), script);
+        QList<QImage> mailed;
+        Print::previewPlayer().showWindow = [&] {
+            Print::PreviewWindow preview;
+            preview.show();
+            for (const QString& zoom : { QStringLiteral("WholePage"), QStringLiteral("200"), QStringLiteral("50") }) {
+                preview.cboZoom->setCurrentIndex(preview.cboZoom->findData(zoom));
+                QCoreApplication::processEvents();
+                mailed << Print::renderShownPage(MailPictureDpi);
+            }
+            preview.PreviewClose();
+        };
+        Print::PreviewShow(folder.file(QStringLiteral("PRINT.TMP")), {}, Print::TargetScreen);
+        Print::previewPlayer().showWindow = nullptr;
+        QCOMPARE(mailed.size(), 3);
+        const QSize page(int(std::lround(Print::Printer().pageWidthTwips() / 1440.0 * MailPictureDpi)),
+                         int(std::lround(Print::Printer().pageHeightTwips() / 1440.0 * MailPictureDpi)));
+        for (const QImage& image : mailed) {
+            QCOMPARE(image.size(), page);
+            QCOMPARE(image, mailed.first());
+        }
+        // The red box at the top left and the blue one near the bottom right are both on the picture.
+        const double dotsPerMm = MailPictureDpi / 25.4;
+        const QColor red = mailed.first().pixelColor(int(15 * dotsPerMm), int(15 * dotsPerMm));
+        const QColor blue = mailed.first().pixelColor(int(185 * dotsPerMm), int(255 * dotsPerMm));
+        QVERIFY2(red.red() > 200 && red.blue() < 60, qPrintable(red.name()));
+        QVERIFY2(blue.blue() > 200 && blue.red() < 60, qPrintable(blue.name()));
     }
 
     void previewEmailButtonMailsTheShownPage()

@@ -21,9 +21,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,7 +121,17 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(messageFrame, 1);
-    layout->addWidget(lblMessage);
+    // The status keeps its height: a longer text (several error lines) scrolls inside it rather than pushing
+    // the fields up.
+    auto* status = new QScrollArea;
+    status->setObjectName(QStringLiteral("scrStatus"));
+    status->setWidget(lblMessage);
+    status->setWidgetResizable(true);
+    status->setFrameShape(QFrame::NoFrame);
+    status->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    status->setFixedHeight(std::max(80, 4 * QFontMetrics(statusFont).lineSpacing() + 8));
+    status->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(status);
     layout->addLayout(buttons);
     setMinimumWidth(520);
 

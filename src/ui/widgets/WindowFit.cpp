@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 
@@ -28,6 +29,8 @@ namespace {
         return type == Qt::Popup || type == Qt::ToolTip || type == Qt::Desktop || type == Qt::SubWindow;
     }
 
+    constexpr char PlacedByDesktop[] = "ostrelPlacedByDesktop";
+
     class ShowFilter : public QObject {
     public:
         using QObject::QObject;
@@ -42,6 +45,14 @@ namespace {
                 return QObject::eventFilter(watched, event);
             if (event->type() == QEvent::Show) {
                 fitWindow(w);
+                // A window manager places a new window itself, frame and all, after it is shown: the first
+                // move it makes is fitted too (later moves are the user's own).
+                w->setProperty(PlacedByDesktop, true);
+            } else if (event->type() == QEvent::Move && w->property(PlacedByDesktop).toBool()) {
+                w->setProperty(PlacedByDesktop, QVariant());
+                // The frame's size may be learnt a moment later than the place: fitted again then.
+                QTimer::singleShot(0, w, [w] { fitWindow(w); });
+                QTimer::singleShot(250, w, [w] { fitWindow(w); });
             } else if ((event->type() == QEvent::Resize || event->type() == QEvent::WindowStateChange)
                        && w->isVisible()) {
                 // The desktop gives a maximised window back its normal size, or puts its frame around a

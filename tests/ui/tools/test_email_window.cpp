@@ -173,7 +173,13 @@ private slots:
         w.txt_email_from->setText(from);
         w.txt_email_to->setText(to);
         w.txt_subject->setText(subject);
+        const QRect serverField = w.txt_smtp_server->geometry();
+        const QSize windowSize = w.size();
         QTest::mouseClick(w.cmdSend, Qt::LeftButton);
+        // However many error lines there are, the fields and the window keep their place and size.
+        QApplication::processEvents();
+        QCOMPARE(w.txt_smtp_server->geometry(), serverField);
+        QCOMPARE(w.size(), windowSize);
         // Each error line goes above the earlier caption, which ends with a line break.
         // The checks run subject, recipient, sender, server: the last problem found is the top line.
         QString expected = QStringLiteral("Ready");

@@ -119,6 +119,10 @@ private slots:
     // The user's own click on the main window still closes the tools.
     void mainWindowActivatedByTheUserClosesThem()
     {
+        // Under a window manager a program's own request to activate a window is not a user's click, and the
+        // manager may decline it: there this runs only offscreen.
+        if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+            QSKIP("a user's click is not simulated under a window manager");
         QPointer<CalculatorWindow> calc;
         openTool(MainWindow::Tool::Calculator, calc);
         m_window->activateWindow();

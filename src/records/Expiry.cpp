@@ -1,0 +1,257 @@
+#include "Expiry.h"
+
+#include "AutoFields.h"
+#include "Database.h"
+#include "DateText.h"
+#include "Globals.h"
+#include "ScreenDefinitions.h"
+#include "Settings.h"
+#include "Utilities.h"
+
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace Expiry {
+
+const QList<Meaning>& meanings()
+{
+    // Adding a meaning is adding a row.
+    static const QList<Meaning> table {
+        { "Bankcards", "BankCards", "EXPIRYDATE", "COMPANYNAME", "card expires", Kind::Expires, 0, 30 },
+        { "Warranty", "Warranty", "WARRANTYEXPIRES", "NAME", "warranty ends", Kind::Expires, 0, 30 },
+        { "Insurance", "Insurance", "POLICYDATES", "INSURANCETYPE", "policy ends", Kind::PolicyEnd, 0, 30 },
+        { "Auto", "Auto", "EXPIRATIONDATE", "NAME", "membership expires", Kind::Expires, 0, 30 },
+        { "Auto", "Auto", "AUTO#_WARRANTYEXPIRES", "AUTO#_MAKE", "vehicle warranty ends", Kind::Expires, 5, 30 },
+        { "Auto", "Auto", "TYRES#_WARRANTYEXPIRES", "TYRES#_BRAND", "tyre warranty ends", Kind::Expires, 5, 30 },
+        { "Auto", "Auto", "REPAIRS#_WARRANTYEXPIRES", "REPAIRS#_TYPEOFREPAIR", "repair warranty ends", Kind::Expires,
+          8, 30 },
+        { "Auto", "Auto", "OIL#_DATE", "OIL#_YEARMAKEMODEL", "oil change due", Kind::OilChange, 8, 14 },
+    };
+    return table;
+}
+
+namespace {
+
+    // A card's month and year: "02/27", "2/2027", "02-27".
+    QDate cardMonthEnd(const QString& text)
+    {
+        static const QRegularExpression card(QStringLiteral("^(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})$"));
+        const QRegularExpressionMatch m = card.match(text);
+        if (!m.hasMatch())
+            return {};
+        const int month = m.captured(1).toInt();
+        int year = m.captured(2).toInt();
+        if (month < 1 || month > 12)
+            return {};
+        if (m.captured(2).size() == 2)
+            year = DateText::centuryYear(year, QDate::currentDate().year());
+        const QDate first(year, month, 1);
+        return first.addDays(first.daysInMonth() - 1);
+    }
+
+    // The screens' own numeric forms read directly ("31/12/2027", "5-3-27" for a day-first pattern): QDate's
+    // pattern reader is slow over a whole book. Null when the text or the pattern is not of that kind.
+    QDate numericDate(const QString& text, const QString& pattern)
+    {
+        int parts[3] = { 0, 0, 0 };
+        int widths[3] = { 0, 0, 0 };
+        int n = 0;
+        bool inNumber = false;
+        for (const QChar c : text) {
+            if (c.isDigit()) {
+                if (!inNumber) {
+                    if (n == 3)
+                        return {};
+                    inNumber = true;
+                    ++n;
+                }
+                parts[n - 1] = parts[n - 1] * 10 + c.digitValue();
+                if (++widths[n - 1] > 4)
+                    return {};
+            } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+                if (!inNumber)
+                    return {};
+                inNumber = false;
+            } else {
+                return {};
+            }
+        }
+        if (n != 3 || !inNumber)
+            return {};
+        const QString p = pattern.toLower();
+        if (p.contains(QLatin1String("mmm")))
+            return {};
+        const qsizetype d = p.indexOf(QLatin1Char('d')), m = p.indexOf(QLatin1Char('m')), y = p.indexOf(QLatin1Char('y'));
+        if (d < 0 || m < 0 || y < 0)
+            return {};
+        // The order of the parts is the order of d, m and y in the pattern.
+        const int dayAt = int((d > m) + (d > y)), monthAt = int((m > d) + (m > y)), yearAt = int((y > d) + (y > m));
+        if (widths[dayAt] > 2 || widths[monthAt] > 2 || (widths[yearAt] != 2 && widths[yearAt] != 4))
+            return {};
+        int year = parts[yearAt];
+        if (widths[yearAt] == 2)
+            year = DateText::centuryYear(year, QDate::currentDate().year());
+        return QDate(year, parts[monthAt], parts[dayAt]);
+    }
+
+    QString captionOf(const Meaning& m, const QString& field)
+    {
+        if (m.table == QLatin1String("Auto"))
+            return autoFieldCaption(field);
+        for (const ScreenDefinition& s : categoryScreens())
+            if (s.table.compare(m.table, Qt::CaseInsensitive) == 0)
+                for (const FieldDefinition& f : s.fields)
+                    if (f.field.compare(field, Qt::CaseInsensitive) == 0)
+                        return f.label;
+        return field;
+    }
+
+    int oilChangeDays()
+    {
+        bool ok = false;
+        const int days = readSetting(QStringLiteral("OilChangeDays"), QString()).toInt(&ok);
+        return ok && days > 0 ? days : DefaultOilChangeDays;
+    }
+
+} // namespace
+
+QDate readDate(const QString& original)
+{
+    const QString text = original.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QDate card = cardMonthEnd(text);
+    if (card.isValid())
+        return card;
+    const QDate quick = numericDate(text, Ostrel::DateDisplayFormat);
+    if (quick.isValid())
+        return quick;
+    return dateFromText(text);
+}
+
+QDate readPolicyEnd(const QString& text)
+{
+    // Most policies hold "from to until" in the screens' own form: the words read directly.
+    QDate quick;
+    for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QDate d = numericDate(word.toString(), Ostrel::DateDisplayFormat);
+        if (d.isValid())
+            quick = d;
+    }
+    if (quick.isValid())
+        return quick;
+    // The pieces that look like dates, the last readable one wins.
+    static const QRegularExpression piece(QStringLiteral("\\d{1,4}[/.-]\\d{1,2}(?:[/.-]\\d{1,4})?"));
+    QDate last;
+    auto it = piece.globalMatch(text);
+    while (it.hasNext()) {
+        const QDate d = readDate(it.next().captured());
+        if (d.isValid())
+            last = d;
+    }
+    return last.isValid() ? last : readDate(text);
+}
+
+bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>* items, QString* error)
+{
+    items->clear();
+    DbConnection conn(dataPath, DbConnection::ReadOnly);
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
+        return false;
+    }
+    const QDate horizon = today.addDays(days);
+    const int oilDays = oilChangeDays();
+    QList<Item> unreadable;
+    for (const Meaning& m : meanings()) {
+        // One query per table row: names are from the table above, never from outside.
+        QStringList fields;
+        QList<std::pair<QString, QString>> pairs; // date field, name field
+        for (int k = m.groups ? 1 : 0; k <= m.groups; ++k) {
+            const QString number = QString::number(k);
+            QString field = m.field, name = m.nameField;
+            if (m.groups) {
+                field.replace(QLatin1Char('#'), number);
+                name.replace(QLatin1Char('#'), number);
+            }
+            pairs.append({ field, name });
+            fields << QLatin1Char('[') + field + QLatin1Char(']') << QLatin1Char('[') + name + QLatin1Char(']');
+        }
+        QList<QString> captions;
+        for (const auto& pair : pairs)
+            captions << captionOf(m, pair.first);
+        // Stepped through SQLite itself: the book can be large and only texts are read.
+        const QByteArray sql
+            = QStringLiteral("SELECT [ID], %1 FROM [%2]").arg(fields.join(QLatin1Char(',')), m.table).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(conn.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
+            return false;
+        }
+        const auto column = [st](int c) {
+            const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, c));
+            return p ? QString::fromUtf16(p, sqlite3_column_bytes16(st, c) / 2).trimmed() : QString();
+        };
+        int step;
+        while ((step = sqlite3_step(st)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(st, 0);
+            std::optional<Item> latestOil; // of the oil changes only the latest is due again
+            for (qsizetype i = 0; i < pairs.size(); ++i) {
+                if (sqlite3_column_bytes(st, int(1 + 2 * i)) == 0)
+                    continue;
+                const QString text = column(int(1 + 2 * i));
+                if (text.isEmpty())
+                    continue;
+                Item item;
+                item.category = m.category;
+                item.id = id;
+                item.name = column(int(2 + 2 * i));
+                item.caption = captions[i];
+                item.what = m.what;
+                item.text = text;
+                QDate date = m.kind == Kind::PolicyEnd ? readPolicyEnd(text) : readDate(text);
+                if (!date.isValid()) {
+                    item.readable = false;
+                    unreadable << item;
+                    continue;
+                }
+                if (m.kind == Kind::OilChange) {
+                    item.date = date.addDays(oilDays);
+                    if (!latestOil || item.date > latestOil->date)
+                        latestOil = item;
+                    continue;
+                }
+                item.date = date;
+                if (date <= horizon)
+                    items->append(item);
+            }
+            if (latestOil && latestOil->date <= horizon)
+                items->append(*latestOil);
+        }
+        sqlite3_finalize(st);
+        if (step != SQLITE_DONE) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
+            return false;
+        }
+    }
+    for (Item& item : *items)
+        item.past = item.date < today;
+    std::stable_sort(items->begin(), items->end(), [](const Item& a, const Item& b) {
+        if (a.date != b.date)
+            return a.date < b.date;
+        if (a.category != b.category)
+            return a.category < b.category;
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    items->append(unreadable);
+    return true;
+}
+
+} // namespace Expiry

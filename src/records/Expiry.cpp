@@ -39,17 +39,26 @@ namespace {
     // A card's month and year: "02/27", "2/2027", "02-27".
     QDate cardMonthEnd(const QString& text)
     {
-        static const QRegularExpression card(QStringLiteral("^(\\d{1,2})\\s*[/.-]\\s*(\\d{2}|\\d{4})$"));
-        const QRegularExpressionMatch m = card.match(text);
-        if (!m.hasMatch())
+        int parts[2] = { 0, 0 };
+        int widths[2] = { 0, 0 };
+        int n = 0;
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            if (u >= '0' && u <= '9') {
+                if (n == 0)
+                    n = 1;
+                parts[n - 1] = parts[n - 1] * 10 + (u - '0');
+                ++widths[n - 1];
+            } else if ((u == '/' || u == '-' || u == '.') && n == 1 && widths[0] > 0) {
+                n = 2;
+            } else if (u != ' ') {
+                return {};
+            }
+        }
+        if (n != 2 || widths[0] > 2 || (widths[1] != 2 && widths[1] != 4) || parts[0] < 1 || parts[0] > 12)
             return {};
-        const int month = m.captured(1).toInt();
-        int year = m.captured(2).toInt();
-        if (month < 1 || month > 12)
-            return {};
-        if (m.captured(2).size() == 2)
-            year = DateText::centuryYear(year, QDate::currentDate().year());
-        const QDate first(year, month, 1);
+        const int year = widths[1] == 2 ? DateText::centuryYear(parts[1], QDate::currentDate().year()) : parts[1];
+        const QDate first(year, parts[0], 1);
         return first.addDays(first.daysInMonth() - 1);
     }
 
@@ -62,14 +71,14 @@ namespace {
         int n = 0;
         bool inNumber = false;
         for (const QChar c : text) {
-            if (c.isDigit()) {
+            if (c.unicode() >= '0' && c.unicode() <= '9') {
                 if (!inNumber) {
                     if (n == 3)
                         return {};
                     inNumber = true;
                     ++n;
                 }
-                parts[n - 1] = parts[n - 1] * 10 + c.digitValue();
+                parts[n - 1] = parts[n - 1] * 10 + (c.unicode() - '0');
                 if (++widths[n - 1] > 4)
                     return {};
             } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
@@ -82,14 +91,22 @@ namespace {
         }
         if (n != 3 || !inNumber)
             return {};
-        const QString p = pattern.toLower();
-        if (p.contains(QLatin1String("mmm")))
+        // Where day, month and year stand in the pattern, worked out once for the pattern in use.
+        static thread_local QString lastPattern;
+        static thread_local int order[3] = { -1, -1, -1 }; // day, month, year
+        if (pattern != lastPattern) {
+            lastPattern = pattern;
+            const QString p = pattern.toLower();
+            const qsizetype d = p.indexOf(QLatin1Char('d')), m = p.indexOf(QLatin1Char('m'));
+            const qsizetype y = p.indexOf(QLatin1Char('y'));
+            if (p.contains(QLatin1String("mmm")) || d < 0 || m < 0 || y < 0)
+                order[0] = order[1] = order[2] = -1;
+            else
+                order[0] = int((d > m) + (d > y)), order[1] = int((m > d) + (m > y)), order[2] = int((y > d) + (y > m));
+        }
+        if (order[0] < 0)
             return {};
-        const qsizetype d = p.indexOf(QLatin1Char('d')), m = p.indexOf(QLatin1Char('m')), y = p.indexOf(QLatin1Char('y'));
-        if (d < 0 || m < 0 || y < 0)
-            return {};
-        // The order of the parts is the order of d, m and y in the pattern.
-        const int dayAt = int((d > m) + (d > y)), monthAt = int((m > d) + (m > y)), yearAt = int((y > d) + (y > m));
+        const int dayAt = order[0], monthAt = order[1], yearAt = order[2];
         if (widths[dayAt] > 2 || widths[monthAt] > 2 || (widths[yearAt] != 2 && widths[yearAt] != 4))
             return {};
         int year = parts[yearAt];
@@ -243,13 +260,8 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
     }
     for (Item& item : *items)
         item.past = item.date < today;
-    std::stable_sort(items->begin(), items->end(), [](const Item& a, const Item& b) {
-        if (a.date != b.date)
-            return a.date < b.date;
-        if (a.category != b.category)
-            return a.category < b.category;
-        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-    });
+    // By date; on one day in the table's order, then the records' own.
+    std::stable_sort(items->begin(), items->end(), [](const Item& a, const Item& b) { return a.date < b.date; });
     items->append(unreadable);
     return true;
 }

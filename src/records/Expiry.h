@@ -51,8 +51,8 @@ struct Item {
     bool past = false; // already run out (before `today`)
 };
 
-// What runs out within `days` days from `today` and what has already run out, sorted by date (then
-// category and name), followed by the texts that could not be read. False, with `error`, when the book
+// What runs out within `days` days from `today` and what has already run out, sorted by date (on one day in
+// the table's order), followed by the texts that could not be read. False, with `error`, when the book
 // could not be read.
 bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>* items, QString* error = nullptr);
 

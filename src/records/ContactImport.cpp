@@ -5,6 +5,7 @@
 #include "ImportStores.h"
 
 #include "DateText.h"
+#include "RecordSearch.h"
 #include "Globals.h"
 #include "Settings.h"
 
@@ -32,11 +33,40 @@ namespace {
 QString composeAddress(const QString& street, const QString& city, const QString& state, const QString& postalCode,
                        const QString& country)
 {
-    QString text;
-    if (!street.isEmpty())
-        text = street + QLatin1Char('\n');
-    text += city + QLatin1Char(' ') + state + QLatin1Char(' ') + postalCode + QLatin1Char('\n') + country;
-    return text;
+    QStringList place;
+    for (const QString& part : { city, state, postalCode })
+        if (!part.trimmed().isEmpty())
+            place << part.trimmed();
+    QStringList lines;
+    for (const QString& line : { street.trimmed(), place.join(QLatin1Char(' ')), country.trimmed() })
+        if (!line.isEmpty())
+            lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ContactMatcher::nameKey(const QString& name)
+{
+    return RecordSearch::fold(name.simplified());
+}
+
+void ContactMatcher::add(const QString& name, const QString& email)
+{
+    const QString key = nameKey(name);
+    if (!key.isEmpty())
+        m_names.insert(key);
+    const QString e = email.trimmed().toCaseFolded();
+    if (!e.isEmpty())
+        m_emails.insert(e);
+}
+
+bool ContactMatcher::known(const QString& name, const QStringList& emails) const
+{
+    if (m_names.contains(nameKey(name)))
+        return true;
+    for (const QString& email : emails)
+        if (m_emails.contains(email.trimmed().toCaseFolded()))
+            return true;
+    return false;
 }
 
 void NameIndex::add(const QString& name)

@@ -14,6 +14,7 @@
 // what could be read is imported even when some of the source could not be.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -41,8 +42,9 @@ struct ImportReport {
     bool cancelled = false; // the user stopped the import: what was imported before it is kept
 };
 
-// street + line break (only when there is a street), city + " " + state + " " + postal code,
-// line break, country.
+// street, then city + " " + state + " " + postal code, then country, one line each; parts that are
+// empty leave no blank behind them and lines that are empty are left out, so an address made of
+// nothing is empty.
 QString composeAddress(const QString& street, const QString& city, const QString& state, const QString& postalCode,
                        const QString& country);
 
@@ -59,6 +61,20 @@ public:
 private:
     QVector<QString> m_names; // case-folded
     QHash<quint64, QVector<int>> m_grams;
+};
+
+// The duplicate test of the contact imports: a contact is already in the book when its name is the same
+// as an address's once case and accents are folded away (and blanks evened out), or when one of its
+// e-mail addresses is an address's e-mail (case ignored). A name that merely holds another is new.
+class ContactMatcher {
+public:
+    void add(const QString& name, const QString& email);
+    bool known(const QString& name, const QStringList& emails) const;
+    static QString nameKey(const QString& name);
+
+private:
+    QSet<QString> m_names;
+    QSet<QString> m_emails;
 };
 
 // The folders of the contacts tree that are searched, in order: the folder itself, then each folder

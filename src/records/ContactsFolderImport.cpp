@@ -93,8 +93,8 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                     continue;
                 }
                 ++report.read;
-                const QString refusedKey = inserter.storedName(c.FileAs).toCaseFolded();
-                if (inserter.known(c.FileAs) || refusedNames.contains(refusedKey)) {
+                const QString refusedKey = ContactMatcher::nameKey(inserter.storedName(c.FileAs));
+                if (inserter.knownContact(c.FileAs, c.EmailAddresses) || refusedNames.contains(refusedKey)) {
                     ++report.duplicates;
                     continue;
                 }
@@ -131,11 +131,8 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                     row.other = c.Body;
                     row.inBook = c.InBook;
                 } else {
-                    row.address = c.CompanyName.isEmpty()
-                        ? composeAddress(c.HomeAddress, c.HomeAddressCity, c.HomeAddressState,
-                                         c.HomeAddressPostalCode, c.HomeAddressCountry)
-                        : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
-                                         c.BusinessAddressPostalCode, c.BusinessAddressCountry);
+                    row.address = composeAddress(c.MailingAddress, c.MailingAddressCity, c.MailingAddressState,
+                                                 c.MailingAddressPostalCode, c.MailingAddressCountry);
                 }
                 if (!inserter.insert(row, &error)) {
                     report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);

@@ -303,6 +303,14 @@ namespace ContactImport::detail {
             }
             while (q.next())
                 m_index.add(q.value(0).toString());
+            QSqlQuery e(writer.db());
+            e.setForwardOnly(true);
+            if (!e.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
+                *error = e.lastError().text();
+                return false;
+            }
+            while (e.next())
+                m_contacts.add(e.value(0).toString(), e.value(1).toString());
             return true;
         }
 
@@ -315,6 +323,11 @@ namespace ContactImport::detail {
         // The name as the book would store it.
         QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
         bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }
+        // The contact imports' test: the same name, or the same e-mail.
+        bool knownContact(const QString& name, const QStringList& emails) const
+        {
+            return m_contacts.known(storedName(name), emails);
+        }
 
         // The fields of the last row added that were longer than the book holds, each as "FIELD (n characters)".
         const QStringList& shortened() const { return m_shortened; }
@@ -345,6 +358,7 @@ namespace ContactImport::detail {
                 return false;
             }
             m_index.add(storedName(row.name));
+            m_contacts.add(storedName(row.name), fit(QStringLiteral("EMAIL"), row.email));
             return true;
         }
 
@@ -353,6 +367,7 @@ namespace ContactImport::detail {
         QStringList m_shortened;
         QSqlQuery m_insert;
         NameIndex m_index;
+        ContactMatcher m_contacts;
     };
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;

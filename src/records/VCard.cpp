@@ -3,6 +3,7 @@
 #include "TextDecoding.h"
 
 #include <QStringDecoder>
+#include <QUrl>
 
 namespace VCard {
 
@@ -259,13 +260,7 @@ namespace {
         return join(values, QStringLiteral(", "));
     }
 
-    QString telValue(const Property& p)
-    {
-        QString v = unescape(p.value).trimmed();
-        if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-            v = v.mid(4);
-        return v;
-    }
+    QString telValue(const Property& p) { return telephoneNumber(unescape(p.value)); }
 
     // Picks, among properties, the preferred one matching `accept`, else the first.
     template <typename Pred> const Property* pick(const QList<const Property*>& props, Pred accept)
@@ -365,6 +360,23 @@ QStringList components(const QString& value)
     for (const QString& c : splitUnescaped(value, QLatin1Char(';')))
         out << unescape(c);
     return out;
+}
+
+QString telephoneNumber(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (!v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+        return v;
+    // tel:+1-555-0100;ext=42;phone-context=... : the number, then the extension; other parameters say
+    // nothing a reader of the book needs.
+    const QStringList parts = v.mid(4).split(QLatin1Char(';'));
+    QString number = QUrl::fromPercentEncoding(parts.first().toUtf8()).trimmed();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString param = parts.at(i).trimmed();
+        if (param.startsWith(QLatin1String("ext="), Qt::CaseInsensitive) && param.size() > 4)
+            number += QStringLiteral(" ext. ") + QUrl::fromPercentEncoding(param.mid(4).toUtf8()).trimmed();
+    }
+    return number;
 }
 
 void ParseResult::addProblem(const QString& text)
@@ -469,8 +481,16 @@ Contact toContact(const Card& card, bool* ok)
         *ok = !c.FileAs.isEmpty();
 
     const QList<const Property*> emails = card.all(QStringLiteral("EMAIL"));
-    if (const Property* e = pick(emails, [](const Property&) { return true; }))
-        c.Email1Address = unescape(e->value).trimmed();
+    const Property* preferredEmail = pick(emails, [](const Property&) { return true; });
+    if (preferredEmail)
+        c.Email1Address = unescape(preferredEmail->value).trimmed();
+    if (!c.Email1Address.isEmpty())
+        c.EmailAddresses << c.Email1Address;
+    for (const Property* e : emails) {
+        const QString address = unescape(e->value).trimmed();
+        if (e != preferredEmail && !address.isEmpty() && !c.EmailAddresses.contains(address, Qt::CaseInsensitive))
+            c.EmailAddresses << address;
+    }
 
     const QList<const Property*> tels = card.all(QStringLiteral("TEL"));
     auto isFax = [](const Property& p) { return p.hasType(QStringLiteral("fax")); };
@@ -478,21 +498,35 @@ Contact toContact(const Card& card, bool* ok)
         = [](const Property& p) { return p.hasType(QStringLiteral("cell")) || p.hasType(QStringLiteral("mobile")); };
     auto isWork = [](const Property& p) { return p.hasType(QStringLiteral("work")); };
     auto isHome = [](const Property& p) { return p.hasType(QStringLiteral("home")); };
-    if (const Property* p = pick(tels, [&](const Property& t) { return isCell(t) && !isFax(t); }))
+    // The numbers that land in a column of the book; the others go to OTHER.
+    QList<const Property*> telsKept;
+    const Property* workFax = nullptr;
+    const Property* homeFax = nullptr;
+    if (const Property* p = pick(tels, [&](const Property& t) { return isCell(t) && !isFax(t); })) {
         c.MobileTelephoneNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isFax(t) && isWork(t); }))
-        c.BusinessFaxNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isFax(t) && !isWork(t); }))
-        c.HomeFaxNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isWork(t) && !isFax(t) && !isCell(t); }))
+        telsKept << p;
+    }
+    if ((workFax = pick(tels, [&](const Property& t) { return isFax(t) && isWork(t); })))
+        c.BusinessFaxNumber = telValue(*workFax);
+    if ((homeFax = pick(tels, [&](const Property& t) { return isFax(t) && !isWork(t); })))
+        c.HomeFaxNumber = telValue(*homeFax);
+    // The book has one fax: the home one, else the work one.
+    telsKept << (c.HomeFaxNumber.trimmed().isEmpty() ? workFax : homeFax);
+    if (const Property* p = pick(tels, [&](const Property& t) { return isWork(t) && !isFax(t) && !isCell(t); })) {
         c.BusinessTelephoneNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isHome(t) && !isFax(t) && !isCell(t); }))
+        telsKept << p;
+    }
+    if (const Property* p = pick(tels, [&](const Property& t) { return isHome(t) && !isFax(t) && !isCell(t); })) {
         c.HomeTelephoneNumber = telValue(*p);
+        telsKept << p;
+    }
     if (c.HomeTelephoneNumber.isEmpty()) {
         // A number without home, work, cell or fax is taken as the home number.
         if (const Property* p
-            = pick(tels, [&](const Property& t) { return !isHome(t) && !isWork(t) && !isFax(t) && !isCell(t); }))
+            = pick(tels, [&](const Property& t) { return !isHome(t) && !isWork(t) && !isFax(t) && !isCell(t); })) {
             c.HomeTelephoneNumber = telValue(*p);
+            telsKept << p;
+        }
     }
 
     const QList<const Property*> adrs = card.all(QStringLiteral("ADR"));
@@ -508,6 +542,21 @@ Contact toContact(const Card& card, bool* ok)
         c.HomeAddressPostalCode = a.postalCode;
         c.HomeAddressCountry = a.country;
     }
+    const Property* mailing = pick(adrs, [](const Property& a) { return a.hasType(QStringLiteral("pref")); });
+    if (!mailing)
+        mailing = pick(adrs, isHome);
+    if (!mailing)
+        mailing = pick(adrs, isWork);
+    if (!mailing && !adrs.isEmpty())
+        mailing = adrs.first();
+    if (mailing) {
+        const Address a = addressOf(*mailing);
+        c.MailingAddress = a.street;
+        c.MailingAddressCity = a.city;
+        c.MailingAddressState = a.state;
+        c.MailingAddressPostalCode = a.postalCode;
+        c.MailingAddressCountry = a.country;
+    }
     if (work) {
         const Address a = addressOf(*work);
         c.BusinessAddress = a.street;
@@ -522,6 +571,7 @@ Contact toContact(const Card& card, bool* ok)
         c.InBook = unescape(mark->value).trimmed() != QLatin1String("0");
         // The free address text as written, line breaks and surrounding blanks included.
         c.HomeAddress = home ? components(home->value).value(2) : QString();
+        c.MailingAddress = c.HomeAddress;
     }
     if (const Property* note = card.first(QStringLiteral("NOTE")))
         c.Body = unescape(note->value);

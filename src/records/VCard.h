@@ -56,6 +56,13 @@ struct Contact {
     QString BusinessAddressState;
     QString BusinessAddressPostalCode;
     QString BusinessAddressCountry;
+    // The address the book keeps: the preferred one, else the home one, else the work one, else the first.
+    QString MailingAddress;
+    QString MailingAddressCity;
+    QString MailingAddressState;
+    QString MailingAddressPostalCode;
+    QString MailingAddressCountry;
+    QStringList EmailAddresses; // every e-mail address, the preferred one first
     // Cards written by Ostrel's own export carry what the address book keeps besides: the notes (NOTE)
     // and whether the address is marked for the book (X-OSTREL-IN-BOOK), and their address is one free
     // text held whole in the street part.
@@ -81,6 +88,8 @@ struct ParseResult {
 QString unescape(const QString& value);
 // Splits a structured value at unescaped semicolons (then unescapes each component).
 QStringList components(const QString& value);
+// A telephone number as written, or the number of a tel: URI with its extension as " ext. N".
+QString telephoneNumber(const QString& value);
 
 ParseResult parse(const QByteArray& data);
 

@@ -2,6 +2,7 @@
 // cards per file, unreadable lines left out and broken cards skipped and counted, and the contact
 // properties the address import takes from a card.
 
+#include "ContactImport.h"
 #include "VCard.h"
 
 #include <QtTest>
@@ -20,6 +21,11 @@ private slots:
     void unreadableLineCostsOnlyThatLine();
     void manySoftLineBreaksAfterALongHead();
     void manyUnreadableLinesKeepAFewProblems();
+    void addressTheBookKeeps_data();
+    void addressTheBookKeeps();
+    void telephoneNumbers_data();
+    void telephoneNumbers();
+    void everyEmailAddressPreferredFirst();
 };
 
 void TestVCard::contactOfCard_data()
@@ -275,6 +281,76 @@ void TestVCard::manySoftLineBreaksAfterALongHead()
     QVERIFY(note);
     QCOMPARE(note->value, QString::fromUtf8("abé").repeated(50000) + QStringLiteral("end"));
     QCOMPARE(VCard::toContact(r.cards.first()).HomeTelephoneNumber, QStringLiteral("123"));
+}
+
+// The one address the book keeps: the preferred, else home, else work, else the first; an address made
+// of nothing stays empty.
+void TestVCard::addressTheBookKeeps_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("3.0 pref among two") << QByteArray("ADR;TYPE=HOME:;;1 Home St;Hull;;HU1;UK\n"
+                                                       "ADR;TYPE=WORK,PREF:;;2 Work Rd;York;;YO1;UK\n")
+                                        << "2 Work Rd\nYork YO1\nUK";
+    QTest::newRow("3.0 TYPE=pref apart") << QByteArray("ADR;TYPE=HOME:;;1 Home St;Hull;;;\n"
+                                                        "ADR;TYPE=WORK;TYPE=pref:;;2 Work Rd;York;;;\n")
+                                         << "2 Work Rd\nYork";
+    QTest::newRow("4.0 PREF=1") << QByteArray("ADR;TYPE=home:;;1 Home St;Hull;;;\nADR;TYPE=work;PREF=1:;;2 Work Rd;;;;\n")
+                                << "2 Work Rd";
+    QTest::newRow("2.1 bare PREF") << QByteArray("ADR;HOME:;;1 Home St;;;;\nADR;WORK;PREF:;;2 Work Rd;;;;\n")
+                                   << "2 Work Rd";
+    QTest::newRow("company, home address only")
+        << QByteArray("ORG:Ray Ltd\nADR;TYPE=HOME:;;9 Home Way;Hull;;HU1;UK\n") << "9 Home Way\nHull HU1\nUK";
+    QTest::newRow("company, home before work")
+        << QByteArray("ORG:Ray Ltd\nADR;TYPE=WORK:;;2 Mill Rd;;;;\nADR;TYPE=HOME:;;9 Home Way;;;;\n") << "9 Home Way";
+    QTest::newRow("work before untyped") << QByteArray("ADR;TYPE=POSTAL:;;PO Box 1;;;;\nADR;TYPE=WORK:;;2 Mill Rd;;;;\n")
+                                         << "2 Mill Rd";
+    QTest::newRow("the first of untyped") << QByteArray("ADR:;;First St;;;;\nADR:;;Second St;;;;\n") << "First St";
+    QTest::newRow("empty stays empty") << QByteArray("ADR;TYPE=HOME:;;;;;;\n") << "";
+    QTest::newRow("blank parts stay empty") << QByteArray("ADR;TYPE=HOME:; ; ; ;;;\n") << "";
+    QTest::newRow("city and country only") << QByteArray("ADR:;;;Leeds;;;UK\n") << "Leeds\nUK";
+    QTest::newRow("no address") << QByteArray("TEL:1\n") << "";
+}
+
+void TestVCard::addressTheBookKeeps()
+{
+    QFETCH(QByteArray, lines);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\n" + lines + "END:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    const VCard::Contact c = VCard::toContact(r.cards.first());
+    QTEST(ContactImport::composeAddress(c.MailingAddress, c.MailingAddressCity, c.MailingAddressState,
+                                        c.MailingAddressPostalCode, c.MailingAddressCountry),
+          "address");
+}
+
+void TestVCard::telephoneNumbers_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("home");
+    QTest::newRow("tel uri with extension")
+        << QByteArray("TEL;VALUE=uri;TYPE=home:tel:+1-555-555-5555;ext=5555") << "+1-555-555-5555 ext. 5555";
+    QTest::newRow("tel uri with context") << QByteArray("TEL;VALUE=uri;TYPE=home:tel:5555;phone-context=+1-914-555")
+                                          << "5555";
+    QTest::newRow("tel uri, percent-encoded") << QByteArray("TEL;TYPE=home:TEL:%2B44%2020%207946") << "+44 20 7946";
+    QTest::newRow("plain text kept as written") << QByteArray("TEL;TYPE=home:(01) 555-0300;x") << "(01) 555-0300;x";
+}
+
+void TestVCard::telephoneNumbers()
+{
+    QFETCH(QByteArray, line);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:4.0\nFN:Ann\n" + line + "\nEND:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    QTEST(VCard::toContact(r.cards.first()).HomeTelephoneNumber, "home");
+}
+
+void TestVCard::everyEmailAddressPreferredFirst()
+{
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nEMAIL:a@one.example\n"
+                                              "EMAIL;TYPE=INTERNET,PREF:a@two.example\nEMAIL:A@ONE.example\n"
+                                              "EMAIL;TYPE=work:a@three.example\nEND:VCARD\n");
+    const VCard::Contact c = VCard::toContact(r.cards.first());
+    QCOMPARE(c.Email1Address, QStringLiteral("a@two.example"));
+    QCOMPARE(c.EmailAddresses, (QStringList { "a@two.example", "a@one.example", "a@three.example" }));
 }
 
 QTEST_GUILESS_MAIN(TestVCard)

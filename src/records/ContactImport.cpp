@@ -44,6 +44,35 @@ QString composeAddress(const QString& street, const QString& city, const QString
     return lines.join(QLatin1Char('\n'));
 }
 
+QString fitLines(const QStringList& lines, int limit, QStringList* lost)
+{
+    QString text;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const QString joined = text.isEmpty() ? line : text + QLatin1Char('\n') + line;
+        if (limit <= 0 || joined.size() <= limit) {
+            text = joined;
+            continue;
+        }
+        // This line and those after it do not fit whole.
+        const QString label = line.section(QStringLiteral(": "), 0, 0);
+        const QString head = text.isEmpty() ? QString() : text + QLatin1Char('\n');
+        const qsizetype room = limit - head.size() - 3; // "..." ends a cut line
+        if (room >= label.size() + 2 + 10) {
+            text = head + line.left(room).trimmed() + QStringLiteral("...");
+            if (lost)
+                *lost << label + QStringLiteral(" (cut)");
+        } else if (lost) {
+            *lost << label;
+        }
+        if (lost)
+            for (qsizetype k = i + 1; k < lines.size(); ++k)
+                *lost << lines.at(k).section(QStringLiteral(": "), 0, 0);
+        break;
+    }
+    return text;
+}
+
 QString ContactMatcher::nameKey(const QString& name)
 {
     return RecordSearch::fold(name.simplified());

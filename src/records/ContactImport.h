@@ -40,7 +40,15 @@ struct ImportReport {
     bool sourceFound = true; // false: no source is set up (nothing was read and nothing is told)
     QStringList problems; // what could not be read, one line each
     bool cancelled = false; // the user stopped the import: what was imported before it is kept
+    // Contacts whose other fields did not all fit into OTHER: "name (what was cut or left out)".
+    QStringList cut;
+    QStringList notes; // how something was stored, told after the counts
 };
+
+// Labelled lines ("Label: text") joined by line breaks into at most `limit` characters: whole lines in
+// their order while they fit; the first that does not is cut short ("...") when at least a few characters
+// of its text fit, and the rest are left out. `lost` receives the labels of the lines cut or left out.
+QString fitLines(const QStringList& lines, int limit, QStringList* lost);
 
 // street, then city + " " + state + " " + postal code, then country, one line each; parts that are
 // empty leave no blank behind them and lines that are empty are left out, so an address made of

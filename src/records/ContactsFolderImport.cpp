@@ -133,6 +133,12 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
                 } else {
                     row.address = composeAddress(c.MailingAddress, c.MailingAddressCity, c.MailingAddressState,
                                                  c.MailingAddressPostalCode, c.MailingAddressCountry);
+                    // What the book has no column for goes into OTHER, as labelled lines; what does not fit
+                    // is told, never dropped silently.
+                    QStringList lost;
+                    row.other = fitLines(c.OtherLines, inserter.fieldSize(QStringLiteral("OTHER")), &lost);
+                    if (!lost.isEmpty())
+                        report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
                 }
                 if (!inserter.insert(row, &error)) {
                     report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);

@@ -30,6 +30,12 @@ QString importSummary(const ImportReport& report, const QString& source, const Q
                        .arg(report.refused + report.skipped)
                        .arg(kept)
                        .arg(report.duplicates);
+    for (const QString& note : report.notes)
+        text += QStringLiteral("\n\n") + note;
+    if (!report.cut.isEmpty())
+        text += QStringLiteral("\n\nThese contacts hold more than the Other field can keep; what is named was "
+                               "cut or left out:\n")
+            + report.cut.join(QLatin1Char('\n'));
     if (!report.problems.isEmpty()) {
         QStringList shown = report.problems.mid(0, 12);
         if (report.problems.size() > shown.size())
@@ -44,7 +50,7 @@ void tellSummary(const ImportReport& report, const QString& title, const QString
     if (!report.sourceFound)
         return;
     const PromptIcon icon = !report.sourceRead ? PromptIcon::Critical
-        : report.problems.isEmpty()            ? PromptIcon::Information
+        : report.problems.isEmpty() && report.cut.isEmpty() ? PromptIcon::Information
                                                : PromptIcon::Exclamation;
     tell(importSummary(report, source, kept), icon, title);
 }

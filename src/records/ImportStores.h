@@ -320,6 +320,7 @@ namespace ContactImport::detail {
             return size > 0 && value.size() > size ? value.left(size) : value;
         }
 
+        int fieldSize(const QString& field) const { return m_sizes.value(field); }
         // The name as the book would store it.
         QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
         bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }

@@ -457,6 +457,93 @@ ParseResult parse(const QByteArray& data)
     return result;
 }
 
+namespace {
+
+    // "work, fax" from a property's types, leaving out those that say nothing to a reader.
+    QString typeWords(const Property& p)
+    {
+        static const QStringList silent = { QStringLiteral("pref"), QStringLiteral("voice"),
+                                            QStringLiteral("internet"), QStringLiteral("x400") };
+        QStringList words;
+        for (const QString& t : p.types())
+            if (!silent.contains(t) && !words.contains(t))
+                words << t;
+        return words.join(QStringLiteral(", "));
+    }
+
+    QString labelled(const QString& label, const Property& p, const QString& text)
+    {
+        const QString types = typeWords(p);
+        return (types.isEmpty() ? label : QStringLiteral("%1 (%2)").arg(label, types)) + QStringLiteral(": ") + text;
+    }
+
+    // One line of a text that may hold line breaks.
+    QString oneLine(const QString& text)
+    {
+        QStringList parts;
+        for (const QString& part : text.split(QLatin1Char('\n')))
+            if (!part.trimmed().isEmpty())
+                parts << part.trimmed();
+        return parts.join(QStringLiteral(", "));
+    }
+
+    QStringList otherLines(const Card& card, const Contact& c, const QList<const Property*>& telsKept,
+                           const Property* mailing)
+    {
+        QStringList lines;
+        auto simple = [&](const char* name, const QString& label) {
+            for (const Property* p : card.all(QLatin1String(name))) {
+                const QString text = oneLine(listComponent(splitUnescaped(p->value, QLatin1Char(';')).join(QLatin1Char(','))));
+                if (!text.isEmpty())
+                    lines << label + QStringLiteral(": ") + text;
+            }
+        };
+        for (const Property* p : card.all(QStringLiteral("ORG"))) {
+            QStringList units;
+            for (const QString& u : components(p->value))
+                if (!u.trimmed().isEmpty())
+                    units << u.trimmed();
+            if (!units.isEmpty())
+                lines << QStringLiteral("Organisation: ") + units.join(QStringLiteral(", "));
+        }
+        simple("TITLE", QStringLiteral("Title"));
+        simple("ROLE", QStringLiteral("Role"));
+        simple("NICKNAME", QStringLiteral("Nickname"));
+        for (qsizetype i = 1; i < c.EmailAddresses.size(); ++i)
+            lines << QStringLiteral("E-mail: ") + c.EmailAddresses.at(i);
+        for (const Property* p : card.all(QStringLiteral("TEL"))) {
+            const QString number = telValue(*p);
+            if (!telsKept.contains(p) && !number.isEmpty())
+                lines << labelled(QStringLiteral("Phone"), *p, number);
+        }
+        for (const Property* p : card.all(QStringLiteral("URL"))) {
+            const QString url = unescape(p->value).trimmed();
+            if (!url.isEmpty())
+                lines << QStringLiteral("Web: ") + url;
+        }
+        for (const Property* p : card.all(QStringLiteral("ADR"))) {
+            if (p == mailing)
+                continue;
+            const Address a = addressOf(*p);
+            const QString text = join({ a.street, a.city, a.state, a.postalCode, a.country }, QStringLiteral(", "));
+            if (!text.isEmpty())
+                lines << labelled(QStringLiteral("Address"), *p, text);
+        }
+        for (const Property* p : card.all(QStringLiteral("LABEL"))) {
+            const QString text = oneLine(unescape(p->value));
+            if (!text.isEmpty())
+                lines << labelled(QStringLiteral("Label"), *p, text);
+        }
+        for (const Property* p : card.all(QStringLiteral("NOTE"))) {
+            const QString text = unescape(p->value).trimmed();
+            if (!text.isEmpty())
+                lines << QStringLiteral("Note: ") + text;
+        }
+        return lines;
+    }
+
+} // namespace
+
 Contact toContact(const Card& card, bool* ok)
 {
     Contact c;
@@ -575,6 +662,8 @@ Contact toContact(const Card& card, bool* ok)
     }
     if (const Property* note = card.first(QStringLiteral("NOTE")))
         c.Body = unescape(note->value);
+    if (!c.writtenByOstrel)
+        c.OtherLines = otherLines(card, c, telsKept, mailing);
     return c;
 }
 

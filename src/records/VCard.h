@@ -69,6 +69,9 @@ struct Contact {
     bool writtenByOstrel = false;
     bool InBook = true;
     QString Body; // NOTE
+    // What a card from elsewhere holds beyond the address book's columns, as labelled lines for OTHER
+    // ("Organisation: ...", "E-mail: ...", "Phone (work): ...", "Note: ..."), the shorter ones first.
+    QStringList OtherLines;
 };
 
 struct ParseResult {

@@ -26,6 +26,10 @@ private slots:
     void telephoneNumbers_data();
     void telephoneNumbers();
     void everyEmailAddressPreferredFirst();
+    void fieldsBeyondTheColumnsAsLabelledLines_data();
+    void fieldsBeyondTheColumnsAsLabelledLines();
+    void linesFittedIntoTheField_data();
+    void linesFittedIntoTheField();
 };
 
 void TestVCard::contactOfCard_data()
@@ -351,6 +355,72 @@ void TestVCard::everyEmailAddressPreferredFirst()
     const VCard::Contact c = VCard::toContact(r.cards.first());
     QCOMPARE(c.Email1Address, QStringLiteral("a@two.example"));
     QCOMPARE(c.EmailAddresses, (QStringList { "a@two.example", "a@one.example", "a@three.example" }));
+}
+
+// What the address book has no column for comes back as labelled lines for OTHER; a card of our own
+// export has nothing there (its notes are the OTHER text itself).
+void TestVCard::fieldsBeyondTheColumnsAsLabelledLines_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QStringList>("other");
+    QTest::newRow("organisation, title, nickname, web")
+        << QByteArray("ORG:Ray Ltd;Sales\nTITLE:Manager\\, Stores\nNICKNAME:Bobby,Bob\nURL:https://ray.example/a;b\n")
+        << QStringList { "Organisation: Ray Ltd, Sales", "Title: Manager, Stores", "Nickname: Bobby, Bob",
+                         "Web: https://ray.example/a;b" };
+    QTest::newRow("second e-mail and numbers without a column")
+        << QByteArray("EMAIL:a@one.example\nEMAIL:a@two.example\nTEL;TYPE=HOME:1\nTEL;TYPE=HOME:2\n"
+                      "TEL;TYPE=CELL:3\nTEL;TYPE=PAGER:4\nTEL;VALUE=uri;TYPE=cell:tel:+44-5;ext=6\n")
+        << QStringList { "E-mail: a@two.example", "Phone (home): 2", "Phone (pager): 4", "Phone (cell): +44-5 ext. 6" };
+    QTest::newRow("the work fax beside a home fax")
+        << QByteArray("TEL;TYPE=HOME,FAX:5\nTEL;TYPE=WORK,FAX:6\n") << QStringList { "Phone (work, fax): 6" };
+    QTest::newRow("the work fax alone has the column") << QByteArray("TEL;TYPE=WORK,FAX:6\n") << QStringList();
+    QTest::newRow("the address not kept")
+        << QByteArray("ADR;TYPE=HOME:;;1 Home St;Hull;;HU1;UK\nADR;TYPE=WORK:;;2 Mill Rd;York;;;\n")
+        << QStringList { "Address (work): 2 Mill Rd, York" };
+    QTest::newRow("2.1 label, quoted-printable")
+        << QByteArray("LABEL;HOME;ENCODING=QUOTED-PRINTABLE:1 Home St=0D=0AHull\n")
+        << QStringList { "Label (home): 1 Home St, Hull" };
+    QTest::newRow("notes keep their line breaks, last")
+        << QByteArray("NOTE:Line one\\nLine two\nTITLE:Dr\n") << QStringList { "Title: Dr", "Note: Line one\nLine two" };
+    QTest::newRow("card of our own export") << QByteArray("ORG:Ray Ltd\nNOTE:kept whole\nX-OSTREL-IN-BOOK:1\n")
+                                            << QStringList();
+}
+
+void TestVCard::fieldsBeyondTheColumnsAsLabelledLines()
+{
+    QFETCH(QByteArray, lines);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\n" + lines + "END:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    QTEST(VCard::toContact(r.cards.first()).OtherLines, "other");
+}
+
+void TestVCard::linesFittedIntoTheField_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lost");
+    const QString note = "Note: " + QString(40, 'n');
+    QTest::newRow("all fit") << QStringList { "Title: Dr", "Web: w" } << 250 << "Title: Dr\nWeb: w" << QStringList();
+    QTest::newRow("exactly the limit") << QStringList { "Title: Dr", "Web: w" } << 16 << "Title: Dr\nWeb: w"
+                                       << QStringList();
+    QTest::newRow("the last one cut") << QStringList { "Title: Dr", note } << 40
+                                      << "Title: Dr\nNote: " + QString(21, 'n') + "..." << QStringList { "Note (cut)" };
+    QTest::newRow("no room to cut, the rest left out")
+        << QStringList { "Title: Dr", note, "Web: w" } << 20 << "Title: Dr" << QStringList { "Note", "Web" };
+    QTest::newRow("cut, then left out") << QStringList { note, "Web: w" } << 30 << "Note: " + QString(21, 'n') + "..."
+                                        << QStringList { "Note (cut)", "Web" };
+}
+
+void TestVCard::linesFittedIntoTheField()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, limit);
+    QStringList lost;
+    const QString text = ContactImport::fitLines(lines, limit, &lost);
+    QVERIFY(text.size() <= limit);
+    QTEST(text, "text");
+    QTEST(lost, "lost");
 }
 
 QTEST_GUILESS_MAIN(TestVCard)

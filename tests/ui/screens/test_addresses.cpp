@@ -162,6 +162,7 @@ private slots:
     void nameIndexMatchesExactSubstrings_data();
     void nameIndexMatchesExactSubstrings();
     void quotesAndWildcardsInContactNames();
+    void everyFieldKeptAndTheCutTold();
     void duplicateIsTheSameNameOrEmail_data();
     void duplicateIsTheSameNameOrEmail();
     void calvaroImport();
@@ -432,6 +433,34 @@ void TestAddresses::quotesAndWildcardsInContactNames()
     prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No });
     ContactImport::runAddressImport();
     QCOMPARE(contactQuestions(prompt), (QStringList { "%", "_" }));
+}
+
+// A card's fields without a column land in OTHER as labelled lines; a card with more than OTHER holds is
+// stored cut and named in the summary with what was cut.
+void TestAddresses::everyFieldKeptAndTheCutTold()
+{
+    writeFile(m_contacts + "/f.vcf",
+              card("Ann Lee", "ORG:Lee Ltd\r\nTITLE:Chemist\r\nEMAIL:ann@lee.example\r\nEMAIL:ann@home.example\r\n"
+                              "NOTE:Allergic to penicillin\r\n")
+                  + card("Bob Ray", "NICKNAME:Bobby\r\nNOTE:" + QByteArray(300, 'x') + "\r\n"));
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::YesToAll, PromptAnswer::Ok });
+    ContactImport::runAddressImport();
+    const QVariantMap ann = rows("SELECT * FROM ADDRESS WHERE NAME = 'Ann Lee'").first();
+    QCOMPARE(ann.value("EMAIL").toString(), QStringLiteral("ann@lee.example"));
+    QCOMPARE(ann.value("OTHER").toString(), QStringLiteral("Organisation: Lee Ltd\nTitle: Chemist\n"
+                                                           "E-mail: ann@home.example\nNote: Allergic to penicillin"));
+    const QString bobOther = rows("SELECT OTHER FROM ADDRESS WHERE NAME = 'Bob Ray'").first().value("OTHER").toString();
+    QCOMPARE(bobOther.size(), 250);
+    QVERIFY(bobOther.startsWith("Nickname: Bobby\nNote: xxx"));
+    QVERIFY(bobOther.endsWith("..."));
+    const ScriptedPrompt::Question summary = prompt.questions().last();
+    QCOMPARE(summary.icon, PromptIcon::Exclamation);
+    QVERIFY2(summary.text.contains("Added: 2\n"), qPrintable(summary.text));
+    QVERIFY2(summary.text.contains("hold more than the Other field can keep; what is named was cut or left out:\n"
+                                   "Bob Ray (Note (cut))"),
+             qPrintable(summary.text));
+    QVERIFY2(!summary.text.contains("Ann Lee ("), qPrintable(summary.text));
 }
 
 // A contact is in the book when its folded name or one of its e-mail addresses is there; a name that only

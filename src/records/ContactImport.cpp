@@ -5,8 +5,8 @@
 #include "ImportStores.h"
 
 #include "DateText.h"
-#include "RecordSearch.h"
 #include "Globals.h"
+#include "RecordSearch.h"
 #include "Settings.h"
 
 #include <QDate>

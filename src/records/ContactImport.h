@@ -100,6 +100,15 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
 // and No to all for the rest. A contact met again later in the same import (another folder, another file)
 // is neither asked about nor stored a second time.
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot);
+// The card files (*.vcf, *.vcard) of the contacts tree, folder by folder in the order of contactFolders();
+// `problems` receives the folders and files that are there but cannot be read.
+QStringList contactFiles(const QString& root, QStringList* problems);
+// A date of a card without a year is stored in this year: a leap year (so 29 February is kept) that no
+// living person was born in, so the user sees at once that the year is not known.
+constexpr int UnknownYear = 1604;
+// Imports the birthdays and anniversaries (BDAY, ANNIVERSARY) of the cards in `files` not yet in the dates
+// table: the same occasion, date and name is a duplicate. No question per date.
+ImportReport importContactDates(const QString& recordsPath, const QStringList& files);
 // Imports the sibling's birthdays not yet in the dates table.
 ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& settingsFile);
 

@@ -49,16 +49,17 @@ void tellSummary(const ImportReport& report, const QString& title, const QString
 {
     if (!report.sourceFound)
         return;
-    const PromptIcon icon = !report.sourceRead ? PromptIcon::Critical
+    const PromptIcon icon = !report.sourceRead              ? PromptIcon::Critical
         : report.problems.isEmpty() && report.cut.isEmpty() ? PromptIcon::Information
-                                               : PromptIcon::Exclamation;
+                                                            : PromptIcon::Exclamation;
     tell(importSummary(report, source, kept), icon, title);
 }
 
 namespace {
 
-    // The contacts folder's import, shared by both screens: it adds addresses, never dates.
-    void runContactsFolderImport(const QString& title)
+    // The contacts folder's import, shared by both screens: it adds addresses, and from Dates by Month also
+    // the contacts' birthdays and anniversaries.
+    void runContactsFolderImport(const QString& title, bool withDates)
     {
         const QString folder = contactsFolder();
         if (ask(contactsFolderQuestion(folder), PromptButtons::YesNo, PromptIcon::Question, title) != PromptAnswer::Yes)
@@ -71,11 +72,22 @@ namespace {
         tellSummary(report, ContactsFolderAddressTitle,
                     QStringLiteral("the contacts folder %1").arg(QDir::toNativeSeparators(folder)),
                     QStringLiteral("address book"));
+        if (!withDates || report.cancelled)
+            return;
+        ImportReport dates;
+        {
+            BusyPointer busy;
+            dates = importContactDates(Ostrel::DataPath, contactFiles(folder, nullptr));
+        }
+        tellSummary(dates, ContactsFolderDateTitle,
+                    QStringLiteral("the birthdays and anniversaries of the contacts folder %1")
+                        .arg(QDir::toNativeSeparators(folder)),
+                    QStringLiteral("dates"));
     }
 
     // A screen's import: from Calvaro when it is installed and the user says so, then from the contacts folder.
     void runImport(const QString& calvaroTitle, ImportReport (*fromCalvaro)(const QString&, const QString&),
-                   const QString& kept, const QString& folderTitle)
+                   const QString& kept, const QString& folderTitle, bool withDates)
     {
         if (Ostrel::CalvaroInstalled
             && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
@@ -89,19 +101,20 @@ namespace {
             tellSummary(report, calvaroTitle, QStringLiteral("Calvaro"), kept);
         }
         if (Ostrel::OutlookInstalled)
-            runContactsFolderImport(folderTitle);
+            runContactsFolderImport(folderTitle, withDates);
     }
 
 } // namespace
 
 void runAddressImport()
 {
-    runImport(CalvaroAddressTitle, importCalvaroContacts, QStringLiteral("address book"), ContactsFolderAddressTitle);
+    runImport(CalvaroAddressTitle, importCalvaroContacts, QStringLiteral("address book"), ContactsFolderAddressTitle,
+              false);
 }
 
 void runDateImport()
 {
-    runImport(CalvaroDateTitle, importCalvaroBirthdays, QStringLiteral("dates"), ContactsFolderDateTitle);
+    runImport(CalvaroDateTitle, importCalvaroBirthdays, QStringLiteral("dates"), ContactsFolderDateTitle, true);
 }
 
 } // namespace ContactImport

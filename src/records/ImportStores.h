@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Prompt.h"
 #include "Settings.h"
+#include "VCard.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -372,6 +373,10 @@ namespace ContactImport::detail {
     };
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
+
+    // Reads the cards of one file, telling in `report` why it gives none (cannot be read, too large, no vCard)
+    // and which of its lines and cards could not be read (those are counted as skipped).
+    bool readCardFile(const QString& path, ImportReport& report, QList<VCard::Card>* cards);
 
     inline PromptAnswer askWithNormalPointer(const QString& text, PromptButtons buttons, const QString& title)
     {

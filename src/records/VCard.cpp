@@ -2,6 +2,8 @@
 
 #include "TextDecoding.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
 
@@ -260,7 +262,10 @@ namespace {
         return join(values, QStringLiteral(", "));
     }
 
-    QString telValue(const Property& p) { return telephoneNumber(unescape(p.value)); }
+    QString telValue(const Property& p)
+    {
+        return telephoneNumber(unescape(p.value));
+    }
 
     // Picks, among properties, the preferred one matching `accept`, else the first.
     template <typename Pred> const Property* pick(const QList<const Property*>& props, Pred accept)
@@ -379,6 +384,33 @@ QString telephoneNumber(const QString& value)
     return number;
 }
 
+bool parseDate(const QString& value, int* year, int* month, int* day)
+{
+    static const QRegularExpression full(QStringLiteral("^(\\d{4})-?(\\d{2})-?(\\d{2})(T.*)?$"));
+    static const QRegularExpression noYear(QStringLiteral("^--(\\d{2})-?(\\d{2})(T.*)?$"));
+    const QString v = value.trimmed();
+    int y = 0, m = 0, d = 0;
+    if (const auto f = full.match(v); f.hasMatch()) {
+        y = f.captured(1).toInt();
+        m = f.captured(2).toInt();
+        d = f.captured(3).toInt();
+        if (y == 0)
+            return false;
+    } else if (const auto n = noYear.match(v); n.hasMatch()) {
+        m = n.captured(1).toInt();
+        d = n.captured(2).toInt();
+    } else {
+        return false;
+    }
+    // Any leap year will do to check a date without one.
+    if (!QDate(y ? y : 2000, m, d).isValid())
+        return false;
+    *year = y;
+    *month = m;
+    *day = d;
+    return true;
+}
+
 void ParseResult::addProblem(const QString& text)
 {
     ++problemCount;
@@ -462,8 +494,8 @@ namespace {
     // "work, fax" from a property's types, leaving out those that say nothing to a reader.
     QString typeWords(const Property& p)
     {
-        static const QStringList silent = { QStringLiteral("pref"), QStringLiteral("voice"),
-                                            QStringLiteral("internet"), QStringLiteral("x400") };
+        static const QStringList silent
+            = { QStringLiteral("pref"), QStringLiteral("voice"), QStringLiteral("internet"), QStringLiteral("x400") };
         QStringList words;
         for (const QString& t : p.types())
             if (!silent.contains(t) && !words.contains(t))
@@ -493,7 +525,8 @@ namespace {
         QStringList lines;
         auto simple = [&](const char* name, const QString& label) {
             for (const Property* p : card.all(QLatin1String(name))) {
-                const QString text = oneLine(listComponent(splitUnescaped(p->value, QLatin1Char(';')).join(QLatin1Char(','))));
+                const QString text
+                    = oneLine(listComponent(splitUnescaped(p->value, QLatin1Char(';')).join(QLatin1Char(','))));
                 if (!text.isEmpty())
                     lines << label + QStringLiteral(": ") + text;
             }
@@ -662,8 +695,29 @@ Contact toContact(const Card& card, bool* ok)
     }
     if (const Property* note = card.first(QStringLiteral("NOTE")))
         c.Body = unescape(note->value);
-    if (!c.writtenByOstrel)
+    for (const Property& p : card.properties) {
+        const bool birthday = p.name == QLatin1String("BDAY");
+        if (!birthday && p.name != QLatin1String("ANNIVERSARY") && p.name != QLatin1String("X-ANNIVERSARY"))
+            continue;
+        CardDate date;
+        date.occasion = birthday ? QStringLiteral("Birthday") : QStringLiteral("Anniversary");
+        date.text = unescape(p.value).trimmed();
+        if (date.text.isEmpty())
+            continue;
+        if (!parseDate(date.text, &date.year, &date.month, &date.day))
+            date.month = 0;
+        c.Dates << date;
+    }
+    if (!c.writtenByOstrel) {
         c.OtherLines = otherLines(card, c, telsKept, mailing);
+        // A date the dates table cannot hold stays with the contact, before the notes.
+        qsizetype at = 0;
+        while (at < c.OtherLines.size() && !c.OtherLines.at(at).startsWith(QLatin1String("Note: ")))
+            ++at;
+        for (const CardDate& d : c.Dates)
+            if (!d.valid())
+                c.OtherLines.insert(at++, d.occasion + QStringLiteral(": ") + d.text);
+    }
     return c;
 }
 

@@ -35,6 +35,19 @@ struct Card {
     QList<const Property*> all(const QString& name) const;
 };
 
+// A birthday or anniversary of a card. `year` is 0 when the card gives none (--MMDD); `month` is 0 when
+// the value is no date the dates table can hold (a text such as "circa 1800"), kept in `text`.
+struct CardDate {
+    QString occasion; // "Birthday" or "Anniversary"
+    int year = 0, month = 0, day = 0;
+    QString text; // the value as written
+    bool valid() const { return month > 0; }
+};
+
+// A date of BDAY or ANNIVERSARY: 1985-03-14, 19850314, --0314, --03-14, a time after "T" allowed. False
+// for anything else (a year or a month alone, a text); `*year` is 0 when no year is given.
+bool parseDate(const QString& value, int* year, int* month, int* day);
+
 // The contact as the address import reads it. Missing properties are empty.
 struct Contact {
     QString FileAs;
@@ -72,6 +85,7 @@ struct Contact {
     // What a card from elsewhere holds beyond the address book's columns, as labelled lines for OTHER
     // ("Organisation: ...", "E-mail: ...", "Phone (work): ...", "Note: ..."), the shorter ones first.
     QStringList OtherLines;
+    QList<CardDate> Dates; // BDAY and ANNIVERSARY, in the card's order
 };
 
 struct ParseResult {

@@ -30,6 +30,8 @@ private slots:
     void fieldsBeyondTheColumnsAsLabelledLines();
     void linesFittedIntoTheField_data();
     void linesFittedIntoTheField();
+    void birthdayForms_data();
+    void birthdayForms();
 };
 
 void TestVCard::contactOfCard_data()
@@ -421,6 +423,45 @@ void TestVCard::linesFittedIntoTheField()
     QVERIFY(text.size() <= limit);
     QTEST(text, "text");
     QTEST(lost, "lost");
+}
+
+void TestVCard::birthdayForms_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("occasion");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::newRow("4.0 basic") << QByteArray("BDAY:19850314") << "Birthday" << 1985 << 3 << 14;
+    QTest::newRow("3.0 extended") << QByteArray("BDAY:1985-03-14") << "Birthday" << 1985 << 3 << 14;
+    QTest::newRow("with a time") << QByteArray("BDAY:1985-03-14T10:00:00Z") << "Birthday" << 1985 << 3 << 14;
+    QTest::newRow("basic with a time") << QByteArray("BDAY;VALUE=date-and-or-time:19850314T000000") << "Birthday"
+                                       << 1985 << 3 << 14;
+    QTest::newRow("no year") << QByteArray("BDAY:--0314") << "Birthday" << 0 << 3 << 14;
+    QTest::newRow("no year, extended") << QByteArray("BDAY:--03-14") << "Birthday" << 0 << 3 << 14;
+    QTest::newRow("29 February, no year") << QByteArray("BDAY:--0229") << "Birthday" << 0 << 2 << 29;
+    QTest::newRow("anniversary") << QByteArray("ANNIVERSARY:20010908") << "Anniversary" << 2001 << 9 << 8;
+    QTest::newRow("3.0 extension") << QByteArray("X-ANNIVERSARY:2001-09-08") << "Anniversary" << 2001 << 9 << 8;
+    QTest::newRow("no such day") << QByteArray("BDAY:1985-02-29") << "Birthday" << 0 << 0 << 0;
+    QTest::newRow("a text") << QByteArray("BDAY;VALUE=text:circa 1800") << "Birthday" << 0 << 0 << 0;
+    QTest::newRow("a year alone") << QByteArray("BDAY:1985") << "Birthday" << 0 << 0 << 0;
+    QTest::newRow("a month alone") << QByteArray("BDAY:--03") << "Birthday" << 0 << 0 << 0;
+}
+
+void TestVCard::birthdayForms()
+{
+    QFETCH(QByteArray, line);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:4.0\nFN:Ann\n" + line + "\nEND:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    const VCard::Contact c = VCard::toContact(r.cards.first());
+    QCOMPARE(c.Dates.size(), 1);
+    const VCard::CardDate d = c.Dates.first();
+    QTEST(d.occasion, "occasion");
+    QTEST(d.year, "year");
+    QTEST(d.month, "month");
+    QTEST(d.day, "day");
+    // A value that is no date stays with the contact.
+    QCOMPARE(c.OtherLines.contains(d.occasion + ": " + d.text), !d.valid());
 }
 
 QTEST_GUILESS_MAIN(TestVCard)

@@ -1,0 +1,119 @@
+// The birthdays and anniversaries of the contacts' cards into the dates table.
+
+#include "ContactImport.h"
+#include "ImportStores.h"
+
+#include "Progress.h"
+#include "VCard.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace ContactImport {
+
+using namespace detail;
+
+ImportReport importContactDates(const QString& recordsPath, const QStringList& files)
+{
+    ImportReport report;
+    RecordsWriter writer;
+    QString error;
+    QHash<QString, int> sizes;
+    if (writer.open(recordsPath, &error))
+        sizes = writer.fieldSizes(QStringLiteral("DATES"), &error);
+    if (sizes.isEmpty() || !writer.begin(&error)) {
+        report.sourceRead = false;
+        report.problems << QStringLiteral("The dates could not be opened for the import. %1").arg(error);
+        return report;
+    }
+    auto fit = [&](const QString& field, const QString& v) {
+        const int n = sizes.value(field);
+        return n > 0 && v.size() > n ? v.left(n) : v;
+    };
+    // The sibling import's duplicate rule: the same occasion, date and name.
+    QSqlQuery find(writer.db());
+    find.prepare(QStringLiteral("SELECT 1 FROM [DATES] WHERE [OCCASION] = ? COLLATE NOCASE AND date([DATE]) = ? "
+                                "AND [NAME] = ? COLLATE NOCASE LIMIT 1"));
+    QSqlQuery insert(writer.db());
+    insert.prepare(QStringLiteral("INSERT INTO [DATES] ([OCCASION],[DATE],[NAME]) VALUES (?,?,?)"));
+    Progress progress(ContactsFolderDateTitle, true);
+    progress.setStep(QStringLiteral("Importing birthdays and anniversaries"));
+    bool yearless = false;
+    for (const QString& path : files) {
+        if (report.cancelled)
+            break;
+        QList<VCard::Card> cards;
+        if (!readCardFile(path, report, &cards))
+            continue;
+        const QString shown = QDir::toNativeSeparators(path);
+        for (const VCard::Card& card : cards) {
+            if (!progress.setValue(report.read)) { // stopped between two contacts: the dates before are kept
+                report.cancelled = true;
+                break;
+            }
+            bool named = false;
+            const VCard::Contact c = VCard::toContact(card, &named);
+            if (!named) {
+                if (!c.Dates.isEmpty()) {
+                    report.skipped += int(c.Dates.size());
+                    report.problems << QStringLiteral("%1: a card with a date has no name (FN, N or ORG).").arg(shown);
+                }
+                continue;
+            }
+            for (const VCard::CardDate& date : c.Dates) {
+                ++report.read;
+                if (!date.valid()) {
+                    ++report.skipped;
+                    report.problems << QStringLiteral("%1: the %2 of %3 is no date (\"%4\").")
+                                           .arg(shown, date.occasion.toLower(), c.FileAs, date.text);
+                    continue;
+                }
+                yearless = yearless || date.year == 0;
+                const QString iso
+                    = QDate(date.year ? date.year : UnknownYear, date.month, date.day).toString(Qt::ISODate);
+                const QString name = fit(QStringLiteral("NAME"), c.FileAs);
+                find.addBindValue(date.occasion);
+                find.addBindValue(iso);
+                find.addBindValue(name);
+                if (!find.exec()) {
+                    report.problems
+                        << QStringLiteral("The dates could not be searched: %1").arg(find.lastError().text());
+                    report.cancelled = true;
+                    break;
+                }
+                const bool found = find.next();
+                find.finish();
+                if (found) {
+                    ++report.duplicates;
+                    continue;
+                }
+                insert.addBindValue(date.occasion);
+                insert.addBindValue(iso);
+                insert.addBindValue(name);
+                if (!insert.exec()) {
+                    report.problems << QStringLiteral("The %1 of %2 could not be added: %3")
+                                           .arg(date.occasion.toLower(), name, insert.lastError().text());
+                    continue;
+                }
+                ++report.added;
+                ++writer.pending;
+            }
+            if (!writer.commitIfDue(&error)) {
+                report.added -= writer.pending;
+                report.problems << QStringLiteral("The imported dates could not be saved. %1").arg(error);
+                return report;
+            }
+        }
+    }
+    if (!writer.commit(&error)) {
+        report.added -= writer.pending;
+        report.problems << QStringLiteral("The last imported dates could not be saved. %1").arg(error);
+    }
+    if (yearless)
+        report.notes << QStringLiteral("Dates given without a year are kept in the year %1, which stands for "
+                                       "\"year not known\".")
+                            .arg(UnknownYear);
+    return report;
+}
+
+} // namespace ContactImport

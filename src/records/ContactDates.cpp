@@ -42,21 +42,19 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
     for (const QString& path : files) {
         if (report.cancelled)
             break;
-        QList<VCard::Card> cards;
-        if (!readCardFile(path, report, &cards))
+        QList<NamedContact> contacts;
+        if (!readContactFile(path, report, &contacts))
             continue;
-        const QString shown = QDir::toNativeSeparators(path);
-        for (const VCard::Card& card : cards) {
+        for (const NamedContact& nc : contacts) {
             if (!progress.setValue(report.read)) { // stopped between two contacts: the dates before are kept
                 report.cancelled = true;
                 break;
             }
-            bool named = false;
-            const VCard::Contact c = VCard::toContact(card, &named);
-            if (!named) {
+            const VCard::Contact& c = nc.contact;
+            if (!nc.named) {
                 if (!c.Dates.isEmpty()) {
                     report.skipped += int(c.Dates.size());
-                    report.problems << QStringLiteral("%1: a card with a date has no name (FN, N or ORG).").arg(shown);
+                    report.problems << QStringLiteral("%1: a contact with a date has no name.").arg(nc.where);
                 }
                 continue;
             }
@@ -65,7 +63,7 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
                 if (!date.valid()) {
                     ++report.skipped;
                     report.problems << QStringLiteral("%1: the %2 of %3 is no date (\"%4\").")
-                                           .arg(shown, date.occasion.toLower(), c.FileAs, date.text);
+                                           .arg(nc.where, date.occasion.toLower(), c.FileAs, date.text);
                     continue;
                 }
                 yearless = yearless || date.year == 0;

@@ -43,6 +43,7 @@ struct ImportReport {
     // Contacts whose other fields did not all fit into OTHER: "name (what was cut or left out)".
     QStringList cut;
     QStringList notes; // how something was stored, told after the counts
+    QStringList unreadFiles; // files that gave no contacts at all (not found, not readable, no contacts file)
 };
 
 // Labelled lines ("Label: text") joined by line breaks into at most `limit` characters: whole lines in
@@ -100,6 +101,11 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
 // and No to all for the rest. A contact met again later in the same import (another folder, another file)
 // is neither asked about nor stored a second time.
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot);
+// Imports the contacts of vCard and CSV files (by their ending .csv) as importMailContacts does, adding to
+// `report` (the files that cannot be read are told there and the others still imported).
+// With `askEach` false no question is asked: every contact not yet in the book is added.
+void importContactFiles(const QString& recordsPath, const QStringList& files, ImportReport& report,
+                        bool askEach = true);
 // The card files (*.vcf, *.vcard) of the contacts tree, folder by folder in the order of contactFolders();
 // `problems` receives the folders and files that are there but cannot be read.
 QStringList contactFiles(const QString& root, QStringList* problems);
@@ -120,6 +126,13 @@ bool parseEventDate(const QString& text, int* year, int* month, int* day);
 // problems told to the user. They use the global state (DataPath, the installed sources, the settings).
 void runAddressImport();
 void runDateImport();
+
+// File > Import: the contacts of the chosen vCard and CSV files into the address book (a CSV file's columns
+// and first rows are shown first, to be confirmed), then their birthdays and anniversaries into Dates.
+// Without questions (`quiet`) every new contact is added, every duplicate skipped, and nothing is shown:
+// the summaries are returned. Returns the files that could not be read.
+QStringList runFileImport(const QStringList& files, bool quiet = false, QStringList* summaries = nullptr);
+inline const QString FileImportTitle = QStringLiteral("Import");
 
 // The closing message of an import: what was added, skipped and already there (`kept` names where the
 // records went, "address book" or "dates"), then what could not be read. `source` names what was read.

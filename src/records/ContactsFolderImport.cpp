@@ -3,6 +3,7 @@
 #include "ContactImport.h"
 #include "ImportStores.h"
 
+#include "ContactCsv.h"
 #include "Progress.h"
 #include "Prompt.h"
 #include "VCard.h"
@@ -35,12 +36,12 @@ QStringList contactFiles(const QString& root, QStringList* problems)
 
 namespace detail {
 
-    bool readCardFile(const QString& path, ImportReport& report, QList<VCard::Card>* cards)
+    bool readContactFile(const QString& path, ImportReport& report, QList<NamedContact>* contacts)
     {
         const QString shown = QDir::toNativeSeparators(path);
         // An address card is a few kilobytes; a file of many megabytes is no contacts file.
         if (QFileInfo(path).size() > MaxCardFileSize) {
-            report.problems << QStringLiteral("%1 is too large to be a vCard file.").arg(shown);
+            report.problems << QStringLiteral("%1 is too large to be a contacts file.").arg(shown);
             return false;
         }
         QFile file(path);
@@ -48,7 +49,27 @@ namespace detail {
             report.problems << QStringLiteral("%1 could not be read.").arg(shown);
             return false;
         }
-        VCard::ParseResult parsed = VCard::parse(file.readAll());
+        const QByteArray data = file.readAll();
+        if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+            const ContactCsv::Sheet sheet = ContactCsv::parse(data);
+            const QList<int> map = ContactCsv::mapping(sheet.header);
+            if (!ContactCsv::readable(map)) {
+                report.problems << QStringLiteral("%1: its first line names no column of a name, so it holds no "
+                                                  "contacts that can be read.")
+                                       .arg(shown);
+                return false;
+            }
+            for (const QString& p : sheet.problems)
+                report.problems << QStringLiteral("%1: %2.").arg(shown, p);
+            for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
+                NamedContact nc;
+                nc.contact = ContactCsv::contactOf(sheet.header, map, sheet.rows.at(i), &nc.named);
+                nc.where = QStringLiteral("%1, line %2").arg(shown).arg(sheet.lines.at(i));
+                contacts->append(nc);
+            }
+            return true;
+        }
+        VCard::ParseResult parsed = VCard::parse(data);
         if (!parsed.isVCard) {
             report.problems << QStringLiteral("%1 is not a vCard file.").arg(shown);
             return false;
@@ -60,7 +81,12 @@ namespace detail {
                                    .arg(shown)
                                    .arg(parsed.problemCount - parsed.problems.size());
         report.skipped += parsed.brokenCards;
-        *cards = std::move(parsed.cards);
+        for (const VCard::Card& card : parsed.cards) {
+            NamedContact nc;
+            nc.contact = VCard::toContact(card, &nc.named);
+            nc.where = shown;
+            contacts->append(nc);
+        }
         return true;
     }
 
@@ -69,21 +95,28 @@ namespace detail {
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot)
 {
     ImportReport report;
+    const QStringList files = contactFiles(contactsRoot, &report.problems);
+    const QFileInfo root(contactsRoot);
+    if (!root.isDir() || !root.isReadable() || !root.isExecutable())
+        report.sourceRead = false;
+    importContactFiles(recordsPath, files, report);
+    return report;
+}
+
+void importContactFiles(const QString& recordsPath, const QStringList& files, ImportReport& report, bool askEach)
+{
     RecordsWriter writer;
     AddressInserter inserter;
     QString error;
     if (!writer.open(recordsPath, &error) || !inserter.prepare(writer, &error) || !writer.begin(&error)) {
         report.sourceRead = false;
         report.problems << QStringLiteral("The address book could not be opened for the import. %1").arg(error);
-        return report;
+        return;
     }
-    const QStringList files = contactFiles(contactsRoot, &report.problems);
-    const QFileInfo root(contactsRoot);
-    if (!root.isDir() || !root.isReadable() || !root.isExecutable())
-        report.sourceRead = false;
     // After Yes to all every further new contact is added, after No to all none; the names refused in this
     // import are not asked about again when the same contact turns up in another folder.
-    enum class Answering { EachContact, AddAll, SkipAll } answering = Answering::EachContact;
+    enum class Answering { EachContact, AddAll, SkipAll } answering
+        = askEach ? Answering::EachContact : Answering::AddAll;
     QSet<QString> refusedNames;
     Progress progress(ContactsFolderAddressTitle, true);
     progress.setStep(QStringLiteral("Importing contacts"));
@@ -92,20 +125,20 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
             report.cancelled = true;
             break;
         }
-        QList<VCard::Card> cards;
-        if (!readCardFile(path, report, &cards))
+        QList<NamedContact> contacts;
+        if (!readContactFile(path, report, &contacts)) {
+            report.unreadFiles << QDir::toNativeSeparators(path);
             continue;
-        const QString shown = QDir::toNativeSeparators(path);
-        for (const VCard::Card& card : cards) {
+        }
+        for (const NamedContact& nc : contacts) {
             if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
                 report.cancelled = true;
                 break;
             }
-            bool named = false;
-            const VCard::Contact c = VCard::toContact(card, &named);
-            if (!named) {
+            const VCard::Contact& c = nc.contact;
+            if (!nc.named) {
                 ++report.skipped;
-                report.problems << QStringLiteral("%1: a card has no name (FN, N or ORG).").arg(shown);
+                report.problems << QStringLiteral("%1: a contact has no name (FN, N or ORG).").arg(nc.where);
                 continue;
             }
             ++report.read;
@@ -166,7 +199,7 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
             if (!writer.commitIfDue(&error)) {
                 report.added -= writer.pending;
                 report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
-                return report;
+                return;
             }
         }
     }
@@ -174,7 +207,6 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
         report.added -= writer.pending;
         report.problems << QStringLiteral("The last imported addresses could not be saved. %1").arg(error);
     }
-    return report;
 }
 
 } // namespace ContactImport

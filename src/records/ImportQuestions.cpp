@@ -3,12 +3,14 @@
 #include "ContactImport.h"
 #include "ImportStores.h"
 
+#include "ContactCsv.h"
 #include "Globals.h"
 #include "Prompt.h"
 #include "Settings.h"
 #include "Startup.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace ContactImport {
 
@@ -110,6 +112,61 @@ void runAddressImport()
 {
     runImport(CalvaroAddressTitle, importCalvaroContacts, QStringLiteral("address book"), ContactsFolderAddressTitle,
               false);
+}
+
+QStringList runFileImport(const QStringList& files, bool quiet, QStringList* summaries)
+{
+    QStringList chosen;
+    for (const QString& path : files) {
+        // A CSV file's columns are shown with its first rows before anything is read into the book.
+        if (!quiet && path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+            QFile file(path);
+            if (file.size() <= MaxCardFileSize && file.open(QIODevice::ReadOnly)) {
+                const ContactCsv::Sheet sheet = ContactCsv::parse(file.readAll());
+                if (ContactCsv::readable(ContactCsv::mapping(sheet.header))
+                    && ask(QStringLiteral("The columns of %1 are read as:\n\n%2\n\nDo you want to import its contacts?")
+                               .arg(QDir::toNativeSeparators(path), ContactCsv::preview(sheet)),
+                           PromptButtons::YesNo, PromptIcon::Question, FileImportTitle)
+                        != PromptAnswer::Yes)
+                    continue;
+            }
+        }
+        chosen << path;
+    }
+    if (chosen.isEmpty())
+        return {};
+    const QString source
+        = chosen.size() == 1 ? QDir::toNativeSeparators(chosen.first()) : QStringLiteral("%1 files").arg(chosen.size());
+    ImportReport contacts;
+    {
+        BusyPointer busy;
+        importContactFiles(Ostrel::DataPath, chosen, contacts, !quiet);
+    }
+    const QString contactsText = importSummary(contacts, source, QStringLiteral("address book"));
+    if (summaries)
+        *summaries << contactsText;
+    if (!quiet)
+        tellSummary(contacts, FileImportTitle, source, QStringLiteral("address book"));
+    if (contacts.cancelled || !contacts.sourceRead)
+        return contacts.unreadFiles;
+    // The dates of the files that could be read; their problems were told with the contacts.
+    QStringList readable;
+    for (const QString& path : chosen)
+        if (!contacts.unreadFiles.contains(QDir::toNativeSeparators(path)))
+            readable << path;
+    ImportReport dates;
+    {
+        BusyPointer busy;
+        dates = importContactDates(Ostrel::DataPath, readable);
+    }
+    if (dates.read > 0) {
+        const QString datesSource = QStringLiteral("the birthdays and anniversaries of %1").arg(source);
+        if (summaries)
+            *summaries << importSummary(dates, datesSource, QStringLiteral("dates"));
+        if (!quiet)
+            tellSummary(dates, FileImportTitle, datesSource, QStringLiteral("dates"));
+    }
+    return contacts.unreadFiles;
 }
 
 void runDateImport()

@@ -374,9 +374,16 @@ namespace ContactImport::detail {
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
 
-    // Reads the cards of one file, telling in `report` why it gives none (cannot be read, too large, no vCard)
-    // and which of its lines and cards could not be read (those are counted as skipped).
-    bool readCardFile(const QString& path, ImportReport& report, QList<VCard::Card>* cards);
+    struct NamedContact {
+        VCard::Contact contact;
+        bool named = false; // false: the card or row gives no name and cannot be filed
+        QString where; // the file (and line of a CSV row), as the user is told
+    };
+
+    // Reads the contacts of one vCard or CSV file, telling in `report` why it gives none (cannot be read, too
+    // large, neither vCard nor CSV with a name column) and which of its lines could not be read (broken cards
+    // are counted as skipped).
+    bool readContactFile(const QString& path, ImportReport& report, QList<NamedContact>* contacts);
 
     inline PromptAnswer askWithNormalPointer(const QString& text, PromptButtons buttons, const QString& title)
     {

@@ -9,6 +9,7 @@
 #include "Schema.h"
 #include "TestSupport.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -69,7 +70,8 @@ private slots:
             << QByteArray("full name,EMAIL,Téléphone,Mobile\nBo Chen,bo@chen.example,9,8\n")
             << QStringList { "Bo Chen|bo@chen.example|||8|||" };
         QTest::newRow("Windows-1252, an organisation alone")
-            << QByteArray("Organization,Phone\n\xC9" "cole Sainte-Marie,555\n")
+            << QByteArray("Organization,Phone\n\xC9"
+                          "cole Sainte-Marie,555\n")
             << QStringList { QString::fromUtf8("École Sainte-Marie||555|||||Organisation: École Sainte-Marie") };
     }
 
@@ -113,6 +115,59 @@ private slots:
         // The dates came with the contacts.
         QCOMPARE(table("SELECT DATE, NAME, OCCASION FROM DATES ORDER BY ID"),
                  (QStringList { "1970-01-02|Dunn, Cy|Birthday", "1604-12-24|Di Eve|Birthday" }));
+    }
+
+    // "ostrel --home DIR --import FILE...": into a new book with no window; the bad file named on standard
+    // error and the exit code 1, the good ones imported; a second run finds every contact and date there.
+    void headlessImport()
+    {
+        QTemporaryDir home;
+        const QString good = write(m_home->file("good.vcf"),
+                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nBDAY:1980-03-10\r\nEND:VCARD\r\n"
+                                   "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Bo Chen\r\nANNIVERSARY:--0612\r\nEND:VCARD\r\n");
+        const QString csv = write(m_home->file("more.csv"), "Name,Mobile\nCy Dunn,333\n");
+        const QString junk = write(m_home->file("junk.txt"), "hello\n");
+        auto run = [&](const QStringList& files, QString* out, QString* err) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.remove(QStringLiteral("DISPLAY"));
+            env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+            env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral(OSTREL_BINARY), QStringList { "--home", home.path(), "--import" } + files);
+            if (!p.waitForFinished(60000))
+                return -1;
+            *out = QString::fromLocal8Bit(p.readAllStandardOutput());
+            *err = QString::fromLocal8Bit(p.readAllStandardError());
+            return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        };
+        QString out, err;
+        QCOMPARE(run({ good, junk, csv }, &out, &err), 1);
+        QVERIFY2(err.contains(QDir::toNativeSeparators(junk) + " could not be read"), qPrintable(err));
+        QVERIFY2(!err.contains("good.vcf") && !err.contains("more.csv"), qPrintable(err));
+        QVERIFY2(out.contains("Added: 3\n"), qPrintable(out));
+        QVERIFY2(out.contains("birthdays and anniversaries"), qPrintable(out));
+        const QString book = home.filePath("OSTREL.MDB");
+        QVERIFY(QFileInfo::exists(book));
+        auto rowsOf = [&](const QString& sql) {
+            QStringList found;
+            DbConnection conn(book, DbConnection::ReadOnly);
+            QSqlQuery q(conn.db());
+            q.exec(sql);
+            while (q.next())
+                found << q.value(0).toString();
+            return found;
+        };
+        QCOMPARE(rowsOf("SELECT NAME FROM ADDRESS ORDER BY ID"), (QStringList { "Ann Lee", "Bo Chen", "Cy Dunn" }));
+        QCOMPARE(rowsOf("SELECT DATE || ' ' || OCCASION FROM DATES ORDER BY ID"),
+                 (QStringList { "1980-03-10 Birthday", "1604-06-12 Anniversary" }));
+
+        QCOMPARE(run({ good, csv }, &out, &err), 0);
+        QVERIFY2(out.contains("Added: 0\nSkipped: 0\nDuplicates (already in the address book, or met twice): 3"),
+                 qPrintable(out));
+        QVERIFY2(out.contains("Duplicates (already in the dates, or met twice): 2"), qPrintable(out));
+        QCOMPARE(rowsOf("SELECT COUNT(*) FROM ADDRESS"), QStringList { "3" });
+        QCOMPARE(run({}, &out, &err), 2);
     }
 
     // A CSV file's columns and first rows are shown before the import; No reads nothing from it.

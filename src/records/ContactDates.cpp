@@ -30,10 +30,24 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
         const int n = sizes.value(field);
         return n > 0 && v.size() > n ? v.left(n) : v;
     };
-    // The sibling import's duplicate rule: the same occasion, date and name.
-    QSqlQuery find(writer.db());
-    find.prepare(QStringLiteral("SELECT 1 FROM [DATES] WHERE [OCCASION] = ? COLLATE NOCASE AND date([DATE]) = ? "
-                                "AND [NAME] = ? COLLATE NOCASE LIMIT 1"));
+    // The sibling import's duplicate rule: the same occasion, date and name (case ignored). The dates there
+    // are read once, so a large import does not search the table for every date.
+    auto keyOf = [](const QString& occasion, const QString& iso, const QString& name) {
+        return occasion.toCaseFolded() + QChar(0x1F) + iso.left(10) + QChar(0x1F) + name.toCaseFolded();
+    };
+    QSet<QString> known;
+    {
+        QSqlQuery existing(writer.db());
+        existing.setForwardOnly(true);
+        if (!existing.exec(QStringLiteral("SELECT [OCCASION], [DATE], [NAME] FROM [DATES]"))) {
+            report.sourceRead = false;
+            report.problems << QStringLiteral("The dates could not be read: %1").arg(existing.lastError().text());
+            return report;
+        }
+        while (existing.next())
+            known.insert(
+                keyOf(existing.value(0).toString(), existing.value(1).toString(), existing.value(2).toString()));
+    }
     QSqlQuery insert(writer.db());
     insert.prepare(QStringLiteral("INSERT INTO [DATES] ([OCCASION],[DATE],[NAME]) VALUES (?,?,?)"));
     Progress progress(ContactsFolderDateTitle, true);
@@ -70,18 +84,8 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
                 const QString iso
                     = QDate(date.year ? date.year : UnknownYear, date.month, date.day).toString(Qt::ISODate);
                 const QString name = fit(QStringLiteral("NAME"), c.FileAs);
-                find.addBindValue(date.occasion);
-                find.addBindValue(iso);
-                find.addBindValue(name);
-                if (!find.exec()) {
-                    report.problems
-                        << QStringLiteral("The dates could not be searched: %1").arg(find.lastError().text());
-                    report.cancelled = true;
-                    break;
-                }
-                const bool found = find.next();
-                find.finish();
-                if (found) {
+                const QString key = keyOf(date.occasion, iso, name);
+                if (known.contains(key)) {
                     ++report.duplicates;
                     continue;
                 }
@@ -93,6 +97,7 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
                                            .arg(date.occasion.toLower(), name, insert.lastError().text());
                     continue;
                 }
+                known.insert(key);
                 ++report.added;
                 ++writer.pending;
             }

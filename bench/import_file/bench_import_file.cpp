@@ -144,7 +144,7 @@ int main(int argc, char** argv)
     const QStringList unread = ContactImport::runFileImport({ file }, true, &summaries);
     const double importMs = t.nsecsElapsed() / 1e6;
 
-    // The two halves apart, on another copy.
+    // The two halves run apart on another copy (the dates then read the file again).
     const QString parts = tmp.filePath("PARTS.MDB");
     QFile::copy(base, parts);
     ContactImport::ImportReport contactsOnly;
@@ -161,8 +161,8 @@ int main(int argc, char** argv)
                 count(floorDb, "ADDRESS") - existing, count(floorDb, "DATES"));
     std::printf("import, contacts and dates:  %.1f ms (%d addresses, %d dates, %d files unread)\n", importMs,
                 count(Ostrel::DataPath, "ADDRESS") - existing, count(Ostrel::DataPath, "DATES"), int(unread.size()));
-    std::printf("  of which contacts:         %.1f ms\n", contactsMs);
-    std::printf("  of which dates:            %.1f ms\n", datesMs);
+    std::printf("  contacts alone:            %.1f ms\n", contactsMs);
+    std::printf("  dates alone (file re-read): %.1f ms\n", datesMs);
     std::printf("ratio=%.2f\n", floorMs > 0 ? importMs / floorMs : 0.0);
     return 0;
 }

@@ -16,6 +16,15 @@ using namespace detail;
 ImportReport importContactDates(const QString& recordsPath, const QStringList& files)
 {
     ImportReport report;
+    QList<NamedContact> contacts;
+    for (const QString& path : files)
+        readContactFile(path, report, &contacts);
+    importDatesOf(recordsPath, contacts, report);
+    return report;
+}
+
+void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>& contacts, ImportReport& report)
+{
     RecordsWriter writer;
     QString error;
     QHash<QString, int> sizes;
@@ -24,7 +33,7 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
     if (sizes.isEmpty() || !writer.begin(&error)) {
         report.sourceRead = false;
         report.problems << QStringLiteral("The dates could not be opened for the import. %1").arg(error);
-        return report;
+        return;
     }
     auto fit = [&](const QString& field, const QString& v) {
         const int n = sizes.value(field);
@@ -42,7 +51,7 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
         if (!existing.exec(QStringLiteral("SELECT [OCCASION], [DATE], [NAME] FROM [DATES]"))) {
             report.sourceRead = false;
             report.problems << QStringLiteral("The dates could not be read: %1").arg(existing.lastError().text());
-            return report;
+            return;
         }
         while (existing.next())
             known.insert(
@@ -53,12 +62,7 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
     Progress progress(ContactsFolderDateTitle, true);
     progress.setStep(QStringLiteral("Importing birthdays and anniversaries"));
     bool yearless = false;
-    for (const QString& path : files) {
-        if (report.cancelled)
-            break;
-        QList<NamedContact> contacts;
-        if (!readContactFile(path, report, &contacts))
-            continue;
+    {
         for (const NamedContact& nc : contacts) {
             if (!progress.setValue(report.read)) { // stopped between two contacts: the dates before are kept
                 report.cancelled = true;
@@ -104,7 +108,7 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
             if (!writer.commitIfDue(&error)) {
                 report.added -= writer.pending;
                 report.problems << QStringLiteral("The imported dates could not be saved. %1").arg(error);
-                return report;
+                return;
             }
         }
     }
@@ -116,7 +120,6 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
         report.notes << QStringLiteral("Dates given without a year are kept in the year %1, which stands for "
                                        "\"year not known\".")
                             .arg(UnknownYear);
-    return report;
 }
 
 } // namespace ContactImport

@@ -105,6 +105,12 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
 
 void importContactFiles(const QString& recordsPath, const QStringList& files, ImportReport& report, bool askEach)
 {
+    importContactsOf(recordsPath, files, report, askEach, nullptr);
+}
+
+void detail::importContactsOf(const QString& recordsPath, const QStringList& files, ImportReport& report, bool askEach,
+                              QList<NamedContact>* kept)
+{
     RecordsWriter writer;
     AddressInserter inserter;
     QString error;
@@ -115,7 +121,11 @@ void importContactFiles(const QString& recordsPath, const QStringList& files, Im
     }
     // After Yes to all every further new contact is added, after No to all none; the names refused in this
     // import are not asked about again when the same contact turns up in another folder.
-    enum class Answering { EachContact, AddAll, SkipAll } answering
+    enum class Answering {
+        EachContact,
+        AddAll,
+        SkipAll
+    } answering
         = askEach ? Answering::EachContact : Answering::AddAll;
     QSet<QString> refusedNames;
     Progress progress(ContactsFolderAddressTitle, true);
@@ -130,6 +140,8 @@ void importContactFiles(const QString& recordsPath, const QStringList& files, Im
             report.unreadFiles << QDir::toNativeSeparators(path);
             continue;
         }
+        if (kept)
+            *kept += contacts;
         for (const NamedContact& nc : contacts) {
             if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
                 report.cancelled = true;

@@ -138,9 +138,10 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
     const QString source
         = chosen.size() == 1 ? QDir::toNativeSeparators(chosen.first()) : QStringLiteral("%1 files").arg(chosen.size());
     ImportReport contacts;
+    QList<NamedContact> read; // each file is read once, for the contacts and then their dates
     {
         BusyPointer busy;
-        importContactFiles(Ostrel::DataPath, chosen, contacts, !quiet);
+        importContactsOf(Ostrel::DataPath, chosen, contacts, !quiet, &read);
     }
     const QString contactsText = importSummary(contacts, source, QStringLiteral("address book"));
     if (summaries)
@@ -149,15 +150,11 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
         tellSummary(contacts, FileImportTitle, source, QStringLiteral("address book"));
     if (contacts.cancelled || !contacts.sourceRead)
         return contacts.unreadFiles;
-    // The dates of the files that could be read; their problems were told with the contacts.
-    QStringList readable;
-    for (const QString& path : chosen)
-        if (!contacts.unreadFiles.contains(QDir::toNativeSeparators(path)))
-            readable << path;
+    // The problems of reading the files were told with the contacts.
     ImportReport dates;
     {
         BusyPointer busy;
-        dates = importContactDates(Ostrel::DataPath, readable);
+        importDatesOf(Ostrel::DataPath, read, dates);
     }
     if (dates.read > 0) {
         const QString datesSource = QStringLiteral("the birthdays and anniversaries of %1").arg(source);

@@ -385,6 +385,13 @@ namespace ContactImport::detail {
     // are counted as skipped).
     bool readContactFile(const QString& path, ImportReport& report, QList<NamedContact>* contacts);
 
+    // The contact import of importContactFiles(), keeping in `kept` (when given) every contact read, so
+    // their dates can follow without reading the files again.
+    void importContactsOf(const QString& recordsPath, const QStringList& files, ImportReport& report, bool askEach,
+                          QList<NamedContact>* kept);
+    // The dates import of importContactDates() over contacts already read.
+    void importDatesOf(const QString& recordsPath, const QList<NamedContact>& contacts, ImportReport& report);
+
     inline PromptAnswer askWithNormalPointer(const QString& text, PromptButtons buttons, const QString& title)
     {
         // The hourglass of a running import gives way to the normal pointer while a question is shown.

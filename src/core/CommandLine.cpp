@@ -103,6 +103,7 @@ QString usage()
         "       ostrel [--home DIR] --book OUT.pdf                print the booklet with the saved options to PDF\n"
         "       ostrel [--home DIR] --backup FILE                 back up the book to an archive\n"
         "       ostrel [--home DIR] --restore FILE                restore the book from an archive\n"
+        "       ostrel [--home DIR] --import FILE...              contacts (vCard, CSV) and their dates into the book\n"
         "       ostrel --help | --version\n"
         "\n"
         "  --home DIR   the program folder, which holds the settings (OL.ini), the databases, notes and\n"

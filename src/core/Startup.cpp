@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "ImportSources.h"
+
 #include "DbHelpers.h"
 #include "Files.h"
 #include "Globals.h"
@@ -223,6 +225,7 @@ void ProbeImportSources()
 {
     Ostrel::OutlookInstalled = QFileInfo(contactsFolder()).isDir();
     Ostrel::CalvaroInstalled = QFileInfo(calvaroSettingsFile()).isFile();
+    emit ImportSourcesNotifier::instance()->changed();
 }
 
 int programRevision()

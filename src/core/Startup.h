@@ -52,6 +52,7 @@ bool CheckDatabases();
 // of the desktop) and the sibling product's settings file (setting "CalvaroSettingsFile").
 QString contactsFolder();
 QString calvaroSettingsFile();
+// Sets OutlookInstalled and CalvaroInstalled from the settings and tells ImportSourcesNotifier's listeners.
 void ProbeImportSources();
 
 // The revision shown on the splash window.

@@ -6,6 +6,7 @@
 
 #include "DateText.h"
 #include "Globals.h"
+#include "RecordSearch.h"
 #include "Settings.h"
 
 #include <QDate>
@@ -32,11 +33,69 @@ namespace {
 QString composeAddress(const QString& street, const QString& city, const QString& state, const QString& postalCode,
                        const QString& country)
 {
+    QStringList place;
+    for (const QString& part : { city, state, postalCode })
+        if (!part.trimmed().isEmpty())
+            place << part.trimmed();
+    QStringList lines;
+    for (const QString& line : { street.trimmed(), place.join(QLatin1Char(' ')), country.trimmed() })
+        if (!line.isEmpty())
+            lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString fitLines(const QStringList& lines, int limit, QStringList* lost)
+{
     QString text;
-    if (!street.isEmpty())
-        text = street + QLatin1Char('\n');
-    text += city + QLatin1Char(' ') + state + QLatin1Char(' ') + postalCode + QLatin1Char('\n') + country;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines.at(i);
+        const QString joined = text.isEmpty() ? line : text + QLatin1Char('\n') + line;
+        if (limit <= 0 || joined.size() <= limit) {
+            text = joined;
+            continue;
+        }
+        // This line and those after it do not fit whole.
+        const QString label = line.section(QStringLiteral(": "), 0, 0);
+        const QString head = text.isEmpty() ? QString() : text + QLatin1Char('\n');
+        const qsizetype room = limit - head.size() - 3; // "..." ends a cut line
+        if (room >= label.size() + 2 + 10) {
+            text = head + line.left(room).trimmed() + QStringLiteral("...");
+            if (lost)
+                *lost << label + QStringLiteral(" (cut)");
+        } else if (lost) {
+            *lost << label;
+        }
+        if (lost)
+            for (qsizetype k = i + 1; k < lines.size(); ++k)
+                *lost << lines.at(k).section(QStringLiteral(": "), 0, 0);
+        break;
+    }
     return text;
+}
+
+QString ContactMatcher::nameKey(const QString& name)
+{
+    return RecordSearch::fold(name.simplified());
+}
+
+void ContactMatcher::add(const QString& name, const QString& email)
+{
+    const QString key = nameKey(name);
+    if (!key.isEmpty())
+        m_names.insert(key);
+    const QString e = email.trimmed().toCaseFolded();
+    if (!e.isEmpty())
+        m_emails.insert(e);
+}
+
+bool ContactMatcher::known(const QString& name, const QStringList& emails) const
+{
+    if (m_names.contains(nameKey(name)))
+        return true;
+    for (const QString& email : emails)
+        if (m_emails.contains(email.trimmed().toCaseFolded()))
+            return true;
+    return false;
 }
 
 void NameIndex::add(const QString& name)

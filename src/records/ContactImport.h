@@ -14,6 +14,7 @@
 // what could be read is imported even when some of the source could not be.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,10 +40,20 @@ struct ImportReport {
     bool sourceFound = true; // false: no source is set up (nothing was read and nothing is told)
     QStringList problems; // what could not be read, one line each
     bool cancelled = false; // the user stopped the import: what was imported before it is kept
+    // Contacts whose other fields did not all fit into OTHER: "name (what was cut or left out)".
+    QStringList cut;
+    QStringList notes; // how something was stored, told after the counts
+    QStringList unreadFiles; // files that gave no contacts at all (not found, not readable, no contacts file)
 };
 
-// street + line break (only when there is a street), city + " " + state + " " + postal code,
-// line break, country.
+// Labelled lines ("Label: text") joined by line breaks into at most `limit` characters: whole lines in
+// their order while they fit; the first that does not is cut short ("...") when at least a few characters
+// of its text fit, and the rest are left out. `lost` receives the labels of the lines cut or left out.
+QString fitLines(const QStringList& lines, int limit, QStringList* lost);
+
+// street, then city + " " + state + " " + postal code, then country, one line each; parts that are
+// empty leave no blank behind them and lines that are empty are left out, so an address made of
+// nothing is empty.
 QString composeAddress(const QString& street, const QString& city, const QString& state, const QString& postalCode,
                        const QString& country);
 
@@ -61,6 +72,20 @@ private:
     QHash<quint64, QVector<int>> m_grams;
 };
 
+// The duplicate test of the contact imports: a contact is already in the book when its name is the same
+// as an address's once case and accents are folded away (and blanks evened out), or when one of its
+// e-mail addresses is an address's e-mail (case ignored). A name that merely holds another is new.
+class ContactMatcher {
+public:
+    void add(const QString& name, const QString& email);
+    bool known(const QString& name, const QStringList& emails) const;
+    static QString nameKey(const QString& name);
+
+private:
+    QSet<QString> m_names;
+    QSet<QString> m_emails;
+};
+
 // The folders of the contacts tree that are searched, in order: the folder itself, then each folder
 // inside it and each folder inside those (by name); a folder named exactly "Deleted Items" is not
 // searched, though the folders inside it are. `problems` receives the folders that could not be listed.
@@ -76,6 +101,20 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
 // and No to all for the rest. A contact met again later in the same import (another folder, another file)
 // is neither asked about nor stored a second time.
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot);
+// Imports the contacts of vCard and CSV files (by their ending .csv) as importMailContacts does, adding to
+// `report` (the files that cannot be read are told there and the others still imported).
+// With `askEach` false no question is asked: every contact not yet in the book is added.
+void importContactFiles(const QString& recordsPath, const QStringList& files, ImportReport& report,
+                        bool askEach = true);
+// The card files (*.vcf, *.vcard) of the contacts tree, folder by folder in the order of contactFolders();
+// `problems` receives the folders and files that are there but cannot be read.
+QStringList contactFiles(const QString& root, QStringList* problems);
+// A date of a card without a year is stored in this year: a leap year (so 29 February is kept) that no
+// living person was born in, so the user sees at once that the year is not known.
+constexpr int UnknownYear = 1604;
+// Imports the birthdays and anniversaries (BDAY, ANNIVERSARY) of the cards in `files` not yet in the dates
+// table: the same occasion, date and name is a duplicate. No question per date.
+ImportReport importContactDates(const QString& recordsPath, const QStringList& files);
 // Imports the sibling's birthdays not yet in the dates table.
 ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& settingsFile);
 
@@ -87,6 +126,13 @@ bool parseEventDate(const QString& text, int* year, int* month, int* day);
 // problems told to the user. They use the global state (DataPath, the installed sources, the settings).
 void runAddressImport();
 void runDateImport();
+
+// File > Import: the contacts of the chosen vCard and CSV files into the address book (a CSV file's columns
+// and first rows are shown first, to be confirmed), then their birthdays and anniversaries into Dates.
+// Without questions (`quiet`) every new contact is added, every duplicate skipped, and nothing is shown:
+// the summaries are returned. Returns the files that could not be read.
+QStringList runFileImport(const QStringList& files, bool quiet = false, QStringList* summaries = nullptr);
+inline const QString FileImportTitle = QStringLiteral("Import");
 
 // The closing message of an import: what was added, skipped and already there (`kept` names where the
 // records went, "address book" or "dates"), then what could not be read. `source` names what was read.

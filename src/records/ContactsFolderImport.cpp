@@ -3,6 +3,7 @@
 #include "ContactImport.h"
 #include "ImportStores.h"
 
+#include "ContactCsv.h"
 #include "Progress.h"
 #include "Prompt.h"
 #include "VCard.h"
@@ -16,139 +17,201 @@ namespace ContactImport {
 
 using namespace detail;
 
+QStringList contactFiles(const QString& root, QStringList* problems)
+{
+    QStringList out;
+    const QStringList patterns = { QStringLiteral("*.vcf"), QStringLiteral("*.vcard") };
+    for (const QString& folder : contactFolders(root, problems)) {
+        const QFileInfoList all
+            = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+        for (const QFileInfo& fi : all) {
+            if (fi.isReadable())
+                out << fi.filePath();
+            else if (problems)
+                *problems << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
+        }
+    }
+    return out;
+}
+
+namespace detail {
+
+    bool readContactFile(const QString& path, ImportReport& report, QList<NamedContact>* contacts)
+    {
+        const QString shown = QDir::toNativeSeparators(path);
+        // An address card is a few kilobytes; a file of many megabytes is no contacts file.
+        if (QFileInfo(path).size() > MaxCardFileSize) {
+            report.problems << QStringLiteral("%1 is too large to be a contacts file.").arg(shown);
+            return false;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            report.problems << QStringLiteral("%1 could not be read.").arg(shown);
+            return false;
+        }
+        const QByteArray data = file.readAll();
+        if (path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+            const ContactCsv::Sheet sheet = ContactCsv::parse(data);
+            const QList<int> map = ContactCsv::mapping(sheet.header);
+            if (!ContactCsv::readable(map)) {
+                report.problems << QStringLiteral("%1: its first line names no column of a name, so it holds no "
+                                                  "contacts that can be read.")
+                                       .arg(shown);
+                return false;
+            }
+            for (const QString& p : sheet.problems)
+                report.problems << QStringLiteral("%1: %2.").arg(shown, p);
+            for (qsizetype i = 0; i < sheet.rows.size(); ++i) {
+                NamedContact nc;
+                nc.contact = ContactCsv::contactOf(sheet.header, map, sheet.rows.at(i), &nc.named);
+                nc.where = QStringLiteral("%1, line %2").arg(shown).arg(sheet.lines.at(i));
+                contacts->append(nc);
+            }
+            return true;
+        }
+        VCard::ParseResult parsed = VCard::parse(data);
+        if (!parsed.isVCard) {
+            report.problems << QStringLiteral("%1 is not a vCard file.").arg(shown);
+            return false;
+        }
+        for (const QString& p : parsed.problems)
+            report.problems << QStringLiteral("%1: %2.").arg(shown, p);
+        if (parsed.problemCount > parsed.problems.size())
+            report.problems << QStringLiteral("%1: %2 more lines or cards could not be read.")
+                                   .arg(shown)
+                                   .arg(parsed.problemCount - parsed.problems.size());
+        report.skipped += parsed.brokenCards;
+        for (const VCard::Card& card : parsed.cards) {
+            NamedContact nc;
+            nc.contact = VCard::toContact(card, &nc.named);
+            nc.where = shown;
+            contacts->append(nc);
+        }
+        return true;
+    }
+
+} // namespace detail
+
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot)
 {
     ImportReport report;
+    const QStringList files = contactFiles(contactsRoot, &report.problems);
+    const QFileInfo root(contactsRoot);
+    if (!root.isDir() || !root.isReadable() || !root.isExecutable())
+        report.sourceRead = false;
+    importContactFiles(recordsPath, files, report);
+    return report;
+}
+
+void importContactFiles(const QString& recordsPath, const QStringList& files, ImportReport& report, bool askEach)
+{
+    importContactsOf(recordsPath, files, report, askEach, nullptr);
+}
+
+void detail::importContactsOf(const QString& recordsPath, const QStringList& files, ImportReport& report, bool askEach,
+                              QList<NamedContact>* kept)
+{
     RecordsWriter writer;
     AddressInserter inserter;
     QString error;
     if (!writer.open(recordsPath, &error) || !inserter.prepare(writer, &error) || !writer.begin(&error)) {
         report.sourceRead = false;
         report.problems << QStringLiteral("The address book could not be opened for the import. %1").arg(error);
-        return report;
+        return;
     }
-    const QStringList folders = contactFolders(contactsRoot, &report.problems);
-    if (folders.isEmpty())
-        report.sourceRead = false;
     // After Yes to all every further new contact is added, after No to all none; the names refused in this
     // import are not asked about again when the same contact turns up in another folder.
-    enum class Answering { EachContact, AddAll, SkipAll } answering = Answering::EachContact;
+    enum class Answering {
+        EachContact,
+        AddAll,
+        SkipAll
+    } answering
+        = askEach ? Answering::EachContact : Answering::AddAll;
     QSet<QString> refusedNames;
     Progress progress(ContactsFolderAddressTitle, true);
     progress.setStep(QStringLiteral("Importing contacts"));
-    for (const QString& folder : folders) {
-        if (report.cancelled)
+    for (const QString& path : files) {
+        if (report.cancelled || !progress.setValue(report.read)) {
+            report.cancelled = true;
             break;
-        const QFileInfoList files
-            = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
-                                         QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
-        // Files that are there but cannot be read.
-        const QFileInfoList all = QDir(folder).entryInfoList({ QStringLiteral("*.vcf"), QStringLiteral("*.vcard") },
-                                                             QDir::Files | QDir::Hidden);
-        if (all.size() != files.size())
-            for (const QFileInfo& fi : all)
-                if (!fi.isReadable())
-                    report.problems
-                        << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
-        for (const QFileInfo& fi : files) {
-            if (report.cancelled || !progress.setValue(report.read)) {
+        }
+        QList<NamedContact> contacts;
+        if (!readContactFile(path, report, &contacts)) {
+            report.unreadFiles << QDir::toNativeSeparators(path);
+            continue;
+        }
+        if (kept)
+            *kept += contacts;
+        for (const NamedContact& nc : contacts) {
+            if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
                 report.cancelled = true;
                 break;
             }
-            // An address card is a few kilobytes; a file of many megabytes is no contacts file.
-            if (fi.size() > MaxCardFileSize) {
-                report.problems << QStringLiteral("%1 is too large to be a vCard file.")
-                                       .arg(QDir::toNativeSeparators(fi.filePath()));
+            const VCard::Contact& c = nc.contact;
+            if (!nc.named) {
+                ++report.skipped;
+                report.problems << QStringLiteral("%1: a contact has no name (FN, N or ORG).").arg(nc.where);
                 continue;
             }
-            QFile file(fi.filePath());
-            if (!file.open(QIODevice::ReadOnly)) {
-                report.problems << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
+            ++report.read;
+            const QString refusedKey = ContactMatcher::nameKey(inserter.storedName(c.FileAs));
+            if (inserter.knownContact(c.FileAs, c.EmailAddresses) || refusedNames.contains(refusedKey)) {
+                ++report.duplicates;
                 continue;
             }
-            const VCard::ParseResult parsed = VCard::parse(file.readAll());
-            file.close();
-            const QString shown = QDir::toNativeSeparators(fi.filePath());
-            if (!parsed.isVCard) {
-                report.problems << QStringLiteral("%1 is not a vCard file.").arg(shown);
+            bool add = answering == Answering::AddAll;
+            if (answering == Answering::EachContact) {
+                ++report.asked;
+                const PromptAnswer answer = askWithNormalPointer(
+                    QStringLiteral("The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
+                                   "want to import?")
+                        .arg(c.FileAs),
+                    PromptButtons::YesNoAll, ContactsFolderAddressTitle);
+                add = answer == PromptAnswer::Yes || answer == PromptAnswer::YesToAll;
+                if (answer == PromptAnswer::YesToAll)
+                    answering = Answering::AddAll;
+                else if (answer == PromptAnswer::NoToAll)
+                    answering = Answering::SkipAll;
+            }
+            if (!add) {
+                ++report.refused;
+                refusedNames.insert(refusedKey);
                 continue;
             }
-            for (const QString& p : parsed.problems)
-                report.problems << QStringLiteral("%1: %2.").arg(shown, p);
-            if (parsed.problemCount > parsed.problems.size())
-                report.problems << QStringLiteral("%1: %2 more lines or cards could not be read.")
-                                       .arg(shown)
-                                       .arg(parsed.problemCount - parsed.problems.size());
-            report.skipped += parsed.brokenCards;
-            for (const VCard::Card& card : parsed.cards) {
-                if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
-                    report.cancelled = true;
-                    break;
-                }
-                bool named = false;
-                const VCard::Contact c = VCard::toContact(card, &named);
-                if (!named) {
-                    ++report.skipped;
-                    report.problems << QStringLiteral("%1: a card has no name (FN, N or ORG).").arg(shown);
-                    continue;
-                }
-                ++report.read;
-                const QString refusedKey = inserter.storedName(c.FileAs).toCaseFolded();
-                if (inserter.known(c.FileAs) || refusedNames.contains(refusedKey)) {
-                    ++report.duplicates;
-                    continue;
-                }
-                bool add = answering == Answering::AddAll;
-                if (answering == Answering::EachContact) {
-                    ++report.asked;
-                    const PromptAnswer answer = askWithNormalPointer(
-                        QStringLiteral("The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
-                                       "want to import?")
-                            .arg(c.FileAs),
-                        PromptButtons::YesNoAll, ContactsFolderAddressTitle);
-                    add = answer == PromptAnswer::Yes || answer == PromptAnswer::YesToAll;
-                    if (answer == PromptAnswer::YesToAll)
-                        answering = Answering::AddAll;
-                    else if (answer == PromptAnswer::NoToAll)
-                        answering = Answering::SkipAll;
-                }
-                if (!add) {
-                    ++report.refused;
-                    refusedNames.insert(refusedKey);
-                    continue;
-                }
-                AddressRow row;
-                row.name = c.FileAs;
-                row.email = c.Email1Address;
-                row.homePhone = c.HomeTelephoneNumber;
-                row.workPhone = c.BusinessTelephoneNumber;
-                row.cellPhone = c.MobileTelephoneNumber;
-                row.fax = c.HomeFaxNumber.trimmed().isEmpty() ? c.BusinessFaxNumber : c.HomeFaxNumber;
-                if (c.writtenByOstrel) {
-                    // A card of Ostrel's own export comes back as it was written: the address text whole,
-                    // the notes, and the mark for the book.
-                    row.address = c.HomeAddress;
-                    row.other = c.Body;
-                    row.inBook = c.InBook;
-                } else {
-                    row.address = c.CompanyName.isEmpty()
-                        ? composeAddress(c.HomeAddress, c.HomeAddressCity, c.HomeAddressState,
-                                         c.HomeAddressPostalCode, c.HomeAddressCountry)
-                        : composeAddress(c.BusinessAddress, c.BusinessAddressCity, c.BusinessAddressState,
-                                         c.BusinessAddressPostalCode, c.BusinessAddressCountry);
-                }
-                if (!inserter.insert(row, &error)) {
-                    report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
-                    continue;
-                }
-                noteShortened(report, c.FileAs, inserter.shortened());
-                ++report.added;
-                ++writer.pending;
-                if (!writer.commitIfDue(&error)) {
-                    report.added -= writer.pending;
-                    report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
-                    return report;
-                }
+            AddressRow row;
+            row.name = c.FileAs;
+            row.email = c.Email1Address;
+            row.homePhone = c.HomeTelephoneNumber;
+            row.workPhone = c.BusinessTelephoneNumber;
+            row.cellPhone = c.MobileTelephoneNumber;
+            row.fax = c.HomeFaxNumber.trimmed().isEmpty() ? c.BusinessFaxNumber : c.HomeFaxNumber;
+            if (c.writtenByOstrel) {
+                // A card of Ostrel's own export comes back as it was written: the address text whole,
+                // the notes, and the mark for the book.
+                row.address = c.HomeAddress;
+                row.other = c.Body;
+                row.inBook = c.InBook;
+            } else {
+                row.address = composeAddress(c.MailingAddress, c.MailingAddressCity, c.MailingAddressState,
+                                             c.MailingAddressPostalCode, c.MailingAddressCountry);
+                // What the book has no column for goes into OTHER, as labelled lines; what does not fit
+                // is told, never dropped silently.
+                QStringList lost;
+                row.other = fitLines(c.OtherLines, inserter.fieldSize(QStringLiteral("OTHER")), &lost);
+                if (!lost.isEmpty())
+                    report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
+            }
+            if (!inserter.insert(row, &error)) {
+                report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
+                continue;
+            }
+            noteShortened(report, c.FileAs, inserter.shortened());
+            ++report.added;
+            ++writer.pending;
+            if (!writer.commitIfDue(&error)) {
+                report.added -= writer.pending;
+                report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
+                return;
             }
         }
     }
@@ -156,7 +219,6 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
         report.added -= writer.pending;
         report.problems << QStringLiteral("The last imported addresses could not be saved. %1").arg(error);
     }
-    return report;
 }
 
 } // namespace ContactImport

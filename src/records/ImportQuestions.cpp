@@ -3,12 +3,14 @@
 #include "ContactImport.h"
 #include "ImportStores.h"
 
+#include "ContactCsv.h"
 #include "Globals.h"
 #include "Prompt.h"
 #include "Settings.h"
 #include "Startup.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace ContactImport {
 
@@ -30,6 +32,12 @@ QString importSummary(const ImportReport& report, const QString& source, const Q
                        .arg(report.refused + report.skipped)
                        .arg(kept)
                        .arg(report.duplicates);
+    for (const QString& note : report.notes)
+        text += QStringLiteral("\n\n") + note;
+    if (!report.cut.isEmpty())
+        text += QStringLiteral("\n\nThese contacts hold more than the Other field can keep; what is named was "
+                               "cut or left out:\n")
+            + report.cut.join(QLatin1Char('\n'));
     if (!report.problems.isEmpty()) {
         QStringList shown = report.problems.mid(0, 12);
         if (report.problems.size() > shown.size())
@@ -43,16 +51,17 @@ void tellSummary(const ImportReport& report, const QString& title, const QString
 {
     if (!report.sourceFound)
         return;
-    const PromptIcon icon = !report.sourceRead ? PromptIcon::Critical
-        : report.problems.isEmpty()            ? PromptIcon::Information
-                                               : PromptIcon::Exclamation;
+    const PromptIcon icon = !report.sourceRead              ? PromptIcon::Critical
+        : report.problems.isEmpty() && report.cut.isEmpty() ? PromptIcon::Information
+                                                            : PromptIcon::Exclamation;
     tell(importSummary(report, source, kept), icon, title);
 }
 
 namespace {
 
-    // The contacts folder's import, shared by both screens: it adds addresses, never dates.
-    void runContactsFolderImport(const QString& title)
+    // The contacts folder's import, shared by both screens: it adds addresses, and from Dates by Month also
+    // the contacts' birthdays and anniversaries.
+    void runContactsFolderImport(const QString& title, bool withDates)
     {
         const QString folder = contactsFolder();
         if (ask(contactsFolderQuestion(folder), PromptButtons::YesNo, PromptIcon::Question, title) != PromptAnswer::Yes)
@@ -65,11 +74,22 @@ namespace {
         tellSummary(report, ContactsFolderAddressTitle,
                     QStringLiteral("the contacts folder %1").arg(QDir::toNativeSeparators(folder)),
                     QStringLiteral("address book"));
+        if (!withDates || report.cancelled)
+            return;
+        ImportReport dates;
+        {
+            BusyPointer busy;
+            dates = importContactDates(Ostrel::DataPath, contactFiles(folder, nullptr));
+        }
+        tellSummary(dates, ContactsFolderDateTitle,
+                    QStringLiteral("the birthdays and anniversaries of the contacts folder %1")
+                        .arg(QDir::toNativeSeparators(folder)),
+                    QStringLiteral("dates"));
     }
 
     // A screen's import: from Calvaro when it is installed and the user says so, then from the contacts folder.
     void runImport(const QString& calvaroTitle, ImportReport (*fromCalvaro)(const QString&, const QString&),
-                   const QString& kept, const QString& folderTitle)
+                   const QString& kept, const QString& folderTitle, bool withDates)
     {
         if (Ostrel::CalvaroInstalled
             && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
@@ -83,19 +103,72 @@ namespace {
             tellSummary(report, calvaroTitle, QStringLiteral("Calvaro"), kept);
         }
         if (Ostrel::OutlookInstalled)
-            runContactsFolderImport(folderTitle);
+            runContactsFolderImport(folderTitle, withDates);
     }
 
 } // namespace
 
 void runAddressImport()
 {
-    runImport(CalvaroAddressTitle, importCalvaroContacts, QStringLiteral("address book"), ContactsFolderAddressTitle);
+    runImport(CalvaroAddressTitle, importCalvaroContacts, QStringLiteral("address book"), ContactsFolderAddressTitle,
+              false);
+}
+
+QStringList runFileImport(const QStringList& files, bool quiet, QStringList* summaries)
+{
+    QStringList chosen;
+    for (const QString& path : files) {
+        // A CSV file's columns are shown with its first rows before anything is read into the book.
+        if (!quiet && path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
+            QFile file(path);
+            if (file.size() <= MaxCardFileSize && file.open(QIODevice::ReadOnly)) {
+                const ContactCsv::Sheet sheet = ContactCsv::parse(file.readAll());
+                if (ContactCsv::readable(ContactCsv::mapping(sheet.header))
+                    && ask(QStringLiteral("The columns of %1 are read as:\n\n%2\n\nDo you want to import its contacts?")
+                               .arg(QDir::toNativeSeparators(path), ContactCsv::preview(sheet)),
+                           PromptButtons::YesNo, PromptIcon::Question, FileImportTitle)
+                        != PromptAnswer::Yes)
+                    continue;
+            }
+        }
+        chosen << path;
+    }
+    if (chosen.isEmpty())
+        return {};
+    const QString source
+        = chosen.size() == 1 ? QDir::toNativeSeparators(chosen.first()) : QStringLiteral("%1 files").arg(chosen.size());
+    ImportReport contacts;
+    QList<NamedContact> read; // each file is read once, for the contacts and then their dates
+    {
+        BusyPointer busy;
+        importContactsOf(Ostrel::DataPath, chosen, contacts, !quiet, &read);
+    }
+    const QString contactsText = importSummary(contacts, source, QStringLiteral("address book"));
+    if (summaries)
+        *summaries << contactsText;
+    if (!quiet)
+        tellSummary(contacts, FileImportTitle, source, QStringLiteral("address book"));
+    if (contacts.cancelled || !contacts.sourceRead)
+        return contacts.unreadFiles;
+    // The problems of reading the files were told with the contacts.
+    ImportReport dates;
+    {
+        BusyPointer busy;
+        importDatesOf(Ostrel::DataPath, read, dates);
+    }
+    if (dates.read > 0) {
+        const QString datesSource = QStringLiteral("the birthdays and anniversaries of %1").arg(source);
+        if (summaries)
+            *summaries << importSummary(dates, datesSource, QStringLiteral("dates"));
+        if (!quiet)
+            tellSummary(dates, FileImportTitle, datesSource, QStringLiteral("dates"));
+    }
+    return contacts.unreadFiles;
 }
 
 void runDateImport()
 {
-    runImport(CalvaroDateTitle, importCalvaroBirthdays, QStringLiteral("dates"), ContactsFolderDateTitle);
+    runImport(CalvaroDateTitle, importCalvaroBirthdays, QStringLiteral("dates"), ContactsFolderDateTitle, true);
 }
 
 } // namespace ContactImport

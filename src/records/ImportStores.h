@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "Prompt.h"
 #include "Settings.h"
+#include "VCard.h"
 
 #include <QCursor>
 #include <QElapsedTimer>
@@ -303,6 +304,14 @@ namespace ContactImport::detail {
             }
             while (q.next())
                 m_index.add(q.value(0).toString());
+            QSqlQuery e(writer.db());
+            e.setForwardOnly(true);
+            if (!e.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
+                *error = e.lastError().text();
+                return false;
+            }
+            while (e.next())
+                m_contacts.add(e.value(0).toString(), e.value(1).toString());
             return true;
         }
 
@@ -312,9 +321,15 @@ namespace ContactImport::detail {
             return size > 0 && value.size() > size ? value.left(size) : value;
         }
 
+        int fieldSize(const QString& field) const { return m_sizes.value(field); }
         // The name as the book would store it.
         QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
         bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }
+        // The contact imports' test: the same name, or the same e-mail.
+        bool knownContact(const QString& name, const QStringList& emails) const
+        {
+            return m_contacts.known(storedName(name), emails);
+        }
 
         // The fields of the last row added that were longer than the book holds, each as "FIELD (n characters)".
         const QStringList& shortened() const { return m_shortened; }
@@ -345,6 +360,7 @@ namespace ContactImport::detail {
                 return false;
             }
             m_index.add(storedName(row.name));
+            m_contacts.add(storedName(row.name), fit(QStringLiteral("EMAIL"), row.email));
             return true;
         }
 
@@ -353,9 +369,28 @@ namespace ContactImport::detail {
         QStringList m_shortened;
         QSqlQuery m_insert;
         NameIndex m_index;
+        ContactMatcher m_contacts;
     };
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
+
+    struct NamedContact {
+        VCard::Contact contact;
+        bool named = false; // false: the card or row gives no name and cannot be filed
+        QString where; // the file (and line of a CSV row), as the user is told
+    };
+
+    // Reads the contacts of one vCard or CSV file, telling in `report` why it gives none (cannot be read, too
+    // large, neither vCard nor CSV with a name column) and which of its lines could not be read (broken cards
+    // are counted as skipped).
+    bool readContactFile(const QString& path, ImportReport& report, QList<NamedContact>* contacts);
+
+    // The contact import of importContactFiles(), keeping in `kept` (when given) every contact read, so
+    // their dates can follow without reading the files again.
+    void importContactsOf(const QString& recordsPath, const QStringList& files, ImportReport& report, bool askEach,
+                          QList<NamedContact>* kept);
+    // The dates import of importContactDates() over contacts already read.
+    void importDatesOf(const QString& recordsPath, const QList<NamedContact>& contacts, ImportReport& report);
 
     inline PromptAnswer askWithNormalPointer(const QString& text, PromptButtons buttons, const QString& title)
     {

@@ -2,7 +2,10 @@
 
 #include "TextDecoding.h"
 
+#include <QDate>
+#include <QRegularExpression>
 #include <QStringDecoder>
+#include <QUrl>
 
 namespace VCard {
 
@@ -261,10 +264,7 @@ namespace {
 
     QString telValue(const Property& p)
     {
-        QString v = unescape(p.value).trimmed();
-        if (v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
-            v = v.mid(4);
-        return v;
+        return telephoneNumber(unescape(p.value));
     }
 
     // Picks, among properties, the preferred one matching `accept`, else the first.
@@ -367,6 +367,50 @@ QStringList components(const QString& value)
     return out;
 }
 
+QString telephoneNumber(const QString& value)
+{
+    const QString v = value.trimmed();
+    if (!v.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+        return v;
+    // tel:+1-555-0100;ext=42;phone-context=... : the number, then the extension; other parameters say
+    // nothing a reader of the book needs.
+    const QStringList parts = v.mid(4).split(QLatin1Char(';'));
+    QString number = QUrl::fromPercentEncoding(parts.first().toUtf8()).trimmed();
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const QString param = parts.at(i).trimmed();
+        if (param.startsWith(QLatin1String("ext="), Qt::CaseInsensitive) && param.size() > 4)
+            number += QStringLiteral(" ext. ") + QUrl::fromPercentEncoding(param.mid(4).toUtf8()).trimmed();
+    }
+    return number;
+}
+
+bool parseDate(const QString& value, int* year, int* month, int* day)
+{
+    static const QRegularExpression full(QStringLiteral("^(\\d{4})-?(\\d{2})-?(\\d{2})(T.*)?$"));
+    static const QRegularExpression noYear(QStringLiteral("^--(\\d{2})-?(\\d{2})(T.*)?$"));
+    const QString v = value.trimmed();
+    int y = 0, m = 0, d = 0;
+    if (const auto f = full.match(v); f.hasMatch()) {
+        y = f.captured(1).toInt();
+        m = f.captured(2).toInt();
+        d = f.captured(3).toInt();
+        if (y == 0)
+            return false;
+    } else if (const auto n = noYear.match(v); n.hasMatch()) {
+        m = n.captured(1).toInt();
+        d = n.captured(2).toInt();
+    } else {
+        return false;
+    }
+    // Any leap year will do to check a date without one.
+    if (!QDate(y ? y : 2000, m, d).isValid())
+        return false;
+    *year = y;
+    *month = m;
+    *day = d;
+    return true;
+}
+
 void ParseResult::addProblem(const QString& text)
 {
     ++problemCount;
@@ -445,6 +489,94 @@ ParseResult parse(const QByteArray& data)
     return result;
 }
 
+namespace {
+
+    // "work, fax" from a property's types, leaving out those that say nothing to a reader.
+    QString typeWords(const Property& p)
+    {
+        static const QStringList silent
+            = { QStringLiteral("pref"), QStringLiteral("voice"), QStringLiteral("internet"), QStringLiteral("x400") };
+        QStringList words;
+        for (const QString& t : p.types())
+            if (!silent.contains(t) && !words.contains(t))
+                words << t;
+        return words.join(QStringLiteral(", "));
+    }
+
+    QString labelled(const QString& label, const Property& p, const QString& text)
+    {
+        const QString types = typeWords(p);
+        return (types.isEmpty() ? label : QStringLiteral("%1 (%2)").arg(label, types)) + QStringLiteral(": ") + text;
+    }
+
+    // One line of a text that may hold line breaks.
+    QString oneLine(const QString& text)
+    {
+        QStringList parts;
+        for (const QString& part : text.split(QLatin1Char('\n')))
+            if (!part.trimmed().isEmpty())
+                parts << part.trimmed();
+        return parts.join(QStringLiteral(", "));
+    }
+
+    QStringList otherLines(const Card& card, const Contact& c, const QList<const Property*>& telsKept,
+                           const Property* mailing)
+    {
+        QStringList lines;
+        auto simple = [&](const char* name, const QString& label) {
+            for (const Property* p : card.all(QLatin1String(name))) {
+                const QString text
+                    = oneLine(listComponent(splitUnescaped(p->value, QLatin1Char(';')).join(QLatin1Char(','))));
+                if (!text.isEmpty())
+                    lines << label + QStringLiteral(": ") + text;
+            }
+        };
+        for (const Property* p : card.all(QStringLiteral("ORG"))) {
+            QStringList units;
+            for (const QString& u : components(p->value))
+                if (!u.trimmed().isEmpty())
+                    units << u.trimmed();
+            if (!units.isEmpty())
+                lines << QStringLiteral("Organisation: ") + units.join(QStringLiteral(", "));
+        }
+        simple("TITLE", QStringLiteral("Title"));
+        simple("ROLE", QStringLiteral("Role"));
+        simple("NICKNAME", QStringLiteral("Nickname"));
+        for (qsizetype i = 1; i < c.EmailAddresses.size(); ++i)
+            lines << QStringLiteral("E-mail: ") + c.EmailAddresses.at(i);
+        for (const Property* p : card.all(QStringLiteral("TEL"))) {
+            const QString number = telValue(*p);
+            if (!telsKept.contains(p) && !number.isEmpty())
+                lines << labelled(QStringLiteral("Phone"), *p, number);
+        }
+        for (const Property* p : card.all(QStringLiteral("URL"))) {
+            const QString url = unescape(p->value).trimmed();
+            if (!url.isEmpty())
+                lines << QStringLiteral("Web: ") + url;
+        }
+        for (const Property* p : card.all(QStringLiteral("ADR"))) {
+            if (p == mailing)
+                continue;
+            const Address a = addressOf(*p);
+            const QString text = join({ a.street, a.city, a.state, a.postalCode, a.country }, QStringLiteral(", "));
+            if (!text.isEmpty())
+                lines << labelled(QStringLiteral("Address"), *p, text);
+        }
+        for (const Property* p : card.all(QStringLiteral("LABEL"))) {
+            const QString text = oneLine(unescape(p->value));
+            if (!text.isEmpty())
+                lines << labelled(QStringLiteral("Label"), *p, text);
+        }
+        for (const Property* p : card.all(QStringLiteral("NOTE"))) {
+            const QString text = unescape(p->value).trimmed();
+            if (!text.isEmpty())
+                lines << QStringLiteral("Note: ") + text;
+        }
+        return lines;
+    }
+
+} // namespace
+
 Contact toContact(const Card& card, bool* ok)
 {
     Contact c;
@@ -469,8 +601,16 @@ Contact toContact(const Card& card, bool* ok)
         *ok = !c.FileAs.isEmpty();
 
     const QList<const Property*> emails = card.all(QStringLiteral("EMAIL"));
-    if (const Property* e = pick(emails, [](const Property&) { return true; }))
-        c.Email1Address = unescape(e->value).trimmed();
+    const Property* preferredEmail = pick(emails, [](const Property&) { return true; });
+    if (preferredEmail)
+        c.Email1Address = unescape(preferredEmail->value).trimmed();
+    if (!c.Email1Address.isEmpty())
+        c.EmailAddresses << c.Email1Address;
+    for (const Property* e : emails) {
+        const QString address = unescape(e->value).trimmed();
+        if (e != preferredEmail && !address.isEmpty() && !c.EmailAddresses.contains(address, Qt::CaseInsensitive))
+            c.EmailAddresses << address;
+    }
 
     const QList<const Property*> tels = card.all(QStringLiteral("TEL"));
     auto isFax = [](const Property& p) { return p.hasType(QStringLiteral("fax")); };
@@ -478,21 +618,35 @@ Contact toContact(const Card& card, bool* ok)
         = [](const Property& p) { return p.hasType(QStringLiteral("cell")) || p.hasType(QStringLiteral("mobile")); };
     auto isWork = [](const Property& p) { return p.hasType(QStringLiteral("work")); };
     auto isHome = [](const Property& p) { return p.hasType(QStringLiteral("home")); };
-    if (const Property* p = pick(tels, [&](const Property& t) { return isCell(t) && !isFax(t); }))
+    // The numbers that land in a column of the book; the others go to OTHER.
+    QList<const Property*> telsKept;
+    const Property* workFax = nullptr;
+    const Property* homeFax = nullptr;
+    if (const Property* p = pick(tels, [&](const Property& t) { return isCell(t) && !isFax(t); })) {
         c.MobileTelephoneNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isFax(t) && isWork(t); }))
-        c.BusinessFaxNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isFax(t) && !isWork(t); }))
-        c.HomeFaxNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isWork(t) && !isFax(t) && !isCell(t); }))
+        telsKept << p;
+    }
+    if ((workFax = pick(tels, [&](const Property& t) { return isFax(t) && isWork(t); })))
+        c.BusinessFaxNumber = telValue(*workFax);
+    if ((homeFax = pick(tels, [&](const Property& t) { return isFax(t) && !isWork(t); })))
+        c.HomeFaxNumber = telValue(*homeFax);
+    // The book has one fax: the home one, else the work one.
+    telsKept << (c.HomeFaxNumber.trimmed().isEmpty() ? workFax : homeFax);
+    if (const Property* p = pick(tels, [&](const Property& t) { return isWork(t) && !isFax(t) && !isCell(t); })) {
         c.BusinessTelephoneNumber = telValue(*p);
-    if (const Property* p = pick(tels, [&](const Property& t) { return isHome(t) && !isFax(t) && !isCell(t); }))
+        telsKept << p;
+    }
+    if (const Property* p = pick(tels, [&](const Property& t) { return isHome(t) && !isFax(t) && !isCell(t); })) {
         c.HomeTelephoneNumber = telValue(*p);
+        telsKept << p;
+    }
     if (c.HomeTelephoneNumber.isEmpty()) {
         // A number without home, work, cell or fax is taken as the home number.
         if (const Property* p
-            = pick(tels, [&](const Property& t) { return !isHome(t) && !isWork(t) && !isFax(t) && !isCell(t); }))
+            = pick(tels, [&](const Property& t) { return !isHome(t) && !isWork(t) && !isFax(t) && !isCell(t); })) {
             c.HomeTelephoneNumber = telValue(*p);
+            telsKept << p;
+        }
     }
 
     const QList<const Property*> adrs = card.all(QStringLiteral("ADR"));
@@ -508,6 +662,21 @@ Contact toContact(const Card& card, bool* ok)
         c.HomeAddressPostalCode = a.postalCode;
         c.HomeAddressCountry = a.country;
     }
+    const Property* mailing = pick(adrs, [](const Property& a) { return a.hasType(QStringLiteral("pref")); });
+    if (!mailing)
+        mailing = pick(adrs, isHome);
+    if (!mailing)
+        mailing = pick(adrs, isWork);
+    if (!mailing && !adrs.isEmpty())
+        mailing = adrs.first();
+    if (mailing) {
+        const Address a = addressOf(*mailing);
+        c.MailingAddress = a.street;
+        c.MailingAddressCity = a.city;
+        c.MailingAddressState = a.state;
+        c.MailingAddressPostalCode = a.postalCode;
+        c.MailingAddressCountry = a.country;
+    }
     if (work) {
         const Address a = addressOf(*work);
         c.BusinessAddress = a.street;
@@ -522,9 +691,33 @@ Contact toContact(const Card& card, bool* ok)
         c.InBook = unescape(mark->value).trimmed() != QLatin1String("0");
         // The free address text as written, line breaks and surrounding blanks included.
         c.HomeAddress = home ? components(home->value).value(2) : QString();
+        c.MailingAddress = c.HomeAddress;
     }
     if (const Property* note = card.first(QStringLiteral("NOTE")))
         c.Body = unescape(note->value);
+    for (const Property& p : card.properties) {
+        const bool birthday = p.name == QLatin1String("BDAY");
+        if (!birthday && p.name != QLatin1String("ANNIVERSARY") && p.name != QLatin1String("X-ANNIVERSARY"))
+            continue;
+        CardDate date;
+        date.occasion = birthday ? QStringLiteral("Birthday") : QStringLiteral("Anniversary");
+        date.text = unescape(p.value).trimmed();
+        if (date.text.isEmpty())
+            continue;
+        if (!parseDate(date.text, &date.year, &date.month, &date.day))
+            date.month = 0;
+        c.Dates << date;
+    }
+    if (!c.writtenByOstrel) {
+        c.OtherLines = otherLines(card, c, telsKept, mailing);
+        // A date the dates table cannot hold stays with the contact, before the notes.
+        qsizetype at = 0;
+        while (at < c.OtherLines.size() && !c.OtherLines.at(at).startsWith(QLatin1String("Note: ")))
+            ++at;
+        for (const CardDate& d : c.Dates)
+            if (!d.valid())
+                c.OtherLines.insert(at++, d.occasion + QStringLiteral(": ") + d.text);
+    }
     return c;
 }
 

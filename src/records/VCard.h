@@ -35,6 +35,19 @@ struct Card {
     QList<const Property*> all(const QString& name) const;
 };
 
+// A birthday or anniversary of a card. `year` is 0 when the card gives none (--MMDD); `month` is 0 when
+// the value is no date the dates table can hold (a text such as "circa 1800"), kept in `text`.
+struct CardDate {
+    QString occasion; // "Birthday" or "Anniversary"
+    int year = 0, month = 0, day = 0;
+    QString text; // the value as written
+    bool valid() const { return month > 0; }
+};
+
+// A date of BDAY or ANNIVERSARY: 1985-03-14, 19850314, --0314, --03-14, a time after "T" allowed. False
+// for anything else (a year or a month alone, a text); `*year` is 0 when no year is given.
+bool parseDate(const QString& value, int* year, int* month, int* day);
+
 // The contact as the address import reads it. Missing properties are empty.
 struct Contact {
     QString FileAs;
@@ -56,12 +69,23 @@ struct Contact {
     QString BusinessAddressState;
     QString BusinessAddressPostalCode;
     QString BusinessAddressCountry;
+    // The address the book keeps: the preferred one, else the home one, else the work one, else the first.
+    QString MailingAddress;
+    QString MailingAddressCity;
+    QString MailingAddressState;
+    QString MailingAddressPostalCode;
+    QString MailingAddressCountry;
+    QStringList EmailAddresses; // every e-mail address, the preferred one first
     // Cards written by Ostrel's own export carry what the address book keeps besides: the notes (NOTE)
     // and whether the address is marked for the book (X-OSTREL-IN-BOOK), and their address is one free
     // text held whole in the street part.
     bool writtenByOstrel = false;
     bool InBook = true;
     QString Body; // NOTE
+    // What a card from elsewhere holds beyond the address book's columns, as labelled lines for OTHER
+    // ("Organisation: ...", "E-mail: ...", "Phone (work): ...", "Note: ..."), the shorter ones first.
+    QStringList OtherLines;
+    QList<CardDate> Dates; // BDAY and ANNIVERSARY, in the card's order
 };
 
 struct ParseResult {
@@ -81,6 +105,8 @@ struct ParseResult {
 QString unescape(const QString& value);
 // Splits a structured value at unescaped semicolons (then unescapes each component).
 QStringList components(const QString& value);
+// A telephone number as written, or the number of a tel: URI with its extension as " ext. N".
+QString telephoneNumber(const QString& value);
 
 ParseResult parse(const QByteArray& data);
 

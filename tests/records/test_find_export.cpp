@@ -400,6 +400,52 @@ private slots:
                                              before[r][i].toString(), after[r][i].toString())));
     }
 
+    // The Addresses CSV export read back by File > Import into an empty book gives every field back unchanged.
+    void csvRoundTripIntoEmptyBook()
+    {
+        exec(QStringLiteral("INSERT INTO Address (NAME, EMAIL, HOMEPHONE, WORKPHONE, CELLPHONE, FAX, ADDRESS, OTHER, "
+                            "PRINT) VALUES (?,?,?,?,?,?,?,?,?)"),
+             {QStringLiteral(" O'Hara, \"Séan\" "), QStringLiteral("sean@example.ie"), QStringLiteral("=1+2"),
+              QStringLiteral("(01) 555-0300"), QStringLiteral("087 555 0301"), QStringLiteral("01 555 0302"),
+              QStringLiteral("  Flat 2;\r\nMill Lane\n\nCork"), QStringLiteral("Keys: neighbour\nBlood group: 0− 🩸"), 0});
+        const QString fields = QStringLiteral("[PRINT], [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], "
+                                              "[OTHER], [ADDRESS]");
+        auto rows = [&] {
+            QList<QVariantList> out;
+            DbConnection conn(Ostrel::DataPath);
+            QSqlQuery q(conn.db());
+            q.exec(QStringLiteral("SELECT %1 FROM [Address] ORDER BY [NAME]").arg(fields));
+            while (q.next()) {
+                QVariantList row;
+                for (int i = 0; i < 9; ++i)
+                    row << (i == 0 ? QVariant(q.value(i).toLongLong() != 0) : QVariant(q.value(i).toString()));
+                out << row;
+            }
+            return out;
+        };
+        const QList<QVariantList> before = rows();
+        QByteArray csv;
+        QString error;
+        QVERIFY2(RecordExport::categoryToCsv(Ostrel::DataPath, QStringLiteral("Addresses"), &csv, nullptr, &error),
+                 qPrintable(error));
+        const QString path = m_home->file(QStringLiteral("addresses.csv"));
+        QVERIFY(RecordExport::writeExport(path, csv, &error));
+        QVERIFY(QFile::remove(Ostrel::DataPath));
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        QStringList summaries;
+        QVERIFY(ContactImport::runFileImport({path}, true, &summaries).isEmpty());
+        QVERIFY2(summaries.first().contains(QStringLiteral("Added: 3\n")), qPrintable(summaries.join('\n')));
+        QVERIFY2(!summaries.first().contains(QStringLiteral("Not everything")), qPrintable(summaries.join('\n')));
+        const QList<QVariantList> after = rows();
+        QCOMPARE(after.size(), before.size());
+        for (int r = 0; r < before.size(); ++r)
+            for (int i = 0; i < 9; ++i)
+                QVERIFY2(after[r][i] == before[r][i],
+                         qPrintable(QStringLiteral("%1 of %2: %3 came back as %4")
+                                        .arg(fields.split(QStringLiteral(", ")).value(i), before[r][1].toString(),
+                                             before[r][i].toString(), after[r][i].toString())));
+    }
+
     void exportLosesNothingOnFailure()
     {
         const QString path = m_home->file(QStringLiteral("kept.vcf"));

@@ -2,6 +2,7 @@
 // cards per file, unreadable lines left out and broken cards skipped and counted, and the contact
 // properties the address import takes from a card.
 
+#include "ContactImport.h"
 #include "VCard.h"
 
 #include <QtTest>
@@ -20,6 +21,17 @@ private slots:
     void unreadableLineCostsOnlyThatLine();
     void manySoftLineBreaksAfterALongHead();
     void manyUnreadableLinesKeepAFewProblems();
+    void addressTheBookKeeps_data();
+    void addressTheBookKeeps();
+    void telephoneNumbers_data();
+    void telephoneNumbers();
+    void everyEmailAddressPreferredFirst();
+    void fieldsBeyondTheColumnsAsLabelledLines_data();
+    void fieldsBeyondTheColumnsAsLabelledLines();
+    void linesFittedIntoTheField_data();
+    void linesFittedIntoTheField();
+    void birthdayForms_data();
+    void birthdayForms();
 };
 
 void TestVCard::contactOfCard_data()
@@ -275,6 +287,181 @@ void TestVCard::manySoftLineBreaksAfterALongHead()
     QVERIFY(note);
     QCOMPARE(note->value, QString::fromUtf8("abé").repeated(50000) + QStringLiteral("end"));
     QCOMPARE(VCard::toContact(r.cards.first()).HomeTelephoneNumber, QStringLiteral("123"));
+}
+
+// The one address the book keeps: the preferred, else home, else work, else the first; an address made
+// of nothing stays empty.
+void TestVCard::addressTheBookKeeps_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("3.0 pref among two") << QByteArray("ADR;TYPE=HOME:;;1 Home St;Hull;;HU1;UK\n"
+                                                       "ADR;TYPE=WORK,PREF:;;2 Work Rd;York;;YO1;UK\n")
+                                        << "2 Work Rd\nYork YO1\nUK";
+    QTest::newRow("3.0 TYPE=pref apart") << QByteArray("ADR;TYPE=HOME:;;1 Home St;Hull;;;\n"
+                                                        "ADR;TYPE=WORK;TYPE=pref:;;2 Work Rd;York;;;\n")
+                                         << "2 Work Rd\nYork";
+    QTest::newRow("4.0 PREF=1") << QByteArray("ADR;TYPE=home:;;1 Home St;Hull;;;\nADR;TYPE=work;PREF=1:;;2 Work Rd;;;;\n")
+                                << "2 Work Rd";
+    QTest::newRow("2.1 bare PREF") << QByteArray("ADR;HOME:;;1 Home St;;;;\nADR;WORK;PREF:;;2 Work Rd;;;;\n")
+                                   << "2 Work Rd";
+    QTest::newRow("company, home address only")
+        << QByteArray("ORG:Ray Ltd\nADR;TYPE=HOME:;;9 Home Way;Hull;;HU1;UK\n") << "9 Home Way\nHull HU1\nUK";
+    QTest::newRow("company, home before work")
+        << QByteArray("ORG:Ray Ltd\nADR;TYPE=WORK:;;2 Mill Rd;;;;\nADR;TYPE=HOME:;;9 Home Way;;;;\n") << "9 Home Way";
+    QTest::newRow("work before untyped") << QByteArray("ADR;TYPE=POSTAL:;;PO Box 1;;;;\nADR;TYPE=WORK:;;2 Mill Rd;;;;\n")
+                                         << "2 Mill Rd";
+    QTest::newRow("the first of untyped") << QByteArray("ADR:;;First St;;;;\nADR:;;Second St;;;;\n") << "First St";
+    QTest::newRow("empty stays empty") << QByteArray("ADR;TYPE=HOME:;;;;;;\n") << "";
+    QTest::newRow("blank parts stay empty") << QByteArray("ADR;TYPE=HOME:; ; ; ;;;\n") << "";
+    QTest::newRow("city and country only") << QByteArray("ADR:;;;Leeds;;;UK\n") << "Leeds\nUK";
+    QTest::newRow("no address") << QByteArray("TEL:1\n") << "";
+}
+
+void TestVCard::addressTheBookKeeps()
+{
+    QFETCH(QByteArray, lines);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\n" + lines + "END:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    const VCard::Contact c = VCard::toContact(r.cards.first());
+    QTEST(ContactImport::composeAddress(c.MailingAddress, c.MailingAddressCity, c.MailingAddressState,
+                                        c.MailingAddressPostalCode, c.MailingAddressCountry),
+          "address");
+}
+
+void TestVCard::telephoneNumbers_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("home");
+    QTest::newRow("tel uri with extension")
+        << QByteArray("TEL;VALUE=uri;TYPE=home:tel:+1-555-555-5555;ext=5555") << "+1-555-555-5555 ext. 5555";
+    QTest::newRow("tel uri with context") << QByteArray("TEL;VALUE=uri;TYPE=home:tel:5555;phone-context=+1-914-555")
+                                          << "5555";
+    QTest::newRow("tel uri, percent-encoded") << QByteArray("TEL;TYPE=home:TEL:%2B44%2020%207946") << "+44 20 7946";
+    QTest::newRow("plain text kept as written") << QByteArray("TEL;TYPE=home:(01) 555-0300;x") << "(01) 555-0300;x";
+}
+
+void TestVCard::telephoneNumbers()
+{
+    QFETCH(QByteArray, line);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:4.0\nFN:Ann\n" + line + "\nEND:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    QTEST(VCard::toContact(r.cards.first()).HomeTelephoneNumber, "home");
+}
+
+void TestVCard::everyEmailAddressPreferredFirst()
+{
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\nEMAIL:a@one.example\n"
+                                              "EMAIL;TYPE=INTERNET,PREF:a@two.example\nEMAIL:A@ONE.example\n"
+                                              "EMAIL;TYPE=work:a@three.example\nEND:VCARD\n");
+    const VCard::Contact c = VCard::toContact(r.cards.first());
+    QCOMPARE(c.Email1Address, QStringLiteral("a@two.example"));
+    QCOMPARE(c.EmailAddresses, (QStringList { "a@two.example", "a@one.example", "a@three.example" }));
+}
+
+// What the address book has no column for comes back as labelled lines for OTHER; a card of our own
+// export has nothing there (its notes are the OTHER text itself).
+void TestVCard::fieldsBeyondTheColumnsAsLabelledLines_data()
+{
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QStringList>("other");
+    QTest::newRow("organisation, title, nickname, web")
+        << QByteArray("ORG:Ray Ltd;Sales\nTITLE:Manager\\, Stores\nNICKNAME:Bobby,Bob\nURL:https://ray.example/a;b\n")
+        << QStringList { "Organisation: Ray Ltd, Sales", "Title: Manager, Stores", "Nickname: Bobby, Bob",
+                         "Web: https://ray.example/a;b" };
+    QTest::newRow("second e-mail and numbers without a column")
+        << QByteArray("EMAIL:a@one.example\nEMAIL:a@two.example\nTEL;TYPE=HOME:1\nTEL;TYPE=HOME:2\n"
+                      "TEL;TYPE=CELL:3\nTEL;TYPE=PAGER:4\nTEL;VALUE=uri;TYPE=cell:tel:+44-5;ext=6\n")
+        << QStringList { "E-mail: a@two.example", "Phone (home): 2", "Phone (pager): 4", "Phone (cell): +44-5 ext. 6" };
+    QTest::newRow("the work fax beside a home fax")
+        << QByteArray("TEL;TYPE=HOME,FAX:5\nTEL;TYPE=WORK,FAX:6\n") << QStringList { "Phone (work, fax): 6" };
+    QTest::newRow("the work fax alone has the column") << QByteArray("TEL;TYPE=WORK,FAX:6\n") << QStringList();
+    QTest::newRow("the address not kept")
+        << QByteArray("ADR;TYPE=HOME:;;1 Home St;Hull;;HU1;UK\nADR;TYPE=WORK:;;2 Mill Rd;York;;;\n")
+        << QStringList { "Address (work): 2 Mill Rd, York" };
+    QTest::newRow("2.1 label, quoted-printable")
+        << QByteArray("LABEL;HOME;ENCODING=QUOTED-PRINTABLE:1 Home St=0D=0AHull\n")
+        << QStringList { "Label (home): 1 Home St, Hull" };
+    QTest::newRow("notes keep their line breaks, last")
+        << QByteArray("NOTE:Line one\\nLine two\nTITLE:Dr\n") << QStringList { "Title: Dr", "Note: Line one\nLine two" };
+    QTest::newRow("card of our own export") << QByteArray("ORG:Ray Ltd\nNOTE:kept whole\nX-OSTREL-IN-BOOK:1\n")
+                                            << QStringList();
+}
+
+void TestVCard::fieldsBeyondTheColumnsAsLabelledLines()
+{
+    QFETCH(QByteArray, lines);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:3.0\nFN:Ann\n" + lines + "END:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    QTEST(VCard::toContact(r.cards.first()).OtherLines, "other");
+}
+
+void TestVCard::linesFittedIntoTheField_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lost");
+    const QString note = "Note: " + QString(40, 'n');
+    QTest::newRow("all fit") << QStringList { "Title: Dr", "Web: w" } << 250 << "Title: Dr\nWeb: w" << QStringList();
+    QTest::newRow("exactly the limit") << QStringList { "Title: Dr", "Web: w" } << 16 << "Title: Dr\nWeb: w"
+                                       << QStringList();
+    QTest::newRow("the last one cut") << QStringList { "Title: Dr", note } << 40
+                                      << "Title: Dr\nNote: " + QString(21, 'n') + "..." << QStringList { "Note (cut)" };
+    QTest::newRow("no room to cut, the rest left out")
+        << QStringList { "Title: Dr", note, "Web: w" } << 20 << "Title: Dr" << QStringList { "Note", "Web" };
+    QTest::newRow("cut, then left out") << QStringList { note, "Web: w" } << 30 << "Note: " + QString(21, 'n') + "..."
+                                        << QStringList { "Note (cut)", "Web" };
+}
+
+void TestVCard::linesFittedIntoTheField()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(int, limit);
+    QStringList lost;
+    const QString text = ContactImport::fitLines(lines, limit, &lost);
+    QVERIFY(text.size() <= limit);
+    QTEST(text, "text");
+    QTEST(lost, "lost");
+}
+
+void TestVCard::birthdayForms_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("occasion");
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::newRow("4.0 basic") << QByteArray("BDAY:19850314") << "Birthday" << 1985 << 3 << 14;
+    QTest::newRow("3.0 extended") << QByteArray("BDAY:1985-03-14") << "Birthday" << 1985 << 3 << 14;
+    QTest::newRow("with a time") << QByteArray("BDAY:1985-03-14T10:00:00Z") << "Birthday" << 1985 << 3 << 14;
+    QTest::newRow("basic with a time") << QByteArray("BDAY;VALUE=date-and-or-time:19850314T000000") << "Birthday"
+                                       << 1985 << 3 << 14;
+    QTest::newRow("no year") << QByteArray("BDAY:--0314") << "Birthday" << 0 << 3 << 14;
+    QTest::newRow("no year, extended") << QByteArray("BDAY:--03-14") << "Birthday" << 0 << 3 << 14;
+    QTest::newRow("29 February, no year") << QByteArray("BDAY:--0229") << "Birthday" << 0 << 2 << 29;
+    QTest::newRow("anniversary") << QByteArray("ANNIVERSARY:20010908") << "Anniversary" << 2001 << 9 << 8;
+    QTest::newRow("3.0 extension") << QByteArray("X-ANNIVERSARY:2001-09-08") << "Anniversary" << 2001 << 9 << 8;
+    QTest::newRow("no such day") << QByteArray("BDAY:1985-02-29") << "Birthday" << 0 << 0 << 0;
+    QTest::newRow("a text") << QByteArray("BDAY;VALUE=text:circa 1800") << "Birthday" << 0 << 0 << 0;
+    QTest::newRow("a year alone") << QByteArray("BDAY:1985") << "Birthday" << 0 << 0 << 0;
+    QTest::newRow("a month alone") << QByteArray("BDAY:--03") << "Birthday" << 0 << 0 << 0;
+}
+
+void TestVCard::birthdayForms()
+{
+    QFETCH(QByteArray, line);
+    const VCard::ParseResult r = VCard::parse("BEGIN:VCARD\nVERSION:4.0\nFN:Ann\n" + line + "\nEND:VCARD\n");
+    QCOMPARE(r.cards.size(), 1);
+    const VCard::Contact c = VCard::toContact(r.cards.first());
+    QCOMPARE(c.Dates.size(), 1);
+    const VCard::CardDate d = c.Dates.first();
+    QTEST(d.occasion, "occasion");
+    QTEST(d.year, "year");
+    QTEST(d.month, "month");
+    QTEST(d.day, "day");
+    // A value that is no date stays with the contact.
+    QCOMPARE(c.OtherLines.contains(d.occasion + ": " + d.text), !d.valid());
 }
 
 QTEST_GUILESS_MAIN(TestVCard)

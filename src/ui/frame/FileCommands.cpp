@@ -1,12 +1,13 @@
 #include "FileCommands.h"
 
 #include "Backup.h"
+#include "ContactImport.h"
 #include "FindWindow.h"
 #include "Globals.h"
 #include "Prompt.h"
 #include "RecordExport.h"
-#include "WindowShapes.h"
 #include "Startup.h"
+#include "WindowShapes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +21,8 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -75,12 +76,36 @@ void FileCommands::addTo(QMenu* file)
         return a;
     };
     add(QStringLiteral("&Find"), "mnuFind", QKeySequence::Find, &FileCommands::showFind);
+    add(QStringLiteral("&Import..."), "mnuImport", {}, &FileCommands::importContacts);
     add(QStringLiteral("&Export..."), "mnuExport", {}, &FileCommands::exportRecords);
     file->insertSeparator(before);
     add(QStringLiteral("&Back Up..."), "mnuBackup", {}, &FileCommands::backUp);
     add(QStringLiteral("&Restore..."), "mnuRestore", {}, &FileCommands::restore);
     add(QStringLiteral("Backup Re&minders..."), "mnuBackupReminders", {}, &FileCommands::editReminders);
     file->insertSeparator(before);
+}
+
+void FileCommands::importContacts()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        m_frame.window, QStringLiteral("Import"), documentsFolder(),
+        QStringLiteral(
+            "Contacts (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)"));
+    importFiles(files);
+}
+
+void FileCommands::importFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    // What is typed on the open screens is saved first; the screen open is opened again afterwards so that
+    // it shows the new records.
+    if (m_frame.saveRecordScreens && !m_frame.saveRecordScreens())
+        return;
+    ContactImport::runFileImport(files);
+    const QString shown = Ostrel::CurrentSelection;
+    if (!shown.isEmpty() && m_frame.closeRecordScreens && m_frame.closeRecordScreens() && m_frame.openRecordScreen)
+        m_frame.openRecordScreen(shown);
 }
 
 void FileCommands::showFind()
@@ -105,7 +130,8 @@ void FileCommands::openRecord(const QString& word, qint64 id)
     if (!screen)
         return;
     bool shown = false;
-    QMetaObject::invokeMethod(screen, "showRecordId", Qt::DirectConnection, Q_RETURN_ARG(bool, shown), Q_ARG(qint64, id));
+    QMetaObject::invokeMethod(screen, "showRecordId", Qt::DirectConnection, Q_RETURN_ARG(bool, shown),
+                              Q_ARG(qint64, id));
     if (!shown)
         tell(QStringLiteral("The record could not be shown: it may have been deleted since the search."),
              PromptIcon::Information, QStringLiteral("Find"));
@@ -142,9 +168,10 @@ void FileCommands::exportRecords()
 
     const QString choice = what->currentData().toString();
     const bool vcard = choice == QLatin1String("vcard");
-    const QString suggested = QDir(documentsFolder())
-                                  .filePath(vcard ? QStringLiteral("Ostrel addresses.vcf")
-                                                  : QStringLiteral("Ostrel %1.csv").arg(RecordExport::csvCaption(choice)));
+    const QString suggested
+        = QDir(documentsFolder())
+              .filePath(vcard ? QStringLiteral("Ostrel addresses.vcf")
+                              : QStringLiteral("Ostrel %1.csv").arg(RecordExport::csvCaption(choice)));
     const QString path = QFileDialog::getSaveFileName(m_frame.window, QStringLiteral("Export"), suggested,
                                                       vcard ? QStringLiteral("vCard files (*.vcf)")
                                                             : QStringLiteral("CSV files (*.csv)"),
@@ -232,7 +259,8 @@ bool FileCommands::restore()
     const QString question = QStringLiteral("%1\n\nDo you want to restore it? The files it replaces are kept beside "
                                             "it under dated names.")
                                  .arg(Backup::describe(staged));
-    if (ask(question, PromptButtons::YesNo, PromptIcon::Question, RestoreTitle, PromptAnswer::No) != PromptAnswer::Yes) {
+    if (ask(question, PromptButtons::YesNo, PromptIcon::Question, RestoreTitle, PromptAnswer::No)
+        != PromptAnswer::Yes) {
         Backup::discardStaging(staged);
         return false;
     }
@@ -258,8 +286,9 @@ bool FileCommands::restore()
     // An older book is brought up to date as at start-up.
     CheckDatabases();
     tell(QStringLiteral("The backup was restored.%1")
-             .arg(aside.isEmpty() ? QString()
-                                  : QStringLiteral("\n\nThe files it replaced were kept as:\n") + aside.join(QLatin1Char('\n'))),
+             .arg(aside.isEmpty()
+                      ? QString()
+                      : QStringLiteral("\n\nThe files it replaced were kept as:\n") + aside.join(QLatin1Char('\n'))),
          PromptIcon::Information, RestoreTitle);
     return true;
 }
@@ -283,10 +312,11 @@ void FileCommands::editReminders()
     auto* label = new QLabel(QStringLiteral("&Remind me to back up the book every"), &dialog);
     label->setBuddy(days);
     const QDateTime last = Backup::lastBackupTime();
-    auto* lastLabel = new QLabel(last.isValid() ? QStringLiteral("Last backup: %1")
-                                                      .arg(QLocale().toString(last.toLocalTime(), QLocale::ShortFormat))
-                                                : QStringLiteral("No backup has been made yet."),
-                                 &dialog);
+    auto* lastLabel = new QLabel(
+        last.isValid()
+            ? QStringLiteral("Last backup: %1").arg(QLocale().toString(last.toLocalTime(), QLocale::ShortFormat))
+            : QStringLiteral("No backup has been made yet."),
+        &dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);

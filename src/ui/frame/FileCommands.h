@@ -1,6 +1,6 @@
 #pragma once
-// The File menu's commands that keep the book safe and take it out: Find, Export, Back Up, Restore,
-// and the backup reminders of the status bar.
+// The File menu's commands that bring contacts in, keep the book safe and take it out: Find, Import, Export,
+// Back Up, Restore, and the backup reminders of the status bar.
 
 #include "FindWindow.h"
 
@@ -32,6 +32,10 @@ public:
     void showFind();
     FindWindow* findWindow() const { return m_find; }
     void exportRecords();
+    // File > Import: chooses vCard and CSV files, then importFiles().
+    void importContacts();
+    // Imports the contacts of `files` and their dates, with the questions and summaries of the import.
+    void importFiles(const QStringList& files);
     // Back Up and Restore as the menu runs them (asking for a file, then telling how it went).
     bool backUp();
     bool restore();

@@ -4,6 +4,7 @@
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
+#include "ImportCommand.h"
 #include "InstanceLock.h"
 #include "Files.h"
 #include "PlayCommand.h"
@@ -109,7 +110,7 @@ int ostrelMain(int argc, char** argv)
         rawArguments << QString::fromLocal8Bit(argv[i]);
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
-        || Backup::isBackupCommand(rawArguments);
+        || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -147,6 +148,14 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Backup::runBackupCommand(QCoreApplication::arguments());
+    }
+    // "--import FILE...": contacts and their dates into the book, without opening any window.
+    if (ContactImport::isImportCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        return ContactImport::runImportCommand(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));

@@ -8,17 +8,23 @@
 #include "PictureChooser.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
+#include "Settings.h"
+#include "Startup.h"
 #include "Units.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
@@ -162,8 +168,50 @@ SetupDialog::SetupDialog(QWidget* parent)
     LoadSetupInfo();
     // The mail server, its port and security, the user name and the sender of a mailed preview page.
     auto* mail = new MailSettingsFrame;
-    addFrame(mail, [mail] { mail->load(); }, [mail] { mail->save(); });
+    addFrame(
+        mail, [mail] { mail->load(); }, [mail] { mail->save(); });
+    addContactsFrame();
     QApplication::restoreOverrideCursor();
+}
+
+void SetupDialog::addContactsFrame()
+{
+    auto* frame = new QGroupBox(QStringLiteral(" Contacts "));
+    frame->setObjectName(QStringLiteral("fraContacts"));
+    auto* layout = new QHBoxLayout(frame);
+    auto* label = new QLabel(QStringLiteral("Contacts &folder"), frame);
+    m_txtContactsFolder = new QLineEdit(frame);
+    m_txtContactsFolder->setObjectName(QStringLiteral("txtContactsFolder"));
+    m_txtContactsFolder->setToolTip(QStringLiteral("The folder of vCard files (*.vcf) that the Addresses and Dates "
+                                                   "by Month screens import from"));
+    label->setBuddy(m_txtContactsFolder);
+    m_txtContactsFolder->setAccessibleName(QStringLiteral("Contacts folder"));
+    auto* choose = new QPushButton(QStringLiteral("C&hoose..."), frame);
+    choose->setObjectName(QStringLiteral("cmdContactsFolder"));
+    choose->setAccessibleName(QStringLiteral("Choose the contacts folder"));
+    connect(choose, &QPushButton::clicked, this, [this] {
+        const QString chosen
+            = QFileDialog::getExistingDirectory(this, QStringLiteral("Contacts folder"), m_txtContactsFolder->text());
+        if (!chosen.isEmpty())
+            m_txtContactsFolder->setText(QDir::toNativeSeparators(chosen));
+    });
+    layout->addWidget(label);
+    layout->addWidget(m_txtContactsFolder, 1);
+    layout->addWidget(choose);
+    addFrame(
+        frame, [this] { m_txtContactsFolder->setText(QDir::toNativeSeparators(contactsFolder())); },
+        [this] { saveContactsFolder(); });
+}
+
+void SetupDialog::saveContactsFolder()
+{
+    const QString typed = QDir::fromNativeSeparators(m_txtContactsFolder->text().trimmed());
+    if (typed != contactsFolder()) {
+        // An emptied field means the desktop's shared contacts folder again.
+        writeSetting(QStringLiteral("ContactsFolder"), typed);
+    }
+    // The import buttons of the open screens follow at once.
+    ProbeImportSources();
 }
 
 void SetupDialog::addFrame(QGroupBox* frame, std::function<void()> load, std::function<void()> save)

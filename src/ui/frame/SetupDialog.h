@@ -40,6 +40,9 @@ protected:
 
 private:
     void shortcutChanged(LinkDestination destination, QCheckBox* box);
+    // The contacts folder the screens import from, with a folder chooser beside it.
+    void addContactsFrame();
+    void saveContactsFolder();
 
     QCheckBox* m_chkPrompt = nullptr;
     QCheckBox* m_chkCalendarStart = nullptr;
@@ -50,6 +53,7 @@ private:
     QComboBox* m_cboDateDisplay = nullptr;
     QComboBox* m_cboEmail = nullptr;
     QLineEdit* m_txtMailServer = nullptr;
+    QLineEdit* m_txtContactsFolder = nullptr;
     QVBoxLayout* m_frames = nullptr;
     QStringList m_pictures; // JanPicFile ... DecPicFile, CalPicFile
     std::vector<std::function<void()>> m_frameSaves;

@@ -3,6 +3,7 @@
 #include "ContactImport.h"
 #include "FieldEditors.h"
 #include "Globals.h"
+#include "ImportSources.h"
 #include "Look.h"
 #include "Prompt.h"
 #include "RecordNavigator.h"
@@ -176,6 +177,9 @@ bool AddressesScreen::load()
     setLoaded();
     loadRecords(true);
     cmdImport->setVisible(Ostrel::CalvaroInstalled || Ostrel::OutlookInstalled);
+    // The button follows the sources when Setup changes them while the screen is open.
+    connect(ImportSourcesNotifier::instance(), &ImportSourcesNotifier::changed, this,
+            [this] { cmdImport->setVisible(Ostrel::CalvaroInstalled || Ostrel::OutlookInstalled); });
     showRecordState();
     layoutScreen();
     return true;

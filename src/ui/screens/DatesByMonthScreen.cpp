@@ -6,6 +6,7 @@
 #include "DatesByMonthReport.h"
 #include "FieldEditors.h"
 #include "Globals.h"
+#include "ImportSources.h"
 #include "Look.h"
 #include "Prompt.h"
 #include "RecordNavigator.h"
@@ -188,6 +189,9 @@ bool DatesByMonthScreen::load(const QDate& today)
     attachFields();
     setLoaded();
     cmdImport->setVisible(Ostrel::CalvaroInstalled || Ostrel::OutlookInstalled);
+    // The button follows the sources when Setup changes them while the screen is open.
+    connect(ImportSourcesNotifier::instance(), &ImportSourcesNotifier::changed, this,
+            [this] { cmdImport->setVisible(Ostrel::CalvaroInstalled || Ostrel::OutlookInstalled); });
     showMonth();
     fillLists();
     layoutScreen();

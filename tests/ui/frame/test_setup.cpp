@@ -2,13 +2,17 @@
 // acting at once, a settings file that cannot be written told once, an added frame, and the main
 // window's Setup command.
 
+#include "AddressesScreen.h"
+#include "DatesByMonthScreen.h"
 #include "Globals.h"
 #include "Launchers.h"
 #include "MainWindow.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
+#include "Schema.h"
 #include "Settings.h"
 #include "SetupDialog.h"
+#include "Startup.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -17,7 +21,10 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -88,6 +95,54 @@ private slots:
         SetupDialog again;
         QVERIFY(!box(again, "chkPrompt")->isChecked());
         QCOMPARE(list(again, "cboDateDisplay")->currentIndex(), 1);
+    }
+
+    // Setup shows the contacts folder; the folder chosen there counts at once: the import buttons of the open
+    // screens follow it, and an emptied field goes back to the desktop's shared folder.
+    void contactsFolderFollowedAtOnce()
+    {
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        Ostrel::CalvaroInstalled = false;
+        ProbeImportSources();
+        QVERIFY(!Ostrel::OutlookInstalled); // no shared contacts folder in this home
+        AddressesScreen addresses;
+        QVERIFY(addresses.load());
+        addresses.show();
+        DatesByMonthScreen dates;
+        QVERIFY(dates.load(QDate(2026, 3, 1)));
+        dates.show();
+        QVERIFY(!addresses.cmdImport->isVisible());
+        QVERIFY(!dates.cmdImport->isVisible());
+
+        const QString folder = m_home->file(QStringLiteral("cards"));
+        QVERIFY(QDir().mkpath(folder));
+        {
+            SetupDialog d;
+            d.show();
+            auto* field = d.findChild<QLineEdit*>(QStringLiteral("txtContactsFolder"));
+            QVERIFY(field);
+            QCOMPARE(field->text(), QDir::toNativeSeparators(m_home->file(QStringLiteral(".local/share/contacts"))));
+            QCOMPARE(field->accessibleName(), QStringLiteral("Contacts folder"));
+            QVERIFY(d.findChild<QPushButton*>(QStringLiteral("cmdContactsFolder")));
+            field->setText(folder);
+            d.close();
+        }
+        QCOMPARE(readSetting(QStringLiteral("ContactsFolder")), folder);
+        QVERIFY(Ostrel::OutlookInstalled);
+        QVERIFY(addresses.cmdImport->isVisible());
+        QVERIFY(dates.cmdImport->isVisible());
+
+        {
+            SetupDialog d;
+            d.show();
+            auto* field = d.findChild<QLineEdit*>(QStringLiteral("txtContactsFolder"));
+            QCOMPARE(field->text(), QDir::toNativeSeparators(folder));
+            field->clear();
+            d.close();
+        }
+        QCOMPARE(readSetting(QStringLiteral("ContactsFolder")), QString());
+        QVERIFY(!addresses.cmdImport->isVisible());
+        QVERIFY(!dates.cmdImport->isVisible());
     }
 
     // Ticking a shortcut box makes the launcher at once; clearing it removes it at once.

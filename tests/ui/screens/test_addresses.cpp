@@ -162,6 +162,9 @@ private slots:
     void nameIndexMatchesExactSubstrings_data();
     void nameIndexMatchesExactSubstrings();
     void quotesAndWildcardsInContactNames();
+    void everyFieldKeptAndTheCutTold();
+    void duplicateIsTheSameNameOrEmail_data();
+    void duplicateIsTheSameNameOrEmail();
     void calvaroImport();
     void brokenCalvaroSourceIsToldAndOutlookStillRuns_data();
     void brokenCalvaroSourceIsToldAndOutlookStillRuns();
@@ -209,7 +212,7 @@ void TestAddresses::foldersSearched()
 void TestAddresses::mailImportAsksForEachNewContact()
 {
     makeContactsTree(m_contacts);
-    addAddress("Ann Lee-Smith"); // holds "Ann Lee": that contact is not new
+    addAddress("ANN LEE"); // the same name in other capitals: that contact is not new
     ScriptedPrompt prompt;
     // The source question, then one per new contact: Yes to all but Cat Fox; then the problems are told.
     prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes,
@@ -248,17 +251,16 @@ void TestAddresses::mailImportAsksForEachNewContact()
     QVERIFY2(told.text.contains("broken.vcf: card 1"), qPrintable(told.text));
 
     QCOMPARE(addressNames(),
-             (QStringList { "Ann Lee-Smith", "Direct Dan", "Kept Kim", "Bob Ray", "Good Gil", "Smith, John; Jr",
+             (QStringList { "ANN LEE", "Direct Dan", "Kept Kim", "Bob Ray", "Good Gil", "Smith, John; Jr",
                             "Grey, Dora" }));
-    // Bob has a company: his business address, his work fax standing in for the missing home fax.
+    // Bob has a company and two addresses: his home address, his work fax standing in for the missing home fax.
     const QVariantMap bob = rows("SELECT * FROM ADDRESS WHERE NAME = 'Bob Ray'").first();
     QCOMPARE(bob.value("PRINT").toInt(), 1);
     QCOMPARE(bob.value("EMAIL").toString(), QStringLiteral("bob@ray.example"));
     QCOMPARE(bob.value("WORKPHONE").toString(), QStringLiteral("222"));
     QCOMPARE(bob.value("CELLPHONE").toString(), QStringLiteral("333"));
     QCOMPARE(bob.value("FAX").toString(), QStringLiteral("555"));
-    QCOMPARE(bob.value("OTHER").toString(), QString());
-    QCOMPARE(bob.value("ADDRESS").toString(), QStringLiteral("2 Mill Rd\nYork NY YO1\nUK"));
+    QCOMPARE(bob.value("ADDRESS").toString(), QStringLiteral("9 Home Way\nHull HU1\nUK"));
     const QVariantMap smith = rows("SELECT * FROM ADDRESS WHERE NAME LIKE 'Smith%'").first();
     QCOMPARE(smith.value("HOMEPHONE").toString(), QStringLiteral("1234")); // a folded line
 }
@@ -426,11 +428,87 @@ void TestAddresses::quotesAndWildcardsInContactNames()
     ContactImport::runAddressImport();
     QCOMPARE(contactQuestions(prompt), (QStringList { "%", "_", "O'Neil \"Ned\" 100%_*" }));
     QCOMPARE(addressNames(), (QStringList { "Ann Lee", "Zed", "O'Neil \"Ned\" 100%_*" }));
-    // Now each of the three is inside the imported name: nothing is asked.
+    // The imported one is now in the book; the two refused are asked about again.
     prompt.clear();
-    prompt.setNextAnswers({ PromptAnswer::Yes });
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::No });
     ContactImport::runAddressImport();
-    QCOMPARE(contactQuestions(prompt), QStringList());
+    QCOMPARE(contactQuestions(prompt), (QStringList { "%", "_" }));
+}
+
+// A card's fields without a column land in OTHER as labelled lines; a card with more than OTHER holds is
+// stored cut and named in the summary with what was cut.
+void TestAddresses::everyFieldKeptAndTheCutTold()
+{
+    writeFile(m_contacts + "/f.vcf",
+              card("Ann Lee", "ORG:Lee Ltd\r\nTITLE:Chemist\r\nEMAIL:ann@lee.example\r\nEMAIL:ann@home.example\r\n"
+                              "NOTE:Allergic to penicillin\r\n")
+                  + card("Bob Ray", "NICKNAME:Bobby\r\nNOTE:" + QByteArray(300, 'x') + "\r\n"));
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::YesToAll, PromptAnswer::Ok });
+    ContactImport::runAddressImport();
+    const QVariantMap ann = rows("SELECT * FROM ADDRESS WHERE NAME = 'Ann Lee'").first();
+    QCOMPARE(ann.value("EMAIL").toString(), QStringLiteral("ann@lee.example"));
+    QCOMPARE(ann.value("OTHER").toString(), QStringLiteral("Organisation: Lee Ltd\nTitle: Chemist\n"
+                                                           "E-mail: ann@home.example\nNote: Allergic to penicillin"));
+    const QString bobOther = rows("SELECT OTHER FROM ADDRESS WHERE NAME = 'Bob Ray'").first().value("OTHER").toString();
+    QCOMPARE(bobOther.size(), 250);
+    QVERIFY(bobOther.startsWith("Nickname: Bobby\nNote: xxx"));
+    QVERIFY(bobOther.endsWith("..."));
+    const ScriptedPrompt::Question summary = prompt.questions().last();
+    QCOMPARE(summary.icon, PromptIcon::Exclamation);
+    QVERIFY2(summary.text.contains("Added: 2\n"), qPrintable(summary.text));
+    QVERIFY2(summary.text.contains("hold more than the Other field can keep; what is named was cut or left out:\n"
+                                   "Bob Ray (Note (cut))"),
+             qPrintable(summary.text));
+    QVERIFY2(!summary.text.contains("Ann Lee ("), qPrintable(summary.text));
+}
+
+// A contact is in the book when its folded name or one of its e-mail addresses is there; a name that only
+// holds another (or is held by one) is a different person and is asked about.
+void TestAddresses::duplicateIsTheSameNameOrEmail_data()
+{
+    QTest::addColumn<QString>("bookName");
+    QTest::addColumn<QString>("bookEmail");
+    QTest::addColumn<QByteArray>("cardData");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("name inside another") << "Leading and trailing" << "" << card("Li") << true;
+    QTest::newRow("name holding another") << "Li" << "" << card("Li Wei") << true;
+    QTest::newRow("other capitals") << "ann lee" << "" << card("ANN LEE") << false;
+    QTest::newRow("accents folded") << "Zoe Muller" << "" << card("Zo\xC3\xAB M\xC3\xBCller") << false;
+    QTest::newRow("blanks evened") << "Ann  Lee" << "" << card("Ann Lee") << false;
+    QTest::newRow("same e-mail, other name")
+        << "Robert Ray" << "bob@ray.example" << card("Bob Ray", "EMAIL:BOB@Ray.example\r\n") << false;
+    QTest::newRow("second e-mail the same") << "Robert Ray" << "bob@ray.example"
+                                            << card("Bob Ray", "EMAIL;TYPE=PREF:b@x.example\r\nEMAIL:bob@ray.example\r\n")
+                                            << false;
+    QTest::newRow("other name, other e-mail")
+        << "Robert Ray" << "bob@ray.example" << card("Bob Ray", "EMAIL:bob@work.example\r\n") << true;
+    QTest::newRow("no name from N matches")
+        << "Grey, Dora" << "" << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Grey;Dora;;;\r\nEND:VCARD\r\n") << false;
+}
+
+void TestAddresses::duplicateIsTheSameNameOrEmail()
+{
+    QFETCH(QString, bookName);
+    QFETCH(QString, bookEmail);
+    QFETCH(QByteArray, cardData);
+    QFETCH(bool, asked);
+    {
+        DbConnection conn(Ostrel::DataPath, DbConnection::ReadWrite);
+        QSqlQuery q(conn.db());
+        q.prepare(QStringLiteral("INSERT INTO ADDRESS (NAME, EMAIL, PRINT) VALUES (?, ?, 1)"));
+        q.addBindValue(bookName);
+        q.addBindValue(bookEmail);
+        QVERIFY(q.exec());
+    }
+    writeFile(m_contacts + "/f.vcf", cardData);
+    ScriptedPrompt prompt;
+    prompt.setNextAnswers({ PromptAnswer::Yes });
+    const ContactImport::ImportReport report = ContactImport::importMailContacts(Ostrel::DataPath, m_contacts);
+    QCOMPARE(report.asked, asked ? 1 : 0);
+    QCOMPARE(report.added, asked ? 1 : 0);
+    QCOMPARE(report.duplicates, asked ? 0 : 1);
+    QCOMPARE(addressNames().size(), asked ? 2 : 1);
 }
 
 void TestAddresses::calvaroImport()

@@ -80,7 +80,7 @@ private slots:
     void monthChangeOnTheNewLineAddsNothing();
     void newAndDeleteButtons();
     void calvaroBirthdays();
-    void mailImportAddsAddressesNotDates();
+    void mailImportAddsAddressesAndDates();
     void monthReportPages_data();
     void monthReportPages();
     void emptyMonthIsToldNotPrinted();
@@ -406,30 +406,53 @@ void TestDates::calvaroBirthdays()
     QCOMPARE(datesTable().size(), 3);
 }
 
-void TestDates::mailImportAddsAddressesNotDates()
+// From Dates by Month the contacts folder brings the contacts and then their birthdays and anniversaries,
+// full dates and dates without a year; a second import finds them all there.
+void TestDates::mailImportAddsAddressesAndDates()
 {
     const QString contacts = m_home->file("contacts/Friends");
     QDir().mkpath(contacts);
     QFile f(contacts + "/f.vcf");
     QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nBDAY:19800310\r\nEND:VCARD\r\n");
+    f.write("BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ann Lee\r\nBDAY:19800310\r\nANNIVERSARY:--0612\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bob Ray\r\nBDAY:1975-07-04T00:00:00Z\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Cy Old\r\nBDAY;VALUE=text:circa 1800\r\nEND:VCARD\r\n");
     f.close();
+    addDate("1975-07-04", "BOB RAY", "Birthday"); // already there, in other capitals
     Ostrel::OutlookInstalled = true;
     ScriptedPrompt prompt;
-    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
+    // The source; Ann yes, Bob no, Cy yes; the address summary; the dates summary.
+    prompt.setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::No, PromptAnswer::Yes });
     DatesByMonthScreen screen;
     QVERIFY(screen.load(QDate(2026, 3, 1)));
     screen.importDates();
-    QCOMPARE(prompt.questions().size(), 3); // the source, the contact, the summary
+    QCOMPARE(prompt.questions().size(), 6);
     QCOMPARE(prompt.questions()[0].title, QStringLiteral("Date import from the contacts folder"));
     QCOMPARE(prompt.questions()[1].title, QStringLiteral("Address import from the contacts folder"));
-    QVERIFY2(prompt.questions()[2].text.contains("Added: 1\n"), qPrintable(prompt.questions()[2].text));
-    QVERIFY(datesTable().isEmpty());
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    QSqlQuery q(conn.db());
-    QVERIFY(q.exec("SELECT NAME FROM ADDRESS"));
-    QVERIFY(q.next());
-    QCOMPARE(q.value(0).toString(), QStringLiteral("Ann Lee"));
+    QVERIFY2(prompt.questions()[4].text.contains("Added: 2\n"), qPrintable(prompt.questions()[4].text));
+    const ScriptedPrompt::Question dates = prompt.questions()[5];
+    QCOMPARE(dates.title, QStringLiteral("Date import from the contacts folder"));
+    QCOMPARE(dates.icon, PromptIcon::Exclamation);
+    QVERIFY2(dates.text.contains("Added: 2\nSkipped: 1\nDuplicates (already in the dates, or met twice): 1"),
+             qPrintable(dates.text));
+    QVERIFY2(dates.text.contains("in the year 1604"), qPrintable(dates.text));
+    QVERIFY2(dates.text.contains("f.vcf: the birthday of Cy Old is no date (\"circa 1800\")"), qPrintable(dates.text));
+    QCOMPARE(datesTable(), (QStringList { "1975-07-04|BOB RAY|Birthday", "1980-03-10|Ann Lee|Birthday",
+                                          "1604-06-12|Ann Lee|Anniversary" }));
+    QCOMPARE(shownNames(screen), QStringList { "Ann Lee" }); // the month is read again
+    {
+        DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+        QSqlQuery q(conn.db());
+        QVERIFY(q.exec("SELECT OTHER FROM ADDRESS WHERE NAME = 'Cy Old'"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Birthday: circa 1800")); // kept with the contact
+    }
+
+    const ContactImport::ImportReport again
+        = ContactImport::importContactDates(Ostrel::DataPath, ContactImport::contactFiles(m_home->file("contacts"), nullptr));
+    QCOMPARE(again.added, 0);
+    QCOMPARE(again.duplicates, 3);
+    QCOMPARE(datesTable().size(), 3);
 }
 
 void TestDates::monthReportPages_data()

@@ -1,0 +1,7 @@
+#include "ImportSources.h"
+
+ImportSourcesNotifier* ImportSourcesNotifier::instance()
+{
+    static ImportSourcesNotifier notifier;
+    return &notifier;
+}

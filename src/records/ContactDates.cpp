@@ -1,0 +1,125 @@
+// The birthdays and anniversaries of the contacts' cards into the dates table.
+
+#include "ContactImport.h"
+#include "ImportStores.h"
+
+#include "Progress.h"
+#include "VCard.h"
+
+#include <QDate>
+#include <QDir>
+
+namespace ContactImport {
+
+using namespace detail;
+
+ImportReport importContactDates(const QString& recordsPath, const QStringList& files)
+{
+    ImportReport report;
+    QList<NamedContact> contacts;
+    for (const QString& path : files)
+        readContactFile(path, report, &contacts);
+    importDatesOf(recordsPath, contacts, report);
+    return report;
+}
+
+void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>& contacts, ImportReport& report)
+{
+    RecordsWriter writer;
+    QString error;
+    QHash<QString, int> sizes;
+    if (writer.open(recordsPath, &error))
+        sizes = writer.fieldSizes(QStringLiteral("DATES"), &error);
+    if (sizes.isEmpty() || !writer.begin(&error)) {
+        report.sourceRead = false;
+        report.problems << QStringLiteral("The dates could not be opened for the import. %1").arg(error);
+        return;
+    }
+    auto fit = [&](const QString& field, const QString& v) {
+        const int n = sizes.value(field);
+        return n > 0 && v.size() > n ? v.left(n) : v;
+    };
+    // The sibling import's duplicate rule: the same occasion, date and name (case ignored). The dates there
+    // are read once, so a large import does not search the table for every date.
+    auto keyOf = [](const QString& occasion, const QString& iso, const QString& name) {
+        return occasion.toCaseFolded() + QChar(0x1F) + iso.left(10) + QChar(0x1F) + name.toCaseFolded();
+    };
+    QSet<QString> known;
+    {
+        QSqlQuery existing(writer.db());
+        existing.setForwardOnly(true);
+        if (!existing.exec(QStringLiteral("SELECT [OCCASION], [DATE], [NAME] FROM [DATES]"))) {
+            report.sourceRead = false;
+            report.problems << QStringLiteral("The dates could not be read: %1").arg(existing.lastError().text());
+            return;
+        }
+        while (existing.next())
+            known.insert(
+                keyOf(existing.value(0).toString(), existing.value(1).toString(), existing.value(2).toString()));
+    }
+    QSqlQuery insert(writer.db());
+    insert.prepare(QStringLiteral("INSERT INTO [DATES] ([OCCASION],[DATE],[NAME]) VALUES (?,?,?)"));
+    Progress progress(ContactsFolderDateTitle, true);
+    progress.setStep(QStringLiteral("Importing birthdays and anniversaries"));
+    bool yearless = false;
+    {
+        for (const NamedContact& nc : contacts) {
+            if (!progress.setValue(report.read)) { // stopped between two contacts: the dates before are kept
+                report.cancelled = true;
+                break;
+            }
+            const VCard::Contact& c = nc.contact;
+            if (!nc.named) {
+                if (!c.Dates.isEmpty()) {
+                    report.skipped += int(c.Dates.size());
+                    report.problems << QStringLiteral("%1: a contact with a date has no name.").arg(nc.where);
+                }
+                continue;
+            }
+            for (const VCard::CardDate& date : c.Dates) {
+                ++report.read;
+                if (!date.valid()) {
+                    ++report.skipped;
+                    report.problems << QStringLiteral("%1: the %2 of %3 is no date (\"%4\").")
+                                           .arg(nc.where, date.occasion.toLower(), c.FileAs, date.text);
+                    continue;
+                }
+                yearless = yearless || date.year == 0;
+                const QString iso
+                    = QDate(date.year ? date.year : UnknownYear, date.month, date.day).toString(Qt::ISODate);
+                const QString name = fit(QStringLiteral("NAME"), c.FileAs);
+                const QString key = keyOf(date.occasion, iso, name);
+                if (known.contains(key)) {
+                    ++report.duplicates;
+                    continue;
+                }
+                insert.addBindValue(date.occasion);
+                insert.addBindValue(iso);
+                insert.addBindValue(name);
+                if (!insert.exec()) {
+                    report.problems << QStringLiteral("The %1 of %2 could not be added: %3")
+                                           .arg(date.occasion.toLower(), name, insert.lastError().text());
+                    continue;
+                }
+                known.insert(key);
+                ++report.added;
+                ++writer.pending;
+            }
+            if (!writer.commitIfDue(&error)) {
+                report.added -= writer.pending;
+                report.problems << QStringLiteral("The imported dates could not be saved. %1").arg(error);
+                return;
+            }
+        }
+    }
+    if (!writer.commit(&error)) {
+        report.added -= writer.pending;
+        report.problems << QStringLiteral("The last imported dates could not be saved. %1").arg(error);
+    }
+    if (yearless)
+        report.notes << QStringLiteral("Dates given without a year are kept in the year %1, which stands for "
+                                       "\"year not known\".")
+                            .arg(UnknownYear);
+}
+
+} // namespace ContactImport

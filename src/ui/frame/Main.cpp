@@ -1,9 +1,11 @@
 #include "Main.h"
 
 #include "Backup.h"
+#include "BookPassphrase.h"
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
+#include "Globals.h"
 #include "InstanceLock.h"
 #include "Files.h"
 #include "PlayCommand.h"
@@ -13,6 +15,7 @@
 #include "PrintScriptFolder.h"
 #include "ProgressDialog.h"
 #include "Prompt.h"
+#include "SealedBook.h"
 #include "Settings.h"
 #include "SplashWindow.h"
 #include "Startup.h"
@@ -77,6 +80,11 @@ int runProgram(QApplication& app)
     }
     ResetDatabasePaths();
     QApplication::processEvents();
+    // An encrypted book is opened in memory before anything reads it; a wrong passphrase changes nothing.
+    if (OpenEncryptedBook(Ostrel::DataPath) == BookOpening::Refused) {
+        QApplication::restoreOverrideCursor();
+        return 1;
+    }
     const bool carryOn = CheckDatabases();
     QApplication::restoreOverrideCursor();
     if (!carryOn)
@@ -94,6 +102,7 @@ int runProgram(QApplication& app)
     splash.startHandOver();
     app.setQuitOnLastWindowClosed(true);
     const int exitCode = QApplication::exec();
+    SealedBook::closeAll();
     Print::removePrintScriptFolder();
     return exitCode;
 }

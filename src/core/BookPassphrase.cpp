@@ -7,10 +7,58 @@
 
 #include <unistd.h>
 
-BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSource& source)
+namespace {
+int g_descriptor = -1;
+}
+
+void usePassphraseDescriptor(int fd)
+{
+    g_descriptor = fd;
+}
+
+int passphraseDescriptor()
+{
+    return g_descriptor;
+}
+
+int takePassphraseFdOption(QStringList& arguments, QString* error)
+{
+    int fd = -1;
+    for (int i = 1; i < arguments.size();) {
+        const QString a = arguments.at(i);
+        QString value;
+        int taken = 0;
+        if (a == QLatin1String("--passphrase-fd")) {
+            taken = 2;
+            value = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        } else if (a.startsWith(QLatin1String("--passphrase-fd="))) {
+            taken = 1;
+            value = a.mid(16);
+        } else {
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        fd = value.toInt(&ok);
+        if (!ok || fd < 0) {
+            if (error)
+                *error = QStringLiteral("--passphrase-fd needs a descriptor number");
+            return -2;
+        }
+        arguments.remove(i, qMin(taken, int(arguments.size()) - i));
+    }
+    return fd;
+}
+
+BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSource& givenSource)
 {
     if (!isSealedFile(path))
         return BookOpening::Plain;
+    PassphraseSource source = givenSource;
+    if (!source && g_descriptor >= 0) {
+        tries = 1;
+        source = [] { return readPassphraseFd(g_descriptor); };
+    }
     const QString shown = QDir::toNativeSeparators(path);
     for (int attempt = 1; attempt <= tries; ++attempt) {
         std::optional<QString> passphrase;
@@ -32,7 +80,8 @@ BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSo
         if (attempt < tries)
             tell(QStringLiteral("The passphrase is wrong. Please try again."), PromptIcon::Exclamation);
     }
-    tell(QStringLiteral("The passphrase was wrong %1 times. Ostrel ends; nothing was changed.").arg(tries),
+    tell(tries == 1 ? QStringLiteral("The passphrase is wrong. Ostrel ends; nothing was changed.")
+                    : QStringLiteral("The passphrase was wrong %1 times. Ostrel ends; nothing was changed.").arg(tries),
          PromptIcon::Critical);
     return BookOpening::Refused;
 }

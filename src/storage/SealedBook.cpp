@@ -149,6 +149,12 @@ SealedBook* SealedBook::open(const QString& path, const QString& passphrase, Sea
         return nullptr;
     }
     openBooks().insert(book->m_path, book);
+    // A run that ends without closing its books still writes what they hold.
+    static bool routineAdded = false;
+    if (!routineAdded && QCoreApplication::instance()) {
+        qAddPostRoutine(&SealedBook::closeAll);
+        routineAdded = true;
+    }
     return book;
 }
 
@@ -169,6 +175,28 @@ bool SealedBook::sealDatabaseFile(const QString& plainPath, const QString& seale
     const bool written = writeSealedFile(sealedPath, image, key, error);
     wipe(image);
     return written;
+}
+
+bool SealedBook::imageIsSound(const QByteArray& image)
+{
+    sqlite3* scratch = openScratch();
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size()) + 1));
+    bool sound = false;
+    if (scratch && buffer) {
+        std::memcpy(buffer, image.constData(), size_t(image.size()));
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_deserialize(scratch, "main", buffer, image.size(), image.size(),
+                                SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
+                == SQLITE_OK
+            && sqlite3_prepare_v2(scratch, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            sound = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+        sqlite3_finalize(st);
+        buffer = nullptr;
+    }
+    sqlite3_free(buffer);
+    sqlite3_close(scratch);
+    return sound;
 }
 
 SealedBook* SealedBook::forPath(const QString& path)

@@ -23,6 +23,8 @@ public:
     // under `key`. The plain file is left as it is. False with `error` when it cannot.
     static bool sealDatabaseFile(const QString& plainPath, const QString& sealedPath, const SealKey& key,
                                  QString* error = nullptr);
+    // Whether a database image (SQLite's file format, in memory) passes SQLite's integrity check.
+    static bool imageIsSound(const QByteArray& image);
     // The book open for `path`, if any.
     static SealedBook* forPath(const QString& path);
     // Closes every book open (each written first when it has unsaved changes).

@@ -5,6 +5,7 @@
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
+#include "EncryptCommand.h"
 #include "Globals.h"
 #include "InstanceLock.h"
 #include "Files.h"
@@ -27,6 +28,9 @@
 #include <QIcon>
 #include <QTemporaryFile>
 #include <QTimer>
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -80,11 +84,6 @@ int runProgram(QApplication& app)
     }
     ResetDatabasePaths();
     QApplication::processEvents();
-    // An encrypted book is opened in memory before anything reads it; a wrong passphrase changes nothing.
-    if (OpenEncryptedBook(Ostrel::DataPath) == BookOpening::Refused) {
-        QApplication::restoreOverrideCursor();
-        return 1;
-    }
     const bool carryOn = CheckDatabases();
     QApplication::restoreOverrideCursor();
     if (!carryOn)
@@ -116,9 +115,28 @@ int ostrelMain(int argc, char** argv)
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
+    // "--passphrase-fd N" serves every form below; it is taken off before they read their own options.
+    QString fdError;
+    const int passphraseFd = takePassphraseFdOption(rawArguments, &fdError);
+    if (passphraseFd == -2) {
+        std::fprintf(stderr, "ostrel: %s\n", qPrintable(fdError));
+        return 2;
+    }
+    std::vector<QByteArray> keptArguments;
+    std::vector<char*> keptArgv;
+    if (passphraseFd >= 0) {
+        usePassphraseDescriptor(passphraseFd);
+        for (const QString& a : std::as_const(rawArguments))
+            keptArguments.push_back(a.toLocal8Bit());
+        for (QByteArray& a : keptArguments)
+            keptArgv.push_back(a.data());
+        keptArgv.push_back(nullptr);
+        argc = int(keptArguments.size());
+        argv = keptArgv.data();
+    }
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
-        || Backup::isBackupCommand(rawArguments);
+        || Backup::isBackupCommand(rawArguments) || EncryptCommand::isEncryptCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -148,6 +166,14 @@ int ostrelMain(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Print::runBookCommand(QApplication::arguments());
+    }
+    // "--encrypt" / "--decrypt": the book's encryption turned on or off, without opening any window.
+    if (EncryptCommand::isEncryptCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        return EncryptCommand::run(QCoreApplication::arguments());
     }
     // "--backup FILE" / "--restore FILE": the book to or from an archive, without opening any window.
     if (Backup::isBackupCommand(rawArguments)) {

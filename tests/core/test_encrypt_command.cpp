@@ -177,6 +177,15 @@ void TestEncryptCommand::commandLine()
              1);
     QVERIFY(out.contains("passphrase is wrong"));
     QCOMPARE(bytesOf(book), sealed);
+    // No archive holds the records in the clear: the backup of an encrypted book is refused.
+    const QString archive = home + QStringLiteral("/book-backup.tar.gz");
+    QCOMPARE(runProgram({QStringLiteral("--home"), home, QStringLiteral("--backup"), archive,
+                         QStringLiteral("--passphrase-fd"), QStringLiteral("0")},
+                        "household 1", &out),
+             1);
+    QVERIFY2(out.contains("encrypted"), out.constData());
+    QVERIFY(!QFile::exists(archive));
+    QVERIFY(!anyFileHolds(home, Marker));
     QCOMPARE(runProgram({QStringLiteral("--home"), home, QStringLiteral("--passphrase-fd"), QStringLiteral("x"),
                          QStringLiteral("--decrypt")},
                         "household 1"),

@@ -50,7 +50,7 @@ bool fill(const QString& path)
         const QByteArray home = "555-" + QByteArray::number(next() % 10000);
         const QByteArray work = "556-" + QByteArray::number(next() % 10000);
         const QByteArray address = QByteArray::number(next() % 900 + 1) + " Long Street\r\nSpringfield";
-        for (const auto& [n, v] : {std::pair {1, name}, {2, mail}, {3, home}, {4, work}, {5, address}})
+        for (const auto& [n, v] : { std::pair { 1, name }, { 2, mail }, { 3, home }, { 4, work }, { 5, address } })
             sqlite3_bind_text(st, n, v.constData(), int(v.size()), SQLITE_TRANSIENT);
         if (sqlite3_step(st) != SQLITE_DONE)
             return false;
@@ -141,7 +141,7 @@ int main(int argc, char** argv)
                 double(keyTimer.nsecsElapsed()) / 1e6);
 
     std::vector<double> openPlain, openSealed, savePlain, saveSealed;
-    for (int i = -1; i < Runs; ++i) {  // the first round warms the toolkit and the file cache, and is not counted
+    for (int i = -1; i < Runs; ++i) { // the first round warms the toolkit and the file cache, and is not counted
         Ostrel::DataPath = plainPath;
         const double op = openRun(false);
         const double sp = saveRun(i + 1);

@@ -9,9 +9,9 @@
 #include <optional>
 
 enum class BookOpening {
-    Plain,    // the file is not encrypted (or does not exist): nothing to do
-    Opened,   // the book is open in memory for the run
-    Refused,  // wrong passphrase, cancelled, or the file is damaged: the program stops
+    Plain, // the file is not encrypted (or does not exist): nothing to do
+    Opened, // the book is open in memory for the run
+    Refused, // wrong passphrase, cancelled, or the file is damaged: the program stops
 };
 
 // Gives one passphrase try; nothing when the user cancelled or there is none to give.

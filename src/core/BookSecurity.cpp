@@ -11,23 +11,23 @@ namespace BookSecurity {
 
 namespace {
 
-// Writes what the open book holds and closes it, after checking `passphrase` against the file.
-bool closeOpenBook(const QString& path, const QString& passphrase, QString* error)
-{
-    SealedBook* book = SealedBook::forPath(path);
-    if (!book)
+    // Writes what the open book holds and closes it, after checking `passphrase` against the file.
+    bool closeOpenBook(const QString& path, const QString& passphrase, QString* error)
+    {
+        SealedBook* book = SealedBook::forPath(path);
+        if (!book)
+            return true;
+        const std::optional<SealKey> key = SealKey::make(passphrase, book->key().salt(), book->key().cost());
+        if (!key || std::memcmp(key->bytes(), book->key().bytes(), 32) != 0) {
+            if (error)
+                *error = sealErrorText(SealError::WrongPassphrase, path) + QObject::tr(" The book is unchanged.");
+            return false;
+        }
+        if (!book->save(error))
+            return false;
+        book->close();
         return true;
-    const std::optional<SealKey> key = SealKey::make(passphrase, book->key().salt(), book->key().cost());
-    if (!key || std::memcmp(key->bytes(), book->key().bytes(), 32) != 0) {
-        if (error)
-            *error = sealErrorText(SealError::WrongPassphrase, path) + QObject::tr(" The book is unchanged.");
-        return false;
     }
-    if (!book->save(error))
-        return false;
-    book->close();
-    return true;
-}
 
 } // namespace
 
@@ -49,8 +49,8 @@ bool turnOn(const QString& path, const QString& passphrase, QString* error, KeyC
     return true;
 }
 
-bool changePassphrase(const QString& path, const QString& oldPassphrase, const QString& newPassphrase,
-                      QString* error, KeyCost cost)
+bool changePassphrase(const QString& path, const QString& oldPassphrase, const QString& newPassphrase, QString* error,
+                      KeyCost cost)
 {
     const bool wasOpen = SealedBook::forPath(path) != nullptr;
     if (!closeOpenBook(path, oldPassphrase, error))

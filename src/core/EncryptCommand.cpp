@@ -17,17 +17,17 @@ namespace EncryptCommand {
 
 namespace {
 
-const char* Usage = "usage: ostrel [--home DIR] --encrypt [--passphrase-fd N]\n"
-                    "       ostrel [--home DIR] --decrypt [--passphrase-fd N]\n";
+    const char* Usage = "usage: ostrel [--home DIR] --encrypt [--passphrase-fd N]\n"
+                        "       ostrel [--home DIR] --decrypt [--passphrase-fd N]\n";
 
-std::optional<QString> passphrase(const QString& question)
-{
-    if (passphraseDescriptor() >= 0)
-        return readPassphraseFd(passphraseDescriptor());
-    if (auto answer = askPassword(question))
-        return answer->password;
-    return std::nullopt;
-}
+    std::optional<QString> passphrase(const QString& question)
+    {
+        if (passphraseDescriptor() >= 0)
+            return readPassphraseFd(passphraseDescriptor());
+        if (auto answer = askPassword(question))
+            return answer->password;
+        return std::nullopt;
+    }
 
 } // namespace
 
@@ -75,16 +75,16 @@ int run(const QStringList& arguments)
         std::fprintf(stderr, "ostrel: there is no book at %s; nothing was done.\n", qPrintable(book));
         return 1;
     }
-    const std::optional<QString> pass = passphrase(command == QLatin1String("--encrypt")
-                                                       ? QStringLiteral("The new passphrase of the book:")
-                                                       : QStringLiteral("The passphrase of the book:"));
+    const std::optional<QString> pass
+        = passphrase(command == QLatin1String("--encrypt") ? QStringLiteral("The new passphrase of the book:")
+                                                           : QStringLiteral("The passphrase of the book:"));
     if (!pass) {
         std::fprintf(stderr, "ostrel: no passphrase was given; nothing was done.\n");
         return 1;
     }
     QString error;
     const bool done = command == QLatin1String("--encrypt") ? encryptBookFile(book, *pass, &error)
-                                                             : decryptBookFile(book, *pass, nullptr, &error);
+                                                            : decryptBookFile(book, *pass, nullptr, &error);
     if (!done) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;

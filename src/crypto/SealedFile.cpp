@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char Magic[16] = {'O', 'S', 'T', 'R', 'E', 'L', '-', 'S', 'E', 'A', 'L', 'E', 'D', 0, 0, 0};
+constexpr char Magic[16] = { 'O', 'S', 'T', 'R', 'E', 'L', '-', 'S', 'E', 'A', 'L', 'E', 'D', 0, 0, 0 };
 constexpr quint16 FormatVersion = 1;
 constexpr quint16 AlgorithmArgon2idXChaCha = 1;
 constexpr int SaltSize = 16;
@@ -22,8 +22,8 @@ static_assert(NonceSize == crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
 constexpr int CheckSize = 8;
 constexpr int ChecksumSize = 16;
 // Offsets in the header.
-constexpr int OffVersion = 16, OffAlgorithm = 18, OffOps = 20, OffMem = 24, OffSalt = 32, OffNonce = 48,
-              OffLength = 72, OffCheck = 80, OffChecksum = 88, HeaderSize = 104;
+constexpr int OffVersion = 16, OffAlgorithm = 18, OffOps = 20, OffMem = 24, OffSalt = 32, OffNonce = 48, OffLength = 72,
+              OffCheck = 80, OffChecksum = 88, HeaderSize = 104;
 constexpr int TagSize = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 // A header asking for more than this is not one we wrote: refuse it rather than spend the memory.
 constexpr quint64 MaxMem = quint64(1) << 30;
@@ -35,8 +35,14 @@ bool sodiumReady()
     return ready;
 }
 
-const unsigned char* u(const char* p) { return reinterpret_cast<const unsigned char*>(p); }
-unsigned char* u(char* p) { return reinterpret_cast<unsigned char*>(p); }
+const unsigned char* u(const char* p)
+{
+    return reinterpret_cast<const unsigned char*>(p);
+}
+unsigned char* u(char* p)
+{
+    return reinterpret_cast<unsigned char*>(p);
+}
 
 // A short keyed digest of a fixed text: equal only for the same key.
 void keyCheck(const SealKey& key, unsigned char* out)
@@ -116,12 +122,12 @@ QString sealErrorText(SealError error, const QString& path)
 
 KeyCost KeyCost::standard()
 {
-    return {quint32(crypto_pwhash_OPSLIMIT_INTERACTIVE), quint64(crypto_pwhash_MEMLIMIT_INTERACTIVE)};
+    return { quint32(crypto_pwhash_OPSLIMIT_INTERACTIVE), quint64(crypto_pwhash_MEMLIMIT_INTERACTIVE) };
 }
 
 KeyCost KeyCost::lowest()
 {
-    return {quint32(crypto_pwhash_OPSLIMIT_MIN), quint64(crypto_pwhash_MEMLIMIT_MIN)};
+    return { quint32(crypto_pwhash_OPSLIMIT_MIN), quint64(crypto_pwhash_MEMLIMIT_MIN) };
 }
 
 SealKey::~SealKey()
@@ -186,9 +192,8 @@ QByteArray seal(const QByteArray& plain, const SealKey& key)
     keyCheck(key, u(p + OffCheck));
     headerChecksum(p, u(p + OffChecksum));
     unsigned long long written = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(u(p + HeaderSize), &written, u(plain.constData()),
-                                               quint64(plain.size()), u(p), HeaderSize, nullptr,
-                                               u(p + OffNonce), key.bytes());
+    crypto_aead_xchacha20poly1305_ietf_encrypt(u(p + HeaderSize), &written, u(plain.constData()), quint64(plain.size()),
+                                               u(p), HeaderSize, nullptr, u(p + OffNonce), key.bytes());
     return out;
 }
 
@@ -210,8 +215,8 @@ std::optional<QByteArray> unseal(const QByteArray& sealed, const SealKey& key, S
     QByteArray plain(qsizetype(h.length), Qt::Uninitialized);
     unsigned long long length = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(u(plain.data()), &length, nullptr, u(p + HeaderSize),
-                                                   quint64(h.length) + TagSize, u(p), HeaderSize,
-                                                   u(p + OffNonce), key.bytes())
+                                                   quint64(h.length) + TagSize, u(p), HeaderSize, u(p + OffNonce),
+                                                   key.bytes())
         != 0) {
         sodium_memzero(plain.data(), size_t(plain.size()));
         setError(error, SealError::DamagedContents);
@@ -221,8 +226,7 @@ std::optional<QByteArray> unseal(const QByteArray& sealed, const SealKey& key, S
     return plain;
 }
 
-std::optional<QByteArray> unseal(const QByteArray& sealed, const QString& passphrase, SealError* error,
-                                 SealKey* keyOut)
+std::optional<QByteArray> unseal(const QByteArray& sealed, const QString& passphrase, SealError* error, SealKey* keyOut)
 {
     Header h;
     const SealError headerError = readHeader(sealed, h);

@@ -16,12 +16,12 @@
 
 enum class SealError {
     None,
-    NotSealed,        // no sealed header: a plain file
-    DamagedHeader,    // the header's magic is there but the header does not hold together
-    Truncated,        // the file is shorter than its header says
-    WrongPassphrase,  // the passphrase does not give the key the file was sealed with
-    DamagedContents,  // right key, but the contents fail their authentication
-    Unreadable,       // the file cannot be read or written
+    NotSealed, // no sealed header: a plain file
+    DamagedHeader, // the header's magic is there but the header does not hold together
+    Truncated, // the file is shorter than its header says
+    WrongPassphrase, // the passphrase does not give the key the file was sealed with
+    DamagedContents, // right key, but the contents fail their authentication
+    Unreadable, // the file cannot be read or written
 };
 
 // A sentence for the user naming what went wrong with `path`.
@@ -31,8 +31,8 @@ QString sealErrorText(SealError error, const QString& path);
 struct KeyCost {
     quint32 ops = 0;
     quint64 mem = 0;
-    static KeyCost standard();  // libsodium's interactive limits: a fraction of a second at start-up
-    static KeyCost lowest();    // the least libsodium accepts (tests and benchmarks)
+    static KeyCost standard(); // libsodium's interactive limits: a fraction of a second at start-up
+    static KeyCost lowest(); // the least libsodium accepts (tests and benchmarks)
 };
 
 // A key made from a passphrase, with the salt and cost it was made with. Wiped when destroyed.

@@ -58,7 +58,8 @@ bool replaceWithSealed(const QString& path, const QByteArray& plain, const SealK
         return false;
     if (!sealedFileIsSound(next, key)) {
         QFile::remove(next);
-        setText(error, QObject::tr("The encrypted copy of %1 did not pass its check; the book is unchanged.").arg(path));
+        setText(error,
+                QObject::tr("The encrypted copy of %1 did not pass its check; the book is unchanged.").arg(path));
         return false;
     }
     return renameOver(next, path, error);
@@ -91,7 +92,8 @@ bool encryptBookFile(const QString& path, const QString& passphrase, QString* er
         return false;
     if (!sealedFileIsSound(next, *key)) {
         QFile::remove(next);
-        setText(error, QObject::tr("The encrypted copy of %1 did not pass its check; the book is unchanged.").arg(path));
+        setText(error,
+                QObject::tr("The encrypted copy of %1 did not pass its check; the book is unchanged.").arg(path));
         return false;
     }
     return renameOver(next, path, error);
@@ -114,7 +116,8 @@ bool decryptBookFile(const QString& path, const QString& passphrase, SealError* 
         return false;
     if (!plainFileIsSound(next)) {
         QFile::remove(next);
-        setText(error, QObject::tr("The decrypted copy of %1 did not pass its check; the book is unchanged.").arg(path));
+        setText(error,
+                QObject::tr("The decrypted copy of %1 did not pass its check; the book is unchanged.").arg(path));
         return false;
     }
     return renameOver(next, path, error);

@@ -47,7 +47,8 @@ int pageSize(sqlite3* db)
 {
     sqlite3_stmt* st = nullptr;
     int size = 0;
-    if (sqlite3_prepare_v2(db, "PRAGMA main.page_size", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, "PRAGMA main.page_size", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
         size = sqlite3_column_int(st, 0);
     sqlite3_finalize(st);
     return size;
@@ -163,8 +164,7 @@ bool SealedBook::sealDatabaseFile(const QString& plainPath, const QString& seale
 {
     sqlite3* source = nullptr;
     QByteArray image;
-    if (sqlite3_open_v2(QFile::encodeName(plainPath).constData(), &source, SQLITE_OPEN_READONLY, nullptr)
-        == SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(plainPath).constData(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
         image = imageOf(source);
     sqlite3_close(source);
     if (image.isNull()) {

@@ -57,7 +57,7 @@ private:
     QString m_path;
     QString m_uri;
     SealKey m_key;
-    sqlite3* m_holder = nullptr;  // keeps the shared in-memory database alive
+    sqlite3* m_holder = nullptr; // keeps the shared in-memory database alive
     bool m_dirty = false;
     bool m_saveScheduled = false;
     QString m_saveError;

@@ -84,8 +84,8 @@ void TestEncryptCommand::onChangeOff()
     QVERIFY2(encryptBookFile(book, QStringLiteral("one"), &error, KeyCost::lowest()), qPrintable(error));
     QVERIFY(isSealedFile(book));
     QVERIFY(!anyFileHolds(dir.path(), Marker));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("OSTREL.MDB")});
-    QVERIFY(!encryptBookFile(book, QStringLiteral("two"), &error, KeyCost::lowest()));  // once is enough
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("OSTREL.MDB") });
+    QVERIFY(!encryptBookFile(book, QStringLiteral("two"), &error, KeyCost::lowest())); // once is enough
 
     SealError why = SealError::None;
     QVERIFY(changeBookPassphrase(book, QStringLiteral("one"), QStringLiteral("two"), &why, &error, KeyCost::lowest()));
@@ -129,16 +129,17 @@ void TestEncryptCommand::refusals()
     QString error;
     bool done = true;
     if (action.startsWith(QLatin1String("decrypt")))
-        done = decryptBookFile(book, action == QLatin1String("decrypt") ? QStringLiteral("wrong") : QStringLiteral("right"),
-                               &why, &error);
+        done = decryptBookFile(
+            book, action == QLatin1String("decrypt") ? QStringLiteral("wrong") : QStringLiteral("right"), &why, &error);
     else
-        done = changeBookPassphrase(book, action == QLatin1String("change") ? QStringLiteral("wrong") : QStringLiteral("right"),
-                                    QString(), &why, &error, KeyCost::lowest());
+        done = changeBookPassphrase(
+            book, action == QLatin1String("change") ? QStringLiteral("wrong") : QStringLiteral("right"), QString(),
+            &why, &error, KeyCost::lowest());
     QVERIFY(!done);
     QCOMPARE(int(why), expected);
     QVERIFY(error.contains(QStringLiteral("unchanged")));
     QCOMPARE(bytesOf(book), before);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("OSTREL.MDB")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("OSTREL.MDB") });
 }
 
 void TestEncryptCommand::leftoversOfAKilledRunGo()
@@ -163,8 +164,8 @@ void TestEncryptCommand::commandLine()
     makeBook(home + QStringLiteral("/OSTREL.MDB"));
     const QString book = home + QStringLiteral("/OSTREL.MDB");
     QByteArray out;
-    QCOMPARE(runProgram({QStringLiteral("--home"), home, QStringLiteral("--encrypt"), QStringLiteral("--passphrase-fd"),
-                         QStringLiteral("0")},
+    QCOMPARE(runProgram({ QStringLiteral("--home"), home, QStringLiteral("--encrypt"),
+                          QStringLiteral("--passphrase-fd"), QStringLiteral("0") },
                         "household 1", &out),
              0);
     QVERIFY2(isSealedFile(book), out.constData());
@@ -172,28 +173,29 @@ void TestEncryptCommand::commandLine()
     const QByteArray sealed = bytesOf(book);
 
     // A wrong passphrase exits non-zero and changes nothing, for --decrypt as for a command that reads the book.
-    QCOMPARE(runProgram({QStringLiteral("--home"), home, QStringLiteral("--decrypt"), QStringLiteral("--passphrase-fd=0")},
-                        "household 2", &out),
-             1);
+    QCOMPARE(
+        runProgram({ QStringLiteral("--home"), home, QStringLiteral("--decrypt"), QStringLiteral("--passphrase-fd=0") },
+                   "household 2", &out),
+        1);
     QVERIFY(out.contains("passphrase is wrong"));
     QCOMPARE(bytesOf(book), sealed);
     // No archive holds the records in the clear: the backup of an encrypted book is refused.
     const QString archive = home + QStringLiteral("/book-backup.tar.gz");
-    QCOMPARE(runProgram({QStringLiteral("--home"), home, QStringLiteral("--backup"), archive,
-                         QStringLiteral("--passphrase-fd"), QStringLiteral("0")},
+    QCOMPARE(runProgram({ QStringLiteral("--home"), home, QStringLiteral("--backup"), archive,
+                          QStringLiteral("--passphrase-fd"), QStringLiteral("0") },
                         "household 1", &out),
              1);
     QVERIFY2(out.contains("encrypted"), out.constData());
     QVERIFY(!QFile::exists(archive));
     QVERIFY(!anyFileHolds(home, Marker));
-    QCOMPARE(runProgram({QStringLiteral("--home"), home, QStringLiteral("--passphrase-fd"), QStringLiteral("x"),
-                         QStringLiteral("--decrypt")},
+    QCOMPARE(runProgram({ QStringLiteral("--home"), home, QStringLiteral("--passphrase-fd"), QStringLiteral("x"),
+                          QStringLiteral("--decrypt") },
                         "household 1"),
              2);
     QCOMPARE(bytesOf(book), sealed);
 
-    QCOMPARE(runProgram({QStringLiteral("--home"), home, QStringLiteral("--decrypt"), QStringLiteral("--passphrase-fd"),
-                         QStringLiteral("0")},
+    QCOMPARE(runProgram({ QStringLiteral("--home"), home, QStringLiteral("--decrypt"),
+                          QStringLiteral("--passphrase-fd"), QStringLiteral("0") },
                         "household 1", &out),
              0);
     QVERIFY2(!isSealedFile(book), out.constData());

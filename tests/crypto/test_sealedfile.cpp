@@ -84,8 +84,8 @@ void TestSealedFile::wrongPassphrase()
 
 void TestSealedFile::damagedOrCut_data()
 {
-    QTest::addColumn<int>("flipAt");   // byte to flip, -1 for none
-    QTest::addColumn<int>("cutTo");    // length to cut the file to, -1 for none
+    QTest::addColumn<int>("flipAt"); // byte to flip, -1 for none
+    QTest::addColumn<int>("cutTo"); // length to cut the file to, -1 for none
     QTest::addColumn<int>("expected");
     const int header = 104;
     QTest::newRow("magic") << 3 << -1 << int(SealError::NotSealed);
@@ -149,7 +149,7 @@ void TestSealedFile::writeIsPrivateAndHidesText()
     QVERIFY(!bytes.contains("medical"));
     QCOMPARE(*readSealedFile(path, Pass), sample());
     // Nothing but the book is left in the folder.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList {QStringLiteral("OSTREL.MDB")});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("OSTREL.MDB") });
 }
 
 void TestSealedFile::failedWriteKeepsOldFile()
@@ -170,7 +170,7 @@ void TestSealedFile::outsideReaderOpensIt()
     QVERIFY(writeSealedFile(path, sample(), testKey()));
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"),
-                 {testSourceDir() + QStringLiteral("/tests/crypto/open_sealed.py"), path, Pass});
+                 { testSourceDir() + QStringLiteral("/tests/crypto/open_sealed.py"), path, Pass });
     QVERIFY(reader.waitForFinished(60000));
     if (reader.exitCode() != 0 && reader.readAllStandardError().contains("No module named 'nacl'"))
         QSKIP("python3-nacl is not installed");

@@ -67,7 +67,7 @@ public:
         ++asked;
         if (passes.isEmpty())
             return std::nullopt;
-        return PasswordAnswer{passes.takeFirst(), false};
+        return PasswordAnswer { passes.takeFirst(), false };
     }
 };
 
@@ -97,7 +97,8 @@ void TestSealedBook::init()
         DbConnection c(plain, DbConnection::ReadWriteCreate);
         QSqlQuery q(c.db());
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE Address (ID INTEGER PRIMARY KEY AUTOINCREMENT, LASTNAME TEXT)")));
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO Address (LASTNAME) VALUES ('%1')").arg(QString::fromLatin1(Marker))));
+        QVERIFY(
+            q.exec(QStringLiteral("INSERT INTO Address (LASTNAME) VALUES ('%1')").arg(QString::fromLatin1(Marker))));
     }
     m_book = m_dir.filePath(QStringLiteral("OSTREL.MDB"));
     QVERIFY(SealedBook::sealDatabaseFile(plain, m_book, *SealKey::make(Pass, KeyCost::lowest())));
@@ -121,15 +122,15 @@ void TestSealedBook::commitsReachTheSealedFileOnly()
     QCOMPARE(error, SealError::None);
     const QByteArray before = bytesOf(m_book);
     QCOMPARE(rows(m_book), 1);
-    QCOMPARE(bytesOf(m_book), before);  // reading writes nothing
+    QCOMPARE(bytesOf(m_book), before); // reading writes nothing
     QVERIFY(insertRow(m_book, QStringLiteral("SECOND-") + QString::fromLatin1(Marker)));
     QVERIFY(!book->hasUnsavedChanges());
     QVERIFY(bytesOf(m_book) != before);
     // Nothing but the sealed book in the folder, no journal anywhere, no marker in any byte.
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
-             QStringList {QStringLiteral("OSTREL.MDB")});
+             QStringList { QStringLiteral("OSTREL.MDB") });
     QVERIFY(!anyFileHolds(m_dir.path(), Marker));
-    QVERIFY(QDir::root().entryList({QStringLiteral("ostrel-sealed-*")}, QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(QDir::root().entryList({ QStringLiteral("ostrel-sealed-*") }, QDir::Files | QDir::Hidden).isEmpty());
     // Opened afresh from the file, the book has the new row.
     SealedBook::closeAll();
     QVERIFY(!SealedBook::forPath(m_book));
@@ -178,10 +179,10 @@ void TestSealedBook::startupTries_data()
     QTest::addColumn<QStringList>("passes");
     QTest::addColumn<int>("expected");
     QTest::addColumn<int>("asked");
-    QTest::newRow("right at once") << QStringList {Pass} << int(BookOpening::Opened) << 1;
-    QTest::newRow("right at the third") << QStringList {QStringLiteral("a"), QStringLiteral("b"), Pass}
+    QTest::newRow("right at once") << QStringList { Pass } << int(BookOpening::Opened) << 1;
+    QTest::newRow("right at the third") << QStringList { QStringLiteral("a"), QStringLiteral("b"), Pass }
                                         << int(BookOpening::Opened) << 3;
-    QTest::newRow("three wrong") << QStringList {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), Pass}
+    QTest::newRow("three wrong") << QStringList { QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), Pass }
                                  << int(BookOpening::Refused) << 3;
     QTest::newRow("cancelled") << QStringList {} << int(BookOpening::Refused) << 1;
 }
@@ -214,12 +215,12 @@ void TestSealedBook::damagedBookIsKept()
     f.write(damaged);
     f.close();
     PassPrompt prompt;
-    prompt.passes = QStringList {Pass};
+    prompt.passes = QStringList { Pass };
     Prompt::install(&prompt);
     QCOMPARE(OpenEncryptedBook(m_book), BookOpening::Refused);
     QVERIFY(prompt.told.last().contains(QStringLiteral("damaged")));
     QCOMPARE(bytesOf(m_book), damaged);
-    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList {QStringLiteral("OSTREL.MDB")});
+    QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList { QStringLiteral("OSTREL.MDB") });
 }
 
 QTEST_GUILESS_MAIN(TestSealedBook)

@@ -54,7 +54,7 @@ public:
     {
         if (passes.isEmpty())
             return std::nullopt;
-        return PasswordAnswer{passes.takeFirst(), false};
+        return PasswordAnswer { passes.takeFirst(), false };
     }
 };
 
@@ -79,7 +79,7 @@ void TestSecurityFrame::onChangeOff()
     QVERIFY(frame.cmdEncrypt->isEnabled());
     QVERIFY(!frame.cmdDecrypt->isEnabled());
 
-    prompt.passes = {QStringLiteral("first"), QStringLiteral("first")};
+    prompt.passes = { QStringLiteral("first"), QStringLiteral("first") };
     QTest::mouseClick(frame.cmdEncrypt, Qt::LeftButton);
     QVERIFY2(SealedBook::forPath(Ostrel::DataPath), qPrintable(prompt.told.join(QLatin1Char('|'))));
     QVERIFY(frame.lblState->text().contains(QStringLiteral("encrypted")));
@@ -88,7 +88,7 @@ void TestSecurityFrame::onChangeOff()
     QVERIFY(exec(QStringLiteral("INSERT INTO Address (NAME) VALUES ('second %1')").arg(QString::fromLatin1(Marker))));
     QVERIFY(!bytesOf(Ostrel::DataPath).contains(Marker));
 
-    prompt.passes = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("second")};
+    prompt.passes = { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("second") };
     QTest::mouseClick(frame.cmdChange, Qt::LeftButton);
     QVERIFY(prompt.told.last().contains(QStringLiteral("changed")));
     SealedBook::closeAll();
@@ -96,11 +96,12 @@ void TestSecurityFrame::onChangeOff()
     QVERIFY(SealedBook::open(Ostrel::DataPath, QStringLiteral("second")));
     QCOMPARE(names().size(), 2);
 
-    prompt.passes = {QStringLiteral("second")};
+    prompt.passes = { QStringLiteral("second") };
     QTest::mouseClick(frame.cmdDecrypt, Qt::LeftButton);
     QVERIFY(!SealedBook::forPath(Ostrel::DataPath));
     QVERIFY(!isSealedFile(Ostrel::DataPath));
-    QCOMPARE(names(), QStringList({QString::fromLatin1(Marker), QStringLiteral("second ") + QString::fromLatin1(Marker)}));
+    QCOMPARE(names(),
+             QStringList({ QString::fromLatin1(Marker), QStringLiteral("second ") + QString::fromLatin1(Marker) }));
     QVERIFY(frame.cmdEncrypt->isEnabled());
     Prompt::install(nullptr);
 }
@@ -114,20 +115,20 @@ void TestSecurityFrame::mistypedOrWrongChangesNothing()
     SecurityFrame frame;
     frame.load();
     const QByteArray plain = bytesOf(Ostrel::DataPath);
-    prompt.passes = {QStringLiteral("one"), QStringLiteral("0ne")};
+    prompt.passes = { QStringLiteral("one"), QStringLiteral("0ne") };
     QTest::mouseClick(frame.cmdEncrypt, Qt::LeftButton);
     QVERIFY(prompt.told.last().contains(QStringLiteral("differ")));
     QCOMPARE(bytesOf(Ostrel::DataPath), plain);
 
-    prompt.passes = {QStringLiteral("one"), QStringLiteral("one")};
+    prompt.passes = { QStringLiteral("one"), QStringLiteral("one") };
     QTest::mouseClick(frame.cmdEncrypt, Qt::LeftButton);
     QVERIFY(SealedBook::forPath(Ostrel::DataPath));
     const QByteArray sealed = bytesOf(Ostrel::DataPath);
-    prompt.passes = {QStringLiteral("two")};
+    prompt.passes = { QStringLiteral("two") };
     QTest::mouseClick(frame.cmdDecrypt, Qt::LeftButton);
     QVERIFY(prompt.told.last().contains(QStringLiteral("passphrase is wrong")));
     QCOMPARE(bytesOf(Ostrel::DataPath), sealed);
-    QVERIFY(SealedBook::forPath(Ostrel::DataPath));  // still open, still usable
+    QVERIFY(SealedBook::forPath(Ostrel::DataPath)); // still open, still usable
     QVERIFY(exec(QStringLiteral("INSERT INTO Address (NAME) VALUES ('x')")));
     SealedBook::closeAll();
     Prompt::install(nullptr);

@@ -1,5 +1,6 @@
 #include "Backup.h"
 #include "BackupFiles.h"
+#include "BookSecurity.h"
 
 #include "CommandLine.h"
 #include "Files.h"
@@ -204,6 +205,10 @@ bool createBackup(const QString& archivePath, QString* error)
             *error = why;
         return false;
     };
+    // The archive would hold the records unencrypted; until it can be sealed too, an encrypted book is not archived.
+    if (BookSecurity::isEncrypted(Ostrel::DataPath))
+        return fail(QStringLiteral("The book is encrypted, and a backup archive cannot be encrypted yet: it would hold "
+                                   "your records readable by anyone. Nothing was written."));
     QTemporaryDir work(QDir(programFolder()).filePath(QStringLiteral(".backup-XXXXXX")));
     if (!work.isValid())
         return fail(QStringLiteral("The program folder cannot be written: %1").arg(work.errorString()));

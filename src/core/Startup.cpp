@@ -2,6 +2,7 @@
 
 #include "ImportSources.h"
 
+#include "BookPassphrase.h"
 #include "DbHelpers.h"
 #include "Files.h"
 #include "Globals.h"
@@ -160,6 +161,9 @@ bool CheckDatabases()
     QCoreApplication::processEvents();
     DetectDateFormats();
     // An upgrade is never stopped part-way: the window offers no Cancel.
+    // An encrypted book is opened in memory before anything reads it; a wrong passphrase changes nothing.
+    if (OpenEncryptedBook(Ostrel::DataPath) == BookOpening::Refused)
+        return false;
     Progress progress(programTitle(), false);
     progress.setStep(QStringLiteral("Checking the records database"));
     if (!CheckDatabaseFile(Ostrel::DataPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Records))
@@ -177,6 +181,7 @@ QStringList RemoveLeftovers(const QString& folder)
         QStringLiteral("cdb*.TMP-shm"),      QStringLiteral("cdb*.ldb"),         QStringLiteral("NEWDB.MDB"),
         QStringLiteral("NEWDB.MDB-journal"), QStringLiteral("NEWDB.MDB-wal"),    QStringLiteral("NEWDB.MDB-shm"),
         QStringLiteral("*.part"),            QStringLiteral(".ostrel-write-test-*"),
+        QStringLiteral("*.encrypting"),      QStringLiteral("*.decrypting"),
     };
     for (const QString& name : dir.entryList(files, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive)) {
         if (QFile::remove(dir.filePath(name)))

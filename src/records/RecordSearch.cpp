@@ -2,6 +2,7 @@
 
 #include "AutoFields.h"
 #include "Schema.h"
+#include "SealedBook.h"
 #include "ScreenDefinitions.h"
 
 #include <QFile>
@@ -158,12 +159,16 @@ Searcher::~Searcher()
 bool Searcher::refresh(QString* error)
 {
     if (!m_db) {
-        if (!QFileInfo(m_path).isFile()) {
+        // An encrypted book open for the run is searched in memory.
+        const SealedBook* sealed = SealedBook::forPath(m_path);
+        if (!sealed && !QFileInfo(m_path).isFile()) {
             if (error)
                 *error = QStringLiteral("The book %1 cannot be found.").arg(m_path);
             return false;
         }
-        if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        const QByteArray target = sealed ? sealed->uri().toUtf8() : QFile::encodeName(m_path);
+        const int flags = SQLITE_OPEN_READONLY | (sealed ? SQLITE_OPEN_URI : 0);
+        if (sqlite3_open_v2(target.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(m_db ? sqlite3_errmsg(m_db) : "out of memory");
             sqlite3_close_v2(m_db);

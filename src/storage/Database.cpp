@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "SealedBook.h"
+
 #include <QAtomicInt>
 #include <QDate>
 #include <QFileInfo>
@@ -139,15 +141,19 @@ DbConnection::DbConnection(const QString& path, Mode mode)
     : m_name(QStringLiteral("ostrel-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1)))
     , m_path(path)
 {
-    if (mode != ReadWriteCreate && !QFileInfo(path).isFile()) {
+    // An encrypted book open for the run is reached in memory, never through its file.
+    SealedBook* sealed = SealedBook::forPath(path);
+    if (mode != ReadWriteCreate && !sealed && !QFileInfo(path).isFile()) {
         m_error = QStringLiteral("The database file %1 does not exist.").arg(path);
         m_lastError = QSqlError(m_error, m_error, QSqlError::ConnectionError, QStringLiteral("14"));
         return;
     }
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    m_db.setDatabaseName(path);
+    m_db.setDatabaseName(sealed ? sealed->uri() : path);
     QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(DbBusyTimeoutMs);
-    if (mode == ReadOnly)
+    if (sealed)
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    else if (mode == ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     m_db.setConnectOptions(options);
     if (!m_db.open()) {
@@ -155,8 +161,11 @@ DbConnection::DbConnection(const QString& path, Mode mode)
         m_error = m_lastError.text();
         return;
     }
-    if (sqlite3* h = handle())
+    if (sqlite3* h = handle()) {
         registerJetFunctions(h);
+        if (sealed)
+            sealed->attach(h);
+    }
     // Reading the schema fails at once for a file that is not a database.
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
@@ -188,6 +197,9 @@ void DbConnection::close()
         m_db.close();
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
+        // What this connection committed reaches the encrypted file before the caller goes on.
+        if (SealedBook* sealed = SealedBook::forPath(m_path))
+            sealed->save();
     }
     m_open = false;
 }

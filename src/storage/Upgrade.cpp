@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "Progress.h"
 #include "Prompt.h"
+#include "SealedBook.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -648,6 +649,14 @@ bool CheckDatabaseFile(const QString& path, int targetVersion, DatabaseKind kind
     }
     if (file.state == FileState::Ours && file.version >= targetVersion)
         return true;
+    // An encrypted book is never repaired or rebuilt through plain work files: it is kept as it is.
+    if (SealedBook::forPath(path)) {
+        tell(QStringLiteral("The encrypted book %1 does not pass its check or is of an older version. It is kept as "
+                            "it is; nothing was changed.")
+                 .arg(QDir::toNativeSeparators(path)),
+             PromptIcon::Critical);
+        return false;
+    }
     const UpgradeResult result = kind == DatabaseKind::Records ? UpgradeRecordsDatabase(path, targetVersion)
                                                                : UpgradePasswordsDatabase(path, targetVersion);
     if (result == UpgradeResult::Cancelled)

@@ -1,10 +1,13 @@
 #include "Main.h"
 
 #include "Backup.h"
+#include "BookPassphrase.h"
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
 #include "ImportCommand.h"
+#include "EncryptCommand.h"
+#include "Globals.h"
 #include "InstanceLock.h"
 #include "Files.h"
 #include "PlayCommand.h"
@@ -14,6 +17,7 @@
 #include "PrintScriptFolder.h"
 #include "ProgressDialog.h"
 #include "Prompt.h"
+#include "SealedBook.h"
 #include "Settings.h"
 #include "SplashWindow.h"
 #include "Startup.h"
@@ -25,6 +29,9 @@
 #include <QIcon>
 #include <QTemporaryFile>
 #include <QTimer>
+
+#include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -95,6 +102,7 @@ int runProgram(QApplication& app)
     splash.startHandOver();
     app.setQuitOnLastWindowClosed(true);
     const int exitCode = QApplication::exec();
+    SealedBook::closeAll();
     Print::removePrintScriptFolder();
     return exitCode;
 }
@@ -108,9 +116,29 @@ int ostrelMain(int argc, char** argv)
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);
+    // "--passphrase-fd N" serves every form below; it is taken off before they read their own options.
+    QString fdError;
+    const int passphraseFd = takePassphraseFdOption(rawArguments, &fdError);
+    if (passphraseFd == -2) {
+        std::fprintf(stderr, "ostrel: %s\n", qPrintable(fdError));
+        return 2;
+    }
+    std::vector<QByteArray> keptArguments;
+    std::vector<char*> keptArgv;
+    if (passphraseFd >= 0) {
+        usePassphraseDescriptor(passphraseFd);
+        for (const QString& a : std::as_const(rawArguments))
+            keptArguments.push_back(a.toLocal8Bit());
+        for (QByteArray& a : keptArguments)
+            keptArgv.push_back(a.data());
+        keptArgv.push_back(nullptr);
+        argc = int(keptArguments.size());
+        argv = keptArgv.data();
+    }
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
-        || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments);
+        || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments)
+        || EncryptCommand::isEncryptCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -140,6 +168,14 @@ int ostrelMain(int argc, char** argv)
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Print::runBookCommand(QApplication::arguments());
+    }
+    // "--encrypt" / "--decrypt": the book's encryption turned on or off, without opening any window.
+    if (EncryptCommand::isEncryptCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        return EncryptCommand::run(QCoreApplication::arguments());
     }
     // "--backup FILE" / "--restore FILE": the book to or from an archive, without opening any window.
     if (Backup::isBackupCommand(rawArguments)) {

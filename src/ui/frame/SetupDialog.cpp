@@ -4,6 +4,7 @@
 
 #include "Globals.h"
 #include "MailSettingsFrame.h"
+#include "SecurityFrame.h"
 #include "MainWindowPictures.h"
 #include "PictureChooser.h"
 #include "ProgramFolder.h"
@@ -168,9 +169,11 @@ SetupDialog::SetupDialog(QWidget* parent)
     LoadSetupInfo();
     // The mail server, its port and security, the user name and the sender of a mailed preview page.
     auto* mail = new MailSettingsFrame;
-    addFrame(
-        mail, [mail] { mail->load(); }, [mail] { mail->save(); });
+    addFrame(mail, [mail] { mail->load(); }, [mail] { mail->save(); });
     addContactsFrame();
+    // The book's encryption: each button does its work at once, so Save has nothing more to write.
+    auto* security = new SecurityFrame;
+    addFrame(security, [security] { security->load(); }, nullptr);
     QApplication::restoreOverrideCursor();
 }
 

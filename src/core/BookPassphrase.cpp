@@ -1,0 +1,106 @@
+#include "BookPassphrase.h"
+
+#include "Prompt.h"
+#include "SealedBook.h"
+
+#include <QDir>
+
+#include <unistd.h>
+
+namespace {
+int g_descriptor = -1;
+}
+
+void usePassphraseDescriptor(int fd)
+{
+    g_descriptor = fd;
+}
+
+int passphraseDescriptor()
+{
+    return g_descriptor;
+}
+
+int takePassphraseFdOption(QStringList& arguments, QString* error)
+{
+    int fd = -1;
+    for (int i = 1; i < arguments.size();) {
+        const QString a = arguments.at(i);
+        QString value;
+        int taken = 0;
+        if (a == QLatin1String("--passphrase-fd")) {
+            taken = 2;
+            value = i + 1 < arguments.size() ? arguments.at(i + 1) : QString();
+        } else if (a.startsWith(QLatin1String("--passphrase-fd="))) {
+            taken = 1;
+            value = a.mid(16);
+        } else {
+            ++i;
+            continue;
+        }
+        bool ok = false;
+        fd = value.toInt(&ok);
+        if (!ok || fd < 0) {
+            if (error)
+                *error = QStringLiteral("--passphrase-fd needs a descriptor number");
+            return -2;
+        }
+        arguments.remove(i, qMin(taken, int(arguments.size()) - i));
+    }
+    return fd;
+}
+
+BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSource& givenSource)
+{
+    if (!isSealedFile(path))
+        return BookOpening::Plain;
+    PassphraseSource source = givenSource;
+    if (!source && g_descriptor >= 0) {
+        tries = 1;
+        source = [] { return readPassphraseFd(g_descriptor); };
+    }
+    const QString shown = QDir::toNativeSeparators(path);
+    for (int attempt = 1; attempt <= tries; ++attempt) {
+        std::optional<QString> passphrase;
+        if (source) {
+            passphrase = source();
+        } else if (auto answer = askPassword(QStringLiteral("The book %1 is encrypted.\nPassphrase:").arg(shown))) {
+            passphrase = answer->password;
+        }
+        if (!passphrase)
+            return BookOpening::Refused;
+        SealError error = SealError::None;
+        if (SealedBook::open(path, *passphrase, &error))
+            return BookOpening::Opened;
+        if (error != SealError::WrongPassphrase) {
+            tell(sealErrorText(error, shown) + QStringLiteral("\n\nThe file is kept as it is; nothing was changed."),
+                 PromptIcon::Critical);
+            return BookOpening::Refused;
+        }
+        if (attempt < tries)
+            tell(QStringLiteral("The passphrase is wrong. Please try again."), PromptIcon::Exclamation);
+    }
+    tell(tries == 1 ? QStringLiteral("The passphrase is wrong. Ostrel ends; nothing was changed.")
+                    : QStringLiteral("The passphrase was wrong %1 times. Ostrel ends; nothing was changed.").arg(tries),
+         PromptIcon::Critical);
+    return BookOpening::Refused;
+}
+
+std::optional<QString> readPassphraseFd(int fd)
+{
+    QByteArray bytes;
+    char c = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0 || c == '\n')
+            break;
+        bytes.append(c);
+    }
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    QString text = QString::fromUtf8(bytes);
+    bytes.fill('\0');
+    return text;
+}

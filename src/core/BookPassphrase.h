@@ -1,0 +1,33 @@
+#pragma once
+// Opening an encrypted book at start: the passphrase is asked (or read from a descriptor for a headless run),
+// and a wrong one is told, up to three tries. Nothing is written and no file is changed by a failed opening.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+enum class BookOpening {
+    Plain, // the file is not encrypted (or does not exist): nothing to do
+    Opened, // the book is open in memory for the run
+    Refused, // wrong passphrase, cancelled, or the file is damaged: the program stops
+};
+
+// Gives one passphrase try; nothing when the user cancelled or there is none to give.
+using PassphraseSource = std::function<std::optional<QString>()>;
+
+// Opens the encrypted book at `path`. The passphrase comes from `source` when given, else from the descriptor set
+// by usePassphraseDescriptor (one try: a descriptor gives one passphrase), else from the prompt interface.
+BookOpening OpenEncryptedBook(const QString& path, int tries = 3, const PassphraseSource& source = {});
+
+// Headless runs read the passphrase from descriptor `fd` (-1: ask through the prompt interface).
+void usePassphraseDescriptor(int fd);
+int passphraseDescriptor();
+
+// Takes "--passphrase-fd N" (or "--passphrase-fd=N") out of `arguments`. Returns the descriptor, -1 when the
+// option is not there, or -2 with `error` set when its value is not a descriptor number.
+int takePassphraseFdOption(QStringList& arguments, QString* error);
+
+// The passphrase read from descriptor `fd` (up to the first line end); nothing when it cannot be read.
+std::optional<QString> readPassphraseFd(int fd);

@@ -94,6 +94,7 @@ SetupDialog::SetupDialog(QWidget* parent)
 
     auto* outer = new QVBoxLayout(this);
     auto* tabs = new QTabWidget(this);
+    m_tabs = tabs;
     tabs->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(tabs);
     auto* page = new QWidget(tabs);
@@ -219,8 +220,14 @@ void SetupDialog::saveContactsFolder()
 
 void SetupDialog::addFrame(QGroupBox* frame, std::function<void()> load, std::function<void()> save)
 {
-    frame->setParent(m_frames->parentWidget());
-    m_frames->addWidget(frame);
+    // Each further frame has a tab of its own, named by its title: one page of them all would not fit a
+    // small screen.
+    auto* page = new QWidget(m_tabs);
+    auto* layout = new QVBoxLayout(page);
+    frame->setParent(page);
+    layout->addWidget(frame);
+    layout->addStretch(1);
+    m_tabs->addTab(page, frame->title().trimmed());
     if (load)
         load();
     if (save)

@@ -11,6 +11,7 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QTabWidget;
 class QLineEdit;
 class QVBoxLayout;
 
@@ -39,6 +40,7 @@ protected:
     void done(int result) override;
 
 private:
+    QTabWidget* m_tabs = nullptr;
     void shortcutChanged(LinkDestination destination, QCheckBox* box);
     // The contacts folder the screens import from, with a folder chooser beside it.
     void addContactsFrame();

@@ -178,7 +178,18 @@ QString csvCaption(const QString& word)
     return s ? s->caption : QString();
 }
 
-bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out, int* rows, QString* error)
+QString spreadsheetCell(const QString& value)
+{
+    if (value.isEmpty())
+        return value;
+    const QChar first = value.front();
+    const bool formula = first == QLatin1Char('=') || first == QLatin1Char('+') || first == QLatin1Char('-')
+        || first == QLatin1Char('@') || first == QLatin1Char('\t') || first == QLatin1Char('\r');
+    return formula ? QLatin1Char('\'') + value : value;
+}
+
+bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out, int* rows, QString* error,
+                   CsvFlavour flavour)
 {
     out->clear();
     if (rows)
@@ -218,6 +229,8 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
             quoted << csvField(v);
         return (quoted.join(QLatin1Char(',')) + QStringLiteral("\r\n")).toUtf8();
     };
+    if (flavour == CsvFlavour::Spreadsheet)
+        out->append("\xEF\xBB\xBF");
     out->append(line(captions));
     Progress shown(QStringLiteral("Export"), false);
     shown.setStep(QStringLiteral("Writing the records"));
@@ -225,8 +238,10 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
     while (q.next()) {
         shown.setValue(written++);
         QStringList values;
-        for (int i = 0; i < fields.size(); ++i)
-            values << q.value(i).toString();
+        for (int i = 0; i < fields.size(); ++i) {
+            const QString v = q.value(i).toString();
+            values << (flavour == CsvFlavour::Spreadsheet ? spreadsheetCell(v) : v);
+        }
         out->append(line(values));
         if (rows)
             ++*rows;

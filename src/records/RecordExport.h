@@ -24,8 +24,17 @@ QString csvField(const QString& value);
 QStringList csvCategories();
 QString csvCaption(const QString& word);
 
+// How a CSV export is written: exactly as stored (read back by the import and other programs as it is), or for
+// a spreadsheet: a UTF-8 byte order mark first, so that a spreadsheet opened with its default options shows
+// accents right, and a cell that begins with "=", "+", "-", "@", a tab or a carriage return prefixed with "'",
+// so that it is never run as a formula.
+enum class CsvFlavour { Exact, Spreadsheet };
+// A value as a spreadsheet cell: prefixed with "'" when a spreadsheet would take it for a formula.
+QString spreadsheetCell(const QString& value);
+
 // The category's records as CSV in screen order, header row first; `rows` gets the number of records.
-bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out, int* rows, QString* error);
+bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out, int* rows, QString* error,
+                   CsvFlavour flavour = CsvFlavour::Exact);
 
 // Writes `data` to `path` atomically; false with a message that names the file otherwise.
 bool writeExport(const QString& path, const QByteArray& data, QString* error);

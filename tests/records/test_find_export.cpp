@@ -195,6 +195,57 @@ private slots:
                  QStringLiteral("Allergic to nuts, \"badly\""));
     }
 
+    // The spreadsheet variant: a byte order mark first, and cells a spreadsheet would run as formulas
+    // prefixed; the plain export keeps every value exact. Read back by Python's csv.
+    void csvForSpreadsheets()
+    {
+        const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+        if (python.isEmpty())
+            QSKIP("python3 is not installed");
+        exec(QStringLiteral("INSERT INTO Address (NAME, EMAIL, HOMEPHONE, OTHER) VALUES (?,?,?,?)"),
+             {QStringLiteral("=HYPERLINK(\"http://x\")"), QStringLiteral("@home"), QStringLiteral("+44 20 7946"),
+              QStringLiteral("-5 °C, Élan")});
+        const auto readBack = [&](RecordExport::CsvFlavour flavour, QByteArray* bytes) {
+            int rows = 0;
+            QString error;
+            bytes->clear();
+            if (!RecordExport::categoryToCsv(Ostrel::DataPath, QStringLiteral("Addresses"), bytes, &rows, &error,
+                                             flavour))
+                return QJsonArray();
+            const QString path = m_home->file(QStringLiteral("sheet.csv"));
+            RecordExport::writeExport(path, *bytes, &error);
+            QProcess p;
+            p.start(python, {QStringLiteral("-c"),
+                             QStringLiteral("import csv,json,sys\n"
+                                            "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
+                                            "    print(json.dumps(list(csv.reader(f))))"),
+                             path});
+            p.waitForFinished(30000);
+            return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        };
+        QByteArray bytes;
+        const QJsonArray sheet = readBack(RecordExport::CsvFlavour::Spreadsheet, &bytes);
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(sheet.size(), 4);
+        const QVariantList header = sheet[0].toArray().toVariantList();
+        QCOMPARE(header.first().toString(), QStringLiteral("Name")); // the mark is not part of the first caption
+        QJsonArray row;
+        for (const QJsonValue& r : sheet)
+            if (r.toArray()[0].toString().contains(QLatin1String("HYPERLINK")))
+                row = r.toArray();
+        QCOMPARE(row[0].toString(), QStringLiteral("'=HYPERLINK(\"http://x\")"));
+        QCOMPARE(row[header.indexOf(QStringLiteral("Email"))].toString(), QStringLiteral("'@home"));
+        QCOMPARE(row[header.indexOf(QStringLiteral("Home Phone"))].toString(), QStringLiteral("'+44 20 7946"));
+        QCOMPARE(row[header.indexOf(QStringLiteral("Other"))].toString(), QStringLiteral("'-5 °C, Élan"));
+
+        const QJsonArray exact = readBack(RecordExport::CsvFlavour::Exact, &bytes);
+        QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+        bool found = false;
+        for (const QJsonValue& r : exact)
+            found |= r.toArray()[0].toString() == QLatin1String("=HYPERLINK(\"http://x\")");
+        QVERIFY(found);
+    }
+
     void csvOfEveryCategory()
     {
         for (const QString& word : RecordExport::csvCategories()) {

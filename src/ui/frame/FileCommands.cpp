@@ -150,12 +150,19 @@ void FileCommands::exportRecords()
         what->addItem(QStringLiteral("%1 as CSV (.csv)").arg(RecordExport::csvCaption(word)), word);
     auto* marked = new QCheckBox(QStringLiteral("&Only the addresses marked for the book"), &dialog);
     marked->setObjectName(QStringLiteral("chkMarked"));
+    auto* spreadsheet = new QCheckBox(QStringLiteral("For &spreadsheets (accents shown right, no formulas run)"), &dialog);
+    spreadsheet->setObjectName(QStringLiteral("chkSpreadsheet"));
+    spreadsheet->setEnabled(false);
     auto* whatLabel = new QLabel(QStringLiteral("&What to export:"), &dialog);
     whatLabel->setBuddy(what);
     form->addRow(whatLabel, what);
     form->addRow(QString(), marked);
-    connect(what, &QComboBox::currentIndexChanged, marked,
-            [what, marked] { marked->setEnabled(what->currentData().toString() == QLatin1String("vcard")); });
+    form->addRow(QString(), spreadsheet);
+    connect(what, &QComboBox::currentIndexChanged, marked, [what, marked, spreadsheet] {
+        const bool vcard = what->currentData().toString() == QLatin1String("vcard");
+        marked->setEnabled(vcard);
+        spreadsheet->setEnabled(!vcard);
+    });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export..."));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -185,7 +192,9 @@ void FileCommands::exportRecords()
     {
         BusyCursor busy;
         ok = vcard ? RecordExport::addressesToVCard(Ostrel::DataPath, marked->isChecked(), &data, &count, &error)
-                   : RecordExport::categoryToCsv(Ostrel::DataPath, choice, &data, &count, &error);
+                   : RecordExport::categoryToCsv(Ostrel::DataPath, choice, &data, &count, &error,
+                                                 spreadsheet->isChecked() ? RecordExport::CsvFlavour::Spreadsheet
+                                                                          : RecordExport::CsvFlavour::Exact);
         ok = ok && RecordExport::writeExport(path, data, &error);
     }
     if (!ok) {

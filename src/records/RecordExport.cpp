@@ -7,8 +7,11 @@
 #include "Schema.h"
 #include "ScreenDefinitions.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -95,6 +98,20 @@ QString vcardEscape(const QString& value)
     return out;
 }
 
+NameParts splitName(const QString& original)
+{
+    const QString name = original.simplified();
+    const qsizetype comma = name.indexOf(QLatin1Char(','));
+    if (comma > 0 && name.indexOf(QLatin1Char(','), comma + 1) < 0)
+        return { name.left(comma).trimmed(), name.mid(comma + 1).trimmed() };
+    static const QRegularExpression household(QStringLiteral("[0-9&]|\\band\\b|,"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QStringList words = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2 || household.match(name).hasMatch())
+        return { name, QString() };
+    return { words.last(), words.mid(0, words.size() - 1).join(QLatin1Char(' ')) };
+}
+
 bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out, int* count, QString* error)
 {
     out->clear();
@@ -120,13 +137,17 @@ bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out,
     }
     Progress shown(QStringLiteral("Export"), false);
     shown.setStep(QStringLiteral("Writing the address cards"));
+    const QString prodid = QStringLiteral("PRODID:-//Ostrel//Ostrel %1//EN").arg(QCoreApplication::applicationVersion());
+    const QString rev = QStringLiteral("REV:") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     int written = 0;
     while (q.next()) {
         shown.setValue(written++);
         const auto v = [&](int i) { return q.value(i).toString(); };
-        QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0")};
+        QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0"), prodid};
         lines << QStringLiteral("FN:") + vcardEscape(v(0));
-        lines << QStringLiteral("N:") + vcardEscape(v(0)) + QStringLiteral(";;;;");
+        const NameParts parts = splitName(v(0));
+        lines << QStringLiteral("N:") + vcardEscape(parts.family) + QLatin1Char(';') + vcardEscape(parts.given)
+                + QStringLiteral(";;;");
         if (!v(1).isEmpty())
             lines << QStringLiteral("EMAIL;TYPE=home:") + vcardEscape(v(1));
         if (!v(2).isEmpty())
@@ -143,7 +164,7 @@ bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out,
         if (!v(7).isEmpty())
             lines << QStringLiteral("NOTE:") + vcardEscape(v(7));
         lines << QStringLiteral("X-OSTREL-IN-BOOK:") + (q.value(8).toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        lines << QStringLiteral("END:VCARD");
+        lines << rev << QStringLiteral("END:VCARD");
         for (const QString& l : lines)
             out->append(foldLine(l));
         if (count)

@@ -16,6 +16,15 @@ QString vcardEscape(const QString& value);
 // ended with CR LF. `count` gets the number of cards.
 bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out, int* count, QString* error);
 
+// A name as the vCard N property's family and given names: "Family, Given" as written; two or more plain
+// words as the given names and the last word as the family name ("Mary Ann Lee" -> "Lee", "Mary Ann"); one
+// word, or a name that reads as a household or business (digits, "&", " and "), all as the family name.
+struct NameParts {
+    QString family;
+    QString given;
+};
+NameParts splitName(const QString& name);
+
 // One CSV field: quoted when it holds a comma, a quote, a line break or leading/trailing blanks.
 QString csvField(const QString& value);
 

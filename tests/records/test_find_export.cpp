@@ -283,6 +283,45 @@ private slots:
             QVERIFY2(!h.contains('_'), h.constData()); // no stored field name shows
     }
 
+    // The vCard N property: family and given names where the name splits sensibly, else all as the family name.
+    void nameSplitForVCard_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("two words") << "Zoë Ångström" << "Ångström" << "Zoë";
+        QTest::newRow("three words") << "Mary Ann Lee" << "Lee" << "Mary Ann";
+        QTest::newRow("family first with a comma") << "Lee, Mary Ann" << "Lee" << "Mary Ann";
+        QTest::newRow("one word") << "Plumber" << "Plumber" << "";
+        QTest::newRow("a household") << "Ann and Bo Lee" << "Ann and Bo Lee" << "";
+        QTest::newRow("a business") << "Smith & Sons" << "Smith & Sons" << "";
+        QTest::newRow("digits") << "Bob 100% [Plumber]_x" << "Bob 100% [Plumber]_x" << "";
+        QTest::newRow("two commas") << "Lee, Jr., Bo" << "Lee, Jr., Bo" << "";
+        QTest::newRow("extra blanks") << "  Ann   Lee " << "Lee" << "Ann";
+    }
+    void nameSplitForVCard()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, family);
+        QFETCH(QString, given);
+        const RecordExport::NameParts parts = RecordExport::splitName(name);
+        QCOMPARE(parts.family, family);
+        QCOMPARE(parts.given, given);
+    }
+
+    // Every card names the program that wrote it and when, and its N as split above.
+    void vcardNamesWriterAndTime()
+    {
+        QByteArray vcf;
+        int count = 0;
+        QString error;
+        QVERIFY(RecordExport::addressesToVCard(Ostrel::DataPath, false, &vcf, &count, &error));
+        const QString text = QString::fromUtf8(vcf);
+        QCOMPARE(text.count(QStringLiteral("\r\nPRODID:-//Ostrel//Ostrel ")), count);
+        QCOMPARE(text.count(QRegularExpression(QStringLiteral("\r\nREV:\\d{8}T\\d{6}Z\r\n"))), count);
+        QVERIFY(text.contains(QStringLiteral("\r\nN:Ångström;Zoë;;;\r\n")));
+    }
+
     void vcardReadBackByOwnReader()
     {
         QByteArray data;

@@ -341,17 +341,8 @@ int runBackupCommand(const QStringList& arguments)
     resolveProgramFolder(arguments);
     // No window and no other backup or restore works on the folder meanwhile.
     InstanceLock lock(programFolder());
-    switch (lock.acquire()) {
-    case InstanceLock::State::Held:
-        break;
-    case InstanceLock::State::RunningHere:
-        std::fprintf(stderr, "ostrel: Ostrel is running on %s; close it first. Nothing was done.\n",
-                     qPrintable(QDir::toNativeSeparators(programFolder())));
+    if (!lock.acquireForCommand(QStringLiteral("Nothing was done.")))
         return 1;
-    default:
-        std::fprintf(stderr, "ostrel: %s\n", qPrintable(lock.errorString()));
-        return 1;
-    }
     finishInterruptedRestore();
     RemoveLeftovers(programFolder());
     InitialiseGlobals();

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <cstdio>
+
 InstanceLock::InstanceLock(const QString& folder)
     : m_path(QDir(folder).filePath(fileName()))
     , m_lock(m_path)
@@ -49,4 +51,19 @@ InstanceLock::State InstanceLock::acquire()
         return State::Failed;
     }
     return State::Held;
+}
+
+bool InstanceLock::acquireForCommand(const QString& outcome)
+{
+    switch (acquire()) {
+    case State::Held:
+        return true;
+    case State::RunningHere:
+        std::fprintf(stderr, "ostrel: Ostrel is running on %s; close it first. %s\n",
+                     qPrintable(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())), qPrintable(outcome));
+        return false;
+    default:
+        std::fprintf(stderr, "ostrel: %s\n", qPrintable(m_error));
+        return false;
+    }
 }

@@ -18,6 +18,9 @@ public:
     // Takes the lock. A lock written on another computer (a folder copied or shared from there) cannot be
     // judged from here, so the user is asked whether to take it over.
     State acquire();
+    // For a command without a window: takes the lock, or says on standard error why not (a copy running here
+    // ends the message with `outcome`, such as "Nothing was done.") and returns false.
+    bool acquireForCommand(const QString& outcome);
     QString errorString() const { return m_error; }
 
     static QString fileName(); // "ostrel.lock"

@@ -48,17 +48,8 @@ int runImportCommand(const QStringList& arguments)
     resolveProgramFolder(arguments);
     // No window and no other command works on the book meanwhile.
     InstanceLock lock(programFolder());
-    switch (lock.acquire()) {
-    case InstanceLock::State::Held:
-        break;
-    case InstanceLock::State::RunningHere:
-        std::fprintf(stderr, "ostrel: Ostrel is running on %s; close it first. Nothing was imported.\n",
-                     qPrintable(QDir::toNativeSeparators(programFolder())));
+    if (!lock.acquireForCommand(QStringLiteral("Nothing was imported.")))
         return 1;
-    default:
-        std::fprintf(stderr, "ostrel: %s\n", qPrintable(lock.errorString()));
-        return 1;
-    }
     Backup::finishInterruptedRestore();
     RemoveLeftovers(programFolder());
     InitialiseGlobals();

@@ -17,22 +17,6 @@ namespace {
 
 const QByteArray Marker = "MARKER-CARD-4929-1234";
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool anyFileHolds(const QString& folder, const QByteArray& text)
-{
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (bytesOf(it.next()).contains(text))
-            return true;
-    }
-    return false;
-}
-
 void makeBook(const QString& path)
 {
     DbConnection c(path, DbConnection::ReadWriteCreate);

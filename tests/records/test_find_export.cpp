@@ -19,6 +19,55 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+namespace {
+
+// Every field of every address (PRINT as a truth value), in name order.
+const QString AddressFields = QStringLiteral("[PRINT], [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], "
+                                             "[OTHER], [ADDRESS]");
+
+QList<QVariantList> storedAddresses()
+{
+    QList<QVariantList> out;
+    DbConnection conn(Ostrel::DataPath);
+    QSqlQuery q(conn.db());
+    q.exec(QStringLiteral("SELECT %1 FROM [Address] ORDER BY [NAME]").arg(AddressFields));
+    while (q.next()) {
+        QVariantList row;
+        for (int i = 0; i < 9; ++i)
+            row << (i == 0 ? QVariant(q.value(i).toLongLong() != 0) : QVariant(q.value(i).toString()));
+        out << row;
+    }
+    return out;
+}
+
+// Each field of each address came back as it was.
+void compareAddresses(const QList<QVariantList>& before, const QList<QVariantList>& after)
+{
+    for (int r = 0; r < before.size(); ++r)
+        for (int i = 0; i < 9; ++i)
+            QVERIFY2(after[r][i] == before[r][i],
+                     qPrintable(QStringLiteral("%1 of %2: %3 came back as %4")
+                                    .arg(AddressFields.split(QStringLiteral(", ")).value(i), before[r][1].toString(),
+                                         before[r][i].toString(), after[r][i].toString())));
+}
+
+// A CSV file as Python's csv module reads it (`encoding` as Python names it); false when Python failed.
+bool csvReadByPython(const QString& python, const QString& path, const QString& encoding, QJsonArray* table)
+{
+    QProcess p;
+    p.start(python, {QStringLiteral("-c"),
+                     QStringLiteral("import csv,json,sys\n"
+                                    "with open(sys.argv[1], newline='', encoding=sys.argv[2]) as f:\n"
+                                    "    print(json.dumps(list(csv.reader(f))))"),
+                     path, encoding});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return false;
+    *table = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return true;
+}
+
+} // namespace
+
 class TestFindExport : public QObject {
     Q_OBJECT
 
@@ -172,15 +221,8 @@ private slots:
         QCOMPARE(rows, 2);
         const QString path = m_home->file(QStringLiteral("addresses.csv"));
         QVERIFY(RecordExport::writeExport(path, csv, &error));
-        QProcess p;
-        p.start(python, {QStringLiteral("-c"),
-                         QStringLiteral("import csv,json,sys\n"
-                                        "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                                        "    print(json.dumps(list(csv.reader(f))))"),
-                         path});
-        QVERIFY(p.waitForFinished(30000));
-        QCOMPARE(p.exitCode(), 0);
-        const QJsonArray table = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+        QJsonArray table;
+        QVERIFY(csvReadByPython(python, path, QStringLiteral("utf-8"), &table));
         QCOMPARE(table.size(), 3);
         const QJsonArray header = table[0].toArray();
         QCOMPARE(header[0].toString(), QStringLiteral("Name"));
@@ -214,14 +256,9 @@ private slots:
                 return QJsonArray();
             const QString path = m_home->file(QStringLiteral("sheet.csv"));
             RecordExport::writeExport(path, *bytes, &error);
-            QProcess p;
-            p.start(python, {QStringLiteral("-c"),
-                             QStringLiteral("import csv,json,sys\n"
-                                            "with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:\n"
-                                            "    print(json.dumps(list(csv.reader(f))))"),
-                             path});
-            p.waitForFinished(30000);
-            return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+            QJsonArray table;
+            csvReadByPython(python, path, QStringLiteral("utf-8-sig"), &table);
+            return table;
         };
         QByteArray bytes;
         const QJsonArray sheet = readBack(RecordExport::CsvFlavour::Spreadsheet, &bytes);
@@ -442,22 +479,7 @@ private slots:
               QStringLiteral("(01) 555-0300"), QStringLiteral("087 555 0301"), QStringLiteral("01 555 0302"),
               QStringLiteral("  Flat 2, \"The Old Mill\";\nMill Lane\n\nCork T12 AB34\nÉire"),
               QStringLiteral("Keys with the neighbour; code 1,2,3 \\ back door\nBlood group: 0− 🩸"), 0});
-        const QString fields = QStringLiteral("[PRINT], [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], "
-                                              "[OTHER], [ADDRESS]");
-        auto rows = [&] {
-            QList<QVariantList> out;
-            DbConnection conn(Ostrel::DataPath);
-            QSqlQuery q(conn.db());
-            q.exec(QStringLiteral("SELECT %1 FROM [Address] ORDER BY [NAME]").arg(fields));
-            while (q.next()) {
-                QVariantList row;
-                for (int i = 0; i < 9; ++i)
-                    row << (i == 0 ? QVariant(q.value(i).toLongLong() != 0) : QVariant(q.value(i).toString()));
-                out << row;
-            }
-            return out;
-        };
-        const QList<QVariantList> before = rows();
+        const QList<QVariantList> before = storedAddresses();
         QCOMPARE(before.size(), 3);
 
         QByteArray data;
@@ -472,7 +494,7 @@ private slots:
         // An empty book.
         QVERIFY(QFile::remove(Ostrel::DataPath));
         QVERIFY(createRecordsDatabase(Ostrel::DataPath));
-        QVERIFY(rows().isEmpty());
+        QVERIFY(storedAddresses().isEmpty());
         ScriptedPrompt prompt;
         prompt.setNextAnswers({PromptAnswer::YesToAll});
         const ContactImport::ImportReport report = ContactImport::importMailContacts(Ostrel::DataPath, contacts);
@@ -480,14 +502,9 @@ private slots:
         QCOMPARE(report.added, 3);
         QCOMPARE(prompt.questions().size(), 1);
 
-        const QList<QVariantList> after = rows();
+        const QList<QVariantList> after = storedAddresses();
         QCOMPARE(after.size(), before.size());
-        for (int r = 0; r < before.size(); ++r)
-            for (int i = 0; i < 9; ++i)
-                QVERIFY2(after[r][i] == before[r][i],
-                         qPrintable(QStringLiteral("%1 of %2: %3 came back as %4")
-                                        .arg(fields.split(QStringLiteral(", ")).value(i), before[r][1].toString(),
-                                             before[r][i].toString(), after[r][i].toString())));
+        compareAddresses(before, after);
     }
 
     // The Addresses CSV export read back by File > Import into an empty book gives every field back unchanged.
@@ -498,22 +515,7 @@ private slots:
              {QStringLiteral(" O'Hara, \"Séan\" "), QStringLiteral("sean@example.ie"), QStringLiteral("=1+2"),
               QStringLiteral("(01) 555-0300"), QStringLiteral("087 555 0301"), QStringLiteral("01 555 0302"),
               QStringLiteral("  Flat 2;\r\nMill Lane\n\nCork"), QStringLiteral("Keys: neighbour\nBlood group: 0− 🩸"), 0});
-        const QString fields = QStringLiteral("[PRINT], [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], "
-                                              "[OTHER], [ADDRESS]");
-        auto rows = [&] {
-            QList<QVariantList> out;
-            DbConnection conn(Ostrel::DataPath);
-            QSqlQuery q(conn.db());
-            q.exec(QStringLiteral("SELECT %1 FROM [Address] ORDER BY [NAME]").arg(fields));
-            while (q.next()) {
-                QVariantList row;
-                for (int i = 0; i < 9; ++i)
-                    row << (i == 0 ? QVariant(q.value(i).toLongLong() != 0) : QVariant(q.value(i).toString()));
-                out << row;
-            }
-            return out;
-        };
-        const QList<QVariantList> before = rows();
+        const QList<QVariantList> before = storedAddresses();
         QByteArray csv;
         QString error;
         QVERIFY2(RecordExport::categoryToCsv(Ostrel::DataPath, QStringLiteral("Addresses"), &csv, nullptr, &error),
@@ -526,14 +528,9 @@ private slots:
         QVERIFY(ContactImport::runFileImport({path}, true, &summaries).isEmpty());
         QVERIFY2(summaries.first().contains(QStringLiteral("Added: 3\n")), qPrintable(summaries.join('\n')));
         QVERIFY2(!summaries.first().contains(QStringLiteral("Not everything")), qPrintable(summaries.join('\n')));
-        const QList<QVariantList> after = rows();
+        const QList<QVariantList> after = storedAddresses();
         QCOMPARE(after.size(), before.size());
-        for (int r = 0; r < before.size(); ++r)
-            for (int i = 0; i < 9; ++i)
-                QVERIFY2(after[r][i] == before[r][i],
-                         qPrintable(QStringLiteral("%1 of %2: %3 came back as %4")
-                                        .arg(fields.split(QStringLiteral(", ")).value(i), before[r][1].toString(),
-                                             before[r][i].toString(), after[r][i].toString())));
+        compareAddresses(before, after);
     }
 
     void exportLosesNothingOnFailure()

@@ -18,23 +18,6 @@ namespace {
 const QString Pass = QStringLiteral("tiger lily 42");
 const QByteArray Marker = "MARKER-SSN-078-05-1120";
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every byte of every file under `folder` (and whether any of them holds `text`).
-bool anyFileHolds(const QString& folder, const QByteArray& text)
-{
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        if (bytesOf(it.next()).contains(text))
-            return true;
-    }
-    return false;
-}
-
 int rows(const QString& path)
 {
     DbConnection c(path);

@@ -3,6 +3,10 @@
 #include "Globals.h"
 #include "ProgramFolder.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+
 TestHome::TestHome()
 {
     setProgramFolder(m_dir.path());
@@ -15,4 +19,20 @@ TestHome::TestHome()
 QString testSourceDir()
 {
     return qEnvironmentVariable("OSTREL_TEST_SOURCE");
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool anyFileHolds(const QString& folder, const QByteArray& text)
+{
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        if (bytesOf(it.next()).contains(text))
+            return true;
+    }
+    return false;
 }

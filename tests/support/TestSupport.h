@@ -3,6 +3,7 @@
 
 #include "Globals.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -19,3 +20,8 @@ private:
 
 // The source tree (for fixtures kept in the repository).
 QString testSourceDir();
+
+// The bytes of a file (empty when it cannot be read).
+QByteArray bytesOf(const QString& path);
+// Whether any file under `folder`, hidden ones and sub-folders included, holds `text`.
+bool anyFileHolds(const QString& folder, const QByteArray& text);

@@ -17,12 +17,6 @@ namespace {
 
 const QByteArray Marker = "MARKER-MEDICAL-PENICILLIN";
 
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool exec(const QString& sql)
 {
     DbConnection c(Ostrel::DataPath, DbConnection::ReadWriteCreate);

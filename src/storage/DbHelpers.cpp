@@ -121,6 +121,11 @@ QStringList userTables(QSqlDatabase& db)
     return names;
 }
 
+bool isOwnTable(const QString& name)
+{
+    return name.startsWith(QLatin1String("ostrel_"), Qt::CaseInsensitive);
+}
+
 namespace {
 
 // Kind and size of a column from its declared type.

@@ -43,6 +43,9 @@ bool SetDatabaseVersion(QSqlDatabase& db, int version);
 TableDef readTableDef(QSqlDatabase& db, const QString& table);
 // The names of the user tables (not SQLite's own), in the order SQLite lists them.
 QStringList userTables(QSqlDatabase& db);
+// Tables the program keeps beside the records (identities, change times, links, sync state) are named
+// "ostrel_...": the upgrade leaves them and their rows as they are, whatever the schema says.
+bool isOwnTable(const QString& name);
 
 bool FieldsDiffer(const QList<FieldDef>& a, const QList<FieldDef>& b, bool compare = false);
 bool IndexesDiffer(const QList<IndexDef>& a, const QList<IndexDef>& b, bool compare = false);

@@ -400,9 +400,11 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
 
                 const QStringList oldNames = userTables(db);
                 if (present) {
-                    // A table that is no longer in the schema (the old version table too) goes.
+                    // A table that is no longer in the schema (the old version table too) goes; the program's
+                    // own tables stay.
                     for (const QString& name : oldNames) {
-                        const bool kept = std::any_of(schema.begin(), schema.end(),
+                        const bool kept = isOwnTable(name) ||
+                                          std::any_of(schema.begin(), schema.end(),
                                                       [&](const TableDef& t) { return t.name == name; });
                         if (!kept)
                             execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(quoteName(name)));

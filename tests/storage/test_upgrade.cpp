@@ -92,6 +92,12 @@ private slots:
         TestHome home;
         ScriptedPrompt prompt;
         fixtures::makeVersion8(Ostrel::DataPath, 5, 4, 3);
+        {
+            DbConnection c(Ostrel::DataPath);
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec("CREATE TABLE ostrel_kept (tbl TEXT, id INTEGER, uid TEXT)"));
+            QVERIFY(q.exec("INSERT INTO ostrel_kept VALUES ('Address', 1, 'a'), ('Address', 2, 'b')"));
+        }
         const QByteArray before = fixtures::readBytes(Ostrel::DataPath);
         const auto permissions = QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup;  // 0640
         QVERIFY(QFile::setPermissions(Ostrel::DataPath, permissions | QFile::ReadOwner | QFile::WriteOwner));
@@ -105,6 +111,7 @@ private slots:
         QCOMPARE(fixtures::count(Ostrel::DataPath, "Services"), 3);
         QCOMPARE(fixtures::count(Ostrel::DataPath, "Obsolete"), -1);
         QCOMPARE(fixtures::count(Ostrel::DataPath, "Database Info"), 1);
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "ostrel_kept"), 2);  // the program's own table stays whole
         QCOMPARE(fixtures::readBytes(home.file("OSTREL.BAK")), before);
         DbConnection c(Ostrel::DataPath);
         QSqlQuery q(c.db());

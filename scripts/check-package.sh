@@ -14,20 +14,20 @@ echo "package: $build/$deb"
 
 expected=$(cat <<'LIST'
 /usr/bin/ostrel
-/usr/share/applications/org.ostrel.Ostrel.desktop
+/usr/share/applications/org.ostrel.ostrel.desktop
 /usr/share/doc/ostrel/changelog.gz
 /usr/share/doc/ostrel/copyright
-/usr/share/icons/hicolor/128x128/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/16x16/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/22x22/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/24x24/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/256x256/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/32x32/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/48x48/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/64x64/apps/org.ostrel.Ostrel.png
-/usr/share/icons/hicolor/scalable/apps/org.ostrel.Ostrel.svg
+/usr/share/icons/hicolor/128x128/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/16x16/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/22x22/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/24x24/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/256x256/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/32x32/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/48x48/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/64x64/apps/org.ostrel.ostrel.png
+/usr/share/icons/hicolor/scalable/apps/org.ostrel.ostrel.svg
 /usr/share/man/man1/ostrel.1.gz
-/usr/share/metainfo/org.ostrel.Ostrel.metainfo.xml
+/usr/share/metainfo/org.ostrel.ostrel.metainfo.xml
 LIST
 )
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | LC_ALL=C sort)

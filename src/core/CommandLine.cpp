@@ -2,6 +2,9 @@
 
 #include "ProgramFolder.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include <cstdio>
 
 #ifndef OSTREL_VERSION
@@ -89,6 +92,13 @@ Parsed parse(const QStringList& arguments)
                 continue;
             }
         }
+        if (!a.startsWith(QLatin1Char('-')) && !a.isEmpty()) {
+            const QString file = a.startsWith(QLatin1String("file:")) ? QUrl(a).toLocalFile() : a;
+            if (!QFileInfo(file).isFile())
+                return error(QStringLiteral("no such file \"%1\"").arg(a));
+            result.files << file;
+            continue;
+        }
         return error(QStringLiteral("unknown option \"%1\"").arg(a));
     }
     return result;
@@ -97,7 +107,7 @@ Parsed parse(const QStringList& arguments)
 QString usage()
 {
     return QStringLiteral(
-        "usage: ostrel [--home DIR] [/TESTDB]                     start the program\n"
+        "usage: ostrel [--home DIR] [/TESTDB] [FILE...]           start the program (and import the files)\n"
         "       ostrel [--home DIR] --play SCRIPT --pdf OUT.pdf [--from N] [--to M]\n"
         "                                                         print a print script to a PDF file\n"
         "       ostrel [--home DIR] --book OUT.pdf                print the booklet with the saved options to PDF\n"

@@ -20,6 +20,7 @@ struct Parsed {
     QString home; // --home DIR, empty when not given
     bool testDb = false; // "/TESTDB"
     QString message; // what was wrong (Action::Error)
+    QStringList files; // contacts files to import once the window is up (the desktop's "Open with")
 };
 
 // Reads the arguments (the first is the program's name). The toolkit's own options (-platform NAME,

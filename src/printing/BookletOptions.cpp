@@ -4,6 +4,7 @@
 #include "Settings.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 namespace Print {
 
@@ -123,6 +124,39 @@ BookOptions savedBookOptions(bool withSettings)
     }
     SectionOrder = buildSectionOrder(orders);
     PicturePath = readSetting(QStringLiteral("BookCoverPicture"));
+    return o;
+}
+
+QString sectionOfScreen(const QString& selectionWord)
+{
+    static const QHash<QString, QString> sections = {
+        { QStringLiteral("Emergency"), QStringLiteral("Emergency") },
+        { QStringLiteral("Family"), QStringLiteral("Family") },
+        { QStringLiteral("Bankcards"), QStringLiteral("Bank Cards") },
+        { QStringLiteral("Other"), QStringLiteral("Other") },
+        { QStringLiteral("Auto"), QStringLiteral("Auto") },
+        { QStringLiteral("Insurance"), QStringLiteral("Insurance") },
+        { QStringLiteral("Restaurants"), QStringLiteral("Restaurant") },
+        { QStringLiteral("Warranty"), QStringLiteral("Warranties") },
+        { QStringLiteral("Addresses"), QStringLiteral("Addresses") },
+        { QStringLiteral("QuickReference"), QStringLiteral("Services") },
+        { QStringLiteral("DatesByMonth"), QStringLiteral("Dates by Month") },
+    };
+    return sections.value(selectionWord);
+}
+
+std::optional<BookOptions> screenBookOptions(const QString& selectionWord)
+{
+    const QString section = sectionOfScreen(selectionWord);
+    if (section.isEmpty())
+        return std::nullopt;
+    BookOptions o = savedBookOptions();
+    o.coverPage = false;
+    o.calendar = false;
+    o.index = false;
+    o.sections = { section };
+    SectionOrder = QStringList(12, QString());
+    SectionOrder[1] = section;
     return o;
 }
 

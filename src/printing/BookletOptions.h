@@ -6,6 +6,7 @@
 #include "Booklet.h"
 
 #include <QList>
+#include <optional>
 #include <QString>
 #include <QStringList>
 
@@ -61,5 +62,12 @@ QStringList buildSectionOrder(const QStringList& orderTexts);
 // The options saved by the window, as its print button "with settings" would pass them; also sets
 // SectionOrder and PicturePath.
 BookOptions savedBookOptions(bool withSettings = true);
+
+// The booklet section that prints a category screen's records ("Bankcards" -> "Bank Cards"); empty for a
+// screen the booklet has no section of.
+QString sectionOfScreen(const QString& selectionWord);
+// The saved options narrowed to that one section, without cover, calendar or index, for printing the screen
+// shown; sets SectionOrder to that section alone. Nothing when the screen has no section.
+std::optional<BookOptions> screenBookOptions(const QString& selectionWord);
 
 } // namespace Print

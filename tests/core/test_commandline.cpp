@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,7 +36,7 @@ private slots:
         QTest::newRow("unknown option before --help") << QStringList { "--bogus", "--help" } << 2 << ""
                                                       << "unknown option \"--bogus\"";
         QTest::newRow("stray argument") << QStringList { "OSTREL.MDB" } << 2 << ""
-                                        << "unknown option \"OSTREL.MDB\"";
+                                        << "no such file \"OSTREL.MDB\"";
         QTest::newRow("--home without a folder") << QStringList { "--home" } << 2 << ""
                                                  << "--home needs a folder";
         QTest::newRow("--home= without a folder") << QStringList { "--home=" } << 2 << ""
@@ -119,6 +120,26 @@ private slots:
         QVERIFY(!QFileInfo::exists(other));
         if (!form.isEmpty())
             QVERIFY(QFileInfo(out).size() > 0);
+    }
+
+    // Every option the usage names is described in the manual page.
+    void manualPageDescribesEveryOption()
+    {
+        QProcess program;
+        program.start(QStringLiteral(OSTREL_EXE), { QStringLiteral("--help") });
+        QVERIFY(program.waitForFinished(10000));
+        const QString usage = QString::fromUtf8(program.readAllStandardOutput() + program.readAllStandardError());
+        QFile page(QStringLiteral(OSTREL_MAN_PAGE));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString man = QString::fromUtf8(page.readAll()).replace(QLatin1String("\\-"), QLatin1String("-"));
+        static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*"));
+        QStringList options;
+        for (auto it = option.globalMatch(usage); it.hasNext();)
+            options << it.next().captured(0);
+        options.removeDuplicates();
+        QVERIFY(options.size() >= 10);
+        for (const QString& o : options)
+            QVERIFY2(man.contains(o), qPrintable(o + " is not in the manual page"));
     }
 
     void startsWithToolkitOptions_data()

@@ -369,6 +369,45 @@ private slots:
         first.waitForFinished();
     }
 
+    // A contacts file opened with the program (the desktop's "Open with") is imported once the window is up;
+    // opened while a copy runs, the user hears where to import it instead of nothing happening.
+    void fileOpenedWithTheProgramIsImported()
+    {
+        QTemporaryDir dir;
+        const QString card = dir.filePath("friend.vcf");
+        QVERIFY(writeBytes(card, "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Opened Withfriend\r\nTEL:555 0101\r\nEND:VCARD\r\n"));
+        const QString home = dir.filePath("book");
+        QProcessEnvironment env = programEnvironment();
+        env.insert("OSTREL_QUIT_WHEN_IDLE", "1");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(ostrelExecutable(), {"--home", home, card});
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray said = p.readAllStandardError();
+        QVERIFY2(p.exitCode() == 0, said.constData());
+        // The import asked about the card and ended; unattended, the question took the answer that changes
+        // nothing.
+        QVERIFY2(said.contains("Opened Withfriend") && said.contains("friend.vcf has ended"), said.constData());
+
+        QProcess first;
+        first.setProcessEnvironment(programEnvironment());
+        first.start(ostrelExecutable(), {"--home", home});
+        QVERIFY(first.waitForStarted());
+        // The lock names the running copy once it holds the folder.
+        QVERIFY(waitFor([&] {
+            QFile lock(home + "/ostrel.lock");
+            return lock.open(QIODevice::ReadOnly) && lock.readAll().contains(QByteArray::number(first.processId()));
+        }));
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        second.start(ostrelExecutable(), {"--home", home, card});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(second.readAllStandardError().contains("already open"), "the second copy says where to import");
+        first.kill();
+        first.waitForFinished();
+    }
+
     // A lock file written on another computer (a folder copied from there) is asked about, not obeyed
     // silently; nobody answers here, so the program stops and the folder stays as it was.
     void lockOfAnotherComputerIsAskedAbout()

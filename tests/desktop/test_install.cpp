@@ -62,15 +62,15 @@ private slots:
     {
         QStringList expected = {
             "bin/ostrel",
-            "share/applications/org.ostrel.Ostrel.desktop",
-            "share/metainfo/org.ostrel.Ostrel.metainfo.xml",
-            "share/icons/hicolor/scalable/apps/org.ostrel.Ostrel.svg",
+            "share/applications/org.ostrel.ostrel.desktop",
+            "share/metainfo/org.ostrel.ostrel.metainfo.xml",
+            "share/icons/hicolor/scalable/apps/org.ostrel.ostrel.svg",
             "share/man/man1/ostrel.1.gz",
             "share/doc/ostrel/copyright",
             "share/doc/ostrel/changelog.gz",
         };
         for (int size : IconSizes)
-            expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/org.ostrel.Ostrel.png").arg(size);
+            expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/org.ostrel.ostrel.png").arg(size);
         QStringList found;
         QDirIterator it(m_prefix.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext())
@@ -92,7 +92,7 @@ private slots:
     void iconSizes()
     {
         QFETCH(int, size);
-        const QImage image(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/org.ostrel.Ostrel.png").arg(size)));
+        const QImage image(installed(QStringLiteral("share/icons/hicolor/%1x%1/apps/org.ostrel.ostrel.png").arg(size)));
         QVERIFY(!image.isNull());
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
@@ -111,10 +111,10 @@ private slots:
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("desktop entry") << "desktop-file-validate"
-                                       << QStringList { "share/applications/org.ostrel.Ostrel.desktop" };
+                                       << QStringList { "share/applications/org.ostrel.ostrel.desktop" };
         QTest::newRow("AppStream description")
             << "appstreamcli"
-            << QStringList { "validate", "--no-net", "share/metainfo/org.ostrel.Ostrel.metainfo.xml" };
+            << QStringList { "validate", "--pedantic", "--no-net", "share/metainfo/org.ostrel.ostrel.metainfo.xml" };
         QTest::newRow("manual page")
             << "man" << QStringList { "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", "share/man/man1/ostrel.1.gz" };
     }
@@ -139,11 +139,12 @@ private slots:
 
     void entryStartsTheInstalledProgram()
     {
-        QFile entry(installed("share/applications/org.ostrel.Ostrel.desktop"));
+        QFile entry(installed("share/applications/org.ostrel.ostrel.desktop"));
         QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
-        QVERIFY(lines.contains(QStringLiteral("Exec=ostrel")));
-        QVERIFY(lines.contains(QStringLiteral("Icon=org.ostrel.Ostrel")));
+        QVERIFY(lines.contains(QStringLiteral("Exec=ostrel %F")));
+        QVERIFY(lines.contains(QStringLiteral("MimeType=text/vcard;text/x-vcard;")));
+        QVERIFY(lines.contains(QStringLiteral("Icon=org.ostrel.ostrel")));
     }
 
     // Even where it may write beside itself (root may), the installed program uses the per-user data folder.

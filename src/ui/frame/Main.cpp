@@ -9,6 +9,8 @@
 #include "EncryptCommand.h"
 #include "Globals.h"
 #include "InstanceLock.h"
+#include "FileCommands.h"
+#include "MainWindow.h"
 #include "Files.h"
 #include "PlayCommand.h"
 #include "ProgramFolder.h"
@@ -60,6 +62,14 @@ int runProgram(QApplication& app)
     case InstanceLock::State::Held:
         break;
     case InstanceLock::State::RunningHere:
+        // A file opened with Ostrel while it runs is not lost without a word.
+        if (const QStringList files = CommandLine::parse(QApplication::arguments()).files; !files.isEmpty())
+            tell(QStringLiteral("Ostrel is already open. To bring %1 into the book, use File \u25B8 Import... in its "
+                                "window.")
+                     .arg(files.size() == 1 ? QDir::toNativeSeparators(files.first())
+                                            : QStringLiteral("these %1 files").arg(files.size())),
+                 PromptIcon::Information);
+        return 0;
     case InstanceLock::State::Declined:
         return 0;
     case InstanceLock::State::Failed:
@@ -93,8 +103,12 @@ int runProgram(QApplication& app)
     TellBookBesideProgram(QCoreApplication::applicationDirPath());
     ProbeImportSources();
 
-    QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash] {
-        LoadOstrel(&splash);
+    // Files given on the command line (the desktop's "Open with") are imported once the window is up.
+    const QStringList files = CommandLine::parse(QApplication::arguments()).files;
+    QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash, files] {
+        MainWindow* main = LoadOstrel(&splash);
+        if (!files.isEmpty())
+            QTimer::singleShot(0, main, [main, files] { main->fileCommands()->importFiles(files); });
         // For the start-up benchmark: end once the main window is shown and every pending event has run.
         if (qEnvironmentVariableIsSet("OSTREL_QUIT_WHEN_IDLE"))
             QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
@@ -200,7 +214,7 @@ int ostrelMain(int argc, char** argv)
     WindowFit::installForAllWindows(); // every window inside the screen's available area
     // The desktop finds the entry, and with it the icon, by this name; the built-in icon serves a
     // program run from its build folder.
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.Ostrel"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ostrel.ostrel"));
     QIcon icon;
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));

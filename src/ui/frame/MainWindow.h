@@ -77,6 +77,9 @@ public:
     // The open record screen of a selection word, or nullptr.
     QMdiSubWindow* recordScreen(const QString& selectionWord) const;
     QList<QMdiSubWindow*> recordScreens() const;
+    // Print ▸ Print This Screen: the booklet section of the screen shown, through the preview (the booklet's
+    // options when no such screen is shown).
+    void printShownScreen();
 
     // ---- Frame ----
     void DisplayCaption();

@@ -3,7 +3,10 @@
 
 #include "MainWindow.h"
 
+#include "AboutDialog.h"
+#include "BookletOptions.h"
 #include "FileCommands.h"
+#include "HelpWindow.h"
 #include "Fonts.h"
 #include "Look.h"
 
@@ -26,6 +29,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -83,6 +87,7 @@ void MainWindow::buildMenus()
     file->setObjectName(QStringLiteral("mnuFile"));
     QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("mnuExit"));
+    exit->setShortcut(QKeySequence::Quit);
     FileCommands::Frame frame;
     frame.window = this;
     frame.closeRecordScreens = [this] { return closeRecordScreens(); };
@@ -99,6 +104,9 @@ void MainWindow::buildMenus()
     QAction* book = print->addAction(QStringLiteral("Ostrel Book"), this, [this] { showTool(Tool::BookletOptions); });
     book->setObjectName(QStringLiteral("mnuPrintBook"));
     book->setShortcut(Qt::Key_F4);
+    QAction* screen = print->addAction(QStringLiteral("Print This &Screen"), this, [this] { printShownScreen(); });
+    screen->setObjectName(QStringLiteral("mnuPrintScreen"));
+    screen->setShortcut(QKeySequence::Print);
 
     // The Setup menu is a single command on the menu bar.
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
@@ -129,6 +137,36 @@ void MainWindow::buildMenus()
         a->setObjectName(QString::fromLatin1(item.name));
         a->setShortcut(item.key);
     }
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    QAction* contents = help->addAction(QStringLiteral("Ostrel &Help"), this, [] { showContextHelp(); });
+    contents->setObjectName(QStringLiteral("mnuHelpContents"));
+    contents->setShortcut(QKeySequence::HelpContents);
+    // F1 helps in every window of the program, the tool windows included.
+    contents->setShortcutContext(Qt::ApplicationShortcut);
+    help->addSeparator();
+    QAction* about = help->addAction(QStringLiteral("&About Ostrel"), this, [this] { showAboutDialog(this); });
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    about->setMenuRole(QAction::AboutRole);
+}
+
+void MainWindow::printShownScreen()
+{
+    const QList<QMdiSubWindow*> screens = recordScreens();
+    const QMdiSubWindow* shown = m_mdi->activeSubWindow();
+    if (!screens.contains(shown))
+        shown = screens.isEmpty() ? nullptr : screens.constFirst();
+    const std::optional<Print::BookOptions> options =
+        shown ? Print::screenBookOptions(shown->property("selectionWord").toString()) : std::nullopt;
+    if (!options) {
+        // No screen shown that the booklet has a section of: the booklet's own options.
+        showTool(Tool::BookletOptions);
+        return;
+    }
+    if (!saveRecordScreens())
+        return;
+    Print::PrintBook(*options);
 }
 
 void MainWindow::buildToolbar()

@@ -35,7 +35,7 @@
 namespace {
 
 // The icon name the installed program gives its icon in the hicolor theme.
-constexpr const char* InstalledIconName = "org.ostrel.Ostrel";
+constexpr const char* InstalledIconName = "org.ostrel.ostrel";
 
 QCheckBox* tickBox(QWidget* parent, const char* name, const char* text)
 {

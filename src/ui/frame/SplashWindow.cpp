@@ -104,7 +104,7 @@ void SplashWindow::paintEvent(QPaintEvent*)
     p.fillRect(QRectF(book.center().x() - 6, book.top(), 12, book.height() * 0.7), QColor(200, 40, 40));
 }
 
-void LoadOstrel(SplashWindow* splash)
+MainWindow* LoadOstrel(SplashWindow* splash)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto* main = new MainWindow;
@@ -124,4 +124,5 @@ void LoadOstrel(SplashWindow* splash)
         });
     QApplication::processEvents();
     QApplication::restoreOverrideCursor();
+    return main;
 }

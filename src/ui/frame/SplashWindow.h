@@ -32,4 +32,5 @@ private:
 
 // LoadOstrel: shows the main window (which closes the splash) and, when "PromptScreen" asks for it, the
 // navigator.
-void LoadOstrel(SplashWindow* splash);
+class MainWindow;
+MainWindow* LoadOstrel(SplashWindow* splash);

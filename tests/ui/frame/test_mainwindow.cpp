@@ -7,7 +7,9 @@
 #include "Globals.h"
 #include "HintsWindow.h"
 #include "InfoWindow.h"
+#include "HelpWindow.h"
 #include "MainWindow.h"
+#include "Recorder.h"
 #include "MainWindowLogic.h"
 #include "MainWindowWidgets.h"
 #include "ProgramFolder.h"
@@ -195,6 +197,9 @@ private slots:
                                 << "Metric Converter" << QKeySequence(Qt::Key_F8);
         QTest::newRow("wordpad") << "mnuWordpad"
                                  << "Wordpad" << QKeySequence(Qt::Key_F9);
+        QTest::newRow("exit") << "mnuExit" << "E&xit" << QKeySequence(QKeySequence::Quit);
+        QTest::newRow("print screen") << "mnuPrintScreen" << "Print This &Screen" << QKeySequence(QKeySequence::Print);
+        QTest::newRow("help") << "mnuHelpContents" << "Ostrel &Help" << QKeySequence(QKeySequence::HelpContents);
     }
 
     void menuShortcuts()
@@ -643,6 +648,57 @@ private slots:
             QVERIFY(main.recordScreens().isEmpty()); // the screen cleared the selection as it closed
             QVERIFY(Ostrel::CurrentSelection.isEmpty());
         }
+        QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
+    }
+
+    // Print This Screen prints the section of the screen shown and nothing else; F1 opens the help at the page
+    // of the window that has the keyboard.
+    void printThisScreenAndContextHelp()
+    {
+        m_window.reset();
+        QFile::remove(Ostrel::DataPath);
+        QString error;
+        QVERIFY2(createRecordsDatabase(Ostrel::DataPath, &error), qPrintable(error));
+        {
+            DbConnection c(Ostrel::DataPath);
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec("INSERT INTO Address (NAME, PRINT) VALUES ('Zed Addressee', 1)"));
+        }
+        ScriptedPrompt prompt;
+        MainWindow main;
+        main.resize(1100, 720);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+
+        // No screen shown: the booklet's options.
+        main.findChild<QAction*>(QStringLiteral("mnuPrintScreen"))->trigger();
+        QVERIFY(main.findChild<Print::PrintOptionsWindow*>());
+
+        QString script;
+        Print::previewRecorder().showHandler = [&](const QString& name, const QStringList&, const QString&) {
+            QFile f(name);
+            if (f.open(QIODevice::ReadOnly))
+                script = QString::fromUtf8(f.readAll());
+        };
+        main.selectCategory(QStringLiteral("Bankcards"));
+        QWidget* screen = main.recordScreen(QStringLiteral("Bankcards"))->widget();
+        QLineEdit* editor = screen->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setFocus();
+        editor->setText(QStringLiteral("Harbour Bank Typed"));
+        main.findChild<QAction*>(QStringLiteral("mnuPrintScreen"))->trigger();
+        Print::previewRecorder().resetShowHandler();
+        QVERIFY(!script.isEmpty());
+        QVERIFY2(script.contains(QLatin1String("Harbour Bank Typed")), "what was typed is saved and printed");
+        QVERIFY(!script.contains(QLatin1String("Zed Addressee")));
+
+        QApplication::setActiveWindow(&main);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_F1);
+        HelpWindow* help = HelpWindow::instance();
+        QTRY_VERIFY(help->isVisible());
+        QCOMPARE(help->currentPage(), QStringLiteral("categories.html#bankcards"));
+        help->close();
         QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
     }
 

@@ -8,6 +8,7 @@
 #include "Globals.h"
 #include "Player.h"
 #include "PrintDevice.h"
+#include "PrintProfiles.h"
 #include "PrintScriptFolder.h"
 #include "ProgramFolder.h"
 #include "Progress.h"
@@ -323,6 +324,11 @@ bool PrintBook(const BookOptions& options)
 
 bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QString* error)
 {
+    return printDocumentToPdf([&] { return PrintBook(options); }, pdfPath, error);
+}
+
+bool printDocumentToPdf(const std::function<bool()>& make, const QString& pdfPath, QString* error)
+{
     const QString target = QFileInfo(pdfPath).absoluteFilePath();
     const QFileInfo folder(QFileInfo(target).absolutePath());
     if (!folder.isDir()) {
@@ -357,12 +363,12 @@ bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QStri
         played = true;
         removePrintScript(script);
     };
-    const bool made = PrintBook(options);
+    const bool made = make();
     rec.showHandler = savedHandler;
     prn.setPdfOutput(savedTarget);
     if (!made || !played) {
         if (error)
-            *error = QStringLiteral("The booklet could not be made.");
+            *error = QStringLiteral("The document could not be made.");
         return false;
     }
     if (result.cancelled) {
@@ -388,26 +394,33 @@ bool isBookCommand(const QStringList& arguments)
 
 int runBookCommand(const QStringList& arguments)
 {
+    return runPdfCommand(arguments, QStringLiteral("--book"), QStringLiteral("the booklet"),
+                         [] { return PrintBook(savedBookOptions(true)); });
+}
+
+int runPdfCommand(const QStringList& arguments, const QString& option, const QString& what,
+                  const std::function<bool()>& make)
+{
+    const QString usage = QStringLiteral("usage: ostrel [--home DIR] %1 OUT.pdf [--profile NAME]\n").arg(option);
     QString pdf;
+    QString profileName;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         QString home;
         QString why;
         if (takeHomeOption(arguments, i, &home, &why)) {
             if (!why.isEmpty()) {
-                std::fprintf(stderr, "ostrel: %s\nusage: ostrel [--home DIR] --book OUT.pdf\n", qPrintable(why));
+                std::fprintf(stderr, "ostrel: %s\n%s", qPrintable(why), qPrintable(usage));
                 return 2;
             }
-        } else if (a == QLatin1String("--book")) {
+        } else if (a == option || a == QLatin1String("--profile")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--"))) {
-                std::fprintf(stderr, "ostrel: %s needs a value\nusage: ostrel [--home DIR] --book OUT.pdf\n",
-                             qPrintable(a));
+                std::fprintf(stderr, "ostrel: %s needs a value\n%s", qPrintable(a), qPrintable(usage));
                 return 2;
             }
-            pdf = arguments[++i];
+            (a == option ? pdf : profileName) = arguments[++i];
         } else {
-            std::fprintf(stderr, "ostrel: unknown argument \"%s\"\nusage: ostrel [--home DIR] --book OUT.pdf\n",
-                         qPrintable(a));
+            std::fprintf(stderr, "ostrel: unknown argument \"%s\"\n%s", qPrintable(a), qPrintable(usage));
             return 2;
         }
     }
@@ -428,15 +441,26 @@ int runBookCommand(const QStringList& arguments)
         std::fprintf(stderr, "ostrel: the records database could not be checked\n");
         return 1;
     }
-    const BookOptions options = savedBookOptions(true);
+    if (!profileName.isEmpty()) {
+        const std::optional<PrintProfile> profile = findProfile(profileName);
+        if (!profile) {
+            QStringList names;
+            for (const PrintProfile& p : allProfiles())
+                names << p.name;
+            std::fprintf(stderr, "ostrel: there is no print profile \"%s\" (there are: %s)\n",
+                         qPrintable(profileName), qPrintable(names.join(QStringLiteral(", "))));
+            return 2;
+        }
+        setCurrentProfile(*profile);
+    }
     QString error;
-    const bool ok = printBookletToPdf(options, target, &error);
+    const bool ok = printDocumentToPdf(make, target, &error);
     removePrintScriptFolder();
     if (!ok) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("Printed the booklet to %s\n", qPrintable(target));
+    std::printf("Printed %s to %s\n", qPrintable(what), qPrintable(target));
     return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace Print {
 
 inline const QString SizeLetter = QStringLiteral("8.5'' X 11''");
@@ -56,8 +58,16 @@ void SetBookPageGeometry(const QString& pageSize);
 // PrintBook straight into a PDF file, without the preview window. `error` says why when it fails.
 bool printBookletToPdf(const BookOptions& options, const QString& pdfPath, QString* error = nullptr);
 
-// The command line form: ostrel [--home DIR] --book OUT.pdf. Prints the booklet with the saved options.
+// Any document the recorder makes (`make` returns false when nothing was made) played straight into a PDF.
+bool printDocumentToPdf(const std::function<bool()>& make, const QString& pdfPath, QString* error = nullptr);
+
+// The command line form: ostrel [--home DIR] --book OUT.pdf [--profile NAME]. Prints the booklet with the saved
+// options, as the print profile shows it.
 bool isBookCommand(const QStringList& arguments);
 int runBookCommand(const QStringList& arguments);
+// The same for any document: ostrel [--home DIR] OPTION OUT.pdf [--profile NAME]; `what` names it in the
+// message ("the booklet"). Returns the exit code.
+int runPdfCommand(const QStringList& arguments, const QString& option, const QString& what,
+                  const std::function<bool()>& make);
 
 } // namespace Print

@@ -3,6 +3,7 @@
 
 #include "AutoFields.h"
 #include "Globals.h"
+#include "PrintProfiles.h"
 #include "PrintUnits.h"
 #include "Recorder.h"
 #include "ReportKit.h"
@@ -127,11 +128,15 @@ namespace {
         void pairLine(const QString& label, const QString& field, bool boldLabel = false)
         {
             const BookLayoutState& b = BookLayout;
+            // A field the print profile leaves out prints no line; a masked one prints masked.
+            const std::optional<QString> shown = currentProfile().apply(QStringLiteral("Auto"), field, value(field));
+            if (!shown)
+                return;
             room();
             PreviewFontBold(boldLabel);
             PreviewAlignPrint(x0, L, FitText(label, x1 - x0 - 60), false);
             PreviewFontBold(false);
-            const QStringList lines = WrapToWidth(value(field), std::max(1, b.PageWidth - b.LeftMargin - x1));
+            const QStringList lines = WrapToWidth(*shown, std::max(1, b.PageWidth - b.LeftMargin - x1));
             if (lines.isEmpty())
                 PreviewAlignPrint(x1, L, QString(), true);
             for (qsizetype i = 0; i < lines.size(); ++i) {

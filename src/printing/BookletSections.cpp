@@ -5,6 +5,7 @@
 #include "DateText.h"
 #include "Globals.h"
 #include "PrintDevice.h"
+#include "PrintProfiles.h"
 #include "Recorder.h"
 #include "ReportKit.h"
 #include "Utilities.h"
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
 #include <functional>
@@ -470,6 +472,11 @@ void PrintCategory(const CategorySection& s)
         columns.emplace_back(*line.field ? rec.indexOf(QString::fromLatin1(line.field)) : -1,
                              *line.field2 ? rec.indexOf(QString::fromLatin1(line.field2)) : -1);
     const int nameColumn = rec.indexOf(QStringLiteral("NAME"));
+    // The table the section reads, for the print profile's rules.
+    static const QRegularExpression fromTable(QStringLiteral("from \\[(\\w+)\\]"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QString table = fromTable.match(QString::fromLatin1(s.query)).captured(1);
+    const PrintProfile& profile = currentProfile();
 
     b.LineCount = 0;
     RecordPrinter p;
@@ -524,8 +531,16 @@ void PrintCategory(const CategorySection& s)
         PreviewForeColor(0);
         PreviewFontSize(b.BookFontSize);
         PreviewFontBold(true);
-        for (size_t i = 0; i < s.lines.size(); ++i)
-            p.print(s.lines[i], fieldText(q, columns[i].first), fieldText(q, columns[i].second));
+        for (size_t i = 0; i < s.lines.size(); ++i) {
+            const RecordLine& line = s.lines[i];
+            // A field the profile leaves out prints no line; a masked one never reaches the page whole.
+            const std::optional<QString> value
+                = *line.field ? profile.apply(table, QString::fromLatin1(line.field), fieldText(q, columns[i].first))
+                              : std::optional<QString>(QString());
+            if (!value)
+                continue;
+            p.print(line, *value, fieldText(q, columns[i].second));
+        }
         addY(20);
         if (b.WithSettings)
             SeparatorBand();

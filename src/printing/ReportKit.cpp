@@ -1,5 +1,7 @@
 #include "ReportKit.h"
 
+#include "PrintProfiles.h"
+
 #include "PrintUnits.h"
 #include "Recorder.h"
 
@@ -91,8 +93,12 @@ void PageFooter()
     PreviewFontBold(false);
     PreviewForeColor(0);
     PreviewCurrentY(FooterY());
+    // A copy printed with a profile says so on every page.
+    const QString profile = currentProfile().name;
+    const QString copy = profile == builtInProfileNames().constFirst() ? QString()
+                                                                       : QStringLiteral("   (%1 copy)").arg(profile);
     PreviewAlignPrint(halfWidth(BookLayout.PageWidth), QStringLiteral("C"),
-                      QLatin1Char(' ') + QString::number(PreviewPageNumber()), true);
+                      QLatin1Char(' ') + QString::number(PreviewPageNumber()) + copy, true);
     PreviewFontBold(bold);
 }
 

@@ -5,6 +5,7 @@
 #include "Booklet.h"
 #include "CommandLine.h"
 #include "EmailWindow.h"
+#include "EmergencyPage.h"
 #include "ImportCommand.h"
 #include "EncryptCommand.h"
 #include "Globals.h"
@@ -151,6 +152,7 @@ int ostrelMain(int argc, char** argv)
     }
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
+        || Print::isEmergencyCommand(rawArguments)
         || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments)
         || EncryptCommand::isEncryptCommand(rawArguments);
     if (!printingForm) {
@@ -172,8 +174,9 @@ int ostrelMain(int argc, char** argv)
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Print::runPlayCommand(QApplication::arguments());
     }
-    // "--book OUT.pdf": print the booklet with the saved options to PDF, without opening any window.
-    if (Print::isBookCommand(rawArguments)) {
+    // "--book OUT.pdf" / "--emergency OUT.pdf": the booklet with the saved options, or the emergency page, to
+    // PDF without opening any window.
+    if (Print::isBookCommand(rawArguments) || Print::isEmergencyCommand(rawArguments)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -181,7 +184,8 @@ int ostrelMain(int argc, char** argv)
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
-        return Print::runBookCommand(QApplication::arguments());
+        return Print::isEmergencyCommand(rawArguments) ? Print::runEmergencyCommand(QApplication::arguments())
+                                                       : Print::runBookCommand(QApplication::arguments());
     }
     // "--encrypt" / "--decrypt": the book's encryption turned on or off, without opening any window.
     if (EncryptCommand::isEncryptCommand(rawArguments)) {

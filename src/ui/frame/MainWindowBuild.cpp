@@ -5,6 +5,7 @@
 
 #include "AboutDialog.h"
 #include "BookletOptions.h"
+#include "EmergencyPage.h"
 #include "FileCommands.h"
 #include "HelpWindow.h"
 #include "Fonts.h"
@@ -107,6 +108,12 @@ void MainWindow::buildMenus()
     QAction* screen = print->addAction(QStringLiteral("Print This &Screen"), this, [this] { printShownScreen(); });
     screen->setObjectName(QStringLiteral("mnuPrintScreen"));
     screen->setShortcut(QKeySequence::Print);
+    print->addSeparator();
+    QAction* emergency = print->addAction(QStringLiteral("&Emergency Page"), this, [this] {
+        if (saveRecordScreens())
+            Print::PrintEmergencyPage();
+    });
+    emergency->setObjectName(QStringLiteral("mnuPrintEmergency"));
 
     // The Setup menu is a single command on the menu bar.
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));

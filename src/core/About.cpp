@@ -23,6 +23,9 @@
 #ifndef OSTREL_SECRET_VERSION
 #define OSTREL_SECRET_VERSION ""
 #endif
+#ifndef OSTREL_QRENCODE_VERSION
+#define OSTREL_QRENCODE_VERSION ""
+#endif
 #ifndef OSTREL_TURBOJPEG_VERSION
 #define OSTREL_TURBOJPEG_VERSION ""
 #endif
@@ -55,6 +58,7 @@ QList<Library> libraries()
         { QStringLiteral("libsecret"), QStringLiteral(OSTREL_SECRET_VERSION), QStringLiteral("LGPL-2.1-or-later") },
         { QStringLiteral("libjpeg-turbo"), QStringLiteral(OSTREL_TURBOJPEG_VERSION),
           QStringLiteral("BSD-3-Clause AND IJG") },
+        { QStringLiteral("libqrencode"), QStringLiteral(OSTREL_QRENCODE_VERSION), QStringLiteral("LGPL-2.1-or-later") },
     };
 }
 

@@ -114,6 +114,8 @@ QString usage()
         "                                                         print the booklet with the saved options to PDF\n"
         "       ostrel [--home DIR] --emergency OUT.pdf [--profile NAME]\n"
         "                                                         print the emergency page to PDF\n"
+        "       ostrel [--home DIR] --ice-cards OUT.pdf [--profile NAME]\n"
+        "                                                         print the wallet ICE cards to PDF\n"
         "       ostrel [--home DIR] --backup FILE                 back up the book to an archive\n"
         "       ostrel [--home DIR] --restore FILE                restore the book from an archive\n"
         "       ostrel [--home DIR] --import FILE...              contacts (vCard, CSV) and their dates into the book\n"

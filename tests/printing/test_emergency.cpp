@@ -5,6 +5,7 @@
 
 #include "Database.h"
 #include "EmergencyPage.h"
+#include "IceCards.h"
 #include "PrintProfiles.h"
 #include "PrintTestSupport.h"
 #include "Schema.h"
@@ -289,6 +290,69 @@ private slots:
             for (int j = i + 1; j < words.size(); ++j)
                 QVERIFY2(!words[i].box.adjusted(0.3, 0.3, -0.3, -0.3).intersects(words[j].box.adjusted(0.3, 0.3, -0.3, -0.3)),
                          qPrintable(words[i].text + " / " + words[j].text));
+    }
+
+    // The wallet cards: credit-card size within 0.2 mm, ten to an A4 sheet with their backs on the next page,
+    // and a QR code that a reader we did not write decodes as the first emergency contact's card.
+    void walletCards()
+    {
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        fillBook(Ostrel::DataPath, 11);
+        writeSetting(QStringLiteral("OstrelBookSize"), QStringLiteral("1")); // A4
+        const QString pdf = home.file(QStringLiteral("ice.pdf"));
+        QString err;
+        QCOMPARE(run({ QStringLiteral("--home"), home.path(), QStringLiteral("--ice-cards"), pdf }, &err), 0);
+        QCOMPARE(pdfPageCount(pdf), 4); // eleven cards: two sheets, fronts and backs
+        QVERIFY(pdfText(pdf, 1).contains(QLatin1String("Member000 Example")));
+        QVERIFY(pdfText(pdf, 1).contains(QLatin1String("Dr Wren (Doctor): 555 1000")));
+        QVERIFY(pdfText(pdf, 2).contains(QLatin1String("Allergies: Penicillin")));
+
+        // At 254 dots per inch a millimetre is ten dots: the first card's edges along its middle row and column.
+        const QImage page = pdfPage(pdf, 1, 254).convertToFormat(QImage::Format_RGB32);
+        QVERIFY(!page.isNull());
+        const auto ink = [&](int x, int y) { return qGray(page.pixel(x, y)) < 235; };
+        // The card's top-left corner: the first inked dot of the red band.
+        int top = -1, left = -1;
+        for (int y = 0; y < page.height() && top < 0; ++y)
+            for (int x = 0; x < page.width() / 2; ++x)
+                if (qRed(page.pixel(x, y)) > 200 && qGreen(page.pixel(x, y)) < 80) {
+                    top = y;
+                    left = x;
+                    break;
+                }
+        QVERIFY(top >= 0);
+        const int midY = top + 270;
+        int right = left + 400;
+        while (right < page.width() && !ink(right, midY))
+            ++right;
+        const int midX = left + 10; // inside the card, clear of the cut marks and the text
+        int bottom = top + 300;
+        while (bottom < page.height() && !ink(midX, bottom))
+            ++bottom;
+        QVERIFY2(std::abs((right - left) - 856) <= 2, qPrintable(QString::number(right - left)));
+        QVERIFY2(std::abs((bottom - top) - 540) <= 2, qPrintable(QString::number(bottom - top)));
+
+        // The QR code of the back.
+        QTemporaryDir dir;
+        const QString png = dir.filePath("back.png");
+        QVERIFY(pdfPage(pdf, 2, 300).save(png));
+        QProcess zbar;
+        zbar.start(QStringLiteral("zbarimg"), { QStringLiteral("--quiet"), QStringLiteral("--raw"), png });
+        QVERIFY(zbar.waitForFinished(30000));
+        const QString decoded = QString::fromUtf8(zbar.readAllStandardOutput());
+        QVERIFY2(decoded.contains(QLatin1String("FN:Dr Wren")) && decoded.contains(QLatin1String("TEL;TYPE=VOICE:555 1000")),
+                 qPrintable(decoded));
+        QCOMPARE(decoded.count(QLatin1String("BEGIN:VCARD")), 10); // one on each back of the first sheet
+    }
+
+    void contactCardIsEscaped()
+    {
+        const QString card = iceContactVCard({ QStringLiteral("Stone, Bob; Jr"), QStringLiteral("Neighbour"),
+                                               QStringLiteral("555 2000") });
+        QVERIFY(card.contains(QLatin1String("FN:Stone\\, Bob\\; Jr\r\n")));
+        QVERIFY(card.startsWith(QLatin1String("BEGIN:VCARD\r\nVERSION:3.0\r\n")));
+        QVERIFY(!qrImage(card).isNull());
     }
 
     void unknownProfileIsRefused()

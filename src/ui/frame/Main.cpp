@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "EmailWindow.h"
 #include "EmergencyPage.h"
+#include "IceCards.h"
 #include "ImportCommand.h"
 #include "EncryptCommand.h"
 #include "Globals.h"
@@ -152,7 +153,7 @@ int ostrelMain(int argc, char** argv)
     }
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
-        || Print::isEmergencyCommand(rawArguments)
+        || Print::isEmergencyCommand(rawArguments) || Print::isIceCardsCommand(rawArguments)
         || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments)
         || EncryptCommand::isEncryptCommand(rawArguments);
     if (!printingForm) {
@@ -176,7 +177,8 @@ int ostrelMain(int argc, char** argv)
     }
     // "--book OUT.pdf" / "--emergency OUT.pdf": the booklet with the saved options, or the emergency page, to
     // PDF without opening any window.
-    if (Print::isBookCommand(rawArguments) || Print::isEmergencyCommand(rawArguments)) {
+    if (Print::isBookCommand(rawArguments) || Print::isEmergencyCommand(rawArguments)
+        || Print::isIceCardsCommand(rawArguments)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
             && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -184,8 +186,11 @@ int ostrelMain(int argc, char** argv)
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
-        return Print::isEmergencyCommand(rawArguments) ? Print::runEmergencyCommand(QApplication::arguments())
-                                                       : Print::runBookCommand(QApplication::arguments());
+        if (Print::isEmergencyCommand(rawArguments))
+            return Print::runEmergencyCommand(QApplication::arguments());
+        if (Print::isIceCardsCommand(rawArguments))
+            return Print::runIceCardsCommand(QApplication::arguments());
+        return Print::runBookCommand(QApplication::arguments());
     }
     // "--encrypt" / "--decrypt": the book's encryption turned on or off, without opening any window.
     if (EncryptCommand::isEncryptCommand(rawArguments)) {

@@ -6,6 +6,7 @@
 #include "AboutDialog.h"
 #include "BookletOptions.h"
 #include "EmergencyPage.h"
+#include "IceCards.h"
 #include "FileCommands.h"
 #include "HelpWindow.h"
 #include "Fonts.h"
@@ -114,6 +115,11 @@ void MainWindow::buildMenus()
             Print::PrintEmergencyPage();
     });
     emergency->setObjectName(QStringLiteral("mnuPrintEmergency"));
+    QAction* ice = print->addAction(QStringLiteral("&Wallet ICE Cards"), this, [this] {
+        if (saveRecordScreens())
+            Print::PrintIceCards();
+    });
+    ice->setObjectName(QStringLiteral("mnuPrintIceCards"));
 
     // The Setup menu is a single command on the menu bar.
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));

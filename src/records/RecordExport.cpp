@@ -2,6 +2,7 @@
 
 #include "Database.h"
 #include "Files.h"
+#include "PrintProfiles.h"
 #include "Progress.h"
 #include "RecordSearch.h"
 #include "Schema.h"
@@ -227,6 +228,14 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
         fields << QStringLiteral("PRINT");
         captions << QStringLiteral("Include in Book");
     }
+    // The print profile in use leaves fields out of the copy, or masks them.
+    const Print::PrintProfile& profile = Print::currentProfile();
+    for (qsizetype i = fields.size() - 1; i >= 0; --i) {
+        if (profile.rule(src->table, fields.at(i)) == Print::FieldRule::Left) {
+            fields.removeAt(i);
+            captions.removeAt(i);
+        }
+    }
     DbConnection conn(dataPath, DbConnection::ReadOnly);
     if (!conn.isOpen()) {
         if (error)
@@ -260,7 +269,7 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
         shown.setValue(written++);
         QStringList values;
         for (int i = 0; i < fields.size(); ++i) {
-            const QString v = q.value(i).toString();
+            const QString v = profile.apply(src->table, fields.at(i), q.value(i).toString()).value_or(QString());
             values << (flavour == CsvFlavour::Spreadsheet ? spreadsheetCell(v) : v);
         }
         out->append(line(values));

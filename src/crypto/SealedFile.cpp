@@ -175,6 +175,17 @@ bool isSealedFile(const QString& path)
     return file.open(QIODevice::ReadOnly) && looksSealed(file.read(sizeof Magic));
 }
 
+QByteArray sealedSalt(const QByteArray& head)
+{
+    if (!looksSealed(head) || head.size() < HeaderSize)
+        return {};
+    unsigned char sum[ChecksumSize];
+    headerChecksum(head.constData(), sum);
+    if (sodium_memcmp(sum, head.constData() + OffChecksum, ChecksumSize) != 0)
+        return {};
+    return head.mid(OffSalt, SaltSize);
+}
+
 QByteArray seal(const QByteArray& plain, const SealKey& key)
 {
     if (!sodiumReady() || !key.isValid())

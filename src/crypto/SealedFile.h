@@ -65,6 +65,9 @@ bool looksSealed(const QByteArray& head);
 // True when the file at `path` starts with the sealed header's magic.
 bool isSealedFile(const QString& path);
 
+// The salt in the header of a sealed file image (its first bytes are enough); empty when the header does not hold.
+QByteArray sealedSalt(const QByteArray& head);
+
 // The sealed form of `plain` under `key` (a new random nonce each time).
 QByteArray seal(const QByteArray& plain, const SealKey& key);
 

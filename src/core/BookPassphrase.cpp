@@ -9,6 +9,22 @@
 
 namespace {
 int g_descriptor = -1;
+QString g_offered;
+} // namespace
+
+std::optional<QString> askPassphrase(const QString& question)
+{
+    if (g_descriptor >= 0)
+        return readPassphraseFd(g_descriptor);
+    if (auto answer = askPassword(question))
+        return answer->password;
+    return std::nullopt;
+}
+
+void offerPassphrase(const QString& passphrase)
+{
+    g_offered.fill(QChar(0));
+    g_offered = passphrase;
 }
 
 void usePassphraseDescriptor(int fd)
@@ -54,6 +70,12 @@ BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSo
 {
     if (!isSealedFile(path))
         return BookOpening::Plain;
+    if (!g_offered.isEmpty()) {
+        const QString offered = g_offered;
+        offerPassphrase(QString());
+        if (SealedBook::open(path, offered))
+            return BookOpening::Opened;
+    }
     PassphraseSource source = givenSource;
     if (!source && g_descriptor >= 0) {
         tries = 1;

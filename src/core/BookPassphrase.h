@@ -21,6 +21,14 @@ using PassphraseSource = std::function<std::optional<QString>()>;
 // by usePassphraseDescriptor (one try: a descriptor gives one passphrase), else from the prompt interface.
 BookOpening OpenEncryptedBook(const QString& path, int tries = 3, const PassphraseSource& source = {});
 
+// One passphrase for something sealed other than the book (a backup archive): from the descriptor when one was
+// given, else through the prompt interface. Nothing when cancelled or unreadable.
+std::optional<QString> askPassphrase(const QString& question);
+
+// A passphrase already given in this run (the one of a restored archive): the next opening of an encrypted book
+// tries it first, without asking.
+void offerPassphrase(const QString& passphrase);
+
 // Headless runs read the passphrase from descriptor `fd` (-1: ask through the prompt interface).
 void usePassphraseDescriptor(int fd);
 int passphraseDescriptor();

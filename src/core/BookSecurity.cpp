@@ -1,6 +1,7 @@
 #include "BookSecurity.h"
 
 #include "BookEncryption.h"
+#include "BookPassphrase.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
 #include "SealedBook.h"
@@ -90,6 +91,18 @@ bool openCompanions(const QString& path, QString* error)
     return true;
 }
 
+bool opensBook(const QString& path, const QString& passphrase)
+{
+    if (const SealedBook* book = SealedBook::forPath(path)) {
+        const std::optional<SealKey> key = SealKey::make(passphrase, book->key().salt(), book->key().cost());
+        return key && std::memcmp(key->bytes(), book->key().bytes(), 32) == 0;
+    }
+    std::optional<QByteArray> plain = readSealedFile(path, passphrase);
+    if (plain)
+        plain->fill('\0');
+    return plain.has_value();
+}
+
 bool turnOn(const QString& path, const QString& passphrase, QString* error, KeyCost cost)
 {
     if (!encryptBookFiles(path, companionsOf(path), passphrase, error, cost))
@@ -113,6 +126,9 @@ bool changePassphrase(const QString& path, const QString& oldPassphrase, const Q
         = changeBookFilesPassphrase(path, companionsOf(path), oldPassphrase, newPassphrase, nullptr, error, cost);
     if (wasOpen)
         reopen(path, changed ? newPassphrase : oldPassphrase);
+    // A remembered passphrase follows the change.
+    if (changed && rememberedPassphrase(path))
+        rememberPassphrase(path, newPassphrase);
     return changed;
 }
 
@@ -121,8 +137,10 @@ bool turnOff(const QString& path, const QString& passphrase, QString* error)
     const bool wasOpen = SealedBook::forPath(path) != nullptr;
     if (!closeOpenBook(path, passphrase, error))
         return false;
-    if (decryptBookFiles(path, companionsOf(path), passphrase, nullptr, error))
+    if (decryptBookFiles(path, companionsOf(path), passphrase, nullptr, error)) {
+        forgetPassphrase(path);
         return true;
+    }
     if (wasOpen)
         reopen(path, passphrase);
     return false;

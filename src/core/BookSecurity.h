@@ -13,6 +13,8 @@ namespace BookSecurity {
 
 // Whether the book at `path` is encrypted (open in memory, or a sealed file).
 bool isEncrypted(const QString& path);
+// Whether `passphrase` opens the encrypted book at `path`.
+bool opensBook(const QString& path, const QString& passphrase);
 
 // The files sealed together with the book at `path`: the passwords database and the notes (the jotter's and the
 // Info notes).

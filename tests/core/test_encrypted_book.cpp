@@ -42,17 +42,20 @@ public:
     QStringList passes;
     QStringList told;
     int asked = 0;
+    bool tickRemember = false;
+    bool rememberOffered = false;
     PromptAnswer ask(const QString& text, const QString&, PromptButtons buttons, PromptIcon) override
     {
         told << text;
         return promptSafeAnswer(buttons);
     }
-    std::optional<PasswordAnswer> askPassword(const QString&, const QString&, bool) override
+    std::optional<PasswordAnswer> askPassword(const QString&, const QString&, bool offerRemember) override
     {
         ++asked;
+        rememberOffered = offerRemember;
         if (passes.isEmpty())
             return std::nullopt;
-        return PasswordAnswer { passes.takeFirst(), false };
+        return PasswordAnswer { passes.takeFirst(), offerRemember && tickRemember };
     }
 };
 
@@ -178,6 +181,7 @@ private slots:
     void killedWhileTurningOn_data();
     void killedWhileTurningOn();
     void killedWhileSaving();
+    void rememberedPassphrase();
 };
 
 void TestEncryptedBook::init()
@@ -490,6 +494,51 @@ void TestEncryptedBook::killedWhileSaving()
     }
     QVERIFY2(previous > 1, "the child saved at least once");
     QCOMPARE(filesHolding(m_home->path(), Marker), QStringList());
+}
+
+void TestEncryptedBook::rememberedPassphrase()
+{
+    // A store standing in for the desktop's secret store.
+    QMap<QString, QString> kept;
+    installPassphraseStore({ [&](const QString& book) { return kept.contains(book) ? std::optional(kept.value(book)) : std::nullopt; },
+                             [&](const QString& book, const QString& pass) { kept.insert(book, pass); return true; },
+                             [&](const QString& book) { return kept.remove(book) > 0; } });
+    QString error;
+    QVERIFY(BookSecurity::turnOn(Ostrel::DataPath, Pass, &error, KeyCost::lowest()));
+    SealedBook::closeAll();
+
+    // Asked once, with the offer ticked: kept under the book's path, never in a file.
+    m_prompt.passes = QStringList { Pass };
+    m_prompt.tickRemember = true;
+    QCOMPARE(OpenEncryptedBook(Ostrel::DataPath), BookOpening::Opened);
+    QVERIFY(m_prompt.rememberOffered);
+    QCOMPARE(kept.value(QFileInfo(Ostrel::DataPath).absoluteFilePath()), Pass);
+    QCOMPARE(filesHolding(m_home->path(), Pass.toUtf8()), QStringList());
+    SealedBook::closeAll();
+
+    // The next opening does not ask.
+    m_prompt.asked = 0;
+    QCOMPARE(OpenEncryptedBook(Ostrel::DataPath), BookOpening::Opened);
+    QCOMPARE(m_prompt.asked, 0);
+
+    // A change of passphrase follows into the store; stopping encryption forgets it.
+    QVERIFY(BookSecurity::changePassphrase(Ostrel::DataPath, Pass, QStringLiteral("newer"), &error, KeyCost::lowest()));
+    QCOMPARE(kept.value(QFileInfo(Ostrel::DataPath).absoluteFilePath()), QStringLiteral("newer"));
+    SealedBook::closeAll();
+
+    // A remembered one that no longer opens the book is forgotten and the user asked.
+    kept.insert(QFileInfo(Ostrel::DataPath).absoluteFilePath(), QStringLiteral("stale"));
+    m_prompt.passes = QStringList { QStringLiteral("newer") };
+    m_prompt.tickRemember = false;
+    m_prompt.asked = 0;
+    QCOMPARE(OpenEncryptedBook(Ostrel::DataPath), BookOpening::Opened);
+    QCOMPARE(m_prompt.asked, 1);
+    QVERIFY(kept.isEmpty());
+
+    kept.insert(QFileInfo(Ostrel::DataPath).absoluteFilePath(), QStringLiteral("newer"));
+    QVERIFY(BookSecurity::turnOff(Ostrel::DataPath, QStringLiteral("newer"), &error));
+    QVERIFY(kept.isEmpty());
+    installPassphraseStore({});
 }
 
 QTEST_GUILESS_MAIN(TestEncryptedBook)

@@ -80,6 +80,10 @@ std::optional<QByteArray> unseal(const QByteArray& sealed, const SealKey& key, S
 // Seals `plain` into `path` atomically: a 0600 temporary file in the same folder, synced, renamed over `path`,
 // the folder synced. On failure the old file stays and `error` says why.
 bool writeSealedFile(const QString& path, const QByteArray& plain, const SealKey& key, QString* error = nullptr);
+// The same for the saves of an open book, made after every commit: the contents synced and renamed over `path`, the
+// folder not synced. A kill or a crash still leaves the old file or the new one whole; only a power cut right after
+// the save may bring back the one before it.
+bool writeSealedFileQuickly(const QString& path, const QByteArray& plain, const SealKey& key, QString* error = nullptr);
 // Reads and unseals `path`.
 std::optional<QByteArray> readSealedFile(const QString& path, const QString& passphrase, SealError* error = nullptr,
                                          SealKey* keyOut = nullptr);

@@ -267,7 +267,7 @@ bool SealedBook::save(QString* error)
     }
     m_dirty = false;
     QString why;
-    const bool written = writeSealedFile(m_path, data, m_key, &why);
+    const bool written = writeSealedFileQuickly(m_path, data, m_key, &why);
     wipe(data);
     if (!written) {
         m_dirty = true;

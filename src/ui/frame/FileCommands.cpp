@@ -253,8 +253,12 @@ bool FileCommands::backUpTo(const QString& path)
         if (m_frame.showReminder)
             m_frame.showReminder(QString());
     }
-    tell(QStringLiteral("The book was backed up to %1.").arg(QDir::toNativeSeparators(path)), PromptIcon::Information,
-         BackupTitle);
+    tell(QStringLiteral("The book was backed up to %1.%2")
+             .arg(QDir::toNativeSeparators(path),
+                  BookSecurity::isEncrypted(Ostrel::DataPath)
+                      ? QStringLiteral("\n\nThe archive is encrypted: restoring it asks the book's present passphrase.")
+                      : QString()),
+         PromptIcon::Information, BackupTitle);
     return true;
 }
 

@@ -405,6 +405,9 @@ QString describe(const Staged& staged)
                       staged.manifest.programVersion)
                  .arg(staged.manifest.databaseVersion);
     lines << QStringLiteral("It holds: %1.").arg(staged.members.join(QStringLiteral(", ")));
+    if (!staged.passphrase.isEmpty())
+        lines << QStringLiteral("The archive is encrypted: the book comes back encrypted, with the passphrase it had "
+                                "when the backup was made.");
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -244,6 +244,7 @@ void TestEncryptedBook::backupIsSealedAndRestoresWithItsPassphrase()
     QCOMPARE(m_prompt.asked, 2);
     QVERIFY(m_prompt.told.join(QLatin1Char('|')).contains(QStringLiteral("wrong")));
     QCOMPARE(filesHolding(fresh.path(), Marker), QStringList()); // staged sealed, checked in memory
+    QVERIFY(Backup::describe(staged).contains(QStringLiteral("encrypted")));
     QStringList aside;
     QVERIFY2(Backup::restoreStaged(staged, &aside, &error), qPrintable(error));
     QVERIFY(isSealedFile(Ostrel::DataPath));

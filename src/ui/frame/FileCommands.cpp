@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "BookSecurity.h"
+#include "SealedFile.h"
 
 #include "Backup.h"
 #include "ContactImport.h"
@@ -271,7 +272,10 @@ bool FileCommands::restore()
     Backup::Staged staged;
     QString error;
     bool ok;
-    {
+    if (isSealedFile(path)) {
+        // The archive's passphrase is asked while it is read: no busy cursor over that question.
+        ok = Backup::stageArchive(path, &staged, &error);
+    } else {
         BusyCursor busy;
         ok = Backup::stageArchive(path, &staged, &error);
     }

@@ -7,6 +7,8 @@
 #include "Globals.h"
 #include "InstanceLock.h"
 #include "ProgramFolder.h"
+#include "SealedBook.h"
+#include "SealedFile.h"
 #include "Progress.h"
 #include "Settings.h"
 #include "Startup.h"
@@ -177,6 +179,92 @@ bool addMemberData(archive* a, const QString& name, const QByteArray& data, QStr
 }
 
 
+la_ssize_t appendToBuffer(archive*, void* buffer, const void* data, size_t size)
+{
+    static_cast<QByteArray*>(buffer)->append(static_cast<const char*>(data), qsizetype(size));
+    return la_ssize_t(size);
+}
+
+void wipe(QByteArray& data)
+{
+    data.fill('\0');
+    data.clear();
+}
+
+// The backup of an encrypted book: the archive is made in memory from the files as they lie on disk (the
+// databases and notes sealed already), then sealed as a whole under a salt of its own with the book's
+// passphrase and written in one atomic step. No plain copy of anything reaches the disk.
+bool createSealedBackup(const QString& archivePath, SealedBook* book, QString* error)
+{
+    QString err;
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    Progress shown(QStringLiteral("Back Up"), false);
+    shown.setStep(QStringLiteral("Writing the databases"));
+    // What the run holds in memory reaches the sealed files first.
+    for (const QString& path : { Ostrel::DataPath, Ostrel::DataPDBPath }) {
+        if (SealedBook* open = SealedBook::forPath(path); open && !open->save(&err))
+            return fail(QStringLiteral("The book could not be written: %1").arg(err));
+    }
+    const QMap<QString, QString> files = backupSources();
+    if (!files.contains(RecordsMember))
+        return fail(QStringLiteral("There is no records database to back up."));
+    Manifest manifest;
+    manifest.programVersion = CommandLine::programVersion();
+    manifest.time = QDateTime::currentDateTimeUtc();
+    manifest.programFolder = programFolder();
+    {
+        QByteArray image = book->image();
+        manifest.databaseVersion = checkedImageVersion(image, RecordsMember, &err);
+        wipe(image);
+    }
+    if (manifest.databaseVersion < 0)
+        return fail(err);
+    shown.setStep(QStringLiteral("Checking the files"), int(files.size()));
+    int done = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        shown.setValue(done++);
+        const QString digest = sha256Of(it.value());
+        if (digest.isEmpty())
+            return fail(QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(it.value())));
+        manifest.sha256.insert(it.key(), digest);
+    }
+    QByteArray tar;
+    {
+        std::unique_ptr<archive, ArchiveWriteDeleter> a(archive_write_new());
+        archive_write_set_format_pax_restricted(a.get());
+        archive_write_add_filter_gzip(a.get());
+        archive_write_set_bytes_in_last_block(a.get(), 1);
+        if (archive_write_open(a.get(), &tar, nullptr, appendToBuffer, nullptr) != ARCHIVE_OK)
+            return fail(archiveError(a.get()));
+        if (!addMemberData(a.get(), ManifestName, manifestJson(manifest), &err))
+            return fail(err);
+        shown.setStep(QStringLiteral("Writing the archive"), int(files.size()));
+        done = 0;
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            shown.setValue(done++);
+            if (!addMember(a.get(), it.key(), it.value(), &err))
+                return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), err));
+        }
+        if (archive_write_close(a.get()) != ARCHIVE_OK)
+            return fail(archiveError(a.get()));
+    }
+    const std::optional<SealKey> key = SealKey::make(book->passphrase());
+    if (!key) {
+        wipe(tar);
+        return fail(QStringLiteral("The key for the archive could not be made (not enough memory?)."));
+    }
+    const bool written = writeSealedFile(archivePath, tar, *key, &err);
+    wipe(tar);
+    if (!written)
+        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), err));
+    writeSetting(QStringLiteral("LastBackup"), manifest.time.toString(Qt::ISODate));
+    return true;
+}
+
 } // namespace
 
 QMap<QString, QString> backupSources()
@@ -205,10 +293,11 @@ bool createBackup(const QString& archivePath, QString* error)
             *error = why;
         return false;
     };
-    // The archive would hold the records unencrypted; until it can be sealed too, an encrypted book is not archived.
+    if (SealedBook* book = SealedBook::forPath(Ostrel::DataPath))
+        return createSealedBackup(archivePath, book, error);
+    // An encrypted book that is not open cannot be archived without its passphrase.
     if (BookSecurity::isEncrypted(Ostrel::DataPath))
-        return fail(QStringLiteral("The book is encrypted, and a backup archive cannot be encrypted yet: it would hold "
-                                   "your records readable by anyone. Nothing was written."));
+        return fail(QStringLiteral("The book is encrypted and not open; nothing was written."));
     QTemporaryDir work(QDir(programFolder()).filePath(QStringLiteral(".backup-XXXXXX")));
     if (!work.isValid())
         return fail(QStringLiteral("The program folder cannot be written: %1").arg(work.errorString()));

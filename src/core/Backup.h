@@ -30,7 +30,8 @@ struct Manifest {
 // names, then the program folder's files that exist (relative paths inside the program folder).
 QMap<QString, QString> backupSources();
 
-// Writes the archive to `archivePath` atomically. Databases are copied through SQLite's online backup,
+// Writes the archive to `archivePath` atomically. The archive of an encrypted book is sealed as a whole with the
+// book's passphrase (under a salt of its own) and made in memory, its databases and notes in their sealed form. Databases are copied through SQLite's online backup,
 // so a backup taken while a screen has the book open is consistent; its steps are shown as progress.
 // On success the time is remembered as the last backup.
 bool createBackup(const QString& archivePath, QString* error);
@@ -41,6 +42,7 @@ struct Staged {
     Manifest manifest;
     QString folder;
     QStringList members; // relative paths, manifest excluded
+    QString passphrase; // an encrypted archive's: its databases and notes are sealed with it
 };
 
 // Unpacks and checks an archive in a staging folder of its own: every member one of the names a backup
@@ -48,6 +50,8 @@ struct Staged {
 // manifest with a matching SHA-256, databases that pass integrity_check and are not newer than this program,
 // all of it no larger than restoreSizeLimit() and fitting on the disk. Every file is synced. Nothing outside
 // the staging folder is touched. False with a message otherwise.
+// An encrypted archive is unsealed in memory after asking its passphrase (the descriptor of --passphrase-fd, else the
+// prompt, three tries); a wrong one stages nothing. Its sealed members are checked in memory only.
 bool stageArchive(const QString& archivePath, Staged* staged, QString* error);
 void discardStaging(const Staged& staged);
 

@@ -39,6 +39,37 @@ QString sha256Of(const QString& path)
     return QString::fromLatin1(hash.result().toHex());
 }
 
+namespace {
+
+// The check and version of an open database; closes it.
+int checkedVersionOf(sqlite3* db, const QString& name, QString* error)
+{
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_stmt* st = nullptr;
+    QString result;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (result != QLatin1String("ok")) {
+        if (error)
+            *error = QStringLiteral("%1 is damaged (%2).")
+                         .arg(name, result.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db))
+                                                     : result.section(QLatin1Char('\n'), 0, 0));
+        sqlite3_close_v2(db);
+        return -1;
+    }
+    int version = 0;
+    if (sqlite3_prepare_v2(db, "SELECT [Version] FROM [Database Info]", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    return version;
+}
+
+} // namespace
+
 int checkedDatabaseVersion(const QString& path, QString* error)
 {
     sqlite3* db = nullptr;
@@ -50,28 +81,30 @@ int checkedDatabaseVersion(const QString& path, QString* error)
         sqlite3_close_v2(db);
         return -1;
     }
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_stmt* st = nullptr;
-    QString result;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        result = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    if (result != QLatin1String("ok")) {
-        if (error)
-            *error = QStringLiteral("%1 is damaged (%2).")
-                         .arg(QFileInfo(path).fileName(),
-                              result.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db))
-                                               : result.section(QLatin1Char('\n'), 0, 0));
+    return checkedVersionOf(db, QFileInfo(path).fileName(), error);
+}
+
+int checkedImageVersion(const QByteArray& image, const QString& name, QString* error)
+{
+    sqlite3* db = nullptr;
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(sqlite3_uint64(image.size()) + 1));
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK || !buffer) {
+        sqlite3_free(buffer);
         sqlite3_close_v2(db);
+        if (error)
+            *error = QStringLiteral("%1 could not be read (not enough memory?).").arg(name);
         return -1;
     }
-    int version = 0;
-    if (sqlite3_prepare_v2(db, "SELECT [Version] FROM [Database Info]", -1, &st, nullptr) == SQLITE_OK
-        && sqlite3_step(st) == SQLITE_ROW)
-        version = sqlite3_column_int(st, 0);
-    sqlite3_finalize(st);
-    sqlite3_close_v2(db);
+    std::memcpy(buffer, image.constData(), size_t(image.size()));
+    if (sqlite3_deserialize(db, "main", buffer, image.size(), image.size(),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY)
+        != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        if (error)
+            *error = QStringLiteral("%1 is not a database.").arg(name);
+        return -1;
+    }
+    const int version = checkedVersionOf(db, name, error);
     return version;
 }
 

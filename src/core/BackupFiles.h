@@ -28,6 +28,8 @@ QString sha256Of(const QString& path);
 // The version in "[Database Info]", or -1 (with a reason) when the file is no database that passes
 // PRAGMA integrity_check.
 int checkedDatabaseVersion(const QString& path, QString* error);
+// The same for a database image held in memory (an encrypted member, never written in the clear); `name` names it.
+int checkedImageVersion(const QByteArray& image, const QString& name, QString* error);
 
 // A member path the archive may hold: relative, no "..", no empty or "." parts, no backslashes.
 bool safeMemberPath(const QString& path);

@@ -4,11 +4,62 @@
 #include "SealedBook.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <unistd.h>
 
 namespace {
 int g_descriptor = -1;
+QString g_offered;
+PassphraseStore g_store;
+
+QString storeKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+} // namespace
+
+void installPassphraseStore(const PassphraseStore& store)
+{
+    g_store = store;
+}
+
+bool hasPassphraseStore()
+{
+    return bool(g_store.lookup) && bool(g_store.store);
+}
+
+std::optional<QString> rememberedPassphrase(const QString& path)
+{
+    if (!g_store.lookup)
+        return std::nullopt;
+    return g_store.lookup(storeKey(path));
+}
+
+bool rememberPassphrase(const QString& path, const QString& passphrase)
+{
+    return g_store.store && g_store.store(storeKey(path), passphrase);
+}
+
+void forgetPassphrase(const QString& path)
+{
+    if (g_store.forget)
+        g_store.forget(storeKey(path));
+}
+
+std::optional<QString> askPassphrase(const QString& question)
+{
+    if (g_descriptor >= 0)
+        return readPassphraseFd(g_descriptor);
+    if (auto answer = askPassword(question))
+        return answer->password;
+    return std::nullopt;
+}
+
+void offerPassphrase(const QString& passphrase)
+{
+    g_offered.fill(QChar(0));
+    g_offered = passphrase;
 }
 
 void usePassphraseDescriptor(int fd)
@@ -54,24 +105,46 @@ BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSo
 {
     if (!isSealedFile(path))
         return BookOpening::Plain;
+    if (!g_offered.isEmpty()) {
+        const QString offered = g_offered;
+        offerPassphrase(QString());
+        if (SealedBook::open(path, offered))
+            return BookOpening::Opened;
+    }
     PassphraseSource source = givenSource;
     if (!source && g_descriptor >= 0) {
         tries = 1;
         source = [] { return readPassphraseFd(g_descriptor); };
     }
+    if (!source) {
+        if (const std::optional<QString> remembered = rememberedPassphrase(path)) {
+            SealError error = SealError::None;
+            if (SealedBook::open(path, *remembered, &error))
+                return BookOpening::Opened;
+            // Changed elsewhere since: it is forgotten and asked for.
+            if (error == SealError::WrongPassphrase)
+                forgetPassphrase(path);
+        }
+    }
+    bool remember = false;
     const QString shown = QDir::toNativeSeparators(path);
     for (int attempt = 1; attempt <= tries; ++attempt) {
         std::optional<QString> passphrase;
         if (source) {
             passphrase = source();
-        } else if (auto answer = askPassword(QStringLiteral("The book %1 is encrypted.\nPassphrase:").arg(shown))) {
+        } else if (auto answer = askPassword(QStringLiteral("The book %1 is encrypted.\nPassphrase:").arg(shown),
+                                             hasPassphraseStore())) {
             passphrase = answer->password;
+            remember = answer->remember;
         }
         if (!passphrase)
             return BookOpening::Refused;
         SealError error = SealError::None;
-        if (SealedBook::open(path, *passphrase, &error))
+        if (SealedBook::open(path, *passphrase, &error)) {
+            if (remember)
+                rememberPassphrase(path, *passphrase);
             return BookOpening::Opened;
+        }
         if (error != SealError::WrongPassphrase) {
             tell(sealErrorText(error, shown) + QStringLiteral("\n\nThe file is kept as it is; nothing was changed."),
                  PromptIcon::Critical);

@@ -18,8 +18,32 @@ enum class BookOpening {
 using PassphraseSource = std::function<std::optional<QString>()>;
 
 // Opens the encrypted book at `path`. The passphrase comes from `source` when given, else from the descriptor set
-// by usePassphraseDescriptor (one try: a descriptor gives one passphrase), else from the prompt interface.
+// by usePassphraseDescriptor (one try: a descriptor gives one passphrase), else from the secret store when the user
+// asked to remember it (a remembered one that no longer opens the book is forgotten), else from the prompt
+// interface, which offers to remember it.
 BookOpening OpenEncryptedBook(const QString& path, int tries = 3, const PassphraseSource& source = {});
+
+// One passphrase for something sealed other than the book (a backup archive): from the descriptor when one was
+// given, else through the prompt interface. Nothing when cancelled or unreadable.
+std::optional<QString> askPassphrase(const QString& question);
+
+// A passphrase already given in this run (the one of a restored archive): the next opening of an encrypted book
+// tries it first, without asking.
+void offerPassphrase(const QString& passphrase);
+
+// Where a passphrase the user asked to remember is kept: the desktop's secret store, installed by the program
+// (never a file). Without one installed nothing is remembered and the prompt does not offer it.
+struct PassphraseStore {
+    std::function<std::optional<QString>(const QString& book)> lookup;
+    std::function<bool(const QString& book, const QString& passphrase)> store;
+    std::function<bool(const QString& book)> forget;
+};
+void installPassphraseStore(const PassphraseStore& store);
+bool hasPassphraseStore();
+// The passphrase remembered for the book at `path` (nothing when none, or no store).
+std::optional<QString> rememberedPassphrase(const QString& path);
+bool rememberPassphrase(const QString& path, const QString& passphrase);
+void forgetPassphrase(const QString& path);
 
 // Headless runs read the passphrase from descriptor `fd` (-1: ask through the prompt interface).
 void usePassphraseDescriptor(int fd);

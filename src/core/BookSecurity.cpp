@@ -1,7 +1,13 @@
 #include "BookSecurity.h"
 
 #include "BookEncryption.h"
+#include "BookPassphrase.h"
+#include "Globals.h"
+#include "ProgramFolder.h"
 #include "SealedBook.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QObject>
 
@@ -25,8 +31,22 @@ namespace {
         }
         if (!book->save(error))
             return false;
+        for (const QString& c : companionsOf(path)) {
+            if (SealedBook* companion = SealedBook::forPath(c)) {
+                if (!companion->save(error))
+                    return false;
+                companion->close();
+            }
+        }
         book->close();
         return true;
+    }
+
+    // Opens the book and its companions again in their new form.
+    void reopen(const QString& path, const QString& passphrase)
+    {
+        if (SealedBook::open(path, passphrase))
+            openCompanions(path);
     }
 
 } // namespace
@@ -36,9 +56,56 @@ bool isEncrypted(const QString& path)
     return SealedBook::forPath(path) || isSealedFile(path);
 }
 
+QStringList noteFiles()
+{
+    return { programFile(QStringLiteral("Jotter.txt")), programFile(QStringLiteral("info2.txt")) };
+}
+
+QStringList companionsOf(const QString& path)
+{
+    const auto same = [](const QString& a, const QString& b) {
+        return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+    };
+    QStringList out;
+    const QString passwords = Ostrel::DataPDBPath;
+    if (!passwords.isEmpty() && !same(passwords, path))
+        out << passwords;
+    for (const QString& note : noteFiles())
+        if (!same(note, path))
+            out << note;
+    return out;
+}
+
+bool openCompanions(const QString& path, QString* error)
+{
+    const QStringList companions = companionsOf(path);
+    settleCompanions(path, companions);
+    if (!SealedBook::forPath(path))
+        return true;
+    for (const QString& c : companions) {
+        if (SealedBook::forPath(c) || !QFileInfo(c).isFile())
+            continue;
+        if (!sealCompanionWithBook(c, path, error, !noteFiles().contains(c)))
+            return false;
+    }
+    return true;
+}
+
+bool opensBook(const QString& path, const QString& passphrase)
+{
+    if (const SealedBook* book = SealedBook::forPath(path)) {
+        const std::optional<SealKey> key = SealKey::make(passphrase, book->key().salt(), book->key().cost());
+        return key && std::memcmp(key->bytes(), book->key().bytes(), 32) == 0;
+    }
+    std::optional<QByteArray> plain = readSealedFile(path, passphrase);
+    if (plain)
+        plain->fill('\0');
+    return plain.has_value();
+}
+
 bool turnOn(const QString& path, const QString& passphrase, QString* error, KeyCost cost)
 {
-    if (!encryptBookFile(path, passphrase, error, cost))
+    if (!encryptBookFiles(path, companionsOf(path), passphrase, error, cost))
         return false;
     SealError why = SealError::None;
     if (!SealedBook::open(path, passphrase, &why)) {
@@ -46,7 +113,7 @@ bool turnOn(const QString& path, const QString& passphrase, QString* error, KeyC
             *error = sealErrorText(why, path);
         return false;
     }
-    return true;
+    return openCompanions(path, error);
 }
 
 bool changePassphrase(const QString& path, const QString& oldPassphrase, const QString& newPassphrase, QString* error,
@@ -55,9 +122,13 @@ bool changePassphrase(const QString& path, const QString& oldPassphrase, const Q
     const bool wasOpen = SealedBook::forPath(path) != nullptr;
     if (!closeOpenBook(path, oldPassphrase, error))
         return false;
-    const bool changed = changeBookPassphrase(path, oldPassphrase, newPassphrase, nullptr, error, cost);
+    const bool changed
+        = changeBookFilesPassphrase(path, companionsOf(path), oldPassphrase, newPassphrase, nullptr, error, cost);
     if (wasOpen)
-        SealedBook::open(path, changed ? newPassphrase : oldPassphrase);
+        reopen(path, changed ? newPassphrase : oldPassphrase);
+    // A remembered passphrase follows the change.
+    if (changed && rememberedPassphrase(path))
+        rememberPassphrase(path, newPassphrase);
     return changed;
 }
 
@@ -66,10 +137,12 @@ bool turnOff(const QString& path, const QString& passphrase, QString* error)
     const bool wasOpen = SealedBook::forPath(path) != nullptr;
     if (!closeOpenBook(path, passphrase, error))
         return false;
-    if (decryptBookFile(path, passphrase, nullptr, error))
+    if (decryptBookFiles(path, companionsOf(path), passphrase, nullptr, error)) {
+        forgetPassphrase(path);
         return true;
+    }
     if (wasOpen)
-        SealedBook::open(path, passphrase);
+        reopen(path, passphrase);
     return false;
 }
 

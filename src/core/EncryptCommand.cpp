@@ -2,6 +2,7 @@
 
 #include "BookEncryption.h"
 #include "BookPassphrase.h"
+#include "BookSecurity.h"
 #include "Globals.h"
 #include "InstanceLock.h"
 #include "ProgramFolder.h"
@@ -83,8 +84,12 @@ int run(const QStringList& arguments)
         return 1;
     }
     QString error;
-    const bool done = command == QLatin1String("--encrypt") ? encryptBookFile(book, *pass, &error)
-                                                            : decryptBookFile(book, *pass, nullptr, &error);
+    // A change cut short by a kill is finished first, so the book and its companions share one form.
+    const QStringList companions = BookSecurity::companionsOf(book);
+    settleCompanions(book, companions);
+    const bool done = command == QLatin1String("--encrypt")
+        ? encryptBookFiles(book, companions, *pass, &error)
+        : decryptBookFiles(book, companions, *pass, nullptr, &error);
     if (!done) {
         std::fprintf(stderr, "ostrel: %s\n", qPrintable(error));
         return 1;

@@ -7,8 +7,12 @@
 #include "BackupFiles.h"
 #include "RestoreJournal.h"
 
+#include "BookPassphrase.h"
+#include "BookSecurity.h"
 #include "Files.h"
 #include "Globals.h"
+#include "SealedBook.h"
+#include "SealedFile.h"
 #include "ProgramFolder.h"
 #include "Progress.h"
 #include "Prompt.h"
@@ -54,6 +58,45 @@ namespace {
     QString megabytes(qint64 bytes)
     {
         return QStringLiteral("%1 MB").arg(double(bytes) / double(MiB), 0, 'f', 1);
+    }
+
+    // The contents of the sealed archive at `path`, after asking its passphrase (three tries through the prompt,
+    // one from a descriptor). Nothing is written.
+    bool unsealArchive(const QString& path, QByteArray* plain, QString* passphrase, QString* error)
+    {
+        const QString shown = QDir::toNativeSeparators(path);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("%1 cannot be read: %2").arg(shown, file.errorString());
+            return false;
+        }
+        const QByteArray sealed = file.readAll();
+        const int tries = passphraseDescriptor() >= 0 ? 1 : 3;
+        for (int attempt = 1; attempt <= tries; ++attempt) {
+            const std::optional<QString> given
+                = askPassphrase(QStringLiteral("The backup %1 is encrypted.\nPassphrase:").arg(shown));
+            if (!given) {
+                *error = QStringLiteral("No passphrase was given for the encrypted backup %1.").arg(shown);
+                return false;
+            }
+            SealError why = SealError::None;
+            std::optional<QByteArray> contents = unseal(sealed, *given, &why);
+            if (contents) {
+                *plain = *contents;
+                contents->fill('\0');
+                *passphrase = *given;
+                return true;
+            }
+            if (why != SealError::WrongPassphrase) {
+                *error = QStringLiteral("%1 is not an Ostrel backup, or it is damaged: %2")
+                             .arg(shown, sealErrorText(why, shown));
+                return false;
+            }
+            if (attempt < tries)
+                tell(QStringLiteral("The passphrase is wrong. Please try again."), PromptIcon::Exclamation);
+        }
+        *error = QStringLiteral("The passphrase is wrong for the encrypted backup %1.").arg(shown);
+        return false;
     }
 
     // Where a member goes on restore.
@@ -187,11 +230,24 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
     *staged = Staged();
     const QString notBackup
         = QStringLiteral("%1 is not an Ostrel backup, or it is damaged").arg(QDir::toNativeSeparators(archivePath));
+    // An encrypted archive is opened in memory only; it is wiped when staging ends.
+    struct Wiped {
+        QByteArray data;
+        ~Wiped() { data.fill('\0'); }
+    } unsealed;
+    if (isSealedFile(archivePath)) {
+        QString why;
+        if (!unsealArchive(archivePath, &unsealed.data, &staged->passphrase, &why))
+            return fail(why);
+    }
     std::unique_ptr<archive, ArchiveReadDeleter> a(archive_read_new());
     archive_read_support_filter_all(a.get());
     archive_read_support_format_tar(a.get());
     archive_read_support_format_zip(a.get());
-    if (archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), 1 << 16) != ARCHIVE_OK)
+    const int opened = staged->passphrase.isEmpty()
+        ? archive_read_open_filename(a.get(), QFile::encodeName(archivePath).constData(), 1 << 16)
+        : archive_read_open_memory(a.get(), unsealed.data.constData(), size_t(unsealed.data.size()));
+    if (opened != ARCHIVE_OK)
         return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
 
     // A folder of its own for each run, so that two runs never share one.
@@ -303,7 +359,20 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
     for (const QString& db : { RecordsMember, PasswordsMember }) {
         if (!members.contains(db))
             continue;
-        const int version = checkedDatabaseVersion(QDir(staged->folder).filePath(db), &err);
+        const QString file = QDir(staged->folder).filePath(db);
+        int version = -1;
+        if (isSealedFile(file)) {
+            // A sealed member is checked in memory, with the archive's passphrase.
+            std::optional<QByteArray> image = staged->passphrase.isEmpty()
+                ? std::nullopt
+                : readSealedFile(file, staged->passphrase);
+            if (!image)
+                return fail(QStringLiteral("%1: its %2 is encrypted with another passphrase.").arg(notBackup, db));
+            version = checkedImageVersion(*image, db, &err);
+            image->fill('\0');
+        } else {
+            version = checkedDatabaseVersion(file, &err);
+        }
         if (version < 0)
             return fail(QStringLiteral("%1: %2").arg(notBackup, err));
         if (version > Ostrel::CurrentSchemaVersion)
@@ -336,6 +405,9 @@ QString describe(const Staged& staged)
                       staged.manifest.programVersion)
                  .arg(staged.manifest.databaseVersion);
     lines << QStringLiteral("It holds: %1.").arg(staged.members.join(QStringLiteral(", ")));
+    if (!staged.passphrase.isEmpty())
+        lines << QStringLiteral("The archive is encrypted: the book comes back encrypted, with the passphrase it had "
+                                "when the backup was made.");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -403,10 +475,21 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
         plan.steps << s;
     }
 
+    // An encrypted book open in memory is written and let go first: nothing of it may be written over the files
+    // the restore puts in place. A failure that puts everything back opens it again.
+    const QString openPassphrase
+        = SealedBook::forPath(Ostrel::DataPath) ? SealedBook::forPath(Ostrel::DataPath)->passphrase() : QString();
+    SealedBook::closeAll();
+    const auto reopen = [&] {
+        if (!openPassphrase.isEmpty() && SealedBook::open(Ostrel::DataPath, openPassphrase))
+            BookSecurity::openCompanions(Ostrel::DataPath);
+    };
     // The journal names every step before the first rename; from here a kill is finished or undone at the
     // next start.
-    if (!writeJournal(plan, &err))
+    if (!writeJournal(plan, &err)) {
+        reopen();
         return fail(QStringLiteral("The restore could not be started: %1").arg(err));
+    }
     if (stopAfter(0))
         return fail(QStringLiteral("The restore was stopped."));
     shown.setStep(QStringLiteral("Putting the files in place"));
@@ -418,8 +501,10 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
             return false;
         }
         const bool undone = rollBack(plan);
-        if (undone)
+        if (undone) {
             removeJournal();
+            reopen();
+        }
         removeFolders(plan.folders.mid(1));
         if (error)
             *error = undone
@@ -429,6 +514,9 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
     }
     removeJournal();
     removeFolders(plan.folders);
+    // The restored book, when sealed, opens with the archive's passphrase without asking again.
+    if (!staged.passphrase.isEmpty())
+        offerPassphrase(staged.passphrase);
     if (movedAside)
         for (const Step& s : plan.steps)
             if (!s.aside.isEmpty() && exists(s.aside))

@@ -2,7 +2,9 @@
 
 #include "ImportSources.h"
 
+#include "BookEncryption.h"
 #include "BookPassphrase.h"
+#include "BookSecurity.h"
 #include "DbHelpers.h"
 #include "Files.h"
 #include "Globals.h"
@@ -162,14 +164,26 @@ bool CheckDatabases()
     DetectDateFormats();
     // An upgrade is never stopped part-way: the window offers no Cancel.
     // An encrypted book is opened in memory before anything reads it; a wrong passphrase changes nothing.
+    // The passwords database is sealed with it, under the same key.
+    settleCompanions(Ostrel::DataPath, BookSecurity::companionsOf(Ostrel::DataPath));
     if (OpenEncryptedBook(Ostrel::DataPath) == BookOpening::Refused)
         return false;
+    QString why;
+    if (!BookSecurity::openCompanions(Ostrel::DataPath, &why)) {
+        tell(why + QStringLiteral("\n\nThe file is kept as it is; nothing was changed."), PromptIcon::Critical);
+        return false;
+    }
     Progress progress(programTitle(), false);
     progress.setStep(QStringLiteral("Checking the records database"));
     if (!CheckDatabaseFile(Ostrel::DataPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Records))
         return false;
     progress.setStep(QStringLiteral("Checking the passwords database"));
-    return CheckDatabaseFile(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Passwords);
+    if (!CheckDatabaseFile(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Passwords))
+        return false;
+    // A passwords database made just now for an encrypted book is sealed before any record goes into it.
+    if (!BookSecurity::openCompanions(Ostrel::DataPath, &why))
+        tell(why, PromptIcon::Exclamation);
+    return true;
 }
 
 QStringList RemoveLeftovers(const QString& folder)

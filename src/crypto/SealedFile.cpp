@@ -3,6 +3,7 @@
 #include "Files.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QObject>
 #include <QtEndian>
 
@@ -175,6 +176,17 @@ bool isSealedFile(const QString& path)
     return file.open(QIODevice::ReadOnly) && looksSealed(file.read(sizeof Magic));
 }
 
+QByteArray sealedSalt(const QByteArray& head)
+{
+    if (!looksSealed(head) || head.size() < HeaderSize)
+        return {};
+    unsigned char sum[ChecksumSize];
+    headerChecksum(head.constData(), sum);
+    if (sodium_memcmp(sum, head.constData() + OffChecksum, ChecksumSize) != 0)
+        return {};
+    return head.mid(OffSalt, SaltSize);
+}
+
 QByteArray seal(const QByteArray& plain, const SealKey& key)
 {
     if (!sodiumReady() || !key.isValid())
@@ -254,6 +266,28 @@ bool writeSealedFile(const QString& path, const QByteArray& plain, const SealKey
         return false;
     }
     return writeFileAtomically(path, sealed, error);
+}
+
+bool writeSealedFileQuickly(const QString& path, const QByteArray& plain, const SealKey& key, QString* error)
+{
+    QByteArray sealed = seal(plain, key);
+    if (sealed.isEmpty()) {
+        if (error)
+            *error = QObject::tr("The key for %1 could not be made.").arg(path);
+        return false;
+    }
+    const bool existed = QFile::exists(path);
+    QSaveFile file(path);
+    bool ok = file.open(QIODevice::WriteOnly);
+    if (ok && !existed)
+        ok = makeOpenFilePrivate(file.handle());
+    ok = ok && file.write(sealed) == sealed.size();
+    if (!ok)
+        file.cancelWriting();
+    ok = ok && file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
 }
 
 std::optional<QByteArray> readSealedFile(const QString& path, const QString& passphrase, SealError* error,

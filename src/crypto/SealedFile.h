@@ -65,6 +65,9 @@ bool looksSealed(const QByteArray& head);
 // True when the file at `path` starts with the sealed header's magic.
 bool isSealedFile(const QString& path);
 
+// The salt in the header of a sealed file image (its first bytes are enough); empty when the header does not hold.
+QByteArray sealedSalt(const QByteArray& head);
+
 // The sealed form of `plain` under `key` (a new random nonce each time).
 QByteArray seal(const QByteArray& plain, const SealKey& key);
 
@@ -77,6 +80,10 @@ std::optional<QByteArray> unseal(const QByteArray& sealed, const SealKey& key, S
 // Seals `plain` into `path` atomically: a 0600 temporary file in the same folder, synced, renamed over `path`,
 // the folder synced. On failure the old file stays and `error` says why.
 bool writeSealedFile(const QString& path, const QByteArray& plain, const SealKey& key, QString* error = nullptr);
+// The same for the saves of an open book, made after every commit: the contents synced and renamed over `path`, the
+// folder not synced. A kill or a crash still leaves the old file or the new one whole; only a power cut right after
+// the save may bring back the one before it.
+bool writeSealedFileQuickly(const QString& path, const QByteArray& plain, const SealKey& key, QString* error = nullptr);
 // Reads and unseals `path`.
 std::optional<QByteArray> readSealedFile(const QString& path, const QString& passphrase, SealError* error = nullptr,
                                          SealKey* keyOut = nullptr);

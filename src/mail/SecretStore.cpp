@@ -25,6 +25,25 @@ const SecretSchema* schema()
     return &s;
 }
 
+const SecretSchema* bookSchema()
+{
+    static const SecretSchema s = { "org.ostrel.Ostrel.BookPassphrase",
+                                    SECRET_SCHEMA_NONE,
+                                    {
+                                        { "book", SECRET_SCHEMA_ATTRIBUTE_STRING },
+                                        { nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING },
+                                    },
+                                    0,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr,
+                                    nullptr };
+    return &s;
+}
+
 bool failed(GError* e, QString* error)
 {
     if (!e)
@@ -79,3 +98,39 @@ bool forget(const QString& server, const QString& user, QString* error)
 }
 
 } // namespace MailSecret
+
+namespace BookSecret {
+
+std::optional<QString> lookup(const QString& book, QString* error)
+{
+    GError* e = nullptr;
+    gchar* secret = secret_password_lookup_sync(bookSchema(), nullptr, &e, "book", book.toUtf8().constData(), nullptr);
+    if (failed(e, error) || !secret)
+        return std::nullopt;
+    const QString passphrase = QString::fromUtf8(secret);
+    secret_password_free(secret);
+    return passphrase;
+}
+
+bool store(const QString& book, const QString& passphrase, QString* error)
+{
+    GError* e = nullptr;
+    const QByteArray label = "Ostrel passphrase of the book " + book.toUtf8();
+    QByteArray secret = passphrase.toUtf8();
+    const gboolean ok = secret_password_store_sync(bookSchema(), SECRET_COLLECTION_DEFAULT, label.constData(),
+                                                   secret.constData(), nullptr, &e, "book", book.toUtf8().constData(),
+                                                   nullptr);
+    secret.fill('\0');
+    if (failed(e, error))
+        return false;
+    return ok;
+}
+
+bool forget(const QString& book, QString* error)
+{
+    GError* e = nullptr;
+    secret_password_clear_sync(bookSchema(), nullptr, &e, "book", book.toUtf8().constData(), nullptr);
+    return !failed(e, error);
+}
+
+} // namespace BookSecret

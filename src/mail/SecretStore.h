@@ -1,5 +1,5 @@
 #pragma once
-// Mail passwords the user asked us to remember, kept in the desktop's secret store (the Secret Service
+// Mail passwords and the book's passphrase the user asked us to remember, kept in the desktop's secret store (the Secret Service
 // over D-Bus, through libsecret) under the server and the user name. Never in OL.ini or a database.
 
 #include <QString>
@@ -13,3 +13,12 @@ bool store(const QString& server, const QString& user, const QString& password, 
 bool forget(const QString& server, const QString& user, QString* error = nullptr);
 
 } // namespace MailSecret
+
+// The passphrase of an encrypted book, when the user asked to remember it, kept the same way under the book's path.
+namespace BookSecret {
+
+std::optional<QString> lookup(const QString& book, QString* error = nullptr);
+bool store(const QString& book, const QString& passphrase, QString* error = nullptr);
+bool forget(const QString& book, QString* error = nullptr);
+
+} // namespace BookSecret

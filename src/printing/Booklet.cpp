@@ -54,10 +54,8 @@ namespace {
     void discardScript()
     {
         PreviewRecorder& r = previewRecorder();
-        if (r.file) {
-            r.file->cancelWriting();
-            r.file.reset();
-        }
+        if (r.file)
+            cancelRecording();
         Printer().currentX = 0;
         Printer().currentY = 0;
     }

@@ -7,10 +7,15 @@
 #include "PrintScriptFolder.h"
 #include "PrintUnits.h"
 #include "Prompt.h"
+#include "SealedBook.h"
 
 #include <QDateTime>
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace Print {
 
@@ -108,9 +113,69 @@ void printSegments(const char* keyword, const QString& original, bool measureLas
 
 PreviewRecorder::~PreviewRecorder()
 {
-    if (file)
-        file->cancelWriting();
+    if (auto* saving = qobject_cast<QSaveFile*>(file.get()))
+        saving->cancelWriting();
+    if (auto* buffer = qobject_cast<QBuffer*>(file.get()))
+        buffer->buffer().fill('\0');
+    if (memoryFd >= 0)
+        ::close(memoryFd);
 }
+
+void cancelRecording()
+{
+    PreviewRecorder& r = rec();
+    if (auto* saving = qobject_cast<QSaveFile*>(r.file.get()))
+        saving->cancelWriting();
+    if (auto* buffer = qobject_cast<QBuffer*>(r.file.get()))
+        buffer->buffer().fill('\0');
+    r.file.reset();
+}
+
+void releaseMemoryScript()
+{
+    PreviewRecorder& r = rec();
+    if (r.memoryFd < 0)
+        return;
+    if (::ftruncate(r.memoryFd, 0) != 0) {
+        // closed below all the same
+    }
+    ::close(r.memoryFd);
+    r.memoryFd = -1;
+}
+
+namespace {
+
+// Finishes the script: a file is committed; a script kept in memory goes into an anonymous file in memory that the
+// player opens by its /proc name, and the buffer is wiped.
+bool commitScript(PreviewRecorder& r)
+{
+    if (auto* saving = qobject_cast<QSaveFile*>(r.file.get()))
+        return saving->commit();
+    auto* buffer = qobject_cast<QBuffer*>(r.file.get());
+    if (!buffer)
+        return false;
+    QByteArray& data = buffer->buffer();
+    const int fd = ::memfd_create("ostrel-print-script", MFD_CLOEXEC);
+    bool ok = fd >= 0;
+    for (qsizetype done = 0; ok && done < data.size();) {
+        const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    data.fill('\0');
+    if (!ok) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    if (r.memoryFd >= 0)
+        ::close(r.memoryFd);
+    r.memoryFd = fd;
+    r.scriptName = QStringLiteral("/proc/self/fd/%1").arg(fd);
+    return true;
+}
+
+} // namespace
 
 void PreviewRecorder::resetShowHandler()
 {
@@ -133,24 +198,32 @@ PreviewRecorder& previewRecorder()
 void PreviewBegin()
 {
     PreviewRecorder& r = rec();
-    if (r.file) {
-        r.file->cancelWriting();
-        r.file.reset();
-    }
+    if (r.file)
+        cancelRecording();
     r.pageNumber = 1;
-    const QString path = printScriptPath();
-    r.scriptName = path.isEmpty() ? QStringLiteral("PRINT.TMP") : path;
-    r.writeFailed = path.isEmpty();
     // The player may still hold the previous script open.
     closePlayerScript();
-    if (!path.isEmpty())
-        QFile::remove(r.scriptName);
-    r.file = std::make_unique<QSaveFile>(r.scriptName);
-    r.file->setDirectWriteFallback(true);
-    if (r.writeFailed || !r.file->open(QIODevice::WriteOnly))
-        r.writeFailed = true;
-    else
-        makeOpenFilePrivate(r.file->handle());
+    if (SealedBook::forPath(Ostrel::DataPath)) {
+        // The book is encrypted: its text is recorded in memory only.
+        r.scriptName = QStringLiteral("PRINT.TMP");
+        r.writeFailed = false;
+        auto buffer = std::make_unique<QBuffer>();
+        buffer->open(QIODevice::WriteOnly);
+        r.file = std::move(buffer);
+    } else {
+        const QString path = printScriptPath();
+        r.scriptName = path.isEmpty() ? QStringLiteral("PRINT.TMP") : path;
+        r.writeFailed = path.isEmpty();
+        if (!path.isEmpty())
+            QFile::remove(r.scriptName);
+        auto saving = std::make_unique<QSaveFile>(r.scriptName);
+        saving->setDirectWriteFallback(true);
+        if (r.writeFailed || !saving->open(QIODevice::WriteOnly))
+            r.writeFailed = true;
+        else
+            makeOpenFilePrivate(saving->handle());
+        r.file = std::move(saving);
+    }
     const QString stars = QStringLiteral("'") + QString(62, QLatin1Char('*'));
     writeLine(stars);
     writeLine(QStringLiteral("'*      GENERATED: ")
@@ -317,7 +390,7 @@ void PreviewEndDoc()
     if (!r.file)
         PreviewBegin();
     writeLine(QStringLiteral("ENDDOC"));
-    bool written = !r.writeFailed && r.file->commit();
+    bool written = !r.writeFailed && commitScript(r);
     r.file.reset();
     if (!written)
         tell(QStringLiteral("The print script \"%1\" could not be written.").arg(r.scriptName), PromptIcon::Exclamation);

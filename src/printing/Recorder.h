@@ -15,12 +15,16 @@
 #include <memory>
 #include <optional>
 
-class QSaveFile;
+class QIODevice;
 
 namespace Print {
 
 struct PreviewRecorder {
-    std::unique_ptr<QSaveFile> file;  // the script being written; none before the first line and after PreviewEndDoc
+    // The script being written; none before the first line and after PreviewEndDoc. A file (QSaveFile), or while
+    // the book is encrypted a buffer in memory: its script then never reaches a disk, and is handed to the player
+    // as an anonymous file in memory ("/proc/self/fd/N", memoryFd) when finished.
+    std::unique_ptr<QIODevice> file;
+    int memoryFd = -1;
     QString scriptName = QStringLiteral("PRINT.TMP");  // the full path once a script is begun
     int pageNumber = 0;
     QString destination;  // "SCREEN" or "PRINTER"; empty means "PRINTER"
@@ -37,6 +41,10 @@ struct PreviewRecorder {
 };
 
 PreviewRecorder& previewRecorder();
+// Throws away the script being recorded (nothing of it is kept).
+void cancelRecording();
+// Lets go of a finished script kept in memory (after the preview closes).
+void releaseMemoryScript();
 
 // Starts a new script: page 1, any earlier "PRINT.TMP" deleted, the four header lines written.
 void PreviewBegin();

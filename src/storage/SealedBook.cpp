@@ -104,6 +104,7 @@ void wipe(QByteArray& data)
 
 SealedBook::~SealedBook()
 {
+    m_passphrase.fill(QChar(0));
     if (m_holder)
         sqlite3_close_v2(m_holder);
 }
@@ -116,10 +117,34 @@ SealedBook* SealedBook::open(const QString& path, const QString& passphrase, Sea
     std::optional<QByteArray> plain = readSealedFile(path, passphrase, error, &key);
     if (!plain)
         return nullptr;
+    return openPlain(path, *plain, key, passphrase, error);
+}
+
+SealedBook* SealedBook::open(const QString& path, const SealKey& key, const QString& passphrase, SealError* error)
+{
+    if (SealedBook* book = forPath(path))
+        return book;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = SealError::Unreadable;
+        return nullptr;
+    }
+    std::optional<QByteArray> plain = unseal(file.readAll(), key, error);
+    if (!plain)
+        return nullptr;
+    return openPlain(path, *plain, key, passphrase, error);
+}
+
+SealedBook* SealedBook::openPlain(const QString& path, QByteArray& plainImage, const SealKey& key,
+                                  const QString& passphrase, SealError* error)
+{
+    std::optional<QByteArray> plain(std::move(plainImage));
     static int counter = 0;
     auto* book = new SealedBook;
     book->m_path = keyOf(path);
     book->m_key = key;
+    book->m_passphrase = passphrase;
     // A name beginning with "/" makes the in-memory database shared by every connection of this process.
     book->m_uri = QStringLiteral("file:/ostrel-sealed-%1-%2?vfs=memdb").arg(::getpid()).arg(++counter);
     bool ok = sqlite3_open_v2(book->m_uri.toUtf8().constData(), &book->m_holder,
@@ -242,7 +267,7 @@ bool SealedBook::save(QString* error)
     }
     m_dirty = false;
     QString why;
-    const bool written = writeSealedFile(m_path, data, m_key, &why);
+    const bool written = writeSealedFileQuickly(m_path, data, m_key, &why);
     wipe(data);
     if (!written) {
         m_dirty = true;

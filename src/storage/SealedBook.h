@@ -19,6 +19,9 @@ public:
     // Opens the sealed file at `path` with `passphrase` for the rest of the run (or until closed). Nothing is
     // written to the file by opening it. Null with `error` set when the file cannot be opened.
     static SealedBook* open(const QString& path, const QString& passphrase, SealError* error = nullptr);
+    // The same with the key already made (a file sealed together with the book, under the book's key).
+    static SealedBook* open(const QString& path, const SealKey& key, const QString& passphrase,
+                            SealError* error = nullptr);
     // Seals the plain database at `plainPath` into `sealedPath` (a new file or a replacement, written atomically)
     // under `key`. The plain file is left as it is. False with `error` when it cannot.
     static bool sealDatabaseFile(const QString& plainPath, const QString& sealedPath, const SealKey& key,
@@ -34,6 +37,9 @@ public:
     // The address DbConnection opens in place of the file.
     QString uri() const { return m_uri; }
     const SealKey& key() const { return m_key; }
+    // The passphrase the book was opened with, kept in memory for the run: what the book derives (a backup
+    // archive) is sealed with it under a salt of its own.
+    QString passphrase() const { return m_passphrase; }
     // From now on the file is sealed with `key` (a new passphrase); written at once.
     bool rekey(const SealKey& key, QString* error = nullptr);
     // The database as it stands, in SQLite's file format (in memory only).
@@ -51,12 +57,15 @@ public:
 
 private:
     SealedBook() = default;
+    static SealedBook* openPlain(const QString& path, QByteArray& plainImage, const SealKey& key,
+                                 const QString& passphrase, SealError* error);
     static int commitHook(void* book);
     void scheduleSave();
 
     QString m_path;
     QString m_uri;
     SealKey m_key;
+    QString m_passphrase;
     sqlite3* m_holder = nullptr; // keeps the shared in-memory database alive
     bool m_dirty = false;
     bool m_saveScheduled = false;

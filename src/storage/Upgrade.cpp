@@ -277,6 +277,126 @@ bool soundAndOurs(const QString& path)
 }
 
 
+// The rebuild itself, as one transaction on `db`: tables no longer in the schema go (the program's own stay),
+// changed tables are built anew with their rows, new ones are made, and the version is written.
+void rebuildTables(QSqlDatabase& db, const QList<TableDef>& schema, bool present, int V, int T)
+{
+    BeforeUpdate(db, V, T);
+    // A step run again after Retry starts from the work copy as it was before it.
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    execOrThrow(db, QStringLiteral("BEGIN"));
+    // Stored queries are views here.
+    QSqlQuery views(db);
+    views.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
+    QStringList viewNames;
+    while (views.next())
+        viewNames << views.value(0).toString();
+    views.finish();
+    for (const QString& v : viewNames)
+        execOrThrow(db, QStringLiteral("DROP VIEW %1").arg(quoteName(v)));
+
+    const QStringList oldNames = userTables(db);
+    if (present) {
+        // A table that is no longer in the schema (the old version table too) goes; the program's
+        // own tables stay.
+        for (const QString& name : oldNames) {
+            const bool kept = isOwnTable(name) ||
+                              std::any_of(schema.begin(), schema.end(),
+                                          [&](const TableDef& t) { return t.name == name; });
+            if (!kept)
+                execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(quoteName(name)));
+        }
+        const QStringList remaining = userTables(db);
+        QList<bool> changed, old;
+        for (const TableDef& t : schema) {
+            const auto found = std::find_if(remaining.begin(), remaining.end(), [&](const QString& n) {
+                return n.compare(t.name, Qt::CaseInsensitive) == 0;
+            });
+            old << (found != remaining.end());
+            changed << (found == remaining.end() || TableChanged(db, t, *found));
+        }
+        // A changed table is set aside as its name followed by "$$", built anew and given the old
+        // rows; an unchanged one stays as it is, with its rows, under its own name.
+        Progress progress(programTitle(), false);
+        progress.setStep(QStringLiteral("Rebuilding the tables"), int(schema.size()));
+        for (int i = 0; i < schema.size(); ++i) {
+            progress.setValue(i);
+            if (!changed.at(i))
+                continue;
+            const TableDef& t = schema.at(i);
+            const QString oldName = quoteName(t.name + QStringLiteral("$$"));
+            if (old.at(i))
+                execOrThrow(db,
+                            QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(t.name), oldName));
+            buildTable(db, t);
+            if (old.at(i)) {
+                CopyTableData(db, t);
+                execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(oldName));
+            }
+        }
+    } else {
+        for (const TableDef& t : schema)
+            buildTable(db, t);
+    }
+    // The version goes into the work copy, so the file that replaces D is complete in itself.
+    if (!SetDatabaseVersion(db, T))
+        throw DbError::make(3000, QStringLiteral("The version could not be written."));
+    execOrThrow(db, QStringLiteral("COMMIT"));
+}
+
+// The upgrade of an encrypted book open in memory: the sealed file is copied as it is to the backup (so it stays
+// sealed), the tables are rebuilt in memory in one transaction, checked, and the book is written back sealed in
+// one atomic step. A failure rolls the transaction back and leaves the file as it was.
+UpgradeResult upgradeSealed(const QString& D, int T, const DriverConfig& config)
+{
+    SealedBook* book = SealedBook::forPath(D);
+    StepRunner steps(config);
+    const int V = DatabaseVersion(D);
+    std::optional<DbConnection> conn;
+    try {
+        steps.run([&] {
+            QString why;
+            if (!book->save(&why))
+                throw DbError::make(3000, why);
+            if (QFileInfo(D).isFile())
+                copyOrThrow(D, backupPathFor(D), fileMode(D));
+        });
+        step("backed-up");
+        conn.emplace(D);
+        if (!conn->isOpen())
+            throw DbError::make(3000, conn->errorText());
+        QSqlDatabase& db = conn->db();
+        const QList<TableDef> schema = config.schema();
+        steps.run([&] { rebuildTables(db, schema, true, V, T); });
+        step("rebuilt");
+        AfterUpdate(db, V, T);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
+            throw DbError::make(3000, QStringLiteral("The rebuilt database did not pass its check."));
+        q.finish();
+        conn.reset(); // the commit is written, sealed, as the connection closes
+        QString why;
+        if (!book->save(&why))
+            throw DbError::make(3000, why);
+        step("replaced");
+        return UpgradeResult::Rebuilt;
+    } catch (const Abandon& a) {
+        if (conn)
+            QSqlQuery(conn->db()).exec(QStringLiteral("ROLLBACK"));
+        return a.cancelled ? UpgradeResult::Cancelled : UpgradeResult::NotRebuilt;
+    } catch (const DbError& e) {
+        if (conn)
+            QSqlQuery(conn->db()).exec(QStringLiteral("ROLLBACK"));
+        try {
+            StepRunner(config).run([&] { throw e; });
+        } catch (const Abandon& a) {
+            if (a.cancelled)
+                return UpgradeResult::Cancelled;
+        }
+    }
+    return UpgradeResult::NotRebuilt;
+}
+
 UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
 {
     StepRunner steps(config);
@@ -383,69 +503,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
             QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF"));
             const QList<TableDef> schema = config.schema();
-            steps.run([&] {
-                BeforeUpdate(db, V, T);
-                // A step run again after Retry starts from the work copy as it was before it.
-                QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-                execOrThrow(db, QStringLiteral("BEGIN"));
-                // Stored queries are views here.
-                QSqlQuery views(db);
-                views.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'"));
-                QStringList viewNames;
-                while (views.next())
-                    viewNames << views.value(0).toString();
-                views.finish();
-                for (const QString& v : viewNames)
-                    execOrThrow(db, QStringLiteral("DROP VIEW %1").arg(quoteName(v)));
-
-                const QStringList oldNames = userTables(db);
-                if (present) {
-                    // A table that is no longer in the schema (the old version table too) goes; the program's
-                    // own tables stay.
-                    for (const QString& name : oldNames) {
-                        const bool kept = isOwnTable(name) ||
-                                          std::any_of(schema.begin(), schema.end(),
-                                                      [&](const TableDef& t) { return t.name == name; });
-                        if (!kept)
-                            execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(quoteName(name)));
-                    }
-                    const QStringList remaining = userTables(db);
-                    QList<bool> changed, old;
-                    for (const TableDef& t : schema) {
-                        const auto found = std::find_if(remaining.begin(), remaining.end(), [&](const QString& n) {
-                            return n.compare(t.name, Qt::CaseInsensitive) == 0;
-                        });
-                        old << (found != remaining.end());
-                        changed << (found == remaining.end() || TableChanged(db, t, *found));
-                    }
-                    // A changed table is set aside as its name followed by "$$", built anew and given the old
-                    // rows; an unchanged one stays as it is, with its rows, under its own name.
-                    Progress progress(programTitle(), false);
-                    progress.setStep(QStringLiteral("Rebuilding the tables"), int(schema.size()));
-                    for (int i = 0; i < schema.size(); ++i) {
-                        progress.setValue(i);
-                        if (!changed.at(i))
-                            continue;
-                        const TableDef& t = schema.at(i);
-                        const QString oldName = quoteName(t.name + QStringLiteral("$$"));
-                        if (old.at(i))
-                            execOrThrow(db,
-                                        QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteName(t.name), oldName));
-                        buildTable(db, t);
-                        if (old.at(i)) {
-                            CopyTableData(db, t);
-                            execOrThrow(db, QStringLiteral("DROP TABLE %1").arg(oldName));
-                        }
-                    }
-                } else {
-                    for (const TableDef& t : schema)
-                        buildTable(db, t);
-                }
-                // The version goes into the work copy, so the file that replaces D is complete in itself.
-                if (!SetDatabaseVersion(db, T))
-                    throw DbError::make(3000, QStringLiteral("The version could not be written."));
-                execOrThrow(db, QStringLiteral("COMMIT"));
-            });
+            steps.run([&] { rebuildTables(db, schema, present, V, T); });
             step("rebuilt");
             AfterUpdate(db, V, T);
             work.reset();
@@ -546,17 +604,24 @@ QString RepairDatabase(const QString& path)
 UpgradeResult UpgradeRecordsDatabase(const QString& path, int targetVersion)
 {
     static const DriverConfig config{recordsSchemaList, true};
+    if (SealedBook::forPath(path))
+        return upgradeSealed(path, targetVersion, config);
     return runDriver(path, targetVersion, config);
 }
 
 UpgradeResult UpgradePasswordsDatabase(const QString& path, int targetVersion)
 {
     static const DriverConfig config{passwordsSchemaList, false};
+    if (SealedBook::forPath(path))
+        return upgradeSealed(path, targetVersion, config);
     return runDriver(path, targetVersion, config);
 }
 
 void CompactDatabaseFile(const QString& path)
 {
+    // An encrypted book is never compacted through a plain copy on disk.
+    if (SealedBook::forPath(path))
+        return;
     // A file that does not pass its check is left as it is: it runs after an upgrade whatever its result,
     // also when the user declined to recreate a damaged database, which must then stay where it was.
     // Nor is a read-only file or another program's database touched.
@@ -651,8 +716,9 @@ bool CheckDatabaseFile(const QString& path, int targetVersion, DatabaseKind kind
     }
     if (file.state == FileState::Ours && file.version >= targetVersion)
         return true;
-    // An encrypted book is never repaired or rebuilt through plain work files: it is kept as it is.
-    if (SealedBook::forPath(path)) {
+    // An encrypted book is upgraded in memory and written back sealed; one that does not pass its check is never
+    // repaired or rebuilt through plain work files: it is kept as it is.
+    if (SealedBook::forPath(path) && !(file.state == FileState::Ours && file.version < targetVersion)) {
         tell(QStringLiteral("The encrypted book %1 does not pass its check or is of an older version. It is kept as "
                             "it is; nothing was changed.")
                  .arg(QDir::toNativeSeparators(path)),

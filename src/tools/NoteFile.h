@@ -5,7 +5,8 @@
 
 class QTextDocument;
 
-// A file holding plain text is read as plain text; writing is atomic.
+// A file holding plain text is read as plain text; writing is atomic. While the book is encrypted the note is
+// sealed under the book's key, and a sealed note is read only with it.
 class NoteFile {
 public:
     explicit NoteFile(QString path)

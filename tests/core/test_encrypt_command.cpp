@@ -25,6 +25,31 @@ void makeBook(const QString& path)
     QVERIFY(q.exec(QStringLiteral("INSERT INTO Address (NAME) VALUES ('%1')").arg(QString::fromLatin1(Marker))));
 }
 
+// The passwords database with the marker in its one table.
+void makePasswords(const QString& path)
+{
+    DbConnection c(path, DbConnection::ReadWriteCreate);
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE PASSWORDS (ID INTEGER PRIMARY KEY AUTOINCREMENT, PASSWORD TEXT)")));
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO PASSWORDS (PASSWORD) VALUES ('%1')").arg(QString::fromLatin1(Marker))));
+}
+
+QString firstPassword(const QString& path)
+{
+    DbConnection c(path);
+    QSqlQuery q(c.db());
+    return q.exec(QStringLiteral("SELECT PASSWORD FROM PASSWORDS")) && q.next() ? q.value(0).toString() : QString();
+}
+
+// A kill simulated in the process: the rewrite stops at the step named.
+QByteArray g_stopAt;
+struct Stopped { };
+void stopAt(const char* step)
+{
+    if (g_stopAt == step)
+        throw Stopped {};
+}
+
 QString firstName(const QString& path)
 {
     DbConnection c(path);
@@ -57,6 +82,9 @@ private slots:
     void refusals();
     void leftoversOfAKilledRunGo();
     void commandLine();
+    void passwordsTravelWithTheBook();
+    void killedChangeOfBothFiles_data();
+    void killedChangeOfBothFiles();
 };
 
 void TestEncryptCommand::onChangeOff()
@@ -163,7 +191,7 @@ void TestEncryptCommand::commandLine()
         1);
     QVERIFY(out.contains("passphrase is wrong"));
     QCOMPARE(bytesOf(book), sealed);
-    // No archive holds the records in the clear: the backup of an encrypted book is refused.
+    // An encrypted book that is not one of ours (no version table) is kept as it is: nothing is archived.
     const QString archive = home + QStringLiteral("/book-backup.tar.gz");
     QCOMPARE(runProgram({ QStringLiteral("--home"), home, QStringLiteral("--backup"), archive,
                           QStringLiteral("--passphrase-fd"), QStringLiteral("0") },
@@ -184,6 +212,108 @@ void TestEncryptCommand::commandLine()
              0);
     QVERIFY2(!isSealedFile(book), out.constData());
     QCOMPARE(firstName(book), QString::fromLatin1(Marker));
+}
+
+void TestEncryptCommand::passwordsTravelWithTheBook()
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("OSTREL.MDB"));
+    const QString passwords = dir.filePath(QStringLiteral("OLP.MDB"));
+    makeBook(book);
+    makePasswords(passwords);
+    QString error;
+    QVERIFY2(encryptBookFiles(book, { passwords }, QStringLiteral("one"), &error, KeyCost::lowest()), qPrintable(error));
+    QVERIFY(isSealedFile(passwords));
+    // One key for both: the same salt, so one passphrase (and one key derivation) opens them.
+    QCOMPARE(sealedSaltOf(passwords), sealedSaltOf(book));
+    QVERIFY(!anyFileHolds(dir.path(), Marker));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList { QStringLiteral("OLP.MDB"), QStringLiteral("OSTREL.MDB") }));
+
+    // A wrong old passphrase changes neither file.
+    const QByteArray sealedPasswords = bytesOf(passwords);
+    SealError why = SealError::None;
+    QVERIFY(!changeBookFilesPassphrase(book, { passwords }, QStringLiteral("nope"), QStringLiteral("two"), &why, &error,
+                                       KeyCost::lowest()));
+    QCOMPARE(why, SealError::WrongPassphrase);
+    QCOMPARE(bytesOf(passwords), sealedPasswords);
+
+    QVERIFY2(changeBookFilesPassphrase(book, { passwords }, QStringLiteral("one"), QStringLiteral("two"), &why, &error,
+                                       KeyCost::lowest()),
+             qPrintable(error));
+    QCOMPARE(sealedSaltOf(passwords), sealedSaltOf(book));
+    QVERIFY(!SealedBook::open(passwords, QStringLiteral("one")));
+    QVERIFY(SealedBook::open(passwords, QStringLiteral("two")));
+    QCOMPARE(firstPassword(passwords), QString::fromLatin1(Marker));
+    SealedBook::closeAll();
+    QVERIFY(!anyFileHolds(dir.path(), Marker));
+
+    QVERIFY2(decryptBookFiles(book, { passwords }, QStringLiteral("two"), &why, &error), qPrintable(error));
+    QVERIFY(!isSealedFile(passwords));
+    QCOMPARE(firstPassword(passwords), QString::fromLatin1(Marker));
+    QCOMPARE(firstName(book), QString::fromLatin1(Marker));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList { QStringLiteral("OLP.MDB"), QStringLiteral("OSTREL.MDB") }));
+}
+
+void TestEncryptCommand::killedChangeOfBothFiles_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("step");
+    QTest::addColumn<bool>("changed"); // whether the change counts as made (the book was renamed)
+    for (const char* action : { "on", "change", "off" }) {
+        QTest::addRow("%s, killed with both written", action) << action << QByteArray("written") << false;
+        QTest::addRow("%s, killed after the book", action) << action << QByteArray("book-replaced") << true;
+    }
+}
+
+void TestEncryptCommand::killedChangeOfBothFiles()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, step);
+    QFETCH(bool, changed);
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("OSTREL.MDB"));
+    const QString passwords = dir.filePath(QStringLiteral("OLP.MDB"));
+    makeBook(book);
+    makePasswords(passwords);
+    if (action != QLatin1String("on"))
+        QVERIFY(encryptBookFiles(book, { passwords }, QStringLiteral("old"), nullptr, KeyCost::lowest()));
+    g_stopAt = step;
+    setEncryptionStepHook(stopAt);
+    bool stopped = false;
+    try {
+        if (action == QLatin1String("on"))
+            encryptBookFiles(book, { passwords }, QStringLiteral("old"), nullptr, KeyCost::lowest());
+        else if (action == QLatin1String("change"))
+            changeBookFilesPassphrase(book, { passwords }, QStringLiteral("old"), QStringLiteral("new"), nullptr,
+                                      nullptr, KeyCost::lowest());
+        else
+            decryptBookFiles(book, { passwords }, QStringLiteral("old"));
+    } catch (const Stopped&) {
+        stopped = true;
+    }
+    setEncryptionStepHook(nullptr);
+    QVERIFY(stopped);
+
+    // The next start: the companion follows the book, and what is left over goes.
+    settleCompanions(book, { passwords });
+    RemoveLeftovers(dir.path());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList { QStringLiteral("OLP.MDB"), QStringLiteral("OSTREL.MDB") }));
+    const bool sealedNow = action == QLatin1String("on") ? changed : action == QLatin1String("change") || !changed;
+    QCOMPARE(isSealedFile(book), sealedNow);
+    QCOMPARE(isSealedFile(passwords), sealedNow);
+    if (sealedNow) {
+        QVERIFY(!anyFileHolds(dir.path(), Marker));
+        const QString pass = action == QLatin1String("change") && changed ? QStringLiteral("new") : QStringLiteral("old");
+        QCOMPARE(sealedSaltOf(passwords), sealedSaltOf(book));
+        QVERIFY(SealedBook::open(book, pass));
+        QVERIFY(SealedBook::open(passwords, pass));
+    }
+    QCOMPARE(firstName(book), QString::fromLatin1(Marker));
+    QCOMPARE(firstPassword(passwords), QString::fromLatin1(Marker));
+    SealedBook::closeAll();
 }
 
 QTEST_GUILESS_MAIN(TestEncryptCommand)

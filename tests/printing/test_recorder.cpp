@@ -1,7 +1,13 @@
 // The recorder: the exact lines it writes to "PRINT.TMP", its line breaking, wrapping, page breaks and
 // its queries, measured on the printer.
 
+#include "BookEncryption.h"
+#include "Database.h"
 #include "Files.h"
+#include "Globals.h"
+#include "Player.h"
+#include "SealedBook.h"
+#include "TestSupport.h"
 #include "PrintDevice.h"
 #include "PrintScriptFolder.h"
 #include "PrintTestSupport.h"
@@ -13,6 +19,7 @@
 #include <QFile>
 #include <QFontInfo>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
@@ -419,6 +426,51 @@ private slots:
         removePrintScript(shown);
         QVERIFY(!QFileInfo::exists(folder));
         QVERIFY(QFileInfo::exists(runtime.filePath(QStringLiteral("ostrel"))));
+    }
+
+    // While the book is encrypted the script never reaches a folder: it is handed over as a file in memory, which
+    // the player reads, and which goes when the preview lets it go.
+    void encryptedBookKeepsTheScriptInMemory()
+    {
+        QTemporaryDir runtime;
+        ScriptFolder current;
+        Print::setPrintScriptFolder(QString());
+        const RuntimeFolder use(runtime.path());
+        QTemporaryDir home;
+        const QString book = home.filePath(QStringLiteral("OSTREL.MDB"));
+        {
+            DbConnection c(book, DbConnection::ReadWriteCreate);
+            QVERIFY(QSqlQuery(c.db()).exec(QStringLiteral("CREATE TABLE T (A TEXT)")));
+        }
+        QVERIFY(encryptBookFile(book, QStringLiteral("pass"), nullptr, KeyCost::lowest()));
+        QVERIFY(SealedBook::open(book, QStringLiteral("pass")));
+        const QString savedPath = Ostrel::DataPath;
+        Ostrel::DataPath = book;
+        QString shown;
+        QByteArray seen;
+        QStringList onDisk;
+        previewRecorder().showHandler = [&](const QString& script, const QStringList&, const QString&) {
+            shown = script;
+            QFile f(script);
+            if (f.open(QIODevice::ReadOnly))
+                seen = f.readAll();
+            for (const QString& folder : { runtime.path(), home.path(), QDir::currentPath() })
+                if (anyFileHolds(folder, "4929"))
+                    onDisk << folder;
+        };
+        PreviewAlignPrint(10, QStringLiteral("L"), QStringLiteral("Card 4929 0000 1234"), true);
+        PreviewEndDoc();
+        Ostrel::DataPath = savedPath;
+        SealedBook::closeAll();
+        QVERIFY2(shown.startsWith(QLatin1String("/proc/self/fd/")), qPrintable(shown));
+        QVERIFY(seen.contains("Card 4929 0000 1234"));
+        QVERIFY(seen.contains("ENDDOC"));
+        QCOMPARE(onDisk, QStringList());
+        QVERIFY(PreviewOpenScript(shown, nullptr));
+        QCOMPARE(previewPlayer().PageTotal, 1);
+        closePlayerScript();
+        releaseMemoryScript();
+        QVERIFY(!QFile(shown).open(QIODevice::ReadOnly));
     }
 
     // A crash leaves its script folder; the next start removes it, never that of a copy still running.

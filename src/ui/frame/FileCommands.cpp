@@ -1,5 +1,8 @@
 #include "FileCommands.h"
 
+#include "BookSecurity.h"
+#include "SealedFile.h"
+
 #include "Backup.h"
 #include "ContactImport.h"
 #include "FindWindow.h"
@@ -179,7 +182,12 @@ void FileCommands::exportRecords()
         = QDir(documentsFolder())
               .filePath(vcard ? QStringLiteral("Ostrel addresses.vcf")
                               : QStringLiteral("Ostrel %1.csv").arg(RecordExport::csvCaption(choice)));
-    const QString path = QFileDialog::getSaveFileName(m_frame.window, QStringLiteral("Export"), suggested,
+    // An export is a plain file by the user's choice, also of an encrypted book: the dialog says so.
+    const bool encrypted = BookSecurity::isEncrypted(Ostrel::DataPath);
+    const QString path = QFileDialog::getSaveFileName(m_frame.window,
+                                                      encrypted ? QStringLiteral("Export (the file is not encrypted)")
+                                                                : QStringLiteral("Export"),
+                                                      suggested,
                                                       vcard ? QStringLiteral("vCard files (*.vcf)")
                                                             : QStringLiteral("CSV files (*.csv)"),
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
@@ -201,11 +209,14 @@ void FileCommands::exportRecords()
         tell(QStringLiteral("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, ExportTitle);
         return;
     }
-    tell(QStringLiteral("%1 %2 written to %3.")
+    tell(QStringLiteral("%1 %2 written to %3.%4")
              .arg(count)
              .arg(vcard ? (count == 1 ? QStringLiteral("address was") : QStringLiteral("addresses were"))
                         : (count == 1 ? QStringLiteral("record was") : QStringLiteral("records were")),
-                  QDir::toNativeSeparators(path)),
+                  QDir::toNativeSeparators(path),
+                  encrypted ? QStringLiteral("\n\nThe book is encrypted, but this file is not encrypted: anyone who "
+                                             "can read it sees these records.")
+                            : QString()),
          PromptIcon::Information, ExportTitle);
 }
 
@@ -243,8 +254,12 @@ bool FileCommands::backUpTo(const QString& path)
         if (m_frame.showReminder)
             m_frame.showReminder(QString());
     }
-    tell(QStringLiteral("The book was backed up to %1.").arg(QDir::toNativeSeparators(path)), PromptIcon::Information,
-         BackupTitle);
+    tell(QStringLiteral("The book was backed up to %1.%2")
+             .arg(QDir::toNativeSeparators(path),
+                  BookSecurity::isEncrypted(Ostrel::DataPath)
+                      ? QStringLiteral("\n\nThe archive is encrypted: restoring it asks the book's present passphrase.")
+                      : QString()),
+         PromptIcon::Information, BackupTitle);
     return true;
 }
 
@@ -257,7 +272,10 @@ bool FileCommands::restore()
     Backup::Staged staged;
     QString error;
     bool ok;
-    {
+    if (isSealedFile(path)) {
+        // The archive's passphrase is asked while it is read: no busy cursor over that question.
+        ok = Backup::stageArchive(path, &staged, &error);
+    } else {
         BusyCursor busy;
         ok = Backup::stageArchive(path, &staged, &error);
     }

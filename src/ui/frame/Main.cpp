@@ -22,6 +22,7 @@
 #include "ProgressDialog.h"
 #include "Prompt.h"
 #include "SealedBook.h"
+#include "SecretStore.h"
 #include "Settings.h"
 #include "SplashWindow.h"
 #include "Startup.h"
@@ -129,6 +130,10 @@ int ostrelMain(int argc, char** argv)
 {
     // Before anything is written: the book, its settings, journals and exports are for this user alone.
     usePrivateFileModes();
+    // A passphrase the user asked to remember lives in the desktop's secret store, for windows and headless runs.
+    installPassphraseStore({ [](const QString& book) { return BookSecret::lookup(book); },
+                             [](const QString& book, const QString& pass) { return BookSecret::store(book, pass); },
+                             [](const QString& book) { return BookSecret::forget(book); } });
     QStringList rawArguments;
     for (int i = 0; i < argc; ++i)
         rawArguments << QString::fromLocal8Bit(argv[i]);

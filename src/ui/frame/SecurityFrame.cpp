@@ -1,11 +1,13 @@
 #include "SecurityFrame.h"
 
+#include "BookPassphrase.h"
 #include "BookSecurity.h"
 #include "Globals.h"
 #include "MainWindow.h"
 #include "Prompt.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -22,12 +24,16 @@ std::optional<QString> askOne(const QString& text)
     return std::nullopt;
 }
 
-// A new passphrase, typed twice; nothing when cancelled or when the two differ (said so).
-std::optional<QString> askNew()
+// A new passphrase, typed twice; nothing when cancelled or when the two differ (said so). `remember` tells whether
+// the user asked to keep it in the secret store.
+std::optional<QString> askNew(bool* remember = nullptr)
 {
-    const std::optional<QString> first = askOne(QStringLiteral("The new passphrase:"));
-    if (!first)
+    const std::optional<PasswordAnswer> answer = askPassword(QStringLiteral("The new passphrase:"), hasPassphraseStore());
+    if (!answer)
         return std::nullopt;
+    const std::optional<QString> first = answer->password;
+    if (remember)
+        *remember = answer->remember;
     if (first->isEmpty()) {
         tell(QStringLiteral("An empty passphrase does not protect anything."), PromptIcon::Exclamation);
         return std::nullopt;
@@ -80,6 +86,10 @@ SecurityFrame::SecurityFrame(QWidget* parent)
     cmdChange = make(QStringLiteral("C&hange passphrase..."), "cmdChangePassphrase");
     cmdDecrypt = make(QStringLiteral("&Stop encrypting..."), "cmdDecrypt");
     layout->addLayout(buttons);
+    chkRemember = new QCheckBox(QStringLiteral("&Remember the passphrase in the desktop's secret store"), this);
+    chkRemember->setObjectName(QStringLiteral("chkRememberPassphrase"));
+    layout->addWidget(chkRemember);
+    connect(chkRemember, &QCheckBox::clicked, this, &SecurityFrame::rememberToggled);
     connect(cmdEncrypt, &QPushButton::clicked, this, &SecurityFrame::turnOn);
     connect(cmdChange, &QPushButton::clicked, this, &SecurityFrame::change);
     connect(cmdDecrypt, &QPushButton::clicked, this, &SecurityFrame::turnOff);
@@ -93,19 +103,39 @@ void SecurityFrame::load()
     cmdEncrypt->setEnabled(!encrypted);
     cmdChange->setEnabled(encrypted);
     cmdDecrypt->setEnabled(encrypted);
+    chkRemember->setEnabled(encrypted && hasPassphraseStore());
+    chkRemember->setChecked(encrypted && rememberedPassphrase(Ostrel::DataPath).has_value());
+}
+
+void SecurityFrame::rememberToggled(bool on)
+{
+    if (on) {
+        const std::optional<QString> pass = askOne(QStringLiteral("The passphrase of the book, to remember:"));
+        if (pass && !BookSecurity::opensBook(Ostrel::DataPath, *pass))
+            tell(QStringLiteral("The passphrase is wrong; nothing was remembered."), PromptIcon::Exclamation);
+        else if (pass && !rememberPassphrase(Ostrel::DataPath, *pass))
+            tell(QStringLiteral("The desktop's secret store cannot be reached; nothing was remembered."),
+                 PromptIcon::Exclamation);
+    } else {
+        forgetPassphrase(Ostrel::DataPath);
+    }
+    load();
 }
 
 void SecurityFrame::turnOn()
 {
     if (!closeScreens())
         return;
-    const std::optional<QString> pass = askNew();
+    bool remember = false;
+    const std::optional<QString> pass = askNew(&remember);
     if (!pass)
         return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool done = BookSecurity::turnOn(Ostrel::DataPath, *pass, &error);
     QApplication::restoreOverrideCursor();
+    if (done && remember)
+        rememberPassphrase(Ostrel::DataPath, *pass);
     report(done,
            QStringLiteral("The book is encrypted. Keep the passphrase safe: without it the book cannot be opened."),
            error);

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 
 class QLabel;
+class QCheckBox;
 class QPushButton;
 
 class SecurityFrame : public QGroupBox {
@@ -16,6 +17,7 @@ public:
     QPushButton* cmdEncrypt = nullptr;
     QPushButton* cmdChange = nullptr;
     QPushButton* cmdDecrypt = nullptr;
+    QCheckBox* chkRemember = nullptr;
 
     void load();
 
@@ -23,4 +25,5 @@ private:
     void turnOn();
     void change();
     void turnOff();
+    void rememberToggled(bool on);
 };

@@ -339,6 +339,7 @@ void PreviewWindow::done(int result)
     closePlayerScript();
     if (name.endsWith(QLatin1String(".TMP"), Qt::CaseInsensitive))
         removePrintScript(name);
+    releaseMemoryScript();
     QDialog::done(result);
 }
 

@@ -1,5 +1,6 @@
 // Setup's Security frame on a real book: encryption turned on, the passphrase changed, turned off, with the
 // record text never in the file while it is encrypted and nothing changed by a wrong passphrase.
+#include "BookPassphrase.h"
 #include "Database.h"
 #include "Globals.h"
 #include "Prompt.h"
@@ -7,6 +8,7 @@
 #include "SecurityFrame.h"
 #include "TestSupport.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -39,16 +41,17 @@ class AnsweringPrompt : public Prompt {
 public:
     QStringList passes;
     QStringList told;
+    bool tickRemember = false;
     PromptAnswer ask(const QString& text, const QString&, PromptButtons buttons, PromptIcon) override
     {
         told << text;
         return buttons == PromptButtons::YesNo ? PromptAnswer::Yes : promptSafeAnswer(buttons);
     }
-    std::optional<PasswordAnswer> askPassword(const QString&, const QString&, bool) override
+    std::optional<PasswordAnswer> askPassword(const QString&, const QString&, bool offerRemember) override
     {
         if (passes.isEmpty())
             return std::nullopt;
-        return PasswordAnswer { passes.takeFirst(), false };
+        return PasswordAnswer { passes.takeFirst(), offerRemember && tickRemember };
     }
 };
 
@@ -59,6 +62,7 @@ class TestSecurityFrame : public QObject {
 private slots:
     void onChangeOff();
     void mistypedOrWrongChangesNothing();
+    void rememberThePassphrase();
 };
 
 void TestSecurityFrame::onChangeOff()
@@ -125,6 +129,48 @@ void TestSecurityFrame::mistypedOrWrongChangesNothing()
     QVERIFY(SealedBook::forPath(Ostrel::DataPath)); // still open, still usable
     QVERIFY(exec(QStringLiteral("INSERT INTO Address (NAME) VALUES ('x')")));
     SealedBook::closeAll();
+    Prompt::install(nullptr);
+}
+
+void TestSecurityFrame::rememberThePassphrase()
+{
+    TestHome home;
+    QVERIFY(exec(QStringLiteral("CREATE TABLE Address (ID INTEGER PRIMARY KEY AUTOINCREMENT, NAME TEXT)")));
+    QMap<QString, QString> kept; // standing in for the desktop's secret store
+    installPassphraseStore({ [&](const QString& b) { return kept.contains(b) ? std::optional(kept.value(b)) : std::nullopt; },
+                             [&](const QString& b, const QString& p) { kept.insert(b, p); return true; },
+                             [&](const QString& b) { return kept.remove(b) > 0; } });
+    AnsweringPrompt prompt;
+    Prompt::install(&prompt);
+    SecurityFrame frame;
+    frame.load();
+    QVERIFY(!frame.chkRemember->isEnabled());
+
+    // Ticked in the prompt while encrypting: kept, and the box shows it.
+    prompt.tickRemember = true;
+    prompt.passes = { QStringLiteral("one"), QStringLiteral("one") };
+    QTest::mouseClick(frame.cmdEncrypt, Qt::LeftButton);
+    QVERIFY(SealedBook::forPath(Ostrel::DataPath));
+    QCOMPARE(kept.values(), QStringList { QStringLiteral("one") });
+    QVERIFY(frame.chkRemember->isEnabled());
+    QVERIFY(frame.chkRemember->isChecked());
+
+    // Unticked: forgotten. Ticked again: a wrong passphrase is not kept, the right one is.
+    frame.chkRemember->click();
+    QVERIFY(kept.isEmpty());
+    QVERIFY(!frame.chkRemember->isChecked());
+    prompt.passes = { QStringLiteral("wrong") };
+    frame.chkRemember->click();
+    QVERIFY(prompt.told.last().contains(QStringLiteral("wrong")));
+    QVERIFY(kept.isEmpty());
+    QVERIFY(!frame.chkRemember->isChecked());
+    prompt.passes = { QStringLiteral("one") };
+    frame.chkRemember->click();
+    QCOMPARE(kept.values(), QStringList { QStringLiteral("one") });
+    QVERIFY(frame.chkRemember->isChecked());
+
+    SealedBook::closeAll();
+    installPassphraseStore({});
     Prompt::install(nullptr);
 }
 

@@ -85,6 +85,12 @@ const SettingKey kSettingKeys[] = {
     {"OpenFilesTold", "False"},
     // Whether the user was told of a book beside the executable that is not the one in use.
     {"BookBesideProgramTold", "False"},
+    // What runs out: days the coming-up list looks ahead, days between oil changes, the desktop notices and
+    // the day of the last one.
+    {"ComingUpDays", "30", 0, 3650},
+    {"OilChangeDays", "182", 1, 3650},
+    {"ExpiryNotifications", "True"},
+    {"LastExpiryNotice", ""},
 };
 
 QByteArray trimmed(const QByteArray& line)

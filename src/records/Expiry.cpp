@@ -9,6 +9,8 @@
 #include "Utilities.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
@@ -173,7 +175,17 @@ QDate readPolicyEnd(const QString& text)
     return last.isValid() ? last : readDate(text);
 }
 
-bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>* items, QString* error)
+int comingUpDays()
+{
+    bool ok = false;
+    const int days = readSetting(QStringLiteral("ComingUpDays"), QString()).toInt(&ok);
+    return ok && days >= 0 ? days : DefaultComingUpDays;
+}
+
+namespace {
+
+// The list up to `horizon` (everything when it is null).
+bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, QList<Item>* items, QString* error)
 {
     items->clear();
     DbConnection conn(dataPath, DbConnection::ReadOnly);
@@ -182,7 +194,6 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
             *error = conn.errorText();
         return false;
     }
-    const QDate horizon = today.addDays(days);
     const int oilDays = oilChangeDays();
     QList<Item> unreadable;
     for (const Meaning& m : meanings()) {
@@ -227,7 +238,11 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
                     continue;
                 Item item;
                 item.category = m.category;
+                item.table = m.table;
                 item.id = id;
+                item.field = pairs[i].first;
+                item.leadDays = m.leadDays;
+                item.oilChange = m.kind == Kind::OilChange;
                 item.name = column(int(2 + 2 * i));
                 item.caption = captions[i];
                 item.what = m.what;
@@ -245,10 +260,10 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
                     continue;
                 }
                 item.date = date;
-                if (date <= horizon)
+                if (horizon.isNull() || date <= horizon)
                     items->append(item);
             }
-            if (latestOil && latestOil->date <= horizon)
+            if (latestOil && (horizon.isNull() || latestOil->date <= horizon))
                 items->append(*latestOil);
         }
         sqlite3_finalize(st);
@@ -264,6 +279,113 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
     std::stable_sort(items->begin(), items->end(), [](const Item& a, const Item& b) { return a.date < b.date; });
     items->append(unreadable);
     return true;
+}
+
+} // namespace
+
+bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>* items, QString* error)
+{
+    return collect(dataPath, today, today.addDays(qMax(0, days)), items, error);
+}
+
+bool everyExpiry(const QString& dataPath, const QDate& today, QList<Item>* items, QString* error)
+{
+    return collect(dataPath, today, QDate(), items, error);
+}
+
+QString summaryOf(const Item& item)
+{
+    return item.name.isEmpty() ? item.caption + QStringLiteral(": ") + item.what
+                               : item.name + QStringLiteral(": ") + item.what;
+}
+
+QString listLine(const Item& item)
+{
+    QStringList parts { item.readable ? item.date.toString(Qt::ISODate) : QStringLiteral("unreadable"), item.category,
+                        item.name, item.caption };
+    if (!item.readable)
+        parts << item.text;
+    // A tab or line break typed into a name must not split the line.
+    for (QString& p : parts)
+        for (QChar& c : p)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                c = QLatin1Char(' ');
+    return parts.join(QLatin1Char('\t'));
+}
+
+QString messageLine(const QList<Item>& items, int days)
+{
+    int soon = 0, past = 0, unreadable = 0;
+    for (const Item& i : items) {
+        if (!i.readable)
+            ++unreadable;
+        else if (i.past)
+            ++past;
+        else
+            ++soon;
+    }
+    QStringList said;
+    if (soon)
+        said << (soon == 1 ? QStringLiteral("1 thing runs out") : QStringLiteral("%1 things run out").arg(soon))
+                    + (days == 1 ? QStringLiteral(" by tomorrow") : QStringLiteral(" in the next %1 days").arg(days));
+    if (past)
+        said << (past == 1 ? QStringLiteral("1 has run out") : QStringLiteral("%1 have run out").arg(past));
+    if (unreadable)
+        said << (unreadable == 1 ? QStringLiteral("1 date cannot be read")
+                                 : QStringLiteral("%1 dates cannot be read").arg(unreadable));
+    if (said.isEmpty())
+        return {};
+    return QStringLiteral("  ") + said.join(QStringLiteral(", ")) + QStringLiteral(": click here to see them");
+}
+
+QString reminderOccasion(const Item& item)
+{
+    QString what = item.what;
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    return what;
+}
+
+ReminderResult addReminder(const QString& dataPath, const Item& item, QString* error)
+{
+    if (!item.readable || !item.date.isValid()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not a date that can be put in Dates by Month.").arg(item.text);
+        return ReminderResult::Failed;
+    }
+    DbConnection conn(dataPath);
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
+        return ReminderResult::Failed;
+    }
+    const QString date = item.date.toString(Qt::ISODate);
+    const QString name = item.name.isEmpty() ? item.caption : item.name;
+    const QString occasion = reminderOccasion(item);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM [DATES] WHERE substr([DATE], 1, 10) = ? AND [NAME] = ? AND "
+                             "[OCCASION] = ?"));
+    q.addBindValue(date);
+    q.addBindValue(name.left(100));
+    q.addBindValue(occasion.left(100));
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = q.lastError().text();
+        return ReminderResult::Failed;
+    }
+    if (q.value(0).toInt() > 0)
+        return ReminderResult::AlreadyThere;
+    QSqlQuery insert(conn.db());
+    insert.prepare(QStringLiteral("INSERT INTO [DATES] ([DATE], [NAME], [OCCASION]) VALUES (?, ?, ?)"));
+    insert.addBindValue(date);
+    insert.addBindValue(name.left(100));
+    insert.addBindValue(occasion.left(100));
+    if (!insert.exec()) {
+        if (error)
+            *error = insert.lastError().text();
+        return ReminderResult::Failed;
+    }
+    return ReminderResult::Added;
 }
 
 } // namespace Expiry

@@ -113,7 +113,7 @@ void FileCommands::showFind()
     if (!m_find) {
         m_find = new FindWindow(m_frame.window);
         m_find->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_find, &FindWindow::openRecord, this, &FileCommands::openRecord);
+        connect(m_find, &FindWindow::openRecord, this, [this](const QString& word, qint64 id) { openRecord(word, id); });
     }
     m_find->show();
     m_find->raise();
@@ -122,7 +122,7 @@ void FileCommands::showFind()
     m_find->txtFind->selectAll();
 }
 
-void FileCommands::openRecord(const QString& word, qint64 id)
+void FileCommands::openRecord(const QString& word, qint64 id, const QString& field)
 {
     if (!m_frame.openRecordScreen)
         return;
@@ -132,9 +132,13 @@ void FileCommands::openRecord(const QString& word, qint64 id)
     bool shown = false;
     QMetaObject::invokeMethod(screen, "showRecordId", Qt::DirectConnection, Q_RETURN_ARG(bool, shown),
                               Q_ARG(qint64, id));
-    if (!shown)
+    if (!shown) {
         tell(QStringLiteral("The record could not be shown: it may have been deleted since the search."),
              PromptIcon::Information, QStringLiteral("Find"));
+        return;
+    }
+    if (!field.isEmpty() && screen->metaObject()->indexOfMethod("showField(QString)") >= 0)
+        QMetaObject::invokeMethod(screen, "showField", Qt::DirectConnection, Q_ARG(QString, field));
 }
 
 void FileCommands::exportRecords()

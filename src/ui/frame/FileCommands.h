@@ -49,8 +49,9 @@ public:
     bool checkReminder();
     bool reminderShown() const { return m_reminderShown; }
 
-    // Opens the screen of `word` at record `id` through the screen's own navigation.
-    void openRecord(const QString& word, qint64 id);
+    // Opens the screen of `word` at record `id` through the screen's own navigation; a screen that can show
+    // one field (the Auto screen's tall surface) shows `field` too.
+    void openRecord(const QString& word, qint64 id, const QString& field = QString());
 
 private:
     Frame m_frame;

@@ -7,6 +7,7 @@
 #include "EmailWindow.h"
 #include "ImportCommand.h"
 #include "EncryptCommand.h"
+#include "ExpiryCommand.h"
 #include "Globals.h"
 #include "InstanceLock.h"
 #include "Files.h"
@@ -138,7 +139,7 @@ int ostrelMain(int argc, char** argv)
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
         || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments)
-        || EncryptCommand::isEncryptCommand(rawArguments);
+        || EncryptCommand::isEncryptCommand(rawArguments) || ExpiryCommand::isExpiryCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -192,6 +193,14 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return ContactImport::runImportCommand(QCoreApplication::arguments());
+    }
+    // "--coming-up [DAYS]": what runs out soon, read from the book without opening any window.
+    if (ExpiryCommand::isExpiryCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        return ExpiryCommand::run(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));

@@ -148,6 +148,7 @@ void MainWindow::showAtStart()
     QCoreApplication::processEvents();
     DisplayCaption();
     m_fileCommands->checkReminder();
+    checkComingUp(QDate::currentDate());
 }
 
 // ---- Frame ----------------------------------------------------------------------------------

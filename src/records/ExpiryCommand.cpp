@@ -1,6 +1,7 @@
 #include "ExpiryCommand.h"
 
 #include "BookPassphrase.h"
+#include "CalendarFeed.h"
 #include "Expiry.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
@@ -15,7 +16,7 @@ namespace ExpiryCommand {
 
 namespace {
 
-    const char* const Usage = "usage: ostrel [--home DIR] --coming-up [DAYS]\n";
+    const char* const Usage = "usage: ostrel [--home DIR] --coming-up [DAYS]\n       ostrel [--home DIR] --ics OUT.ics\n";
 
     int mistake(const QString& why)
     {
@@ -37,13 +38,14 @@ namespace {
 
 bool isExpiryCommand(const QStringList& arguments)
 {
-    return arguments.mid(1).contains(QStringLiteral("--coming-up"));
+    return arguments.mid(1).contains(QStringLiteral("--coming-up")) || arguments.mid(1).contains(QStringLiteral("--ics"));
 }
 
 int run(const QStringList& arguments)
 {
     bool comingUp = false;
     int days = -1;
+    QString ics;
     for (int i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         QString home, why;
@@ -58,11 +60,15 @@ int run(const QStringList& arguments)
                                        .arg(arguments[i + 1]));
                 ++i;
             }
+        } else if (a == QLatin1String("--ics")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].startsWith(QLatin1String("--")))
+                return mistake(QStringLiteral("--ics needs the file to write"));
+            ics = QFileInfo(arguments[++i]).absoluteFilePath();
         } else {
             return mistake(QStringLiteral("unknown argument \"%1\"").arg(a));
         }
     }
-    if (!comingUp)
+    if (!comingUp && ics.isEmpty())
         return mistake(QStringLiteral("nothing to do"));
 
     resolveProgramFolder(arguments);
@@ -76,11 +82,25 @@ int run(const QStringList& arguments)
     }
     if (OpenEncryptedBook(Ostrel::DataPath) == BookOpening::Refused)
         return 1;
+    const QDate today = QDate::currentDate();
+    if (!ics.isEmpty()) {
+        CalendarFeed::Counts counts;
+        QString error;
+        if (!CalendarFeed::exportTo(Ostrel::DataPath, ics, today, &counts, &error)) {
+            std::fprintf(stderr, "ostrel: the calendar could not be written: %s\n", qPrintable(error));
+            return 1;
+        }
+        if (counts.unreadable > 0)
+            std::fprintf(stderr, "ostrel: %d date(s) that run out cannot be read and were left out\n",
+                         counts.unreadable);
+        if (!comingUp)
+            return 0;
+    }
     if (days < 0)
         days = Expiry::comingUpDays();
     QList<Expiry::Item> items;
     QString error;
-    if (!Expiry::comingUp(Ostrel::DataPath, QDate::currentDate(), days, &items, &error)) {
+    if (!Expiry::comingUp(Ostrel::DataPath, today, days, &items, &error)) {
         std::fprintf(stderr, "ostrel: the book could not be read: %s\n", qPrintable(error));
         return 1;
     }

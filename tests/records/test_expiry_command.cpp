@@ -116,6 +116,29 @@ private slots:
         QVERIFY(!QFileInfo::exists(home.filePath("OSTREL.MDB")));
     }
 
+    // --ics writes the calendar feed whole, alone or with the list; a folder that cannot take it exits 1.
+    void calendarFeed()
+    {
+        QTemporaryDir home;
+        fillBook(home.filePath("OSTREL.MDB"));
+        const QString ics = home.filePath("feed.ics");
+        Run r = runProgram({ "--home", home.path(), "--ics", ics });
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.err.contains("1 date(s)"), qPrintable(r.err)); // the card that is no date, left out
+        const QByteArray feed = bytesOf(ics);
+        QVERIFY(feed.startsWith("BEGIN:VCALENDAR"));
+        QCOMPARE(feed.count("BEGIN:VEVENT"), 3);
+        QVERIFY(feed.contains("SUMMARY:Harbour Bank: card expires"));
+        r = runProgram({ "--home", home.path(), "--coming-up", "5", "--ics", ics });
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.split('\n', Qt::SkipEmptyParts).size(), 2); // what has run out, and the unreadable
+        r = runProgram({ "--home", home.path(), "--ics", home.filePath("no/such/folder/feed.ics") });
+        QCOMPARE(r.code, 1);
+        QVERIFY(!r.err.isEmpty());
+        QCOMPARE(runProgram({ "--home", home.path(), "--ics" }).code, 2);
+    }
+
     void encryptedBook()
     {
         QTemporaryDir home;

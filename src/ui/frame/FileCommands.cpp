@@ -1,6 +1,7 @@
 #include "FileCommands.h"
 
 #include "Backup.h"
+#include "CalendarFeed.h"
 #include "ContactImport.h"
 #include "FindWindow.h"
 #include "Globals.h"
@@ -152,6 +153,7 @@ void FileCommands::exportRecords()
     what->addItem(QStringLiteral("Addresses as vCard (.vcf)"), QStringLiteral("vcard"));
     for (const QString& word : RecordExport::csvCategories())
         what->addItem(QStringLiteral("%1 as CSV (.csv)").arg(RecordExport::csvCaption(word)), word);
+    what->addItem(QStringLiteral("Dates and expiries as iCalendar (.ics)"), QStringLiteral("ics"));
     auto* marked = new QCheckBox(QStringLiteral("&Only the addresses marked for the book"), &dialog);
     marked->setObjectName(QStringLiteral("chkMarked"));
     auto* spreadsheet = new QCheckBox(QStringLiteral("For &spreadsheets (accents shown right, no formulas run)"), &dialog);
@@ -163,9 +165,9 @@ void FileCommands::exportRecords()
     form->addRow(QString(), marked);
     form->addRow(QString(), spreadsheet);
     connect(what, &QComboBox::currentIndexChanged, marked, [what, marked, spreadsheet] {
-        const bool vcard = what->currentData().toString() == QLatin1String("vcard");
-        marked->setEnabled(vcard);
-        spreadsheet->setEnabled(!vcard);
+        const QString choice = what->currentData().toString();
+        marked->setEnabled(choice == QLatin1String("vcard"));
+        spreadsheet->setEnabled(choice != QLatin1String("vcard") && choice != QLatin1String("ics"));
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export..."));
@@ -178,6 +180,10 @@ void FileCommands::exportRecords()
         return;
 
     const QString choice = what->currentData().toString();
+    if (choice == QLatin1String("ics")) {
+        exportCalendar();
+        return;
+    }
     const bool vcard = choice == QLatin1String("vcard");
     const QString suggested
         = QDir(documentsFolder())
@@ -211,6 +217,39 @@ void FileCommands::exportRecords()
                         : (count == 1 ? QStringLiteral("record was") : QStringLiteral("records were")),
                   QDir::toNativeSeparators(path)),
          PromptIcon::Information, ExportTitle);
+}
+
+QString FileCommands::exportCalendar(const QString& chosen)
+{
+    const QString suggested = QDir(documentsFolder()).filePath(QStringLiteral("Ostrel dates.ics"));
+    const QString path = !chosen.isEmpty()
+        ? chosen
+        : QFileDialog::getSaveFileName(m_frame.window, ExportTitle, suggested,
+                                       QStringLiteral("iCalendar files (*.ics)"), nullptr,
+                                       QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !mayReplace(path, ExportTitle))
+        return {};
+    CalendarFeed::Counts counts;
+    QString error;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = CalendarFeed::exportTo(Ostrel::DataPath, path, QDate::currentDate(), &counts, &error);
+    }
+    if (!ok) {
+        tell(QStringLiteral("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, ExportTitle);
+        return {};
+    }
+    QString text = QStringLiteral("%1 birthdays and anniversaries and %2 dates that run out were written to %3.")
+                       .arg(counts.dates)
+                       .arg(counts.expiries)
+                       .arg(QDir::toNativeSeparators(path));
+    if (counts.unreadable > 0)
+        text += QStringLiteral("\n\n%1 dates that run out cannot be read and were left out: Tools > Coming Up "
+                               "shows them.")
+                    .arg(counts.unreadable);
+    tell(text, PromptIcon::Information, ExportTitle);
+    return path;
 }
 
 bool FileCommands::backUp()

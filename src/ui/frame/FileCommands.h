@@ -32,6 +32,9 @@ public:
     void showFind();
     FindWindow* findWindow() const { return m_find; }
     void exportRecords();
+    // Export's "Dates and expiries as iCalendar": asks for the file (unless `chosen` names it), writes the
+    // calendar feed and tells how it went. The file written, or "" when nothing was.
+    QString exportCalendar(const QString& chosen = QString());
     // File > Import: chooses vCard and CSV files, then importFiles().
     void importContacts();
     // Imports the contacts of `files` and their dates, with the questions and summaries of the import.

@@ -169,6 +169,25 @@ private slots:
         QVERIFY(prompt.questions().isEmpty());
     }
 
+    // File > Export's calendar: the file written whole and the user told what it holds and what was left out.
+    void exportCalendar()
+    {
+        ScriptedPrompt prompt;
+        FileCommands commands(frame());
+        const QString path = m_home->file(QStringLiteral("dates.ics"));
+        QCOMPARE(commands.exportCalendar(path), path);
+        QVERIFY(bytesOf(path).startsWith("BEGIN:VCALENDAR"));
+        QCOMPARE(prompt.questions().size(), 1);
+        const QString told = prompt.questions().first().text;
+        QVERIFY2(told.contains(QStringLiteral("0 birthdays and anniversaries and 4 dates that run out")), qPrintable(told));
+        QVERIFY(told.contains(QStringLiteral("1 dates that run out cannot be read")));
+        // Replacing the file is asked first; No keeps it.
+        prompt.clear();
+        prompt.setNextAnswers({ PromptAnswer::No });
+        QCOMPARE(commands.exportCalendar(path), QString());
+        QCOMPARE(prompt.questions().size(), 1);
+    }
+
     void messagesLine()
     {
         MainWindow main;

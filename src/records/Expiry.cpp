@@ -338,6 +338,23 @@ QString messageLine(const QList<Item>& items, int days)
     return QStringLiteral("  ") + said.join(QStringLiteral(", ")) + QStringLiteral(": click here to see them");
 }
 
+bool noticeText(const QList<Item>& items, int days, QString* summary, QString* body)
+{
+    const QString line = messageLine(items, days).trimmed();
+    if (line.isEmpty())
+        return false;
+    *summary = line.section(QLatin1Char(':'), 0, 0);
+    constexpr int Shown = 5;
+    QStringList lines;
+    for (const Item& i : items.mid(0, Shown))
+        lines << (i.readable ? DateText::format(i.date, Ostrel::DateDisplayFormat) + QStringLiteral("  ") + summaryOf(i)
+                             : summaryOf(i) + QStringLiteral(" (the date \"%1\" cannot be read)").arg(i.text));
+    if (items.size() > Shown)
+        lines << QStringLiteral("and %1 more: see Tools > Coming Up").arg(items.size() - Shown);
+    *body = lines.join(QLatin1Char('\n'));
+    return true;
+}
+
 QString reminderOccasion(const Item& item)
 {
     QString what = item.what;

@@ -74,6 +74,10 @@ QString listLine(const Item& item);
 // The messages line's words for a list: how many run out soon and how many have, or "" when none.
 QString messageLine(const QList<Item>& items, int days);
 
+// The desktop notice of a list: a summary (as the messages line says it) and a body of the first few items,
+// one line each. False when the list holds nothing to say.
+bool noticeText(const QList<Item>& items, int days, QString* summary, QString* body);
+
 enum class ReminderResult { Added, AlreadyThere, Failed };
 // "Add to Dates by Month": a record of the dates table on the day the item runs out, named after the record
 // and saying what runs out. One already there (same day, name and occasion) is not added twice.

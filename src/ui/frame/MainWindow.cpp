@@ -149,6 +149,7 @@ void MainWindow::showAtStart()
     DisplayCaption();
     m_fileCommands->checkReminder();
     checkComingUp(QDate::currentDate());
+    noticeComingUp(QDate::currentDate());
 }
 
 // ---- Frame ----------------------------------------------------------------------------------

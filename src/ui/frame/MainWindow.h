@@ -105,6 +105,9 @@ public:
     // The messages line's word on what runs out soon and what has run out (read from the book); true when
     // there is something to say.
     bool checkComingUp(const QDate& today);
+    // The desktop notice of what runs out, when Setup allows it and the desktop has a notification service;
+    // true when one was shown. Run at start-up and again on each new day while the program runs.
+    bool noticeComingUp(const QDate& today);
 
     // ---- Background ----
     // cmdBackground: the next default background picture (1 to 10, then none).
@@ -171,6 +174,8 @@ private:
     int m_messageIndex = -1;
     QTimer* m_messageTimer = nullptr;
     QPointer<ComingUpWindow> m_comingUp;
+    QTimer* m_noticeTimer = nullptr;
+    QDate m_noticeDay; // the day of the last desktop notice
 
     std::map<Tool, ToolEntry> m_tools;
     ScreenFactory m_screenFactory;

@@ -7,8 +7,10 @@
 #include "FileCommands.h"
 #include "MainWindowWidgets.h"
 
+#include "DesktopNotice.h"
 #include "Expiry.h"
 #include "Globals.h"
+#include "Settings.h"
 
 #include <QTimer>
 #include <QTreeWidget>
@@ -84,6 +86,33 @@ bool MainWindow::checkComingUp(const QDate& today)
         = Expiry::comingUp(Ostrel::DataPath, today, days, &items) ? Expiry::messageLine(items, days) : QString();
     setMessage(QStringLiteral("comingUp"), text, [this] { showComingUp(); });
     return !text.isEmpty();
+}
+
+bool MainWindow::noticeComingUp(const QDate& today)
+{
+    m_noticeDay = today;
+    if (!m_noticeTimer) {
+        // Once a day while the program runs: the day is looked at now and then, not waited for.
+        m_noticeTimer = new QTimer(this);
+        m_noticeTimer->setObjectName(QStringLiteral("tmrNotices"));
+        m_noticeTimer->setInterval(10 * 60 * 1000);
+        connect(m_noticeTimer, &QTimer::timeout, this, [this] {
+            const QDate now = QDate::currentDate();
+            if (now != m_noticeDay) {
+                checkComingUp(now);
+                noticeComingUp(now);
+            }
+        });
+        m_noticeTimer->start();
+    }
+    if (!SettingTrue(readSetting(QStringLiteral("ExpiryNotifications")), true))
+        return false;
+    const int days = Expiry::comingUpDays();
+    QList<Expiry::Item> items;
+    QString summary, body;
+    if (!Expiry::comingUp(Ostrel::DataPath, today, days, &items) || !Expiry::noticeText(items, days, &summary, &body))
+        return false;
+    return DesktopNotice::show(summary, body);
 }
 
 void MainWindow::showComingUp()

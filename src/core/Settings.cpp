@@ -91,6 +91,8 @@ const SettingKey kSettingKeys[] = {
     {"OilChangeDays", "182", 1, 3650},
     {"ExpiryNotifications", "True"},
     {"LastExpiryNotice", ""},
+    // When the last booklet was made (UTC), for what changed since.
+    {"LastBookletPrinted", ""},
 };
 
 QByteArray trimmed(const QByteArray& line)

@@ -1,4 +1,5 @@
 #include "BookletSections.h"
+#include "ValidAsOf.h"
 
 #include "Database.h"
 #include "DatePatterns.h"
@@ -521,11 +522,13 @@ void PrintCategory(const CategorySection& s)
             PreviewCurrentY(b.HeadingBottom);
             b.LineCount = 0;
         }
+        ValidAsOf::record(q);
         PreviewForeColor(0);
         PreviewFontSize(b.BookFontSize);
         PreviewFontBold(true);
         for (size_t i = 0; i < s.lines.size(); ++i)
             p.print(s.lines[i], fieldText(q, columns[i].first), fieldText(q, columns[i].second));
+        ValidAsOf::recordDone();
         addY(20);
         if (b.WithSettings)
             SeparatorBand();

@@ -1,4 +1,5 @@
 #include "ReportKit.h"
+#include "ValidAsOf.h"
 
 #include "PrintUnits.h"
 #include "Recorder.h"
@@ -91,6 +92,9 @@ void PageFooter()
     PreviewFontBold(false);
     PreviewForeColor(0);
     PreviewCurrentY(FooterY());
+    // The date of the newest change among the records the page shows, at the left of the page number.
+    if (const QDateTime newest = ValidAsOf::takePage(); newest.isValid())
+        PreviewAlignPrint(BookLayout.LeftMargin, QStringLiteral("L"), ValidAsOf::text(newest), false);
     PreviewAlignPrint(halfWidth(BookLayout.PageWidth), QStringLiteral("C"),
                       QLatin1Char(' ') + QString::number(PreviewPageNumber()), true);
     PreviewFontBold(bold);

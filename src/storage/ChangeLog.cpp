@@ -132,7 +132,8 @@ QList<Change> changesSince(const QString& dataPath, const QDateTime& since, QStr
             *error = conn.errorText();
         return changes;
     }
-    const QString from = since.isValid() ? since.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QString();
+    const QString from
+        = since.isValid() ? since.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : QStringLiteral("");
     QSqlQuery q(conn.db());
     q.prepare(QStringLiteral("SELECT [TABLENAME], [RECORDID], [ADDED], [CHANGED], [DELETED], [NAME] FROM "
                              "[ostrel_changed] WHERE [CHANGED] > ? ORDER BY [TABLENAME], [CHANGED], [RECORDID]"));

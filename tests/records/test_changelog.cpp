@@ -121,6 +121,8 @@ private slots:
         QCOMPARE(QString::fromLatin1(kinds[changes[0].kind]), kind);
         QCOMPARE(changes[0].name, QStringLiteral("Fridge"));
         QCOMPARE(changes[0].when, ChangeLog::fromStored(changed));
+        // Asked with no time, all that is known: what came and went is still left out.
+        QCOMPARE(ChangeLog::changesSince(Ostrel::DataPath, QDateTime()).size(), added.isEmpty() || !deleted ? 1 : 0);
     }
 };
 

@@ -101,6 +101,8 @@ public:
     // ---- What runs out ----
     // Tools > Coming Up.
     void showComingUp();
+    // Print > Changes Since the Last Booklet.
+    void showChangesSinceBooklet();
     ComingUpWindow* comingUpWindow() const;
     // The messages line's word on what runs out soon and what has run out (read from the book); true when
     // there is something to say.

@@ -99,6 +99,9 @@ void MainWindow::buildMenus()
     QAction* book = print->addAction(QStringLiteral("Ostrel Book"), this, [this] { showTool(Tool::BookletOptions); });
     book->setObjectName(QStringLiteral("mnuPrintBook"));
     book->setShortcut(Qt::Key_F4);
+    QAction* changes = print->addAction(QStringLiteral("Changes Since the Last Booklet"), this,
+                                        [this] { showChangesSinceBooklet(); });
+    changes->setObjectName(QStringLiteral("mnuChanges"));
 
     // The Setup menu is a single command on the menu bar.
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));

@@ -3,6 +3,7 @@
 
 #include "MainWindow.h"
 
+#include "ChangesWindow.h"
 #include "ComingUpWindow.h"
 #include "FileCommands.h"
 #include "MainWindowWidgets.h"
@@ -136,4 +137,15 @@ void MainWindow::showComingUp()
 ComingUpWindow* MainWindow::comingUpWindow() const
 {
     return m_comingUp;
+}
+
+void MainWindow::showChangesSinceBooklet()
+{
+    auto* window = new ChangesWindow(this);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &ChangesWindow::openRecord, this,
+            [this](const QString& word, qint64 id) { m_fileCommands->openRecord(word, id); });
+    window->show();
+    window->raise();
+    window->activateWindow();
 }

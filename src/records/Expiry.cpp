@@ -14,7 +14,10 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <vector>
 #include <optional>
 
 namespace Expiry {
@@ -38,6 +41,20 @@ const QList<Meaning>& meanings()
 
 namespace {
 
+    // The current year for two-digit years, worked out again at most once a minute: the calendar's own
+    // reading of today is slow over a whole book.
+    int thisYear()
+    {
+        static thread_local qint64 minute = -1;
+        static thread_local int year = 0;
+        const qint64 now = QDateTime::currentSecsSinceEpoch() / 60;
+        if (now != minute) {
+            minute = now;
+            year = QDate::currentDate().year();
+        }
+        return year;
+    }
+
     // A card's month and year: "02/27", "2/2027", "02-27".
     QDate cardMonthEnd(const QString& text)
     {
@@ -59,7 +76,7 @@ namespace {
         }
         if (n != 2 || widths[0] > 2 || (widths[1] != 2 && widths[1] != 4) || parts[0] < 1 || parts[0] > 12)
             return {};
-        const int year = widths[1] == 2 ? DateText::centuryYear(parts[1], QDate::currentDate().year()) : parts[1];
+        const int year = widths[1] == 2 ? DateText::centuryYear(parts[1], thisYear()) : parts[1];
         const QDate first(year, parts[0], 1);
         return first.addDays(first.daysInMonth() - 1);
     }
@@ -113,7 +130,7 @@ namespace {
             return {};
         int year = parts[yearAt];
         if (widths[yearAt] == 2)
-            year = DateText::centuryYear(year, QDate::currentDate().year());
+            year = DateText::centuryYear(year, thisYear());
         return QDate(year, parts[monthAt], parts[dayAt]);
     }
 
@@ -222,9 +239,26 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                 *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
             return false;
         }
+        // Read as UTF-8: SQLite keeps the texts so, and a name is made only for what is listed.
         const auto column = [st](int c) {
-            const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, c));
-            return p ? QString::fromUtf16(p, sqlite3_column_bytes16(st, c) / 2).trimmed() : QString();
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)).trimmed() : QString();
+        };
+        const auto makeItem = [&](qsizetype i, qint64 id, const QString& text, const QDate& date) {
+            Item item;
+            item.category = m.category;
+            item.table = m.table;
+            item.id = id;
+            item.field = pairs[i].first;
+            item.leadDays = m.leadDays;
+            item.oilChange = m.kind == Kind::OilChange;
+            item.name = column(int(2 + 2 * i));
+            item.caption = captions[i];
+            item.what = m.what;
+            item.text = text;
+            item.date = date;
+            item.readable = date.isValid();
+            return item;
         };
         int step;
         while ((step = sqlite3_step(st)) == SQLITE_ROW) {
@@ -236,32 +270,19 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                 const QString text = column(int(1 + 2 * i));
                 if (text.isEmpty())
                     continue;
-                Item item;
-                item.category = m.category;
-                item.table = m.table;
-                item.id = id;
-                item.field = pairs[i].first;
-                item.leadDays = m.leadDays;
-                item.oilChange = m.kind == Kind::OilChange;
-                item.name = column(int(2 + 2 * i));
-                item.caption = captions[i];
-                item.what = m.what;
-                item.text = text;
-                QDate date = m.kind == Kind::PolicyEnd ? readPolicyEnd(text) : readDate(text);
+                const QDate date = m.kind == Kind::PolicyEnd ? readPolicyEnd(text) : readDate(text);
                 if (!date.isValid()) {
-                    item.readable = false;
-                    unreadable << item;
+                    unreadable << makeItem(i, id, text, date);
                     continue;
                 }
                 if (m.kind == Kind::OilChange) {
-                    item.date = date.addDays(oilDays);
-                    if (!latestOil || item.date > latestOil->date)
-                        latestOil = item;
+                    const QDate due = date.addDays(oilDays);
+                    if (!latestOil || due > latestOil->date)
+                        latestOil = makeItem(i, id, text, due);
                     continue;
                 }
-                item.date = date;
                 if (horizon.isNull() || date <= horizon)
-                    items->append(item);
+                    items->append(makeItem(i, id, text, date));
             }
             if (latestOil && (horizon.isNull() || latestOil->date <= horizon))
                 items->append(*latestOil);
@@ -273,11 +294,22 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             return false;
         }
     }
-    for (Item& item : *items)
+    // By date; on one day in the table's order, then the records' own. The keys are sorted, not the items.
+    std::vector<std::pair<qint64, int>> order;
+    order.reserve(size_t(items->size()));
+    for (int i = 0; i < items->size(); ++i) {
+        Item& item = (*items)[i];
         item.past = item.date < today;
-    // By date; on one day in the table's order, then the records' own.
-    std::stable_sort(items->begin(), items->end(), [](const Item& a, const Item& b) { return a.date < b.date; });
-    items->append(unreadable);
+        order.emplace_back(item.date.toJulianDay(), i);
+    }
+    std::sort(order.begin(), order.end());
+    QList<Item> sorted;
+    sorted.reserve(items->size() + unreadable.size());
+    for (const auto& [day, i] : order)
+        sorted.append(std::move((*items)[i]));
+    for (Item& item : unreadable)
+        sorted.append(std::move(item));
+    *items = std::move(sorted);
     return true;
 }
 

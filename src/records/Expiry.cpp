@@ -83,7 +83,7 @@ namespace {
 
     // The screens' own numeric forms read directly ("31/12/2027", "5-3-27" for a day-first pattern): QDate's
     // pattern reader is slow over a whole book. Null when the text or the pattern is not of that kind.
-    QDate numericDate(const QString& text, const QString& pattern)
+    QDate numericDate(QStringView text, const QString& pattern)
     {
         int parts[3] = { 0, 0, 0 };
         int widths[3] = { 0, 0, 0 };
@@ -174,7 +174,7 @@ QDate readPolicyEnd(const QString& text)
     // Most policies hold "from to until" in the screens' own form: the words read directly.
     QDate quick;
     for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QDate d = numericDate(word.toString(), Ostrel::DateDisplayFormat);
+        const QDate d = numericDate(word, Ostrel::DateDisplayFormat);
         if (d.isValid())
             quick = d;
     }

@@ -234,6 +234,13 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         const QByteArray sql
             = QStringLiteral("SELECT [ID], %1 FROM [%2]").arg(fields.join(QLatin1Char(',')), m.table).toUtf8();
         sqlite3_stmt* st = nullptr;
+        // Room for a line per record, so that the list is not moved as it grows.
+        const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(m.table).toUtf8();
+        if (sqlite3_prepare_v2(conn.handle(), count.constData(), int(count.size()), &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            items->reserve(items->size() + sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        st = nullptr;
         if (sqlite3_prepare_v2(conn.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));

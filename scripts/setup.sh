@@ -7,8 +7,9 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
     libsqlite3-dev libturbojpeg0-dev libcurl4-openssl-dev libsecret-1-dev libarchive-dev libsodium-dev libqrencode-dev
-    fonts-liberation2 fonts-dejavu-core
-    python3 python3-aiosmtpd python3-vobject python3-nacl poppler-utils qpdf zbar-tools sqlite3 tidy openssl
+    libical-dev fonts-liberation2 fonts-dejavu-core
+    python3 python3-aiosmtpd python3-vobject python3-icalendar python3-nacl poppler-utils qpdf zbar-tools sqlite3 tidy
+    openssl
     desktop-file-utils libglib2.0-bin xdg-user-dirs
     qt6-svg-dev appstream man-db lintian file dpkg-dev
     xvfb openbox

@@ -85,6 +85,14 @@ const SettingKey kSettingKeys[] = {
     {"OpenFilesTold", "False"},
     // Whether the user was told of a book beside the executable that is not the one in use.
     {"BookBesideProgramTold", "False"},
+    // What runs out: days the coming-up list looks ahead, days between oil changes, the desktop notices and
+    // the day of the last one.
+    {"ComingUpDays", "30", 0, 3650},
+    {"OilChangeDays", "182", 1, 3650},
+    {"ExpiryNotifications", "True"},
+    {"LastExpiryNotice", ""},
+    // When the last booklet was made (UTC), for what changed since.
+    {"LastBookletPrinted", ""},
 };
 
 QByteArray trimmed(const QByteArray& line)

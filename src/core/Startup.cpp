@@ -1,5 +1,7 @@
 #include "Startup.h"
 
+#include "ChangeLog.h"
+
 #include "ImportSources.h"
 
 #include "BookEncryption.h"
@@ -177,6 +179,8 @@ bool CheckDatabases()
     progress.setStep(QStringLiteral("Checking the records database"));
     if (!CheckDatabaseFile(Ostrel::DataPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Records))
         return false;
+    // When each record changes is kept from here on (again after an upgrade rebuilt the tables).
+    ChangeLog::ensure(Ostrel::DataPath);
     progress.setStep(QStringLiteral("Checking the passwords database"));
     if (!CheckDatabaseFile(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Passwords))
         return false;

@@ -1,4 +1,5 @@
 #include "Booklet.h"
+#include "ValidAsOf.h"
 
 #include "BookletOptions.h"
 #include "BookletSections.h"
@@ -186,6 +187,10 @@ void PrintCoverPage()
     PreviewCurrentY(1000);
     PreviewAlignPrint(b.LeftMargin, L, QStringLiteral("Ostrel Booklet"), true);
     PreviewFontSize(b.BookFontSize);
+    if (const QDateTime newest = ValidAsOf::newest(); newest.isValid()) {
+        PreviewCurrentY(PreviewGetCurrentY() + 100);
+        PreviewAlignPrint(b.LeftMargin, L, ValidAsOf::text(newest), true);
+    }
     PreviewCurrentY(b.PageWidth - b.LeftMargin - 400);
     // Both lines wrap inside the text area (on the small page they are wider than it).
     const int textWidth = std::max(1, b.PageWidth - 2 * b.LeftMargin);
@@ -258,6 +263,12 @@ bool PrintBook(const BookOptions& options)
         ~KeepPageSetup() { Printer().restorePageSetup(saved); }
     } keepPageSetup;
 
+    // Each page's footer and the cover say how recent what they show is.
+    ValidAsOf::begin(Ostrel::DataPath);
+    struct EndValidAsOf {
+        ~EndValidAsOf() { ValidAsOf::end(); }
+    } endValidAsOf;
+
     SharedDatabase database;
     if (!database.conn.isOpen()) {
         ReportDbError(DbError::make(3024,
@@ -316,6 +327,9 @@ bool PrintBook(const BookOptions& options)
         return false;
     }
     endReportPointer();
+    // What changed since this booklet is counted from now.
+    writeSetting(QStringLiteral("LastBookletPrinted"),
+                 QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     PreviewEndDoc();
     return true;
 }

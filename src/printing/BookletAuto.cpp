@@ -1,5 +1,6 @@
 // The Auto section and the calendar page of the booklet.
 #include "BookletSections.h"
+#include "ValidAsOf.h"
 
 #include "AutoFields.h"
 #include "Globals.h"
@@ -249,6 +250,7 @@ void PrintAuto()
         b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount += 6;
         p.pageCheck();
+        ValidAsOf::record(q);
         p.pairLine(QStringLiteral("Name"), QStringLiteral("NAME"));
         p.pairLine(QStringLiteral("Phone"), QStringLiteral("PHONE"));
         p.pairLine(QStringLiteral("Membership Number"), QStringLiteral("MEMBERSHIPNUM"));
@@ -310,6 +312,7 @@ void PrintAuto()
         }
     }
     PageFooter();
+    ValidAsOf::recordDone();
 }
 
 void PrintCalendarPage()

@@ -1,4 +1,5 @@
 #include "BookletSections.h"
+#include "ValidAsOf.h"
 
 #include "Database.h"
 #include "DatePatterns.h"
@@ -528,6 +529,7 @@ void PrintCategory(const CategorySection& s)
             PreviewCurrentY(b.HeadingBottom);
             b.LineCount = 0;
         }
+        ValidAsOf::record(q);
         PreviewForeColor(0);
         PreviewFontSize(b.BookFontSize);
         PreviewFontBold(true);
@@ -541,6 +543,7 @@ void PrintCategory(const CategorySection& s)
                 continue;
             p.print(line, *value, fieldText(q, columns[i].second));
         }
+        ValidAsOf::recordDone();
         addY(20);
         if (b.WithSettings)
             SeparatorBand();

@@ -1,5 +1,6 @@
 // The booklet's two ruled tables: the services directory and the dates by month.
 #include "BookletSections.h"
+#include "ValidAsOf.h"
 
 #include "Recorder.h"
 #include "ReportKit.h"
@@ -216,9 +217,11 @@ void PrintServicesSection()
     const int phone = rec.indexOf(QStringLiteral("PHONE"));
     while (nextRecord(q, procedure)) {
         t.pageCheck();
+        ValidAsOf::record(q);
         t.cell(0, t.x[0] + 50, fieldText(q, service), false);
         t.cell(1, t.x[1], fieldText(q, name), false);
         t.cell(2, t.x[2], fieldText(q, phone), true);
+        ValidAsOf::recordDone();
         t.endRow();
     }
     t.fillPage();
@@ -261,10 +264,12 @@ void PrintDatesSection()
         const int occasion = rec.indexOf(QStringLiteral("OCCASION"));
         while (nextRecord(q, procedure)) {
             t.pageCheck();
+            ValidAsOf::record(q);
             PreviewFontSize(b.BookFontSize);
             t.cell(0, t.x[0] + 50, displayDate(fieldText(q, date)), false);
             t.cell(1, t.x[1] + 50, fieldText(q, name), false);
             t.cell(2, t.x[2] + 50, fieldText(q, occasion), true);
+            ValidAsOf::recordDone();
             t.endRow();
         }
         t.fillPage();

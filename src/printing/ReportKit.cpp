@@ -1,4 +1,5 @@
 #include "ReportKit.h"
+#include "ValidAsOf.h"
 
 #include "PrintProfiles.h"
 
@@ -93,12 +94,16 @@ void PageFooter()
     PreviewFontBold(false);
     PreviewForeColor(0);
     PreviewCurrentY(FooterY());
-    // A copy printed with a profile says so on every page.
+    // The date of the newest change among the records the page shows, at the left of the page number.
+    if (const QDateTime newest = ValidAsOf::takePage(); newest.isValid())
+        PreviewAlignPrint(BookLayout.LeftMargin, QStringLiteral("L"), ValidAsOf::text(newest), false);
+    // A copy printed with a profile says so on every page, at the right.
     const QString profile = currentProfile().name;
-    const QString copy = profile == builtInProfileNames().constFirst() ? QString()
-                                                                       : QStringLiteral("   (%1 copy)").arg(profile);
+    if (profile != builtInProfileNames().constFirst())
+        PreviewAlignPrint(BookLayout.PageWidth - BookLayout.LeftMargin, QStringLiteral("R"),
+                          QStringLiteral("%1 copy").arg(profile), false);
     PreviewAlignPrint(halfWidth(BookLayout.PageWidth), QStringLiteral("C"),
-                      QLatin1Char(' ') + QString::number(PreviewPageNumber()) + copy, true);
+                      QLatin1Char(' ') + QString::number(PreviewPageNumber()), true);
     PreviewFontBold(bold);
 }
 

@@ -9,10 +9,15 @@
 #include "Utilities.h"
 
 #include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
+#include <QDateTime>
+
 #include <algorithm>
+#include <vector>
 #include <optional>
 
 namespace Expiry {
@@ -36,6 +41,20 @@ const QList<Meaning>& meanings()
 
 namespace {
 
+    // The current year for two-digit years, worked out again at most once a minute: the calendar's own
+    // reading of today is slow over a whole book.
+    int thisYear()
+    {
+        static thread_local qint64 minute = -1;
+        static thread_local int year = 0;
+        const qint64 now = QDateTime::currentSecsSinceEpoch() / 60;
+        if (now != minute) {
+            minute = now;
+            year = QDate::currentDate().year();
+        }
+        return year;
+    }
+
     // A card's month and year: "02/27", "2/2027", "02-27".
     QDate cardMonthEnd(const QString& text)
     {
@@ -57,14 +76,14 @@ namespace {
         }
         if (n != 2 || widths[0] > 2 || (widths[1] != 2 && widths[1] != 4) || parts[0] < 1 || parts[0] > 12)
             return {};
-        const int year = widths[1] == 2 ? DateText::centuryYear(parts[1], QDate::currentDate().year()) : parts[1];
+        const int year = widths[1] == 2 ? DateText::centuryYear(parts[1], thisYear()) : parts[1];
         const QDate first(year, parts[0], 1);
         return first.addDays(first.daysInMonth() - 1);
     }
 
     // The screens' own numeric forms read directly ("31/12/2027", "5-3-27" for a day-first pattern): QDate's
     // pattern reader is slow over a whole book. Null when the text or the pattern is not of that kind.
-    QDate numericDate(const QString& text, const QString& pattern)
+    QDate numericDate(QStringView text, const QString& pattern)
     {
         int parts[3] = { 0, 0, 0 };
         int widths[3] = { 0, 0, 0 };
@@ -111,7 +130,7 @@ namespace {
             return {};
         int year = parts[yearAt];
         if (widths[yearAt] == 2)
-            year = DateText::centuryYear(year, QDate::currentDate().year());
+            year = DateText::centuryYear(year, thisYear());
         return QDate(year, parts[monthAt], parts[dayAt]);
     }
 
@@ -155,7 +174,7 @@ QDate readPolicyEnd(const QString& text)
     // Most policies hold "from to until" in the screens' own form: the words read directly.
     QDate quick;
     for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QDate d = numericDate(word.toString(), Ostrel::DateDisplayFormat);
+        const QDate d = numericDate(word, Ostrel::DateDisplayFormat);
         if (d.isValid())
             quick = d;
     }
@@ -173,7 +192,17 @@ QDate readPolicyEnd(const QString& text)
     return last.isValid() ? last : readDate(text);
 }
 
-bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>* items, QString* error)
+int comingUpDays()
+{
+    bool ok = false;
+    const int days = readSetting(QStringLiteral("ComingUpDays"), QString()).toInt(&ok);
+    return ok && days >= 0 ? days : DefaultComingUpDays;
+}
+
+namespace {
+
+// The list up to `horizon` (everything when it is null).
+bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, QList<Item>* items, QString* error)
 {
     items->clear();
     DbConnection conn(dataPath, DbConnection::ReadOnly);
@@ -182,7 +211,6 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
             *error = conn.errorText();
         return false;
     }
-    const QDate horizon = today.addDays(days);
     const int oilDays = oilChangeDays();
     QList<Item> unreadable;
     for (const Meaning& m : meanings()) {
@@ -206,14 +234,38 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
         const QByteArray sql
             = QStringLiteral("SELECT [ID], %1 FROM [%2]").arg(fields.join(QLatin1Char(',')), m.table).toUtf8();
         sqlite3_stmt* st = nullptr;
+        // Room for a line per record, so that the list is not moved as it grows.
+        const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(m.table).toUtf8();
+        if (sqlite3_prepare_v2(conn.handle(), count.constData(), int(count.size()), &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            items->reserve(items->size() + sqlite3_column_int64(st, 0));
+        sqlite3_finalize(st);
+        st = nullptr;
         if (sqlite3_prepare_v2(conn.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
             return false;
         }
+        // Read as UTF-8: SQLite keeps the texts so, and a name is made only for what is listed.
         const auto column = [st](int c) {
-            const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(st, c));
-            return p ? QString::fromUtf16(p, sqlite3_column_bytes16(st, c) / 2).trimmed() : QString();
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)).trimmed() : QString();
+        };
+        const auto makeItem = [&](qsizetype i, qint64 id, const QString& text, const QDate& date) {
+            Item item;
+            item.category = m.category;
+            item.table = m.table;
+            item.id = id;
+            item.field = pairs[i].first;
+            item.leadDays = m.leadDays;
+            item.oilChange = m.kind == Kind::OilChange;
+            item.name = column(int(2 + 2 * i));
+            item.caption = captions[i];
+            item.what = m.what;
+            item.text = text;
+            item.date = date;
+            item.readable = date.isValid();
+            return item;
         };
         int step;
         while ((step = sqlite3_step(st)) == SQLITE_ROW) {
@@ -225,30 +277,21 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
                 const QString text = column(int(1 + 2 * i));
                 if (text.isEmpty())
                     continue;
-                Item item;
-                item.category = m.category;
-                item.id = id;
-                item.name = column(int(2 + 2 * i));
-                item.caption = captions[i];
-                item.what = m.what;
-                item.text = text;
-                QDate date = m.kind == Kind::PolicyEnd ? readPolicyEnd(text) : readDate(text);
+                const QDate date = m.kind == Kind::PolicyEnd ? readPolicyEnd(text) : readDate(text);
                 if (!date.isValid()) {
-                    item.readable = false;
-                    unreadable << item;
+                    unreadable << makeItem(i, id, text, date);
                     continue;
                 }
                 if (m.kind == Kind::OilChange) {
-                    item.date = date.addDays(oilDays);
-                    if (!latestOil || item.date > latestOil->date)
-                        latestOil = item;
+                    const QDate due = date.addDays(oilDays);
+                    if (!latestOil || due > latestOil->date)
+                        latestOil = makeItem(i, id, text, due);
                     continue;
                 }
-                item.date = date;
-                if (date <= horizon)
-                    items->append(item);
+                if (horizon.isNull() || date <= horizon)
+                    items->append(makeItem(i, id, text, date));
             }
-            if (latestOil && latestOil->date <= horizon)
+            if (latestOil && (horizon.isNull() || latestOil->date <= horizon))
                 items->append(*latestOil);
         }
         sqlite3_finalize(st);
@@ -258,12 +301,147 @@ bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>
             return false;
         }
     }
-    for (Item& item : *items)
+    // By date; on one day in the table's order, then the records' own. The keys are sorted, not the items.
+    std::vector<std::pair<qint64, int>> order;
+    order.reserve(size_t(items->size()));
+    for (int i = 0; i < items->size(); ++i) {
+        Item& item = (*items)[i];
         item.past = item.date < today;
-    // By date; on one day in the table's order, then the records' own.
-    std::stable_sort(items->begin(), items->end(), [](const Item& a, const Item& b) { return a.date < b.date; });
-    items->append(unreadable);
+        order.emplace_back(item.date.toJulianDay(), i);
+    }
+    std::sort(order.begin(), order.end());
+    QList<Item> sorted;
+    sorted.reserve(items->size() + unreadable.size());
+    for (const auto& [day, i] : order)
+        sorted.append(std::move((*items)[i]));
+    for (Item& item : unreadable)
+        sorted.append(std::move(item));
+    *items = std::move(sorted);
     return true;
+}
+
+} // namespace
+
+bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>* items, QString* error)
+{
+    return collect(dataPath, today, today.addDays(qMax(0, days)), items, error);
+}
+
+bool everyExpiry(const QString& dataPath, const QDate& today, QList<Item>* items, QString* error)
+{
+    return collect(dataPath, today, QDate(), items, error);
+}
+
+QString summaryOf(const Item& item)
+{
+    return item.name.isEmpty() ? item.caption + QStringLiteral(": ") + item.what
+                               : item.name + QStringLiteral(": ") + item.what;
+}
+
+QString listLine(const Item& item)
+{
+    QStringList parts { item.readable ? item.date.toString(Qt::ISODate) : QStringLiteral("unreadable"), item.category,
+                        item.name, item.caption };
+    if (!item.readable)
+        parts << item.text;
+    // A tab or line break typed into a name must not split the line.
+    for (QString& p : parts)
+        for (QChar& c : p)
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                c = QLatin1Char(' ');
+    return parts.join(QLatin1Char('\t'));
+}
+
+QString messageLine(const QList<Item>& items, int days)
+{
+    int soon = 0, past = 0, unreadable = 0;
+    for (const Item& i : items) {
+        if (!i.readable)
+            ++unreadable;
+        else if (i.past)
+            ++past;
+        else
+            ++soon;
+    }
+    QStringList said;
+    if (soon)
+        said << (soon == 1 ? QStringLiteral("1 thing runs out") : QStringLiteral("%1 things run out").arg(soon))
+                    + (days == 1 ? QStringLiteral(" by tomorrow") : QStringLiteral(" in the next %1 days").arg(days));
+    if (past)
+        said << (past == 1 ? QStringLiteral("1 has run out") : QStringLiteral("%1 have run out").arg(past));
+    if (unreadable)
+        said << (unreadable == 1 ? QStringLiteral("1 date cannot be read")
+                                 : QStringLiteral("%1 dates cannot be read").arg(unreadable));
+    if (said.isEmpty())
+        return {};
+    return QStringLiteral("  ") + said.join(QStringLiteral(", ")) + QStringLiteral(": click here to see them");
+}
+
+bool noticeText(const QList<Item>& items, int days, QString* summary, QString* body)
+{
+    const QString line = messageLine(items, days).trimmed();
+    if (line.isEmpty())
+        return false;
+    *summary = line.section(QLatin1Char(':'), 0, 0);
+    constexpr int Shown = 5;
+    QStringList lines;
+    for (const Item& i : items.mid(0, Shown))
+        lines << (i.readable ? DateText::format(i.date, Ostrel::DateDisplayFormat) + QStringLiteral("  ") + summaryOf(i)
+                             : summaryOf(i) + QStringLiteral(" (the date \"%1\" cannot be read)").arg(i.text));
+    if (items.size() > Shown)
+        lines << QStringLiteral("and %1 more: see Tools > Coming Up").arg(items.size() - Shown);
+    *body = lines.join(QLatin1Char('\n'));
+    return true;
+}
+
+QString reminderOccasion(const Item& item)
+{
+    QString what = item.what;
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    return what;
+}
+
+ReminderResult addReminder(const QString& dataPath, const Item& item, QString* error)
+{
+    if (!item.readable || !item.date.isValid()) {
+        if (error)
+            *error = QStringLiteral("\"%1\" is not a date that can be put in Dates by Month.").arg(item.text);
+        return ReminderResult::Failed;
+    }
+    DbConnection conn(dataPath);
+    if (!conn.isOpen()) {
+        if (error)
+            *error = conn.errorText();
+        return ReminderResult::Failed;
+    }
+    const QString date = item.date.toString(Qt::ISODate);
+    const QString name = item.name.isEmpty() ? item.caption : item.name;
+    const QString occasion = reminderOccasion(item);
+    QSqlQuery q(conn.db());
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM [DATES] WHERE substr([DATE], 1, 10) = ? AND [NAME] = ? AND "
+                             "[OCCASION] = ?"));
+    q.addBindValue(date);
+    q.addBindValue(name.left(100));
+    q.addBindValue(occasion.left(100));
+    if (!q.exec() || !q.next()) {
+        if (error)
+            *error = q.lastError().text();
+        return ReminderResult::Failed;
+    }
+    if (q.value(0).toInt() > 0)
+        return ReminderResult::AlreadyThere;
+    QSqlQuery insert(conn.db());
+    insert.prepare(QStringLiteral("INSERT INTO [DATES] ([DATE], [NAME], [OCCASION]) VALUES (?, ?, ?)"));
+    insert.addBindValue(date);
+    insert.addBindValue(name.left(100));
+    insert.addBindValue(occasion.left(100));
+    if (!insert.exec()) {
+        if (error)
+            *error = insert.lastError().text();
+        return ReminderResult::Failed;
+    }
+    return ReminderResult::Added;
 }
 
 } // namespace Expiry

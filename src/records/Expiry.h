@@ -42,18 +42,47 @@ QDate readPolicyEnd(const QString& text);
 struct Item {
     QDate date; // null when the text could not be read
     QString category;
+    QString table;
     qint64 id = -1;
+    QString field; // the stored field (for the oil change: the latest one's)
     QString name;
     QString caption; // the field as the screen names it
     QString what;
     QString text; // as stored
+    int leadDays = 30;
     bool readable = true;
     bool past = false; // already run out (before `today`)
+    bool oilChange = false;
 };
+
+// Days ahead the coming-up list looks when nobody says ("ComingUpDays").
+inline constexpr int DefaultComingUpDays = 30;
+int comingUpDays();
 
 // What runs out within `days` days from `today` and what has already run out, sorted by date (on one day in
 // the table's order), followed by the texts that could not be read. False, with `error`, when the book
 // could not be read.
 bool comingUp(const QString& dataPath, const QDate& today, int days, QList<Item>* items, QString* error = nullptr);
+// Every date that runs out, whenever it is (the same order, the unreadable ones last).
+bool everyExpiry(const QString& dataPath, const QDate& today, QList<Item>* items, QString* error = nullptr);
+
+// "Harbour Bank: card expires".
+QString summaryOf(const Item& item);
+// The line of the command line's list: ISO date (or "unreadable"), category, name and caption, with tabs
+// between; an unreadable one adds the text as stored.
+QString listLine(const Item& item);
+// The messages line's words for a list: how many run out soon and how many have, or "" when none.
+QString messageLine(const QList<Item>& items, int days);
+
+// The desktop notice of a list: a summary (as the messages line says it) and a body of the first few items,
+// one line each. False when the list holds nothing to say.
+bool noticeText(const QList<Item>& items, int days, QString* summary, QString* body);
+
+enum class ReminderResult { Added, AlreadyThere, Failed };
+// "Add to Dates by Month": a record of the dates table on the day the item runs out, named after the record
+// and saying what runs out. One already there (same day, name and occasion) is not added twice.
+ReminderResult addReminder(const QString& dataPath, const Item& item, QString* error = nullptr);
+// The occasion a reminder carries: "Card expires".
+QString reminderOccasion(const Item& item);
 
 } // namespace Expiry

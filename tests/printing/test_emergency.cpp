@@ -229,12 +229,12 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("emergency, everything")
             << "--emergency" << "" << QStringList { "Dr Wren", "Penicillin", "POL-998877", "0800 123 456", "Power Co" }
-            << QStringList { "Smile", "copy)" };
+            << QStringList { "Smile", " copy" };
         QTest::newRow("emergency, babysitter")
-            << "--emergency" << "Babysitter" << QStringList { "Dr Wren", "Penicillin", "(Babysitter copy)" }
+            << "--emergency" << "Babysitter" << QStringList { "Dr Wren", "Penicillin", "Babysitter copy" }
             << QStringList { "POL-998877", "998877", "0800 123 456" };
         QTest::newRow("booklet, family")
-            << "--book" << "Family" << QStringList { "\u2022\u2022\u2022\u2022 4444", "(Family copy)" }
+            << "--book" << "Family" << QStringList { "\u2022\u2022\u2022\u2022 4444", "Family copy" }
             << QStringList { "4111", "3333", "4111 2222", "078-05", "078-05-1120", "1120" };
         QTest::newRow("booklet, babysitter")
             << "--book" << "Babysitter" << QStringList { "Harbour Bank", "Penicillin" }

@@ -127,6 +127,133 @@ private slots:
         QCOMPARE(items.at(items.size() - 2).name, QStringLiteral("Far Bank"));
     }
 
+    // One card in the book and one day to look from: the edges of reading and of the window of days.
+    void comingUpEdges_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QString>("expected"); // the list's line, "" when nothing is listed
+        const QDate dec20(2026, 12, 20);
+        QTest::newRow("leap day in the window") << "29/02/2028" << QDate(2028, 2, 1) << 30 << "2028-02-29";
+        QTest::newRow("card 02/27: the last of February") << "02/27" << QDate(2027, 2, 10) << 30 << "2027-02-28";
+        QTest::newRow("card 02/28: a leap February") << "02/28" << QDate(2028, 2, 29) << 0 << "2028-02-29";
+        QTest::newRow("the other display format") << "12/31/2026" << dec20 << 30 << "2026-12-31";
+        QTest::newRow("across the year's end") << "05/01/2027" << dec20 << 30 << "2027-01-05";
+        QTest::newRow("the window's last day") << "19/01/2027" << dec20 << 30 << "2027-01-19";
+        QTest::newRow("one day past the window") << "20/01/2027" << dec20 << 30 << "";
+        QTest::newRow("today is not yet past") << "20/12/2026" << dec20 << 0 << "2026-12-20";
+        QTest::newRow("already run out") << "19/12/2026" << dec20 << 30 << "2026-12-19 (past)";
+        QTest::newRow("run out years ago") << "01/2019" << dec20 << 30 << "2019-01-31 (past)";
+        QTest::newRow("not a date") << "not yet" << dec20 << 30 << "unreadable";
+        QTest::newRow("blank") << "   " << dec20 << 30 << "";
+    }
+    void comingUpEdges()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QDate, today);
+        QFETCH(int, days);
+        QFETCH(QString, expected);
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        exec(QStringLiteral("INSERT INTO BankCards (COMPANYNAME, EXPIRYDATE) VALUES (?, ?)"), { "Harbour Bank", stored });
+        QList<Expiry::Item> items;
+        QVERIFY(Expiry::comingUp(Ostrel::DataPath, today, days, &items));
+        QString got;
+        if (!items.isEmpty())
+            got = (items[0].readable ? items[0].date.toString(Qt::ISODate) : QStringLiteral("unreadable"))
+                + (items[0].past ? QStringLiteral(" (past)") : QString());
+        QCOMPARE(items.size() > 1, false);
+        QCOMPARE(got, expected);
+    }
+
+    // The command line's lines: tab-separated, the stored text added when it cannot be read, no tab or line
+    // break from a name splitting a line.
+    void listLine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("readable") << "Harbour Bank" << "12/26" << "2026-12-31\tBankcards\tHarbour Bank\tDate";
+        QTest::newRow("unreadable") << "Odd Bank" << "soon" << "unreadable\tBankcards\tOdd Bank\tDate\tsoon";
+        QTest::newRow("tab and line break in the name") << "Two\tline\nBank" << "12/26"
+                                                        << "2026-12-31\tBankcards\tTwo line Bank\tDate";
+    }
+    void listLine()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, text);
+        QFETCH(QString, line);
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        exec(QStringLiteral("INSERT INTO BankCards (COMPANYNAME, EXPIRYDATE) VALUES (?, ?)"), { name, text });
+        QList<Expiry::Item> items;
+        QVERIFY(Expiry::comingUp(Ostrel::DataPath, QDate(2026, 12, 13), 30, &items));
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(Expiry::listLine(items[0]), line);
+    }
+
+    void messageLine_data()
+    {
+        QTest::addColumn<QStringList>("cards"); // expiry dates of the cards
+        QTest::addColumn<QString>("line");
+        QTest::newRow("nothing") << QStringList { "12/2030" } << "";
+        QTest::newRow("one soon") << QStringList { "12/26" }
+                                  << "  1 thing runs out in the next 30 days: click here to see them";
+        QTest::newRow("soon, past and unreadable")
+            << QStringList { "12/26", "20/12/2026", "01/01/2026", "02/2020", "?" }
+            << "  2 things run out in the next 30 days, 2 have run out, 1 date cannot be read: click here to see them";
+    }
+    void messageLine()
+    {
+        QFETCH(QStringList, cards);
+        QFETCH(QString, line);
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        for (const QString& c : cards)
+            exec(QStringLiteral("INSERT INTO BankCards (COMPANYNAME, EXPIRYDATE) VALUES ('Bank', ?)"), { c });
+        QList<Expiry::Item> items;
+        QVERIFY(Expiry::comingUp(Ostrel::DataPath, QDate(2026, 12, 13), 30, &items));
+        QCOMPARE(Expiry::messageLine(items, 30), line);
+    }
+
+    // "Add to Dates by Month": one dated record in the dates table, in its month's list, not added twice;
+    // it stays when the record it came from is deleted, which leaves the coming-up list.
+    void reminderInDatesByMonth()
+    {
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        exec(QStringLiteral("INSERT INTO BankCards (COMPANYNAME, EXPIRYDATE) VALUES ('Harbour Bank', '02/27')"));
+        QList<Expiry::Item> items;
+        QVERIFY(Expiry::comingUp(Ostrel::DataPath, QDate(2027, 2, 1), 30, &items));
+        QCOMPARE(items.size(), 1);
+        QString error;
+        QCOMPARE(Expiry::addReminder(Ostrel::DataPath, items[0], &error), Expiry::ReminderResult::Added);
+        QCOMPARE(Expiry::addReminder(Ostrel::DataPath, items[0], &error), Expiry::ReminderResult::AlreadyThere);
+        {
+            DbConnection conn(Ostrel::DataPath);
+            QSqlQuery q(conn.db());
+            QVERIFY(q.exec(QStringLiteral("SELECT [DATE], [NAME], [OCCASION] FROM [DATES] WHERE MONTH([DATE]) = 2")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString().left(10), QStringLiteral("2027-02-28"));
+            QCOMPARE(q.value(1).toString(), QStringLiteral("Harbour Bank"));
+            QCOMPARE(q.value(2).toString(), QStringLiteral("Card expires"));
+            QVERIFY(!q.next());
+        }
+        exec(QStringLiteral("DELETE FROM BankCards"));
+        QVERIFY(Expiry::comingUp(Ostrel::DataPath, QDate(2027, 2, 1), 30, &items));
+        QVERIFY(items.isEmpty());
+        DbConnection conn(Ostrel::DataPath);
+        QSqlQuery q(conn.db());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM [DATES]")) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        // A text that is no date cannot become a reminder.
+        Expiry::Item odd;
+        odd.readable = false;
+        odd.text = QStringLiteral("soon");
+        QCOMPARE(Expiry::addReminder(Ostrel::DataPath, odd, &error), Expiry::ReminderResult::Failed);
+    }
+
     void unreadableBookIsSaid()
     {
         TestHome home;

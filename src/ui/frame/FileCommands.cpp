@@ -4,6 +4,7 @@
 #include "SealedFile.h"
 
 #include "Backup.h"
+#include "CalendarFeed.h"
 #include "ContactImport.h"
 #include "FindWindow.h"
 #include "Globals.h"
@@ -116,7 +117,7 @@ void FileCommands::showFind()
     if (!m_find) {
         m_find = new FindWindow(m_frame.window);
         m_find->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_find, &FindWindow::openRecord, this, &FileCommands::openRecord);
+        connect(m_find, &FindWindow::openRecord, this, [this](const QString& word, qint64 id) { openRecord(word, id); });
     }
     m_find->show();
     m_find->raise();
@@ -125,7 +126,7 @@ void FileCommands::showFind()
     m_find->txtFind->selectAll();
 }
 
-void FileCommands::openRecord(const QString& word, qint64 id)
+void FileCommands::openRecord(const QString& word, qint64 id, const QString& field)
 {
     if (!m_frame.openRecordScreen)
         return;
@@ -135,9 +136,13 @@ void FileCommands::openRecord(const QString& word, qint64 id)
     bool shown = false;
     QMetaObject::invokeMethod(screen, "showRecordId", Qt::DirectConnection, Q_RETURN_ARG(bool, shown),
                               Q_ARG(qint64, id));
-    if (!shown)
+    if (!shown) {
         tell(QStringLiteral("The record could not be shown: it may have been deleted since the search."),
              PromptIcon::Information, QStringLiteral("Find"));
+        return;
+    }
+    if (!field.isEmpty() && screen->metaObject()->indexOfMethod("showField(QString)") >= 0)
+        QMetaObject::invokeMethod(screen, "showField", Qt::DirectConnection, Q_ARG(QString, field));
 }
 
 void FileCommands::exportRecords()
@@ -151,6 +156,7 @@ void FileCommands::exportRecords()
     what->addItem(QStringLiteral("Addresses as vCard (.vcf)"), QStringLiteral("vcard"));
     for (const QString& word : RecordExport::csvCategories())
         what->addItem(QStringLiteral("%1 as CSV (.csv)").arg(RecordExport::csvCaption(word)), word);
+    what->addItem(QStringLiteral("Dates and expiries as iCalendar (.ics)"), QStringLiteral("ics"));
     auto* marked = new QCheckBox(QStringLiteral("&Only the addresses marked for the book"), &dialog);
     marked->setObjectName(QStringLiteral("chkMarked"));
     auto* spreadsheet = new QCheckBox(QStringLiteral("For &spreadsheets (accents shown right, no formulas run)"), &dialog);
@@ -162,9 +168,9 @@ void FileCommands::exportRecords()
     form->addRow(QString(), marked);
     form->addRow(QString(), spreadsheet);
     connect(what, &QComboBox::currentIndexChanged, marked, [what, marked, spreadsheet] {
-        const bool vcard = what->currentData().toString() == QLatin1String("vcard");
-        marked->setEnabled(vcard);
-        spreadsheet->setEnabled(!vcard);
+        const QString choice = what->currentData().toString();
+        marked->setEnabled(choice == QLatin1String("vcard"));
+        spreadsheet->setEnabled(choice != QLatin1String("vcard") && choice != QLatin1String("ics"));
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export..."));
@@ -177,6 +183,10 @@ void FileCommands::exportRecords()
         return;
 
     const QString choice = what->currentData().toString();
+    if (choice == QLatin1String("ics")) {
+        exportCalendar();
+        return;
+    }
     const bool vcard = choice == QLatin1String("vcard");
     const QString suggested
         = QDir(documentsFolder())
@@ -218,6 +228,39 @@ void FileCommands::exportRecords()
                                              "can read it sees these records.")
                             : QString()),
          PromptIcon::Information, ExportTitle);
+}
+
+QString FileCommands::exportCalendar(const QString& chosen)
+{
+    const QString suggested = QDir(documentsFolder()).filePath(QStringLiteral("Ostrel dates.ics"));
+    const QString path = !chosen.isEmpty()
+        ? chosen
+        : QFileDialog::getSaveFileName(m_frame.window, ExportTitle, suggested,
+                                       QStringLiteral("iCalendar files (*.ics)"), nullptr,
+                                       QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !mayReplace(path, ExportTitle))
+        return {};
+    CalendarFeed::Counts counts;
+    QString error;
+    bool ok;
+    {
+        BusyCursor busy;
+        ok = CalendarFeed::exportTo(Ostrel::DataPath, path, QDate::currentDate(), &counts, &error);
+    }
+    if (!ok) {
+        tell(QStringLiteral("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, ExportTitle);
+        return {};
+    }
+    QString text = QStringLiteral("%1 birthdays and anniversaries and %2 dates that run out were written to %3.")
+                       .arg(counts.dates)
+                       .arg(counts.expiries)
+                       .arg(QDir::toNativeSeparators(path));
+    if (counts.unreadable > 0)
+        text += QStringLiteral("\n\n%1 dates that run out cannot be read and were left out: Tools > Coming Up "
+                               "shows them.")
+                    .arg(counts.unreadable);
+    tell(text, PromptIcon::Information, ExportTitle);
+    return path;
 }
 
 bool FileCommands::backUp()

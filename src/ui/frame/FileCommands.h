@@ -32,6 +32,9 @@ public:
     void showFind();
     FindWindow* findWindow() const { return m_find; }
     void exportRecords();
+    // Export's "Dates and expiries as iCalendar": asks for the file (unless `chosen` names it), writes the
+    // calendar feed and tells how it went. The file written, or "" when nothing was.
+    QString exportCalendar(const QString& chosen = QString());
     // File > Import: chooses vCard and CSV files, then importFiles().
     void importContacts();
     // Imports the contacts of `files` and their dates, with the questions and summaries of the import.
@@ -49,8 +52,9 @@ public:
     bool checkReminder();
     bool reminderShown() const { return m_reminderShown; }
 
-    // Opens the screen of `word` at record `id` through the screen's own navigation.
-    void openRecord(const QString& word, qint64 id);
+    // Opens the screen of `word` at record `id` through the screen's own navigation; a screen that can show
+    // one field (the Auto screen's tall surface) shows `field` too.
+    void openRecord(const QString& word, qint64 id, const QString& field = QString());
 
 private:
     Frame m_frame;

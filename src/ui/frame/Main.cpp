@@ -9,6 +9,7 @@
 #include "IceCards.h"
 #include "ImportCommand.h"
 #include "EncryptCommand.h"
+#include "ExpiryCommand.h"
 #include "Globals.h"
 #include "InstanceLock.h"
 #include "FileCommands.h"
@@ -160,7 +161,7 @@ int ostrelMain(int argc, char** argv)
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
         || Print::isEmergencyCommand(rawArguments) || Print::isIceCardsCommand(rawArguments)
         || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments)
-        || EncryptCommand::isEncryptCommand(rawArguments);
+        || EncryptCommand::isEncryptCommand(rawArguments) || ExpiryCommand::isExpiryCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -220,6 +221,14 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return ContactImport::runImportCommand(QCoreApplication::arguments());
+    }
+    // "--coming-up [DAYS]": what runs out soon, read from the book without opening any window.
+    if (ExpiryCommand::isExpiryCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        return ExpiryCommand::run(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));

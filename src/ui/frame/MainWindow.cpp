@@ -148,6 +148,8 @@ void MainWindow::showAtStart()
     QCoreApplication::processEvents();
     DisplayCaption();
     m_fileCommands->checkReminder();
+    checkComingUp(QDate::currentDate());
+    noticeComingUp(QDate::currentDate());
 }
 
 // ---- Frame ----------------------------------------------------------------------------------

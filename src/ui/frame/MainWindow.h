@@ -4,6 +4,7 @@
 // bottom bar the date, time, messages panel and small tool buttons.
 
 #include <QElapsedTimer>
+#include <QDate>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -22,6 +23,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 
+class ComingUpWindow;
 class FileCommands;
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -92,6 +94,26 @@ public:
     // The hints window, modal.
     void showHints();
 
+    // ---- Messages line ----
+    // Puts `text` in the messages line under `key` (an empty text takes it away); several take turns every
+    // few seconds. A click runs the action of the one shown; with none shown the hints window opens.
+    void setMessage(const QString& key, const QString& text, std::function<void()> action = {});
+    QString messageShown() const;
+    void clickMessages();
+
+    // ---- What runs out ----
+    // Tools > Coming Up.
+    void showComingUp();
+    // Print > Changes Since the Last Booklet.
+    void showChangesSinceBooklet();
+    ComingUpWindow* comingUpWindow() const;
+    // The messages line's word on what runs out soon and what has run out (read from the book); true when
+    // there is something to say.
+    bool checkComingUp(const QDate& today);
+    // The desktop notice of what runs out, when Setup allows it and the desktop has a notification service;
+    // true when one was shown. Run at start-up and again on each new day while the program runs.
+    bool noticeComingUp(const QDate& today);
+
     // ---- Background ----
     // cmdBackground: the next default background picture (1 to 10, then none).
     void nextBackground();
@@ -145,6 +167,20 @@ private:
     // The main window became the active one: by the user (the calculator and calendar close), or back from
     // a tool's dialog (the tool is made active again).
     void activated();
+
+    void showMessage(int index);
+
+    struct Message {
+        QString key;
+        QString text;
+        std::function<void()> action;
+    };
+    QList<Message> m_messages;
+    int m_messageIndex = -1;
+    QTimer* m_messageTimer = nullptr;
+    QPointer<ComingUpWindow> m_comingUp;
+    QTimer* m_noticeTimer = nullptr;
+    QDate m_noticeDay; // the day of the last desktop notice
 
     std::map<Tool, ToolEntry> m_tools;
     ScreenFactory m_screenFactory;

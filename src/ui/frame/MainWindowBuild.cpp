@@ -96,7 +96,7 @@ void MainWindow::buildMenus()
     frame.saveRecordScreens = [this] { return saveRecordScreens(); };
     frame.openRecordScreen = [this](const QString& word) { return openRecordScreen(word); };
     frame.showReminder = [this](const QString& text) {
-        m_panInfo->setText(text.isEmpty() ? QStringLiteral("  Click to View Messages") : text);
+        setMessage(QStringLiteral("backup"), text, [this] { m_fileCommands->backUp(); });
     };
     m_fileCommands = new FileCommands(frame, this);
     m_fileCommands->addTo(file);
@@ -120,6 +120,9 @@ void MainWindow::buildMenus()
             Print::PrintIceCards();
     });
     ice->setObjectName(QStringLiteral("mnuPrintIceCards"));
+    QAction* changes = print->addAction(QStringLiteral("Changes Since the Last Booklet"), this,
+                                        [this] { showChangesSinceBooklet(); });
+    changes->setObjectName(QStringLiteral("mnuChanges"));
 
     // The Setup menu is a single command on the menu bar.
     QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
@@ -144,6 +147,7 @@ void MainWindow::buildMenus()
         // The unit conversion is part of the calculator.
         { "mnuMetric", "Metric Converter", Qt::Key_F8, [this] { showTool(Tool::Calculator); } },
         { "mnuWordpad", "Wordpad", Qt::Key_F9, [this] { startWordProcessor(); } },
+        { "mnuComingUp", "Coming Up", Qt::Key_F11, [this] { showComingUp(); } },
     };
     for (const Item& item : items) {
         QAction* a = tools->addAction(QString::fromLatin1(item.caption), this, item.action);
@@ -331,13 +335,9 @@ void MainWindow::buildBottomBar()
     m_panInfo->setFrameShadow(QFrame::Sunken);
     m_panInfo->setCursor(Qt::PointingHandCursor);
     Look::setTextColour(m_panInfo, QColor(0x55, 0x5f, 0x70));
-    // While a backup is due the messages line reminds of it, and a click starts the backup.
-    connect(m_panInfo, &ClickLabel::clicked, this, [this] {
-        if (m_fileCommands && m_fileCommands->reminderShown())
-            m_fileCommands->backUp();
-        else
-            showHints();
-    });
+    // While a backup is due the messages line reminds of it, and a click starts the backup; so with what runs
+    // out soon.
+    connect(m_panInfo, &ClickLabel::clicked, this, &MainWindow::clickMessages);
 
     m_cmdJotter = smallButton(m_statusBar1, "cmdJotter", " Display Jotter ");
     m_cmdCalculator = smallButton(m_statusBar1, "cmdCalculator", " Calculator ");

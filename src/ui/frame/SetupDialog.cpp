@@ -114,8 +114,15 @@ SetupDialog::SetupDialog(QWidget* parent)
                           "Please tick if you would like the Startup Screen to appear each time Ostrel loads");
     m_chkScreen
         = tickBox(startup, "chkScreen", "Please tick if you would like the screen Maximized when Ostrel startsup");
-    for (QCheckBox* b : { m_chkPrompt, m_chkCalendarStart, m_chkSplash, m_chkScreen })
+    m_chkNotices = tickBox(startup, "chkNotices",
+                           "Please tick if you would like a desktop notice of what runs out soon, at startup and daily");
+    for (QCheckBox* b : { m_chkPrompt, m_chkCalendarStart, m_chkSplash, m_chkScreen, m_chkNotices })
         startupLayout->addWidget(b);
+    // Kept at once, as the shortcuts are.
+    m_chkNotices->setChecked(SettingTrue(readSetting(QStringLiteral("ExpiryNotifications")), true));
+    connect(m_chkNotices, &QCheckBox::clicked, this, [](bool on) {
+        writeSetting(QStringLiteral("ExpiryNotifications"), on ? QStringLiteral("True") : QStringLiteral("False"));
+    });
     m_frames->addWidget(startup);
 
     auto* shortcuts = new QGroupBox(QStringLiteral(" Shortcuts "), page);

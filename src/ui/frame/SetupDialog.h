@@ -50,6 +50,7 @@ private:
     QCheckBox* m_chkCalendarStart = nullptr;
     QCheckBox* m_chkSplash = nullptr;
     QCheckBox* m_chkScreen = nullptr;
+    QCheckBox* m_chkNotices = nullptr;
     QCheckBox* m_chkStartup = nullptr;
     QCheckBox* m_chkDesktop = nullptr;
     QComboBox* m_cboDateDisplay = nullptr;

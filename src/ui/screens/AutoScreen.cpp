@@ -417,6 +417,14 @@ void AutoScreen::layoutSurface()
     }
 }
 
+void AutoScreen::showField(const QString& field)
+{
+    if (QWidget* w = editor(field)) {
+        ensureVisible(w);
+        w->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 void AutoScreen::ensureVisible(QWidget* w)
 {
     // The field with its label: the label stands left of it on the same row.

@@ -42,6 +42,8 @@ public:
     // Scrolls the surface so that `w` (a field on it) stands inside the visible area.
     void ensureVisible(QWidget* w);
     QWidget* editor(const QString& field) const;
+    // Scrolls to the editor of `field` and puts the focus there.
+    Q_INVOKABLE void showField(const QString& field);
     qint64 recordId() const { return m_id; }
 
     QWidget* picOuter = nullptr;

@@ -229,7 +229,7 @@ private slots:
         QTest::addColumn<QStringList>("absent");
         QTest::newRow("emergency, everything")
             << "--emergency" << "" << QStringList { "Dr Wren", "Penicillin", "POL-998877", "0800 123 456", "Power Co" }
-            << QStringList { "Smile", " copy" };
+            << QStringList { "Smile", "Everything copy" };
         QTest::newRow("emergency, babysitter")
             << "--emergency" << "Babysitter" << QStringList { "Dr Wren", "Penicillin", "Babysitter copy" }
             << QStringList { "POL-998877", "998877", "0800 123 456" };

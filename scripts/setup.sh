@@ -11,6 +11,7 @@ packages=(
     python3 python3-aiosmtpd python3-vobject python3-nacl poppler-utils sqlite3 tidy openssl
     desktop-file-utils libglib2.0-bin xdg-user-dirs
     qt6-svg-dev appstream man-db lintian file dpkg-dev
+    radicale apache2-utils libical-dev khard vdirsyncer
     xvfb openbox
 )
 

@@ -36,6 +36,12 @@ const SettingKey kSettingKeys[] = {
     {"MailUser", ""},
     {"MailFrom", ""},
     {"MailCAFile", ""},
+    // The sync account (its password is in the desktop's secret store, never here) and the collections used.
+    {"SyncServer", ""},
+    {"SyncUser", ""},
+    {"SyncAddressBook", ""},
+    {"SyncAddressBookIncremental", "False"},
+    {"SyncCalendar", ""},
     {"JanPicFile", ""}, {"FebPicFile", ""}, {"MarPicFile", ""}, {"AprPicFile", ""},
     {"MayPicFile", ""}, {"JunPicFile", ""}, {"JulPicFile", ""}, {"AugPicFile", ""},
     {"SepPicFile", ""}, {"OctPicFile", ""}, {"NovPicFile", ""}, {"DecPicFile", ""},

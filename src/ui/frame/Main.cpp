@@ -1,3 +1,4 @@
+#include "SyncCommand.h"
 #include "Main.h"
 
 #include "Backup.h"
@@ -138,7 +139,7 @@ int ostrelMain(int argc, char** argv)
     // --help, --version and a mistaken command line answer before the toolkit starts: no window, no display.
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
         || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments)
-        || EncryptCommand::isEncryptCommand(rawArguments);
+        || EncryptCommand::isEncryptCommand(rawArguments) || SyncCommand::isSyncCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -184,6 +185,15 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Backup::runBackupCommand(QCoreApplication::arguments());
+    }
+    // "--sync": one sync of the book with its server, without opening any window.
+    if (SyncCommand::isSyncCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setApplicationVersion(CommandLine::programVersion());
+        return SyncCommand::run(QCoreApplication::arguments());
     }
     // "--import FILE...": contacts and their dates into the book, without opening any window.
     if (ContactImport::isImportCommand(rawArguments)) {

@@ -42,6 +42,8 @@ const SettingKey kSettingKeys[] = {
     {"SyncAddressBook", ""},
     {"SyncAddressBookIncremental", "False"},
     {"SyncCalendar", ""},
+    {"SyncCalendarIncremental", "False"},
+    {"SyncOtherOccasionsYearly", "True"},
     {"JanPicFile", ""}, {"FebPicFile", ""}, {"MarPicFile", ""}, {"AprPicFile", ""},
     {"MayPicFile", ""}, {"JunPicFile", ""}, {"JulPicFile", ""}, {"AugPicFile", ""},
     {"SepPicFile", ""}, {"OctPicFile", ""}, {"NovPicFile", ""}, {"DecPicFile", ""},

@@ -176,10 +176,12 @@ namespace ContactImport::detail {
         QSqlDatabase& db() { return m_conn->db(); }
 
         // The declared TEXT(n) sizes of a table's fields, by upper-case name.
-        QHash<QString, int> fieldSizes(const QString& table, QString* error)
+        QHash<QString, int> fieldSizes(const QString& table, QString* error) { return fieldSizes(db(), table, error); }
+
+        static QHash<QString, int> fieldSizes(QSqlDatabase& db, const QString& table, QString* error)
         {
             QHash<QString, int> sizes;
-            QSqlQuery q(db());
+            QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(SourceDatabase::bracket(table)))) {
                 *error = q.lastError().text();
                 return sizes;
@@ -270,9 +272,12 @@ namespace ContactImport::detail {
     // from outside never makes the whole row fail.
     class AddressInserter {
     public:
-        bool prepare(RecordsWriter& writer, QString* error)
+        bool prepare(RecordsWriter& writer, QString* error) { return prepareOn(writer.db(), error); }
+
+        // The same on a connection opened elsewhere (the sync's).
+        bool prepareOn(QSqlDatabase& db, QString* error)
         {
-            m_sizes = writer.fieldSizes(QStringLiteral("ADDRESS"), error);
+            m_sizes = RecordsWriter::fieldSizes(db, QStringLiteral("ADDRESS"), error);
             if (m_sizes.isEmpty())
                 return false;
             QStringList missing;
@@ -284,7 +289,7 @@ namespace ContactImport::detail {
                     = QStringLiteral("The address table lacks the fields %1.").arg(missing.join(QStringLiteral(", ")));
                 return false;
             }
-            m_insert = QSqlQuery(writer.db());
+            m_insert = QSqlQuery(db);
             QStringList names, marks;
             for (const QString& f : AddressFields) {
                 names << QLatin1Char('[') + f + QLatin1Char(']');
@@ -296,7 +301,7 @@ namespace ContactImport::detail {
                 return false;
             }
             // The names already in the book.
-            QSqlQuery q(writer.db());
+            QSqlQuery q(db);
             q.setForwardOnly(true);
             if (!q.exec(QStringLiteral("SELECT [NAME] FROM [ADDRESS]"))) {
                 *error = q.lastError().text();
@@ -304,7 +309,7 @@ namespace ContactImport::detail {
             }
             while (q.next())
                 m_index.add(q.value(0).toString());
-            QSqlQuery e(writer.db());
+            QSqlQuery e(db);
             e.setForwardOnly(true);
             if (!e.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
                 *error = e.lastError().text();

@@ -1,460 +1,152 @@
-// One address sync: list the server's changes, read the book's, ask before many deletions, then apply the
-// server's changes to the book (one transaction) and send the book's to the server (each card on its own,
-// its state saved as soon as the server has it).
+// The address book as a kind of record for the sync engine.
 
 #include "AddressSync.h"
 
-#include "DavXml.h"
 #include "ImportStores.h"
-#include "Prompt.h"
 #include "RecordExport.h"
-#include "RecordIdentity.h"
-#include "SyncState.h"
 #include "VCard.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
-#include <QSet>
 
 using namespace ContactImport::detail;
 
 namespace {
 
-const QString Table = QStringLiteral("ADDRESS");
-const QByteArray VCardType = "text/vcard; charset=utf-8";
-constexpr int MultigetBatch = 200;
+const QString Columns = QStringLiteral("[NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], [ADDRESS], "
+                                       "[OTHER], [PRINT]");
 
-struct LocalRecord {
-    RecordExport::AddressCard card;
-    QString hash;
+// Fields: NAME, EMAIL, HOMEPHONE, WORKPHONE, CELLPHONE, FAX, ADDRESS, OTHER, PRINT ("1" or "0").
+QStringList fieldsOf(const QSqlQuery& q, int first)
+{
+    QStringList f;
+    for (int i = 0; i < 8; ++i)
+        f << q.value(first + i).toString();
+    f << (q.value(first + 8).toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    return f;
+}
+
+AddressRow rowOfFields(const QStringList& f)
+{
+    AddressRow row;
+    row.name = f.value(0);
+    row.email = f.value(1);
+    row.homePhone = f.value(2);
+    row.workPhone = f.value(3);
+    row.cellPhone = f.value(4);
+    row.fax = f.value(5);
+    row.address = f.value(6);
+    row.other = f.value(7);
+    row.inBook = f.value(8) != QLatin1String("0");
+    return row;
+}
+
+class AddressKind : public RecordKind {
+public:
+    QString table() const override { return QStringLiteral("ADDRESS"); }
+    QString plural() const override { return QStringLiteral("addresses"); }
+    QByteArray contentType() const override { return "text/vcard; charset=utf-8"; }
+    QString extension() const override { return QStringLiteral(".vcf"); }
+    bool calendar() const override { return false; }
+
+    bool prepare(QSqlDatabase& db, QString* error) override
+    {
+        // The inserter works on a connection of its own kind; this one shares the book's.
+        m_db = &db;
+        return m_inserter.prepareOn(db, error);
+    }
+
+    bool readAll(QSqlDatabase& db, QHash<qint64, QStringList>* out, QString* error) override
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT [ID], %1 FROM [ADDRESS]").arg(Columns))) {
+            *error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            out->insert(q.value(0).toLongLong(), fieldsOf(q, 1));
+        return true;
+    }
+
+    QStringList readOne(QSqlDatabase& db, qint64 id) override
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT %1 FROM [ADDRESS] WHERE [ID]=?").arg(Columns));
+        q.addBindValue(id);
+        return q.exec() && q.next() ? fieldsOf(q, 0) : QStringList();
+    }
+
+    QByteArray toServer(const QStringList& f, const QString& uid) override
+    {
+        RecordExport::AddressCard card;
+        card.name = f.value(0);
+        card.email = f.value(1);
+        card.homePhone = f.value(2);
+        card.workPhone = f.value(3);
+        card.cellPhone = f.value(4);
+        card.fax = f.value(5);
+        card.address = f.value(6);
+        card.other = f.value(7);
+        card.inBook = f.value(8) != QLatin1String("0");
+        card.uid = uid;
+        return RecordExport::addressToVCard(
+            card, QStringLiteral("PRODID:-//Ostrel//Ostrel//EN"),
+            QStringLiteral("REV:") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
+    }
+
+    bool fromServer(const QByteArray& data, QStringList* fields, QString* uid, bool* whole) override
+    {
+        const VCard::ParseResult parsed = VCard::parse(data);
+        if (parsed.cards.isEmpty())
+            return false;
+        bool named = false;
+        const VCard::Contact c = VCard::toContact(parsed.cards.first(), &named);
+        if (!named)
+            return false;
+        QStringList lost;
+        const AddressRow row = rowOf(c, m_inserter, &lost);
+        *fields = { row.name,      row.email, row.homePhone, row.workPhone,
+                    row.cellPhone, row.fax,   row.address,   row.other,
+                    row.inBook ? QStringLiteral("1") : QStringLiteral("0") };
+        *uid = c.Uid;
+        *whole = c.writtenByOstrel;
+        return true;
+    }
+
+    bool insert(QSqlDatabase&, const QStringList& fields, qint64* id, QString* error) override
+    {
+        if (!m_inserter.insert(rowOfFields(fields), error))
+            return false;
+        *id = m_inserter.lastId();
+        return true;
+    }
+
+    bool update(QSqlDatabase& db, qint64 id, const QStringList& fields, bool whole, bool* changed,
+                QString* error) override
+    {
+        return m_inserter.update(db, id, rowOfFields(fields), whole, changed, error);
+    }
+
+    QStringList markedAsConflict(const QStringList& fields) override
+    {
+        QStringList f = fields;
+        const QString other = conflictNote() + (f.value(7).isEmpty() ? QString() : QStringLiteral("\n") + f.value(7));
+        f[7] = m_inserter.fit(QStringLiteral("OTHER"), other);
+        return f;
+    }
+
+    QString nameOf(const QStringList& fields) override { return fields.value(0); }
+
+private:
+    QSqlDatabase* m_db = nullptr;
+    AddressInserter m_inserter;
 };
-
-QString hashOf(const RecordExport::AddressCard& c)
-{
-    const QStringList parts = { c.name, c.email, c.homePhone, c.workPhone, c.cellPhone, c.fax, c.address, c.other,
-                                c.inBook ? QStringLiteral("1") : QStringLiteral("0") };
-    return QString::fromLatin1(
-        QCryptographicHash::hash(parts.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha1).toHex());
-}
-
-bool readLocal(QSqlDatabase& db, QHash<qint64, LocalRecord>* out, QString* error)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT [ID], [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], "
-                               "[ADDRESS], [OTHER], [PRINT] FROM [ADDRESS]"))) {
-        *error = q.lastError().text();
-        return false;
-    }
-    while (q.next()) {
-        LocalRecord r;
-        r.card.name = q.value(1).toString();
-        r.card.email = q.value(2).toString();
-        r.card.homePhone = q.value(3).toString();
-        r.card.workPhone = q.value(4).toString();
-        r.card.cellPhone = q.value(5).toString();
-        r.card.fax = q.value(6).toString();
-        r.card.address = q.value(7).toString();
-        r.card.other = q.value(8).toString();
-        r.card.inBook = q.value(9).toLongLong() != 0;
-        r.hash = hashOf(r.card);
-        out->insert(q.value(0).toLongLong(), r);
-    }
-    return true;
-}
-
-// The path of an href, percent-encoding as the server writes it, for comparing.
-QString pathOf(const QUrl& base, const QString& href) { return base.resolved(QUrl(href)).path(QUrl::FullyEncoded); }
-
-bool askDeletions(int count, int of, const QString& where)
-{
-    const PromptAnswer a = ask(QStringLiteral("This sync would delete %1 of the %2 addresses %3.\n\nDo you want to "
-                                              "delete them? (No keeps them.)")
-                                   .arg(count)
-                                   .arg(of)
-                                   .arg(where),
-                               PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Sync"), PromptAnswer::No);
-    return a == PromptAnswer::Yes;
-}
 
 } // namespace
 
-QString conflictNote()
-{
-    return QStringLiteral("The server's version, kept by the sync of %1 because this address was changed both "
-                          "here and on the server.")
-        .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-}
-
-QString SyncReport::summary(const QString& what) const
-{
-    QString text = QStringLiteral("%1: from the server %2 added, %3 changed, %4 deleted; to the server %5 added, "
-                                  "%6 changed, %7 deleted.")
-                       .arg(what)
-                       .arg(fromServerAdded)
-                       .arg(fromServerChanged)
-                       .arg(fromServerDeleted)
-                       .arg(toServerAdded)
-                       .arg(toServerChanged)
-                       .arg(toServerDeleted);
-    if (!conflicts.isEmpty())
-        text += QStringLiteral("\nChanged on both sides, both versions kept (the server's as a second record): ")
-            + conflicts.join(QStringLiteral(", "));
-    if (!problems.isEmpty())
-        text += QStringLiteral("\n") + problems.join(QLatin1Char('\n'));
-    if (cancelled)
-        text += QStringLiteral("\nStopped: what was done before is kept; the next sync goes on from there.");
-    if (!ok)
-        text += QStringLiteral("\n") + error;
-    return text;
-}
-
-SyncReport syncAddresses(DavClient& client, const QString& dataPath, const QUrl& collectionUrl, bool syncCollection,
+SyncReport syncAddresses(DavClient& client, const QString& dataPath, const QUrl& collection, bool syncCollection,
                          const std::atomic_bool* cancel)
 {
-    SyncReport report;
-    const int requestsBefore = client.requestCount();
-    auto finish = [&](SyncReport& r) -> SyncReport {
-        r.requests = client.requestCount() - requestsBefore;
-        return r;
-    };
-    auto fail = [&](const QString& why) -> SyncReport {
-        report.ok = false;
-        report.error = why;
-        return finish(report);
-    };
-    auto stopped = [&] { return cancel && cancel->load(); };
-    const QUrl collection = collectionUrl;
-    const QString collectionKey = collection.toString(QUrl::RemoveUserInfo);
-
-    RecordsWriter writer;
-    AddressInserter inserter;
-    QString error;
-    if (!writer.open(dataPath, &error) || !inserter.prepare(writer, &error))
-        return fail(QStringLiteral("The address book could not be opened: %1").arg(error));
-    QSqlDatabase& db = writer.db();
-    if (!SyncState::ensureTables(db, &error) || !RecordIdentity::ensureTable(db, &error))
-        return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(error));
-    QHash<qint64, LocalRecord> local;
-    if (!readLocal(db, &local, &error))
-        return fail(error);
-    QHash<qint64, SyncState::Entry> state = SyncState::entries(db, Table);
-    QHash<QString, qint64> byHref;
-    for (const SyncState::Entry& e : state)
-        byHref.insert(e.href, e.id);
-
-    // 1. What changed on the server: href -> ETag, and the hrefs gone.
-    QHash<QString, QString> changed;
-    QSet<QString> gone;
-    QString newToken;
-    bool listed = false;
-    if (syncCollection) {
-        const QString token = SyncState::token(db, collectionKey);
-        DavResponse r = client.report(collection, 0, DavXml::syncCollection(token));
-        bool full = token.isEmpty();
-        if (!r.ok() && !token.isEmpty() && (r.status == 403 || r.status == 409 || r.status == 400)) {
-            // The token is no longer valid: start over with the whole collection.
-            r = client.report(collection, 0, DavXml::syncCollection({}));
-            full = true;
-        }
-        if (!r.ok())
-            return fail(QStringLiteral("The address book on the server could not be read. %1").arg(r.describe()));
-        const DavXml::Multistatus m = DavXml::parse(r.body);
-        if (!m.ok)
-            return fail(m.error);
-        QSet<QString> present;
-        for (const DavXml::Resource& res : m.resources) {
-            const QString href = pathOf(collection, res.href);
-            if (href == collection.path(QUrl::FullyEncoded))
-                continue;
-            if (res.status == 404) {
-                gone.insert(href);
-                continue;
-            }
-            present.insert(href);
-            const qint64 id = byHref.value(href, -1);
-            if (id < 0 || state.value(id).etag != res.etag)
-                changed.insert(href, res.etag);
-        }
-        if (full)
-            for (const SyncState::Entry& e : state)
-                if (!present.contains(e.href))
-                    gone.insert(e.href);
-        newToken = m.syncToken;
-        listed = true;
-    }
-    if (!listed) {
-        const DavResponse r = client.propfind(collection, 1, DavXml::etagQuery());
-        if (!r.ok())
-            return fail(QStringLiteral("The address book on the server could not be read. %1").arg(r.describe()));
-        const DavXml::Multistatus m = DavXml::parse(r.body);
-        if (!m.ok)
-            return fail(m.error);
-        QSet<QString> present;
-        for (const DavXml::Resource& res : m.resources) {
-            if (res.resourceTypes.contains(QStringLiteral("collection")))
-                continue;
-            const QString href = pathOf(collection, res.href);
-            present.insert(href);
-            const qint64 id = byHref.value(href, -1);
-            if (id < 0 || state.value(id).etag != res.etag)
-                changed.insert(href, res.etag);
-        }
-        for (const SyncState::Entry& e : state)
-            if (!present.contains(e.href))
-                gone.insert(e.href);
-    }
-    if (stopped()) {
-        report.cancelled = true;
-        return finish(report);
-    }
-
-    // 2. The changed cards themselves.
-    QHash<QString, QPair<QString, QByteArray>> fetched; // href -> (ETag, card)
-    const QStringList hrefs = changed.keys();
-    for (qsizetype i = 0; i < hrefs.size(); i += MultigetBatch) {
-        const DavResponse r = client.report(collection, 1, DavXml::addressbookMultiget(hrefs.mid(i, MultigetBatch)));
-        if (!r.ok())
-            return fail(QStringLiteral("The changed addresses could not be read from the server. %1").arg(r.describe()));
-        const DavXml::Multistatus m = DavXml::parse(r.body);
-        if (!m.ok)
-            return fail(m.error);
-        for (const DavXml::Resource& res : m.resources)
-            if (!res.data.isEmpty())
-                fetched.insert(pathOf(collection, res.href), { res.etag, res.data });
-        if (stopped()) {
-            report.cancelled = true;
-            return finish(report);
-        }
-    }
-
-    // 3. What each side would lose; more than a quarter of a side is asked about first.
-    QList<qint64> deleteHere; // records the server deleted and the book did not change
-    for (const QString& href : gone) {
-        const qint64 id = byHref.value(href, -1);
-        if (id >= 0 && local.contains(id) && local.value(id).hash == state.value(id).hash)
-            deleteHere << id;
-    }
-    QList<qint64> deleteThere; // records the book deleted, still on the server
-    for (const SyncState::Entry& e : state)
-        if (!local.contains(e.id) && !gone.contains(e.href) && !changed.contains(e.href))
-            deleteThere << e.id;
-    const int remoteCount = int(state.size());
-    bool mayDeleteHere = true, mayDeleteThere = true;
-    if (!deleteHere.isEmpty() && deleteHere.size() * 4 > local.size())
-        mayDeleteHere = askDeletions(int(deleteHere.size()), int(local.size()), QStringLiteral("in this book"));
-    if (!deleteThere.isEmpty() && deleteThere.size() * 4 > remoteCount)
-        mayDeleteThere = askDeletions(int(deleteThere.size()), remoteCount, QStringLiteral("on the server"));
-
-    // 4. The server's changes into the book, in one transaction.
-    if (!writer.begin(&error))
-        return fail(error);
-    auto storedHash = [&](qint64 id) {
-        QHash<qint64, LocalRecord> one;
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], [ADDRESS], "
-                                 "[OTHER], [PRINT] FROM [ADDRESS] WHERE [ID]=?"));
-        q.addBindValue(id);
-        LocalRecord r;
-        if (q.exec() && q.next()) {
-            r.card = { q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                       q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-                       q.value(8).toLongLong() != 0, {} };
-            r.hash = hashOf(r.card);
-        }
-        return r;
-    };
-    bool ok = true;
-    auto check = [&](bool step, const QString& what) {
-        if (!step && ok) {
-            ok = false;
-            error = what + QStringLiteral(" ") + error;
-        }
-        return step;
-    };
-    for (auto it = fetched.cbegin(); it != fetched.cend() && ok; ++it) {
-        const QString& href = it.key();
-        const VCard::ParseResult parsed = VCard::parse(it.value().second);
-        bool named = false;
-        const VCard::Contact c = parsed.cards.isEmpty() ? VCard::Contact() : VCard::toContact(parsed.cards.first(), &named);
-        if (!named) {
-            report.problems << QStringLiteral("The card %1 on the server has no name and was left there.").arg(href);
-            continue;
-        }
-        QStringList lost;
-        AddressRow row = rowOf(c, inserter, &lost);
-        qint64 id = byHref.value(href, -1);
-        if (id >= 0 && !local.contains(id))
-            id = -1; // deleted here, changed there: the server's version comes back
-        if (id < 0 && !c.Uid.isEmpty()) {
-            const qint64 known = RecordIdentity::recordOf(db, Table, c.Uid);
-            if (known >= 0 && !state.contains(known))
-                id = known; // a card of this book already on the server (an earlier export, another sync)
-        }
-        SyncState::Entry entry { -1, href, it.value().first, c.Uid, {} };
-        if (id >= 0 && state.contains(id) && local.value(id).hash != state.value(id).hash) {
-            // Changed on both sides: the book's version stays and goes to the server; the server's is kept
-            // as a second record.
-            report.conflicts << local.value(id).card.name;
-            row.other = conflictNote() + (row.other.isEmpty() ? QString() : QStringLiteral("\n") + row.other);
-            row.other = row.other.left(inserter.fieldSize(QStringLiteral("OTHER")));
-            if (!check(inserter.insert(row, &error), QStringLiteral("A conflicting address could not be kept.")))
-                break;
-            local.insert(inserter.lastId(), storedHash(inserter.lastId())); // sent to the server below
-            SyncState::Entry mine = state.value(id);
-            mine.etag = it.value().first; // the book's version replaces this one on the server
-            check(SyncState::save(db, Table, mine, &error), QString());
-            state[id] = mine;
-            continue;
-        }
-        if (id >= 0) {
-            bool differs = false;
-            if (!check(inserter.update(db, id, row, c.writtenByOstrel, &differs, &error),
-                       QStringLiteral("An address could not be updated.")))
-                break;
-            if (differs)
-                ++report.fromServerChanged;
-        } else {
-            if (!check(inserter.insert(row, &error), QStringLiteral("An address could not be added.")))
-                break;
-            id = inserter.lastId();
-            ++report.fromServerAdded;
-        }
-        if (!c.Uid.isEmpty())
-            check(RecordIdentity::setUid(db, Table, id, c.Uid, &error), QString());
-        const LocalRecord now = storedHash(id);
-        local.insert(id, now);
-        entry.id = id;
-        entry.hash = now.hash;
-        check(SyncState::save(db, Table, entry, &error), QString());
-        state.insert(id, entry);
-        byHref.insert(href, id);
-    }
-    for (const QString& href : gone) {
-        if (!ok)
-            break;
-        const qint64 id = byHref.value(href, -1);
-        if (id < 0)
-            continue;
-        if (deleteHere.contains(id)) {
-            if (!mayDeleteHere)
-                continue; // kept, asked again next time
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("DELETE FROM [ADDRESS] WHERE [ID]=?"));
-            q.addBindValue(id);
-            if (!q.exec()) {
-                error = q.lastError().text();
-                ok = false;
-                break;
-            }
-            local.remove(id);
-            ++report.fromServerDeleted;
-        }
-        // Changed here meanwhile: the record stays and goes back to the server as a new card.
-        check(SyncState::remove(db, Table, id, &error), QString());
-        state.remove(id);
-    }
-    if (!ok) {
-        writer.rollback();
-        return fail(QStringLiteral("The server's changes could not be saved in the book; it is as it was. %1").arg(error));
-    }
-    if (!writer.commit(&error))
-        return fail(QStringLiteral("The server's changes could not be saved in the book. %1").arg(error));
-
-    // 5. The book's changes to the server, each card's state saved once the server has it.
-    QHash<qint64, QString> uids;
-    if (!RecordIdentity::uidsOf(db, Table, local.keys(), &uids, &error))
-        return fail(QStringLiteral("The addresses could not be given their UIDs. %1").arg(error));
-    bool pushed = false;
-    for (auto it = local.cbegin(); it != local.cend(); ++it) {
-        if (stopped()) {
-            report.cancelled = true;
-            return finish(report);
-        }
-        const qint64 id = it.key();
-        const bool known = state.contains(id);
-        if (known && state.value(id).hash == it.value().hash)
-            continue;
-        RecordExport::AddressCard card = it.value().card;
-        card.uid = uids.value(id);
-        const QByteArray data = RecordExport::addressToVCard(
-            card, QStringLiteral("PRODID:-//Ostrel//Ostrel//EN"),
-            QStringLiteral("REV:") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")));
-        SyncState::Entry entry = known ? state.value(id) : SyncState::Entry {};
-        if (!known) {
-            QString name = card.uid.section(QLatin1Char(':'), -1);
-            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
-            entry = { id, collection.resolved(QUrl(name + QStringLiteral(".vcf"))).path(QUrl::FullyEncoded), {},
-                      card.uid, {} };
-        }
-        const DavResponse r = client.put(collection.resolved(QUrl(entry.href)), data, VCardType, known ? entry.etag : QString(),
-                                         !known);
-        if (r.status == 412) {
-            report.problems << QStringLiteral("%1 was changed on the server meanwhile; the next sync takes it up.")
-                                   .arg(card.name);
-            continue;
-        }
-        if (!r.ok()) {
-            if (r.status == 0 || r.status >= 500 || r.status == 401)
-                return fail(QStringLiteral("The server stopped taking the addresses. %1").arg(r.describe()));
-            report.problems << QStringLiteral("The server refused %1: %2").arg(card.name, r.describe());
-            continue;
-        }
-        pushed = true;
-        entry.etag = r.etag();
-        entry.hash = it.value().hash;
-        if (!SyncState::save(db, Table, entry, &error))
-            return fail(error);
-        state.insert(id, entry);
-        ++(known ? report.toServerChanged : report.toServerAdded);
-    }
-    if (mayDeleteThere) {
-        for (qint64 id : deleteThere) {
-            const SyncState::Entry e = state.value(id);
-            const DavResponse r = client.remove(collection.resolved(QUrl(e.href)), e.etag);
-            if (r.status == 412) {
-                report.problems << QStringLiteral("A card deleted here was changed on the server; it is kept there.");
-                SyncState::remove(db, Table, id, &error);
-                continue;
-            }
-            if (!r.ok() && r.status != 404) {
-                if (r.status == 0 || r.status >= 500)
-                    return fail(QStringLiteral("The server stopped taking the deletions. %1").arg(r.describe()));
-                report.problems << QStringLiteral("The server refused a deletion: %1").arg(r.describe());
-                continue;
-            }
-            SyncState::remove(db, Table, id, &error);
-            ++report.toServerDeleted;
-            pushed = true;
-        }
-    }
-
-    // 6. The token to start from next time; after our own writes it is asked for again, so that they do not
-    // come back as the server's changes.
-    if (syncCollection) {
-        if (pushed) {
-            const DavResponse r = client.report(collection, 0, DavXml::syncCollection(newToken));
-            const DavXml::Multistatus m = DavXml::parse(r.body);
-            if (r.ok() && m.ok) {
-                bool onlyOurs = true;
-                const QHash<qint64, SyncState::Entry> now = SyncState::entries(db, Table);
-                QHash<QString, QString> etags;
-                for (const SyncState::Entry& e : now)
-                    etags.insert(e.href, e.etag);
-                for (const DavXml::Resource& res : m.resources) {
-                    const QString href = pathOf(collection, res.href);
-                    if (href == collection.path(QUrl::FullyEncoded))
-                        continue;
-                    if (res.status == 404 ? etags.contains(href) : etags.value(href) != res.etag)
-                        onlyOurs = false;
-                }
-                if (onlyOurs)
-                    newToken = m.syncToken;
-            }
-        }
-        if (!newToken.isEmpty() && newToken != SyncState::token(db, collectionKey)
-            && !SyncState::saveToken(db, collectionKey, newToken, &error))
-            return fail(error);
-    }
-    return finish(report);
+    AddressKind kind;
+    return syncRecords(kind, client, dataPath, collection, syncCollection, cancel);
 }

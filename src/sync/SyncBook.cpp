@@ -1,6 +1,7 @@
 #include "SyncBook.h"
 
 #include "Backup.h"
+#include "DateSync.h"
 #include "DavDiscovery.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
@@ -60,12 +61,18 @@ Outcome run(const QString& password, const std::atomic_bool* cancel)
         }
         if (readSetting(QStringLiteral("SyncCalendar")).isEmpty()) {
             QUrl calendar = d.calendars.isEmpty() ? QUrl() : d.calendars.first().url;
+            bool calendarIncremental = !d.calendars.isEmpty() && d.calendars.first().syncCollection;
             if (calendar.isEmpty() && !d.calendarHome.isEmpty()) {
                 calendar = makeCollection(client, d.calendarHome, true, QStringLiteral("Ostrel dates"), &error);
                 if (calendar.isEmpty())
                     return fail(error);
+                for (const DavCollection& c : discover(client).calendars)
+                    if (c.url == calendar)
+                        calendarIncremental = c.syncCollection;
             }
             writeSetting(QStringLiteral("SyncCalendar"), calendar.toString());
+            writeSetting(QStringLiteral("SyncCalendarIncremental"),
+                         calendarIncremental ? QStringLiteral("True") : QStringLiteral("False"));
         }
     }
     const int before = client.requestCount();
@@ -75,6 +82,18 @@ Outcome run(const QString& password, const std::atomic_bool* cancel)
     out.cancelled = addresses.cancelled;
     if (!addresses.ok)
         return fail(addresses.error);
+    const QUrl calendar(readSetting(QStringLiteral("SyncCalendar")));
+    if (!calendar.isEmpty() && !out.cancelled) {
+        const int beforeDates = client.requestCount();
+        const SyncReport dates
+            = syncDates(client, Ostrel::DataPath, calendar, SettingTrue(readSetting(QStringLiteral("SyncCalendarIncremental"))),
+                        SettingTrue(readSetting(QStringLiteral("SyncOtherOccasionsYearly")), true), cancel);
+        out.summaries << dates.summary(QStringLiteral("Dates"));
+        out.requests += client.requestCount() - beforeDates;
+        out.cancelled = dates.cancelled;
+        if (!dates.ok)
+            return fail(dates.error);
+    }
     return out;
 }
 

@@ -77,10 +77,10 @@ private slots:
         QVERIFY(!bytesOf(ini).contains("s3cret"));
         QVERIFY(!anyFileHolds(home.path(), "s3cret pw"));
 
-        // The account is kept: the second run needs only the password, sends nothing and asks once.
+        // The account is kept: the second run needs only the password, sends nothing and asks each collection once.
         QCOMPARE(run(home.path(), { "--password-fd", "0" }, "s3cret pw\n", &out, &err), 0);
         QVERIFY2(out.contains("from the server 0 added, 0 changed, 0 deleted; to the server 0 added, 0 changed, 0 deleted")
-                     && out.contains("Requests: 1\n"),
+                     && out.contains("Requests: 2\n"), // one for each collection
                  qPrintable(out));
 
         QCOMPARE(run(home.path(), { "--password-fd", "0" }, "wrong\n", &out, &err), 1);

@@ -44,6 +44,8 @@ const SettingKey kSettingKeys[] = {
     {"SyncCalendar", ""},
     {"SyncCalendarIncremental", "False"},
     {"SyncOtherOccasionsYearly", "True"},
+    {"SyncAtStart", "False"},
+    {"SyncEveryMinutes", "0", 0, 1440},
     {"JanPicFile", ""}, {"FebPicFile", ""}, {"MarPicFile", ""}, {"AprPicFile", ""},
     {"MayPicFile", ""}, {"JunPicFile", ""}, {"JulPicFile", ""}, {"AugPicFile", ""},
     {"SepPicFile", ""}, {"OctPicFile", ""}, {"NovPicFile", ""}, {"DecPicFile", ""},

@@ -33,6 +33,7 @@ struct ImportReport {
     bool sourceRead = true; // false: the source (or the records database) could not be read at all
     int read = 0; // contacts or events read from the source
     int added = 0; // records added
+    int updated = 0; // records changed by a card that carries their UID (an exported card read back)
     int asked = 0; // questions asked (mail-client import)
     int refused = 0; // contacts not imported at the user's answer (No, or No to all before them)
     int skipped = 0; // events without a valid date, cards that cannot be read or have no name

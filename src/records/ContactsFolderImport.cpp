@@ -6,6 +6,7 @@
 #include "ContactCsv.h"
 #include "Progress.h"
 #include "Prompt.h"
+#include "RecordIdentity.h"
 #include "VCard.h"
 
 #include <QDir>
@@ -35,6 +36,31 @@ QStringList contactFiles(const QString& root, QStringList* problems)
 }
 
 namespace detail {
+
+    AddressRow rowOf(const VCard::Contact& c, const AddressInserter& inserter, QStringList* lost)
+    {
+        AddressRow row;
+        row.name = c.FileAs;
+        row.email = c.Email1Address;
+        row.homePhone = c.HomeTelephoneNumber;
+        row.workPhone = c.BusinessTelephoneNumber;
+        row.cellPhone = c.MobileTelephoneNumber;
+        row.fax = c.HomeFaxNumber.trimmed().isEmpty() ? c.BusinessFaxNumber : c.HomeFaxNumber;
+        if (c.writtenByOstrel) {
+            // A card of Ostrel's own export comes back as it was written: the address text whole,
+            // the notes, and the mark for the book.
+            row.address = c.HomeAddress;
+            row.other = c.Body;
+            row.inBook = c.InBook;
+        } else {
+            row.address = composeAddress(c.MailingAddress, c.MailingAddressCity, c.MailingAddressState,
+                                         c.MailingAddressPostalCode, c.MailingAddressCountry);
+            // What the book has no column for goes into OTHER, as labelled lines; what does not fit
+            // is told, never dropped silently.
+            row.other = fitLines(c.OtherLines, inserter.fieldSize(QStringLiteral("OTHER")), lost);
+        }
+        return row;
+    }
 
     bool readContactFile(const QString& path, ImportReport& report, QList<NamedContact>* contacts)
     {
@@ -154,6 +180,32 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
                 continue;
             }
             ++report.read;
+            // A card that carries the UID of a record of the book (an exported card read back) updates
+            // that record: no question, no second record.
+            const qint64 known = RecordIdentity::recordOf(writer.db(), QStringLiteral("ADDRESS"), c.Uid);
+            if (known >= 0) {
+                QStringList lost;
+                const AddressRow row = rowOf(c, inserter, &lost);
+                bool changed = false;
+                if (!inserter.update(writer.db(), known, row, c.writtenByOstrel, &changed, &error)) {
+                    report.problems << QStringLiteral("The contact %1 could not be updated: %2").arg(c.FileAs, error);
+                    continue;
+                }
+                if (!changed) {
+                    ++report.duplicates;
+                    continue;
+                }
+                if (!lost.isEmpty())
+                    report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
+                noteShortened(report, c.FileAs, inserter.shortened());
+                ++report.updated;
+                ++writer.pending;
+                if (!writer.commitIfDue(&error)) {
+                    report.problems << QStringLiteral("The updated addresses could not be saved. %1").arg(error);
+                    return;
+                }
+                continue;
+            }
             const QString refusedKey = ContactMatcher::nameKey(inserter.storedName(c.FileAs));
             if (inserter.knownContact(c.FileAs, c.EmailAddresses) || refusedNames.contains(refusedKey)) {
                 ++report.duplicates;
@@ -178,33 +230,18 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
                 refusedNames.insert(refusedKey);
                 continue;
             }
-            AddressRow row;
-            row.name = c.FileAs;
-            row.email = c.Email1Address;
-            row.homePhone = c.HomeTelephoneNumber;
-            row.workPhone = c.BusinessTelephoneNumber;
-            row.cellPhone = c.MobileTelephoneNumber;
-            row.fax = c.HomeFaxNumber.trimmed().isEmpty() ? c.BusinessFaxNumber : c.HomeFaxNumber;
-            if (c.writtenByOstrel) {
-                // A card of Ostrel's own export comes back as it was written: the address text whole,
-                // the notes, and the mark for the book.
-                row.address = c.HomeAddress;
-                row.other = c.Body;
-                row.inBook = c.InBook;
-            } else {
-                row.address = composeAddress(c.MailingAddress, c.MailingAddressCity, c.MailingAddressState,
-                                             c.MailingAddressPostalCode, c.MailingAddressCountry);
-                // What the book has no column for goes into OTHER, as labelled lines; what does not fit
-                // is told, never dropped silently.
-                QStringList lost;
-                row.other = fitLines(c.OtherLines, inserter.fieldSize(QStringLiteral("OTHER")), &lost);
-                if (!lost.isEmpty())
-                    report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
-            }
+            QStringList lost;
+            const AddressRow row = rowOf(c, inserter, &lost);
+            if (!lost.isEmpty())
+                report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
             if (!inserter.insert(row, &error)) {
                 report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
                 continue;
             }
+            // The card's UID stays with the record, so the same card read again updates it.
+            if (!c.Uid.isEmpty()
+                && !RecordIdentity::setUid(writer.db(), QStringLiteral("ADDRESS"), inserter.lastId(), c.Uid, &error))
+                report.problems << QStringLiteral("The UID of %1 could not be kept: %2").arg(c.FileAs, error);
             noteShortened(report, c.FileAs, inserter.shortened());
             ++report.added;
             ++writer.pending;

@@ -32,6 +32,10 @@ QString importSummary(const ImportReport& report, const QString& source, const Q
                        .arg(report.refused + report.skipped)
                        .arg(kept)
                        .arg(report.duplicates);
+    if (report.updated > 0)
+        text += QStringLiteral("\nUpdated (the card carried the record's UID): %1").arg(report.updated);
+    if (report.cancelled)
+        text += QStringLiteral("\n\nThe import was stopped: what was imported before it is kept.");
     for (const QString& note : report.notes)
         text += QStringLiteral("\n\n") + note;
     if (!report.cut.isEmpty())

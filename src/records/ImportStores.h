@@ -176,10 +176,12 @@ namespace ContactImport::detail {
         QSqlDatabase& db() { return m_conn->db(); }
 
         // The declared TEXT(n) sizes of a table's fields, by upper-case name.
-        QHash<QString, int> fieldSizes(const QString& table, QString* error)
+        QHash<QString, int> fieldSizes(const QString& table, QString* error) { return fieldSizes(db(), table, error); }
+
+        static QHash<QString, int> fieldSizes(QSqlDatabase& db, const QString& table, QString* error)
         {
             QHash<QString, int> sizes;
-            QSqlQuery q(db());
+            QSqlQuery q(db);
             if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(SourceDatabase::bracket(table)))) {
                 *error = q.lastError().text();
                 return sizes;
@@ -270,9 +272,12 @@ namespace ContactImport::detail {
     // from outside never makes the whole row fail.
     class AddressInserter {
     public:
-        bool prepare(RecordsWriter& writer, QString* error)
+        bool prepare(RecordsWriter& writer, QString* error) { return prepareOn(writer.db(), error); }
+
+        // The same on a connection opened elsewhere (the sync's).
+        bool prepareOn(QSqlDatabase& db, QString* error)
         {
-            m_sizes = writer.fieldSizes(QStringLiteral("ADDRESS"), error);
+            m_sizes = RecordsWriter::fieldSizes(db, QStringLiteral("ADDRESS"), error);
             if (m_sizes.isEmpty())
                 return false;
             QStringList missing;
@@ -284,7 +289,7 @@ namespace ContactImport::detail {
                     = QStringLiteral("The address table lacks the fields %1.").arg(missing.join(QStringLiteral(", ")));
                 return false;
             }
-            m_insert = QSqlQuery(writer.db());
+            m_insert = QSqlQuery(db);
             QStringList names, marks;
             for (const QString& f : AddressFields) {
                 names << QLatin1Char('[') + f + QLatin1Char(']');
@@ -296,7 +301,7 @@ namespace ContactImport::detail {
                 return false;
             }
             // The names already in the book.
-            QSqlQuery q(writer.db());
+            QSqlQuery q(db);
             q.setForwardOnly(true);
             if (!q.exec(QStringLiteral("SELECT [NAME] FROM [ADDRESS]"))) {
                 *error = q.lastError().text();
@@ -304,7 +309,7 @@ namespace ContactImport::detail {
             }
             while (q.next())
                 m_index.add(q.value(0).toString());
-            QSqlQuery e(writer.db());
+            QSqlQuery e(db);
             e.setForwardOnly(true);
             if (!e.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
                 *error = e.lastError().text();
@@ -359,6 +364,60 @@ namespace ContactImport::detail {
                 *error = m_insert.lastError().text();
                 return false;
             }
+            m_lastId = m_insert.lastInsertId().toLongLong();
+            m_index.add(storedName(row.name));
+            m_contacts.add(storedName(row.name), fit(QStringLiteral("EMAIL"), row.email));
+            return true;
+        }
+
+        // The ID of the last row added.
+        qint64 lastId() const { return m_lastId; }
+
+        // Writes `row` over the address `id` (the mark for the book only when `withMark`); `changed` tells
+        // whether anything differed, and nothing is written when nothing did.
+        bool update(QSqlDatabase& db, qint64 id, const AddressRow& row, bool withMark, bool* changed, QString* error)
+        {
+            m_shortened.clear();
+            const QStringList fields = { QStringLiteral("NAME"),      QStringLiteral("EMAIL"),
+                                         QStringLiteral("HOMEPHONE"), QStringLiteral("WORKPHONE"),
+                                         QStringLiteral("CELLPHONE"), QStringLiteral("FAX"),
+                                         QStringLiteral("OTHER"),     QStringLiteral("ADDRESS") };
+            const QStringList values
+                = { row.name, row.email, row.homePhone, row.workPhone, row.cellPhone, row.fax, row.other, row.address };
+            QSqlQuery read(db);
+            read.prepare(QStringLiteral("SELECT [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], [OTHER], "
+                                        "[ADDRESS], [PRINT] FROM [ADDRESS] WHERE [ID]=?"));
+            read.addBindValue(id);
+            if (!read.exec() || !read.next()) {
+                *error = read.lastError().text();
+                return false;
+            }
+            *changed = withMark && (read.value(8).toLongLong() != 0) != row.inBook;
+            for (int i = 0; i < fields.size(); ++i)
+                if (read.value(i).toString() != fit(fields.at(i), values.at(i)))
+                    *changed = true;
+            if (!*changed)
+                return true;
+            QStringList sets;
+            for (const QString& f : fields)
+                sets << QStringLiteral("[%1]=?").arg(f);
+            if (withMark)
+                sets << QStringLiteral("[PRINT]=?");
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("UPDATE [ADDRESS] SET %1 WHERE [ID]=?").arg(sets.join(QLatin1Char(','))));
+            for (int i = 0; i < fields.size(); ++i) {
+                const int size = m_sizes.value(fields.at(i));
+                if (size > 0 && values.at(i).size() > size)
+                    m_shortened << QStringLiteral("%1 (%2 characters)").arg(fields.at(i)).arg(size);
+                q.addBindValue(fit(fields.at(i), values.at(i)));
+            }
+            if (withMark)
+                q.addBindValue(row.inBook ? 1 : 0);
+            q.addBindValue(id);
+            if (!q.exec()) {
+                *error = q.lastError().text();
+                return false;
+            }
             m_index.add(storedName(row.name));
             m_contacts.add(storedName(row.name), fit(QStringLiteral("EMAIL"), row.email));
             return true;
@@ -368,9 +427,14 @@ namespace ContactImport::detail {
         QHash<QString, int> m_sizes;
         QStringList m_shortened;
         QSqlQuery m_insert;
+        qint64 m_lastId = -1;
         NameIndex m_index;
         ContactMatcher m_contacts;
     };
+
+    // The address row a contact makes: a card of Ostrel's own export as it was written, one from elsewhere with
+    // its chosen address composed and what the book has no column for in OTHER (`lost`: what did not fit).
+    AddressRow rowOf(const VCard::Contact& c, const AddressInserter& inserter, QStringList* lost);
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
 

@@ -4,6 +4,7 @@
 #include "Files.h"
 #include "PrintProfiles.h"
 #include "Progress.h"
+#include "RecordIdentity.h"
 #include "RecordSearch.h"
 #include "Schema.h"
 #include "ScreenDefinitions.h"
@@ -16,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <memory>
 
 namespace RecordExport {
 
@@ -113,21 +116,75 @@ NameParts splitName(const QString& original)
     return { words.last(), words.mid(0, words.size() - 1).join(QLatin1Char(' ')) };
 }
 
+QByteArray addressToVCard(const AddressCard& card, const QString& prodid, const QString& rev)
+{
+    QStringList lines { QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0") };
+    if (!prodid.isEmpty())
+        lines << prodid;
+    if (!card.uid.isEmpty())
+        lines << QStringLiteral("UID:") + vcardEscape(card.uid);
+    lines << QStringLiteral("FN:") + vcardEscape(card.name);
+    const NameParts parts = splitName(card.name);
+    lines << QStringLiteral("N:") + vcardEscape(parts.family) + QLatin1Char(';') + vcardEscape(parts.given)
+            + QStringLiteral(";;;");
+    if (!card.email.isEmpty())
+        lines << QStringLiteral("EMAIL;TYPE=home:") + vcardEscape(card.email);
+    if (!card.homePhone.isEmpty())
+        lines << QStringLiteral("TEL;VALUE=text;TYPE=\"home,voice\":") + vcardEscape(card.homePhone);
+    if (!card.workPhone.isEmpty())
+        lines << QStringLiteral("TEL;VALUE=text;TYPE=\"work,voice\":") + vcardEscape(card.workPhone);
+    if (!card.cellPhone.isEmpty())
+        lines << QStringLiteral("TEL;VALUE=text;TYPE=cell:") + vcardEscape(card.cellPhone);
+    if (!card.fax.isEmpty())
+        lines << QStringLiteral("TEL;VALUE=text;TYPE=\"home,fax\":") + vcardEscape(card.fax);
+    // The address is one free text: it is the street part, the other parts stay empty.
+    if (!card.address.isEmpty())
+        lines << QStringLiteral("ADR;TYPE=home:;;") + vcardEscape(card.address) + QStringLiteral(";;;;");
+    if (!card.other.isEmpty())
+        lines << QStringLiteral("NOTE:") + vcardEscape(card.other);
+    lines << QStringLiteral("X-OSTREL-IN-BOOK:") + (card.inBook ? QStringLiteral("1") : QStringLiteral("0"));
+    if (!rev.isEmpty())
+        lines << rev;
+    lines << QStringLiteral("END:VCARD");
+    QByteArray out;
+    for (const QString& l : lines)
+        out.append(foldLine(l));
+    return out;
+}
+
 bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out, int* count, QString* error)
 {
     out->clear();
     if (count)
         *count = 0;
-    DbConnection conn(dataPath, DbConnection::ReadOnly);
+    // The book is opened for writing so that a record exported for the first time keeps the UID it is given;
+    // a book that cannot be written is still exported, its records without a UID carrying none.
+    DbConnection writable(dataPath, DbConnection::ReadWrite);
+    std::unique_ptr<DbConnection> readOnly;
+    if (!writable.isOpen())
+        readOnly = std::make_unique<DbConnection>(dataPath, DbConnection::ReadOnly);
+    DbConnection& conn = readOnly ? *readOnly : writable;
     if (!conn.isOpen()) {
         if (error)
             *error = conn.errorText();
         return false;
     }
+    QList<qint64> ids;
+    {
+        QSqlQuery idq(conn.db());
+        idq.setForwardOnly(true);
+        if (idq.exec(QStringLiteral("SELECT [ID] FROM [Address]")))
+            while (idq.next())
+                ids << idq.value(0).toLongLong();
+    }
+    QHash<qint64, QString> uids;
+    QString uidError;
+    if (readOnly || !RecordIdentity::uidsOf(conn.db(), QStringLiteral("ADDRESS"), ids, &uids, &uidError))
+        uids = RecordIdentity::knownUids(conn.db(), QStringLiteral("ADDRESS"));
     QSqlQuery q(conn.db());
     q.setForwardOnly(true);
     QString sql = QStringLiteral("SELECT [NAME], [EMAIL], [HOMEPHONE], [WORKPHONE], [CELLPHONE], [FAX], [ADDRESS], "
-                                 "[OTHER], [PRINT] FROM [Address]");
+                                 "[OTHER], [PRINT], [ID] FROM [Address]");
     if (markedOnly)
         sql += QStringLiteral(" WHERE [PRINT] <> 0");
     sql += QStringLiteral(" ORDER BY [NAME] COLLATE NOCASE, [ID]");
@@ -143,31 +200,18 @@ bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out,
     int written = 0;
     while (q.next()) {
         shown.setValue(written++);
-        const auto v = [&](int i) { return q.value(i).toString(); };
-        QStringList lines{QStringLiteral("BEGIN:VCARD"), QStringLiteral("VERSION:4.0"), prodid};
-        lines << QStringLiteral("FN:") + vcardEscape(v(0));
-        const NameParts parts = splitName(v(0));
-        lines << QStringLiteral("N:") + vcardEscape(parts.family) + QLatin1Char(';') + vcardEscape(parts.given)
-                + QStringLiteral(";;;");
-        if (!v(1).isEmpty())
-            lines << QStringLiteral("EMAIL;TYPE=home:") + vcardEscape(v(1));
-        if (!v(2).isEmpty())
-            lines << QStringLiteral("TEL;VALUE=text;TYPE=\"home,voice\":") + vcardEscape(v(2));
-        if (!v(3).isEmpty())
-            lines << QStringLiteral("TEL;VALUE=text;TYPE=\"work,voice\":") + vcardEscape(v(3));
-        if (!v(4).isEmpty())
-            lines << QStringLiteral("TEL;VALUE=text;TYPE=cell:") + vcardEscape(v(4));
-        if (!v(5).isEmpty())
-            lines << QStringLiteral("TEL;VALUE=text;TYPE=\"home,fax\":") + vcardEscape(v(5));
-        // The address is one free text: it is the street part, the other parts stay empty.
-        if (!v(6).isEmpty())
-            lines << QStringLiteral("ADR;TYPE=home:;;") + vcardEscape(v(6)) + QStringLiteral(";;;;");
-        if (!v(7).isEmpty())
-            lines << QStringLiteral("NOTE:") + vcardEscape(v(7));
-        lines << QStringLiteral("X-OSTREL-IN-BOOK:") + (q.value(8).toLongLong() != 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        lines << rev << QStringLiteral("END:VCARD");
-        for (const QString& l : lines)
-            out->append(foldLine(l));
+        AddressCard card;
+        card.name = q.value(0).toString();
+        card.email = q.value(1).toString();
+        card.homePhone = q.value(2).toString();
+        card.workPhone = q.value(3).toString();
+        card.cellPhone = q.value(4).toString();
+        card.fax = q.value(5).toString();
+        card.address = q.value(6).toString();
+        card.other = q.value(7).toString();
+        card.inBook = q.value(8).toLongLong() != 0;
+        card.uid = uids.value(q.value(9).toLongLong());
+        out->append(addressToVCard(card, prodid, rev));
         if (count)
             ++*count;
     }

@@ -12,6 +12,15 @@ namespace RecordExport {
 // Escapes a vCard text value: backslash, comma, semicolon and line breaks.
 QString vcardEscape(const QString& value);
 
+// One address as a vCard 4.0 card (folded, CR LF). `prodid` and `rev` are whole lines ("PRODID:...",
+// "REV:..."), left out when empty.
+struct AddressCard {
+    QString name, email, homePhone, workPhone, cellPhone, fax, address, other;
+    bool inBook = true;
+    QString uid;
+};
+QByteArray addressToVCard(const AddressCard& card, const QString& prodid = {}, const QString& rev = {});
+
 // Every address (or only those marked for the book) as vCard 4.0 cards, lines folded at 75 octets and
 // ended with CR LF. `count` gets the number of cards.
 bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out, int* count, QString* error);

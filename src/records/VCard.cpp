@@ -583,6 +583,8 @@ Contact toContact(const Card& card, bool* ok)
     if (const Property* fn = card.first(QStringLiteral("FN")))
         c.FullName = unescape(fn->value).trimmed();
     c.FileAs = c.FullName;
+    if (const Property* uid = card.first(QStringLiteral("UID")))
+        c.Uid = unescape(uid->value).trimmed();
     if (c.FileAs.isEmpty()) {
         if (const Property* n = card.first(QStringLiteral("N"))) {
             QStringList parts = splitUnescaped(n->value, QLatin1Char(';'));

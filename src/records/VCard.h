@@ -52,6 +52,7 @@ bool parseDate(const QString& value, int* year, int* month, int* day);
 struct Contact {
     QString FileAs;
     QString FullName; // FN as written
+    QString Uid; // UID as written ("urn:uuid:..." kept whole), empty when the card has none
     QString Email1Address;
     QString HomeTelephoneNumber;
     QString BusinessTelephoneNumber;

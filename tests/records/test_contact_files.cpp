@@ -5,11 +5,17 @@
 #include "ContactCsv.h"
 #include "ContactImport.h"
 #include "Database.h"
+#include "Progress.h"
 #include "Prompt.h"
+#include "RecordExport.h"
+#include "RecordIdentity.h"
 #include "Schema.h"
 #include "TestSupport.h"
+#include "Upgrade.h"
+#include "../storage/StorageFixtures.h"
 
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QtTest>
@@ -38,6 +44,55 @@ QStringList table(const QString& sql)
     }
     return out;
 }
+
+void exec(const QString& sql)
+{
+    DbConnection conn(Ostrel::DataPath);
+    QSqlQuery q(conn.db());
+    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + "\n" + sql));
+}
+
+QByteArray exported()
+{
+    QByteArray data;
+    int count = 0;
+    QString error;
+    if (!RecordExport::addressesToVCard(Ostrel::DataPath, false, &data, &count, &error))
+        qWarning() << error;
+    return data;
+}
+
+// The UID of each card of an export, by the card's FN.
+QMap<QString, QString> uidsByName(const QByteArray& vcf)
+{
+    QMap<QString, QString> out;
+    QString fn, uid;
+    for (const QByteArray& line : vcf.split('\n')) {
+        const QString l = QString::fromUtf8(line).trimmed();
+        if (l.startsWith("FN:"))
+            fn = l.mid(3);
+        else if (l.startsWith("UID:"))
+            uid = l.mid(4);
+        else if (l == "END:VCARD")
+            out.insert(fn, uid);
+    }
+    return out;
+}
+
+// Stops cancellable work once the count reaches `at`.
+class CancelAt : public ProgressSink {
+public:
+    explicit CancelAt(int at) : m_at(at) { install(this); }
+    ~CancelAt() override { install(nullptr); }
+    void begin(const QString&, bool) override {}
+    void update(const QString&, int value, int) override { m_last = value; }
+    bool cancelRequested() override { return m_last >= m_at; }
+    void end() override {}
+
+private:
+    int m_at;
+    int m_last = 0;
+};
 
 } // namespace
 
@@ -196,6 +251,106 @@ private slots:
                                                          "Ann Lee | 333\nBo Chen")),
                  qPrintable(preview.text));
         QCOMPARE(table("SELECT NAME FROM ADDRESS").size(), stored);
+    }
+
+    // Every exported card carries its record's UID, the same at every export; an exported file edited
+    // elsewhere and read back updates the records it came from, without a question and without a second
+    // record, and a card not changed is told as already there.
+    void exportEditReimportUpdates()
+    {
+        exec("INSERT INTO ADDRESS (NAME, EMAIL, HOMEPHONE, PRINT) VALUES ('Ann Lee', 'ann@x.example', '111', 1), "
+             "('Bo Chen', '', '222', 0), ('Cy Dunn', '', '333', 1)");
+        const QByteArray first = exported();
+        const QMap<QString, QString> uids = uidsByName(first);
+        QCOMPARE(uids.size(), 3);
+        QCOMPARE(QSet<QString>(uids.begin(), uids.end()).size(), 3);
+        for (const QString& uid : uids)
+            QVERIFY2(QRegularExpression("^urn:uuid:[0-9a-f-]{36}$").match(uid).hasMatch(), qPrintable(uid));
+        QCOMPARE(uidsByName(exported()), uids);
+
+        // Edited elsewhere: Ann's phone and name, Bo kept as he was.
+        QByteArray edited = first;
+        edited.replace("FN:Ann Lee", "FN:Ann Lee-Smith").replace(":111", ":999");
+        const QString path = write(m_home->file("edited.vcf"), edited);
+        ScriptedPrompt prompt;
+        QStringList summaries;
+        QVERIFY(ContactImport::runFileImport({ path }, false, &summaries).isEmpty());
+        for (const ScriptedPrompt::Question& q : prompt.questions())
+            QVERIFY2(q.buttons == PromptButtons::Ok, qPrintable(q.text)); // told, never asked
+        QCOMPARE(table("SELECT ID, NAME, EMAIL, HOMEPHONE, PRINT FROM ADDRESS ORDER BY ID"),
+                 (QStringList { "1|Ann Lee-Smith|ann@x.example|999|1", "2|Bo Chen||222|0", "3|Cy Dunn||333|1" }));
+        const QString text = summaries.join('\n');
+        QVERIFY2(text.contains("Added: 0\n") && text.contains("or met twice): 2\nUpdated (the card carried the record's "
+                                                               "UID): 1"),
+                 qPrintable(text));
+        QCOMPARE(uidsByName(exported()).value("Ann Lee-Smith"), uids.value("Ann Lee"));
+
+        // Into another book the cards bring their UIDs along, and its export carries them again.
+        m_home = std::make_unique<TestHome>();
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        const QString firstPath = write(m_home->file("first.vcf"), first);
+        QVERIFY(ContactImport::runFileImport({ firstPath }, true).isEmpty());
+        QCOMPARE(uidsByName(exported()), uids);
+        QVERIFY(ContactImport::runFileImport({ firstPath }, true).isEmpty());
+        QCOMPARE(table("SELECT COUNT(*) FROM ADDRESS"), QStringList { "3" });
+    }
+
+    // A record's UID outlives the upgrade of an older book: the export after it carries the UID the record
+    // was given before.
+    void uidSurvivesUpgrade()
+    {
+        QVERIFY(QFile::remove(Ostrel::DataPath));
+        fixtures::makeVersion8(Ostrel::DataPath, 3, 0, 0);
+        QHash<qint64, QString> before;
+        {
+            DbConnection c(Ostrel::DataPath);
+            QString error;
+            QVERIFY2(RecordIdentity::uidsOf(c.db(), "ADDRESS", { 1, 2, 3 }, &before, &error), qPrintable(error));
+        }
+        ScriptedPrompt prompt;
+        QCOMPARE(UpgradeRecordsDatabase(Ostrel::DataPath, 9), UpgradeResult::Rebuilt);
+        QMap<QString, QString> expected;
+        for (const QString& row : table("SELECT ID, NAME FROM ADDRESS"))
+            expected.insert(row.section('|', 1), before.value(row.section('|', 0, 0).toLongLong()));
+        QCOMPARE(expected.size(), 3);
+        QCOMPARE(uidsByName(exported()), expected);
+    }
+
+    // A 50 MB file: the cards around a card far too large for the book are imported, and the message names
+    // the file and the card that was cut.
+    void fiftyMegabyteFile()
+    {
+        QByteArray data = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Ann Lee\r\nEND:VCARD\r\n"
+                          "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Huge\r\nNOTE:";
+        data += QByteArray(50 * 1024 * 1024, 'x');
+        data += "\r\nEND:VCARD\r\nBEGIN:VCARD\r\nVERSION:3.0\r\nFN:Bo Chen\r\nEND:VCARD\r\n";
+        const QString path = write(m_home->file("huge.vcf"), data);
+        data.clear();
+        QStringList summaries;
+        ContactImport::runFileImport({ path }, true, &summaries);
+        const QStringList names = table("SELECT NAME FROM ADDRESS ORDER BY ID");
+        QCOMPARE(names, (QStringList { "Ann Lee", "Huge", "Bo Chen" }));
+        const QString text = summaries.join('\n');
+        QVERIFY2(text.contains(QDir::toNativeSeparators(path)), qPrintable(text.left(2000)));
+        QVERIFY2(text.contains("cut or left out:\nHuge (Note (cut))"), qPrintable(text.left(2000)));
+        QVERIFY2(text.size() < 10000, "the message is short, not the file's contents");
+    }
+
+    // Cancel during a file import keeps exactly the contacts imported before it, and says so.
+    void cancelKeepsWhatWasImported()
+    {
+        QByteArray data;
+        for (int i = 1; i <= 8; ++i)
+            data += "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Person " + QByteArray::number(i)
+                + "\r\nBDAY:1980-01-0" + QByteArray::number(i) + "\r\nEND:VCARD\r\n";
+        const QString path = write(m_home->file("eight.vcf"), data);
+        CancelAt cancel(3);
+        QStringList summaries;
+        ContactImport::runFileImport({ path }, true, &summaries);
+        QCOMPARE(table("SELECT NAME FROM ADDRESS ORDER BY ID"), (QStringList { "Person 1", "Person 2", "Person 3" }));
+        QCOMPARE(table("SELECT COUNT(*) FROM DATES"), QStringList { "0" }); // nothing after the stop
+        QVERIFY2(summaries.join('\n').contains("Added: 3\n"), qPrintable(summaries.join('\n')));
+        QVERIFY2(summaries.join('\n').contains("The import was stopped"), qPrintable(summaries.join('\n')));
     }
 };
 

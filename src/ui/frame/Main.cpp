@@ -1,3 +1,4 @@
+#include "SyncCommand.h"
 #include "Main.h"
 
 #include "Backup.h"
@@ -161,7 +162,8 @@ int ostrelMain(int argc, char** argv)
     const bool printingForm = Print::isPlayCommand(rawArguments) || Print::isBookCommand(rawArguments)
         || Print::isEmergencyCommand(rawArguments) || Print::isIceCardsCommand(rawArguments)
         || Backup::isBackupCommand(rawArguments) || ContactImport::isImportCommand(rawArguments)
-        || EncryptCommand::isEncryptCommand(rawArguments) || ExpiryCommand::isExpiryCommand(rawArguments);
+        || EncryptCommand::isEncryptCommand(rawArguments) || ExpiryCommand::isExpiryCommand(rawArguments)
+        || SyncCommand::isSyncCommand(rawArguments);
     if (!printingForm) {
         const int exitCode = CommandLine::answerImmediately(CommandLine::parse(rawArguments));
         if (exitCode >= 0)
@@ -213,6 +215,15 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
         return Backup::runBackupCommand(QCoreApplication::arguments());
+    }
+    // "--sync": one sync of the book with its server, without opening any window.
+    if (SyncCommand::isSyncCommand(rawArguments)) {
+        qputenv("OSTREL_UNATTENDED", "1");
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        QCoreApplication::setApplicationVersion(CommandLine::programVersion());
+        return SyncCommand::run(QCoreApplication::arguments());
     }
     // "--import FILE...": contacts and their dates into the book, without opening any window.
     if (ContactImport::isImportCommand(rawArguments)) {

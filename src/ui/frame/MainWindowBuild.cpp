@@ -1,6 +1,9 @@
 // Building the main window: its menus, the category toolbar, the centre (left panel, clock, calendar
 // thumbnail, the MDI area and the message line), the bottom bar, and the tool windows it opens.
 
+#include "SyncFrame.h"
+#include "Settings.h"
+#include <QTimer>
 #include "MainWindow.h"
 
 #include "AboutDialog.h"
@@ -100,6 +103,22 @@ void MainWindow::buildMenus()
     };
     m_fileCommands = new FileCommands(frame, this);
     m_fileCommands->addTo(file);
+    QAction* syncNow = new QAction(QStringLiteral("S&ync now"), file);
+    syncNow->setObjectName(QStringLiteral("mnuSyncNow"));
+    connect(syncNow, &QAction::triggered, this, [this] { runSyncNow(this); });
+    file->insertAction(exit, syncNow);
+    // A sync by itself: at start-up and every N minutes, as Setup says (read when the timer fires).
+    auto* syncTimer = new QTimer(this);
+    syncTimer->setObjectName(QStringLiteral("tmrSync"));
+    connect(syncTimer, &QTimer::timeout, this, [this, syncTimer] {
+        const int minutes = readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt();
+        if (minutes > 0)
+            runSyncNow(this, true);
+        syncTimer->start(std::max(1, minutes > 0 ? minutes : 1) * 60000);
+    });
+    syncTimer->start(60000);
+    if (SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))))
+        QTimer::singleShot(2000, this, [this] { runSyncNow(this, true); });
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));

@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "MailSettingsFrame.h"
 #include "SecurityFrame.h"
+#include "SyncFrame.h"
 #include "MainWindowPictures.h"
 #include "PictureChooser.h"
 #include "ProgramFolder.h"
@@ -180,6 +181,8 @@ SetupDialog::SetupDialog(QWidget* parent)
     addFrame(mail, [mail] { mail->load(); }, [mail] { mail->save(); });
     addContactsFrame();
     // The book's encryption: each button does its work at once, so Save has nothing more to write.
+    auto* sync = new SyncFrame;
+    addFrame(sync, [sync] { sync->load(); }, [sync] { sync->save(); });
     auto* security = new SecurityFrame;
     addFrame(security, [security] { security->load(); }, nullptr);
     QApplication::restoreOverrideCursor();

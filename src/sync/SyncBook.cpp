@@ -1,0 +1,100 @@
+#include "SyncBook.h"
+
+#include "Backup.h"
+#include "DateSync.h"
+#include "DavDiscovery.h"
+#include "Globals.h"
+#include "ProgramFolder.h"
+#include "Settings.h"
+
+namespace SyncBook {
+
+QString backupPath() { return programFile(QStringLiteral("OSTREL before sync.tar.gz")); }
+
+DavAccount settingsAccount(const QString& password)
+{
+    DavAccount a;
+    a.server = QUrl(readSetting(QStringLiteral("SyncServer")));
+    a.user = readSetting(QStringLiteral("SyncUser"));
+    a.password = password;
+    return a;
+}
+
+Outcome run(const QString& password, const std::atomic_bool* cancel)
+{
+    Outcome out;
+    auto fail = [&](const QString& why) {
+        out.ok = false;
+        out.error = why;
+        return out;
+    };
+    const DavAccount account = settingsAccount(password);
+    if (account.server.isEmpty())
+        return fail(QStringLiteral("No sync server is set up."));
+    QString error;
+    if (!Backup::createBackup(backupPath(), &error))
+        return fail(QStringLiteral("The book could not be backed up, so it was not synced. %1").arg(error));
+    DavClient client(account);
+    client.setCancelFlag(cancel);
+    QUrl book(readSetting(QStringLiteral("SyncAddressBook")));
+    bool incremental = SettingTrue(readSetting(QStringLiteral("SyncAddressBookIncremental")));
+    if (book.isEmpty() || readSetting(QStringLiteral("SyncCalendar")).isEmpty()) {
+        const DavDiscovery d = discover(client);
+        if (!d.ok)
+            return fail(d.error);
+        if (book.isEmpty()) {
+            if (!d.addressBooks.isEmpty()) {
+                book = d.addressBooks.first().url;
+                incremental = d.addressBooks.first().syncCollection;
+            } else {
+                book = makeCollection(client, d.addressbookHome, false, QStringLiteral("Ostrel addresses"), &error);
+                if (book.isEmpty())
+                    return fail(error);
+                // A collection just made is asked what it offers.
+                for (const DavCollection& c : discover(client).addressBooks)
+                    if (c.url == book)
+                        incremental = c.syncCollection;
+            }
+            writeSetting(QStringLiteral("SyncAddressBook"), book.toString());
+            writeSetting(QStringLiteral("SyncAddressBookIncremental"),
+                         incremental ? QStringLiteral("True") : QStringLiteral("False"));
+        }
+        if (readSetting(QStringLiteral("SyncCalendar")).isEmpty()) {
+            QUrl calendar = d.calendars.isEmpty() ? QUrl() : d.calendars.first().url;
+            bool calendarIncremental = !d.calendars.isEmpty() && d.calendars.first().syncCollection;
+            if (calendar.isEmpty() && !d.calendarHome.isEmpty()) {
+                calendar = makeCollection(client, d.calendarHome, true, QStringLiteral("Ostrel dates"), &error);
+                if (calendar.isEmpty())
+                    return fail(error);
+                for (const DavCollection& c : discover(client).calendars)
+                    if (c.url == calendar)
+                        calendarIncremental = c.syncCollection;
+            }
+            writeSetting(QStringLiteral("SyncCalendar"), calendar.toString());
+            writeSetting(QStringLiteral("SyncCalendarIncremental"),
+                         calendarIncremental ? QStringLiteral("True") : QStringLiteral("False"));
+        }
+    }
+    const int before = client.requestCount();
+    const SyncReport addresses = syncAddresses(client, Ostrel::DataPath, book, incremental, cancel);
+    out.summaries << addresses.summary(QStringLiteral("Addresses"));
+    out.requests = client.requestCount() - before;
+    out.cancelled = addresses.cancelled;
+    if (!addresses.ok)
+        return fail(addresses.error);
+    const QUrl calendar(readSetting(QStringLiteral("SyncCalendar")));
+    if (!calendar.isEmpty() && !out.cancelled) {
+        const int beforeDates = client.requestCount();
+        const SyncReport dates
+            = syncDates(client, Ostrel::DataPath, calendar, SettingTrue(readSetting(QStringLiteral("SyncCalendarIncremental"))),
+                        SettingTrue(readSetting(QStringLiteral("SyncOtherOccasionsYearly")), true), cancel);
+        out.summaries << dates.summary(QStringLiteral("Dates"));
+        out.requests += client.requestCount() - beforeDates;
+        out.cancelled = dates.cancelled;
+        if (!dates.ok)
+            return fail(dates.error);
+    }
+    return out;
+}
+
+} // namespace SyncBook

@@ -1,0 +1,211 @@
+#include "SyncFrame.h"
+
+#include "DavDiscovery.h"
+#include "Prompt.h"
+#include "SecretStore.h"
+#include "Settings.h"
+#include "SyncBook.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QThread>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const QString MakeNew = QStringLiteral("Make a new one");
+
+void fill(QComboBox* box, const QList<DavCollection>& found, const QString& current)
+{
+    box->clear();
+    for (const DavCollection& c : found)
+        box->addItem(c.displayName, c.url.toString());
+    box->addItem(MakeNew, QString());
+    // Nothing chosen yet: the first one found.
+    const int at = current.isEmpty() && !found.isEmpty() ? 0 : box->findData(current);
+    if (at >= 0)
+        box->setCurrentIndex(at);
+    else if (!current.isEmpty()) {
+        box->insertItem(0, current, current);
+        box->setCurrentIndex(0);
+    }
+}
+
+} // namespace
+
+SyncFrame::SyncFrame(QWidget* parent) : QGroupBox(QStringLiteral(" Sync "), parent)
+{
+    setObjectName(QStringLiteral("fraSync"));
+    auto* form = new QFormLayout(this);
+    auto add = [&](const QString& caption, QWidget* w, const char* name) {
+        w->setObjectName(QLatin1String(name));
+        auto* label = new QLabel(caption, this);
+        label->setBuddy(w);
+        w->setAccessibleName(QString(caption).remove(QLatin1Char('&')));
+        form->addRow(label, w);
+    };
+    txtServer = new QLineEdit(this);
+    txtServer->setPlaceholderText(QStringLiteral("https://dav.example.org/"));
+    add(QStringLiteral("&Server"), txtServer, "txtSyncServer");
+    txtUser = new QLineEdit(this);
+    add(QStringLiteral("&User"), txtUser, "txtSyncUser");
+    txtPassword = new QLineEdit(this);
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setPlaceholderText(QStringLiteral("kept in the desktop's secret store"));
+    add(QStringLiteral("&Password"), txtPassword, "txtSyncPassword");
+    cmdFind = new QPushButton(QStringLiteral("&Find address books and calendars"), this);
+    cmdFind->setObjectName(QStringLiteral("cmdSyncFind"));
+    form->addRow(QString(), cmdFind);
+    cboAddressBook = new QComboBox(this);
+    add(QStringLiteral("&Address book"), cboAddressBook, "cboSyncAddressBook");
+    cboCalendar = new QComboBox(this);
+    add(QStringLiteral("&Calendar"), cboCalendar, "cboSyncCalendar");
+    chkAtStart = new QCheckBox(QStringLiteral("Sync when the program &starts"), this);
+    chkAtStart->setObjectName(QStringLiteral("chkSyncAtStart"));
+    form->addRow(QString(), chkAtStart);
+    txtEveryMinutes = new QSpinBox(this);
+    txtEveryMinutes->setRange(0, 1440);
+    txtEveryMinutes->setSpecialValueText(QStringLiteral("never"));
+    add(QStringLiteral("Sync &every (minutes)"), txtEveryMinutes, "txtSyncEveryMinutes");
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblSyncStatus"));
+    lblStatus->setWordWrap(true);
+    form->addRow(QString(), lblStatus);
+    connect(cmdFind, &QPushButton::clicked, this, &SyncFrame::findCollections);
+}
+
+void SyncFrame::load()
+{
+    txtServer->setText(readSetting(QStringLiteral("SyncServer")));
+    txtUser->setText(readSetting(QStringLiteral("SyncUser")));
+    fill(cboAddressBook, {}, readSetting(QStringLiteral("SyncAddressBook")));
+    fill(cboCalendar, {}, readSetting(QStringLiteral("SyncCalendar")));
+    chkAtStart->setChecked(SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))));
+    txtEveryMinutes->setValue(readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt());
+}
+
+void SyncFrame::save()
+{
+    const QString server = txtServer->text().trimmed();
+    const QString user = txtUser->text().trimmed();
+    if (server != readSetting(QStringLiteral("SyncServer")) || user != readSetting(QStringLiteral("SyncUser"))) {
+        writeSetting(QStringLiteral("SyncAddressBookIncremental"), QStringLiteral("False"));
+        writeSetting(QStringLiteral("SyncCalendarIncremental"), QStringLiteral("False"));
+    }
+    writeSetting(QStringLiteral("SyncServer"), server);
+    writeSetting(QStringLiteral("SyncUser"), user);
+    const QString book = cboAddressBook->currentData().toString();
+    if (book != readSetting(QStringLiteral("SyncAddressBook")))
+        writeSetting(QStringLiteral("SyncAddressBookIncremental"),
+                     cboAddressBook->currentData(Qt::UserRole + 1).toBool() ? QStringLiteral("True")
+                                                                              : QStringLiteral("False"));
+    writeSetting(QStringLiteral("SyncAddressBook"), book);
+    const QString calendar = cboCalendar->currentData().toString();
+    if (calendar != readSetting(QStringLiteral("SyncCalendar")))
+        writeSetting(QStringLiteral("SyncCalendarIncremental"),
+                     cboCalendar->currentData(Qt::UserRole + 1).toBool() ? QStringLiteral("True")
+                                                                          : QStringLiteral("False"));
+    writeSetting(QStringLiteral("SyncCalendar"), calendar);
+    writeSetting(QStringLiteral("SyncAtStart"), chkAtStart->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+    writeSetting(QStringLiteral("SyncEveryMinutes"), QString::number(txtEveryMinutes->value()));
+    if (!txtPassword->text().isEmpty() && !server.isEmpty()) {
+        QString error;
+        if (!MailSecret::store(server, user, txtPassword->text(), &error))
+            tell(QStringLiteral("The password could not be kept in the desktop's secret store. %1").arg(error),
+                 PromptIcon::Exclamation);
+    }
+}
+
+void SyncFrame::findCollections()
+{
+    DavAccount account;
+    account.server = QUrl(txtServer->text().trimmed());
+    account.user = txtUser->text().trimmed();
+    account.password = txtPassword->text();
+    if (account.password.isEmpty())
+        account.password = MailSecret::lookup(account.server.toString(), account.user).value_or(QString());
+    cmdFind->setEnabled(false);
+    lblStatus->setText(QStringLiteral("Asking the server..."));
+    QPointer<SyncFrame> self(this);
+    QThread* worker = QThread::create([self, account] {
+        DavClient client(account);
+        const DavDiscovery found = discover(client);
+        QMetaObject::invokeMethod(qApp, [self, found] {
+            if (!self)
+                return;
+            self->cmdFind->setEnabled(true);
+            if (!found.ok) {
+                self->lblStatus->setText(found.error);
+                return;
+            }
+            fill(self->cboAddressBook, found.addressBooks, self->cboAddressBook->currentData().toString());
+            fill(self->cboCalendar, found.calendars, self->cboCalendar->currentData().toString());
+            for (int i = 0; i < found.addressBooks.size(); ++i)
+                self->cboAddressBook->setItemData(self->cboAddressBook->findData(found.addressBooks[i].url.toString()),
+                                                  found.addressBooks[i].syncCollection, Qt::UserRole + 1);
+            for (int i = 0; i < found.calendars.size(); ++i)
+                self->cboCalendar->setItemData(self->cboCalendar->findData(found.calendars[i].url.toString()),
+                                               found.calendars[i].syncCollection, Qt::UserRole + 1);
+            self->lblStatus->setText(QStringLiteral("%1 address books and %2 calendars found.")
+                                         .arg(found.addressBooks.size())
+                                         .arg(found.calendars.size()));
+            emit self->collectionsFound();
+        });
+    });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+void runSyncNow(QWidget* parent, bool quiet)
+{
+    static bool running = false;
+    if (running)
+        return;
+    const QString server = readSetting(QStringLiteral("SyncServer"));
+    if (server.isEmpty()) {
+        if (!quiet)
+            tell(QStringLiteral("No sync server is set up: enter one in Setup, on the Sync tab."), PromptIcon::Information,
+                 QStringLiteral("Sync"));
+        return;
+    }
+    QString error;
+    const std::optional<QString> password = MailSecret::lookup(server, readSetting(QStringLiteral("SyncUser")), &error);
+    if (!password) {
+        tell(QStringLiteral("No password is kept for %1. Enter it in Setup, on the Sync tab. %2").arg(server, error),
+             PromptIcon::Exclamation, QStringLiteral("Sync"));
+        return;
+    }
+    running = true;
+    auto cancel = std::make_shared<std::atomic_bool>(false);
+    auto outcome = std::make_shared<SyncBook::Outcome>();
+    auto* dialog = new QProgressDialog(QStringLiteral("Syncing the book with %1...").arg(server),
+                                       QStringLiteral("Cancel"), 0, 0, parent);
+    dialog->setWindowTitle(QStringLiteral("Sync"));
+    dialog->setObjectName(QStringLiteral("dlgSyncProgress"));
+    dialog->setMinimumDuration(quiet ? 60000 : 500);
+    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel] { *cancel = true; });
+    const QString pw = *password;
+    QThread* worker = QThread::create([cancel, outcome, pw] { *outcome = SyncBook::run(pw, cancel.get()); });
+    QObject::connect(worker, &QThread::finished, dialog, [dialog, worker, outcome, quiet] {
+        running = false;
+        dialog->reset();
+        dialog->deleteLater();
+        worker->deleteLater();
+        if (!outcome->ok)
+            tell(QStringLiteral("The sync failed: %1\n\n%2").arg(outcome->error, outcome->summaries.join(QLatin1Char('\n'))),
+                 PromptIcon::Exclamation, QStringLiteral("Sync"));
+        else if (!quiet)
+            tell(outcome->summaries.join(QLatin1Char('\n')), PromptIcon::Information, QStringLiteral("Sync"));
+    });
+    worker->start();
+}

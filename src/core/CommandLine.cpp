@@ -123,6 +123,8 @@ QString usage()
         "       ostrel [--home DIR] --coming-up [DAYS]            what runs out in the next DAYS days (30) and what has\n"
         "                                                         run out: ISO date, category, name, field (tabs between)\n"
         "       ostrel [--home DIR] --ics OUT.ics                 birthdays, anniversaries and what runs out as iCalendar\n"
+        "       ostrel [--home DIR] --sync [--server URL --user NAME] [--password-fd N]\n"
+        "                                                         one two-way sync with the CardDAV/CalDAV server\n"
         "       ostrel --help | --version\n"
         "\n"
         "  --home DIR   the program folder, which holds the settings (OL.ini), the databases, notes and\n"

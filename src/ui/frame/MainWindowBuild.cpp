@@ -25,6 +25,7 @@
 #include "RecordScreens.h"
 #include "SetupDialog.h"
 #include "PrintOptionsWindow.h"
+#include "PrintProfilesDialog.h"
 #include "CalculatorWindow.h"
 #include "CalendarWindow.h"
 #include "JotterWindow.h"
@@ -139,6 +140,12 @@ void MainWindow::buildMenus()
             Print::PrintIceCards();
     });
     ice->setObjectName(QStringLiteral("mnuPrintIceCards"));
+    QAction* profiles = print->addAction(QStringLiteral("&Profiles and Emergency Page..."), this, [this] {
+        Print::PrintProfilesDialog dialog(this);
+        dialog.exec();
+    });
+    profiles->setObjectName(QStringLiteral("mnuPrintProfiles"));
+    print->addSeparator();
     QAction* changes = print->addAction(QStringLiteral("Changes Since the Last Booklet"), this,
                                         [this] { showChangesSinceBooklet(); });
     changes->setObjectName(QStringLiteral("mnuChanges"));

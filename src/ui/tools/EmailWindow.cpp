@@ -1,6 +1,8 @@
 #include "EmailWindow.h"
 
+#include "BookSecurity.h"
 #include "DIBSection.h"
+#include "Globals.h"
 #include "JpegFile.h"
 #include "Look.h"
 #include "PreviewWindow.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QFormLayout>
@@ -249,9 +252,13 @@ void EmailWindow::cmdSend_Click()
     m_picture.clear();
     if (dib.CreateFromPicture(Page2))
         m_picture = EncodeJpeg(dib, 90, &error);
-    if (m_picture.isEmpty() || !WriteJpegFile(m_picture, file, &error))
+    if (BookSecurity::isEncrypted(Ostrel::DataPath)) {
+        // The page of an encrypted book is mailed from memory: no picture of it stays on the disk.
+        QFile::remove(file);
+    } else if (m_picture.isEmpty() || !WriteJpegFile(m_picture, file, &error)) {
         tell(QStringLiteral("Failed to save the picture to the file: '") + file + QStringLiteral("'"),
              PromptIcon::Exclamation);
+    }
 
     SendEmail();
     QGuiApplication::restoreOverrideCursor();

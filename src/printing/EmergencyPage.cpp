@@ -13,9 +13,10 @@
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
 
 #include <cmath>
 
@@ -37,41 +38,103 @@ const QRegularExpression Doctors(QStringLiteral("doctor|physician|\\bgp\\b|surge
                                                 "hospital|medical"),
                                  QRegularExpression::CaseInsensitiveOption);
 
+// The rows of one query stepped through SQLite itself: the page reads every record of five tables, and only
+// the columns it prints are turned into text.
+class Rows {
+public:
+    Rows(sqlite3* db, const QString& sql)
+    {
+        if (!db || sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_st, nullptr) != SQLITE_OK)
+            m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The book is not open.");
+    }
+    ~Rows() { sqlite3_finalize(m_st); }
+    Rows(const Rows&) = delete;
+    Rows& operator=(const Rows&) = delete;
+
+    // False with the reason when the query could not be made.
+    bool ok(QString* error) const
+    {
+        if (m_error.isEmpty())
+            return true;
+        if (error)
+            *error = m_error;
+        return false;
+    }
+    bool next() { return m_st && sqlite3_step(m_st) == SQLITE_ROW; }
+    int column(const QString& name) const
+    {
+        for (int c = 0; m_st && c < sqlite3_column_count(m_st); ++c) {
+            if (name.compare(QString::fromUtf8(sqlite3_column_name(m_st, c)), Qt::CaseInsensitive) == 0)
+                return c;
+        }
+        return -1;
+    }
+    QString text(int c) const
+    {
+        if (c < 0)
+            return {};
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+        return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_st, c)) : QString();
+    }
+
+private:
+    sqlite3_stmt* m_st = nullptr;
+    QString m_error;
+};
+
 struct Part {
     const char* field;
     const char* label; // empty: the value alone
 };
 
-// One record as one line: its parts that are ticked, shown by the profile and not empty.
-QString recordLine(const QSqlQuery& q, const QString& table, const QList<Part>& parts, const PrintProfile& profile,
-                   const QStringList& on)
-{
-    QStringList out;
-    for (const Part& p : parts) {
-        const QString field = QString::fromLatin1(p.field);
-        if (!on.contains(table + QLatin1Char('.') + field))
-            continue;
-        const int column = q.record().indexOf(field);
-        if (column < 0)
-            continue;
-        const std::optional<QString> value = profile.apply(table, field, q.value(column).toString().simplified());
-        if (!value || value->isEmpty())
-            continue;
-        out << (*p.label ? QString::fromLatin1(p.label) + QStringLiteral(": ") + *value : *value);
+// One record as one line: its parts that are ticked, shown by the profile and not empty. The columns, labels
+// and the profile's rules are looked up once per query, not once per record.
+class LineMaker {
+public:
+    LineMaker(const Rows& record, const QString& table, const QList<Part>& parts, const PrintProfile& profile,
+              const QStringList& on)
+        : m_table(table)
+        , m_profile(profile)
+    {
+        for (const Part& p : parts) {
+            const QString field = QString::fromLatin1(p.field);
+            const int column = record.column(field);
+            const FieldRule rule = profile.rule(table, field);
+            if (column < 0 || rule == FieldRule::Left || !on.contains(table + QLatin1Char('.') + field))
+                continue;
+            m_columns.append({ column, *p.label ? QString::fromLatin1(p.label) + QStringLiteral(": ") : QString(), field,
+                               rule == FieldRule::Masked });
+        }
     }
-    return out.join(QStringLiteral(" \u00B7 "));
-}
 
-bool select(QSqlDatabase& db, QSqlQuery& q, const QString& sql, QString* error)
-{
-    q = QSqlQuery(db);
-    q.setForwardOnly(true);
-    if (q.exec(sql))
-        return true;
-    if (error)
-        *error = q.lastError().text();
-    return false;
-}
+    QString operator()(const Rows& q) const
+    {
+        QString out;
+        for (const Column& c : m_columns) {
+            QString value = q.text(c.index).simplified();
+            if (c.masked)
+                value = m_profile.apply(m_table, c.field, value).value_or(QString());
+            if (value.isEmpty())
+                continue;
+            if (!out.isEmpty())
+                out += QStringLiteral(" \u00B7 ");
+            out += c.label + value;
+        }
+        return out;
+    }
+
+private:
+    struct Column {
+        int index;
+        QString label;
+        QString field;
+        bool masked;
+    };
+    QString m_table;
+    const PrintProfile& m_profile;
+    QList<Column> m_columns;
+};
+
 
 } // namespace
 
@@ -126,7 +189,10 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                        QString* error)
 {
     QList<EmergencyBlock> blocks;
-    QSqlQuery q;
+    const QVariant driverHandle = db.driver() ? db.driver()->handle() : QVariant();
+    sqlite3* handle = driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0
+        ? *static_cast<sqlite3* const*>(driverHandle.data())
+        : nullptr;
     const QStringList& on = fieldsOn;
     const auto add = [&](const QString& heading, const QStringList& lines) {
         if (!lines.isEmpty())
@@ -138,107 +204,134 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
 
     // Whom to call, and the doctors among them for the medical block.
     QStringList contacts, doctors;
-    if (!select(db, q, QStringLiteral("SELECT * FROM [Emergency] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"), error))
-        return {};
-    while (q.next()) {
-        const QString line = recordLine(q, QStringLiteral("Emergency"),
-                                        { { "SERVICE", "" }, { "NAME", "" }, { "SPECIALTY", "" }, { "PHONE", "Phone" } },
-                                        profile, on);
-        if (line.isEmpty())
-            continue;
-        contacts << line;
-        if (Doctors.match(q.value(QStringLiteral("SERVICE")).toString() + QLatin1Char(' ')
-                          + q.value(QStringLiteral("SPECIALTY")).toString())
-                .hasMatch())
-            doctors << QStringLiteral("Doctor: ")
-                    + recordLine(q, QStringLiteral("Emergency"), { { "NAME", "" }, { "SPECIALTY", "" }, { "PHONE", "Phone" } },
-                                 profile, on);
+    {
+        Rows q(handle, QStringLiteral("SELECT [SERVICE], [NAME], [SPECIALTY], [PHONE] FROM [Emergency] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"));
+        if (!q.ok(error))
+            return {};
+        const LineMaker contactLine(q, QStringLiteral("Emergency"),
+                                    { { "SERVICE", "" }, { "NAME", "" }, { "SPECIALTY", "" }, { "PHONE", "Phone" } }, profile,
+                                    on);
+        const LineMaker doctorLine(q, QStringLiteral("Emergency"),
+                                   { { "NAME", "" }, { "SPECIALTY", "" }, { "PHONE", "Phone" } }, profile, on);
+        const int serviceColumn = q.column(QStringLiteral("SERVICE"));
+        const int specialtyColumn = q.column(QStringLiteral("SPECIALTY"));
+        while (q.next()) {
+            const QString line = contactLine(q);
+            if (line.isEmpty())
+                continue;
+            contacts << line;
+            if (Doctors.match(q.text(serviceColumn) + QLatin1Char(' ') + q.text(specialtyColumn))
+                    .hasMatch())
+                doctors << QStringLiteral("Doctor: ") + doctorLine(q);
+        }
     }
     add(QStringLiteral("Emergency contacts"), contacts);
 
     QStringList medical;
-    if (!select(db, q, QStringLiteral("SELECT * FROM [Family] ORDER BY [NAME] COLLATE NOCASE"), error))
-        return {};
-    while (q.next()) {
-        const QString rest = recordLine(q, QStringLiteral("Family"),
-                                        { { "DOB", "Born" }, { "BLOODTYPE", "Blood type" }, { "ALLERGIES", "Allergies" },
-                                          { "MEDICATION", "Medication" }, { "IMMUNIZATIONS", "Immunizations" },
-                                          { "SOCIALSECURITY", "Social security" } },
-                                        profile, on);
-        const QString name = q.value(QStringLiteral("NAME")).toString().simplified();
-        if (!name.isEmpty() || !rest.isEmpty())
-            medical << withName(name, rest);
+    {
+        Rows q(handle, QStringLiteral("SELECT [NAME], [DOB], [BLOODTYPE], [ALLERGIES], [MEDICATION], [IMMUNIZATIONS], "
+                                                "[SOCIALSECURITY] FROM [Family] ORDER BY [NAME] COLLATE NOCASE"));
+        if (!q.ok(error))
+            return {};
+        const LineMaker medicalLine(q, QStringLiteral("Family"),
+                                    { { "DOB", "Born" }, { "BLOODTYPE", "Blood type" }, { "ALLERGIES", "Allergies" },
+                                      { "MEDICATION", "Medication" }, { "IMMUNIZATIONS", "Immunizations" },
+                                      { "SOCIALSECURITY", "Social security" } },
+                                    profile, on);
+        const int nameColumn = q.column(QStringLiteral("NAME"));
+        while (q.next()) {
+            const QString rest = medicalLine(q);
+            const QString name = q.text(nameColumn).simplified();
+            if (!name.isEmpty() || !rest.isEmpty())
+                medical << withName(name, rest);
+        }
     }
     add(QStringLiteral("Medical"), medical + doctors);
 
     QStringList insurance;
-    if (!select(db, q, QStringLiteral("SELECT * FROM [Insurance] ORDER BY [INSURANCETYPE] COLLATE NOCASE"), error))
-        return {};
-    while (q.next()) {
-        const QString line = recordLine(q, QStringLiteral("Insurance"),
-                                        { { "INSURANCETYPE", "" }, { "INSURANCECOMPANY", "" }, { "POLICYNUMBER", "Policy" },
-                                          { "PHONE", "Phone" }, { "CUSTOMERSERVICE", "Claims" } },
-                                        profile, on);
-        if (!line.isEmpty())
-            insurance << line;
+    {
+        Rows q(handle, QStringLiteral("SELECT [INSURANCETYPE], [INSURANCECOMPANY], [POLICYNUMBER], [PHONE], "
+                                                "[CUSTOMERSERVICE] FROM [Insurance] ORDER BY [INSURANCETYPE] COLLATE NOCASE"));
+        if (!q.ok(error))
+            return {};
+        const LineMaker insuranceLine(q, QStringLiteral("Insurance"),
+                                      { { "INSURANCETYPE", "" }, { "INSURANCECOMPANY", "" }, { "POLICYNUMBER", "Policy" },
+                                        { "PHONE", "Phone" }, { "CUSTOMERSERVICE", "Claims" } },
+                                      profile, on);
+        while (q.next()) {
+            const QString line = insuranceLine(q);
+            if (!line.isEmpty())
+                insurance << line;
+        }
     }
     add(QStringLiteral("Insurance"), insurance);
 
     QStringList cards;
-    if (!select(db, q, QStringLiteral("SELECT * FROM [BankCards] ORDER BY [COMPANYNAME] COLLATE NOCASE"), error))
-        return {};
-    while (q.next()) {
-        const QString line = recordLine(q, QStringLiteral("BankCards"),
-                                        { { "COMPANYNAME", "" }, { "CARDNUMBER", "Card" }, { "CONTACT", "To stop it" } },
-                                        profile, on);
-        if (!line.isEmpty())
-            cards << line;
+    {
+        Rows q(handle, QStringLiteral("SELECT [COMPANYNAME], [CARDNUMBER], [CONTACT] FROM [BankCards] ORDER BY [COMPANYNAME] COLLATE NOCASE"));
+        if (!q.ok(error))
+            return {};
+        const LineMaker cardLine(q, QStringLiteral("BankCards"),
+                                 { { "COMPANYNAME", "" }, { "CARDNUMBER", "Card" }, { "CONTACT", "To stop it" } }, profile,
+                                 on);
+        while (q.next()) {
+            const QString line = cardLine(q);
+            if (!line.isEmpty())
+                cards << line;
+        }
     }
     add(QStringLiteral("Bank cards: to stop a card"), cards);
 
     QStringList utilities;
     if (on.contains(QStringLiteral("Services.PHONE"))) {
-        if (!select(db, q, QStringLiteral("SELECT * FROM [Services] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"), error))
+        Rows q(handle, QStringLiteral("SELECT [SERVICE], [NAME], [PHONE] FROM [Services] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"));
+        if (!q.ok(error))
             return {};
+        const int service = q.column(QStringLiteral("SERVICE"));
+        const int name = q.column(QStringLiteral("NAME"));
+        const int phone = q.column(QStringLiteral("PHONE"));
         while (q.next()) {
-            const QString service = q.value(QStringLiteral("SERVICE")).toString().simplified();
-            const QString phone = q.value(QStringLiteral("PHONE")).toString().simplified();
-            if (!Utilities.match(service).hasMatch() || phone.isEmpty())
+            const QString kind = q.text(service).simplified();
+            const QString number = q.text(phone).simplified();
+            if (number.isEmpty() || !Utilities.match(kind).hasMatch())
                 continue;
-            const QString name = q.value(QStringLiteral("NAME")).toString().simplified();
-            utilities << withName(service, (name.isEmpty() ? QString() : name + QStringLiteral(" \u00B7 "))
-                                               + QStringLiteral("Phone: ") + phone);
+            const QString who = q.text(name).simplified();
+            utilities << withName(kind, (who.isEmpty() ? QString() : who + QStringLiteral(" \u00B7 "))
+                                            + QStringLiteral("Phone: ") + number);
         }
     }
     add(QStringLiteral("Utilities"), utilities);
 
     QStringList vehicles;
-    if (!select(db, q, QStringLiteral("SELECT * FROM [Auto]"), error))
-        return {};
-    while (q.next()) {
-        for (int n = 1; n <= 9; ++n) {
-            const QString prefix = QStringLiteral("AUTO%1_").arg(n);
-            if (q.record().indexOf(prefix + QStringLiteral("PLATENUM")) < 0)
-                break;
-            if (!on.contains(QStringLiteral("Auto.PLATENUM")))
-                break;
-            const QString plate = q.value(prefix + QStringLiteral("PLATENUM")).toString().simplified();
-            const QString car = QStringList { q.value(prefix + QStringLiteral("YEAR")).toString().simplified(),
-                                              q.value(prefix + QStringLiteral("MAKE")).toString().simplified(),
-                                              q.value(prefix + QStringLiteral("MODEL")).toString().simplified() }
-                                    .join(QLatin1Char(' '))
-                                    .simplified();
-            if (!plate.isEmpty() || !car.isEmpty())
-                vehicles << withName(car, plate.isEmpty() ? QString() : QStringLiteral("Plate: ") + plate);
+    {
+        Rows q(handle, QStringLiteral("SELECT * FROM [Auto]"));
+        if (!q.ok(error))
+            return {};
+        while (q.next()) {
+            for (int n = 1; n <= 9; ++n) {
+                const QString prefix = QStringLiteral("AUTO%1_").arg(n);
+                if (q.column(prefix + QStringLiteral("PLATENUM")) < 0)
+                    break;
+                if (!on.contains(QStringLiteral("Auto.PLATENUM")))
+                    break;
+                const QString plate = q.text(q.column(prefix + QStringLiteral("PLATENUM"))).simplified();
+                const QString car = QStringList { q.text(q.column(prefix + QStringLiteral("YEAR"))).simplified(),
+                                                  q.text(q.column(prefix + QStringLiteral("MAKE"))).simplified(),
+                                                  q.text(q.column(prefix + QStringLiteral("MODEL"))).simplified() }
+                                        .join(QLatin1Char(' '))
+                                        .simplified();
+                if (!plate.isEmpty() || !car.isEmpty())
+                    vehicles << withName(car, plate.isEmpty() ? QString() : QStringLiteral("Plate: ") + plate);
+            }
+            // The breakdown service: its name and phone, with the membership number.
+            const QStringList clubFields { QStringLiteral("Auto.NAME"), QStringLiteral("Auto.PHONE"),
+                                           QStringLiteral("Auto.MEMBERSHIPNUM") };
+            const QString club = LineMaker(q, QStringLiteral("Auto"),
+                                           { { "NAME", "" }, { "MEMBERSHIPNUM", "Membership" }, { "PHONE", "Phone" } },
+                                           profile, clubFields)(q);
+            if (on.contains(QStringLiteral("Auto.MEMBERSHIPNUM")) && !club.isEmpty())
+                vehicles << QStringLiteral("Breakdown: ") + club;
         }
-        // The breakdown service: its name and phone, with the membership number.
-        const QStringList clubFields { QStringLiteral("Auto.NAME"), QStringLiteral("Auto.PHONE"),
-                                       QStringLiteral("Auto.MEMBERSHIPNUM") };
-        const QString club = recordLine(q, QStringLiteral("Auto"),
-                                        { { "NAME", "" }, { "MEMBERSHIPNUM", "Membership" }, { "PHONE", "Phone" } },
-                                        profile, clubFields);
-        if (on.contains(QStringLiteral("Auto.MEMBERSHIPNUM")) && !club.isEmpty())
-            vehicles << QStringLiteral("Breakdown: ") + club;
     }
     add(QStringLiteral("Vehicles"), vehicles);
     return blocks;
@@ -248,51 +341,53 @@ EmergencyFit fitEmergencyPage(const QList<EmergencyBlock>& blocks, double height
                               const std::function<QStringList(const QString&, double)>& wrap,
                               const std::function<double(double)>& lineHeight, double largest, double smallest)
 {
-    const auto wrapped = [&](double size) {
-        QList<EmergencyBlock> out;
-        for (const EmergencyBlock& b : blocks) {
-            EmergencyBlock w { b.heading, {} };
-            for (const QString& line : b.lines)
-                w.lines << wrap(line, size).join(QLatin1Char('\n'));
-            out << w;
-        }
-        return out;
-    };
     const auto lines = [](const QString& record) { return double(record.count(QLatin1Char('\n')) + 1); };
-    const auto heightOf = [&](const QList<EmergencyBlock>& bs, double size) {
-        double n = 0;
-        for (const EmergencyBlock& b : bs) {
-            n += GapLines + HeadingLines;
-            for (const QString& r : b.lines)
-                n += lines(r);
-        }
-        return n * lineHeight(size);
-    };
+    // Every record takes a line at least: a size at which even that is too tall is not tried line by line.
+    double atLeast = 0;
+    for (const EmergencyBlock& b : blocks)
+        atLeast += GapLines + HeadingLines + double(b.lines.size());
     EmergencyFit fit;
     for (double size = largest; size >= smallest - 1e-9; size -= 0.5) {
-        const QList<EmergencyBlock> w = wrapped(size);
-        if (heightOf(w, size) <= height) {
+        const double room = height / lineHeight(size);
+        if (atLeast > room)
+            continue;
+        QList<EmergencyBlock> w;
+        double used = 0;
+        for (const EmergencyBlock& b : blocks) {
+            EmergencyBlock wrapped { b.heading, {} };
+            used += GapLines + HeadingLines;
+            for (const QString& line : b.lines) {
+                wrapped.lines << wrap(line, size).join(QLatin1Char('\n'));
+                used += lines(wrapped.lines.constLast());
+            }
+            w << wrapped;
+            if (used > room)
+                break;
+        }
+        if (used <= room) {
             fit.fontSize = size;
             fit.placed = w;
             return fit;
         }
     }
-    // At the smallest size: in order, as much as fits above the note that names the rest.
+    // At the smallest size: in order, as much as fits above the note that names the rest (which is not wrapped).
     fit.fontSize = smallest;
     double room = height / lineHeight(smallest) - NoteLines;
     bool full = false;
-    for (const EmergencyBlock& b : wrapped(smallest)) {
+    for (const EmergencyBlock& b : blocks) {
         EmergencyBlock kept { b.heading, {} };
         double need = GapLines + HeadingLines;
         for (const QString& r : b.lines) {
-            if (!full && need + lines(r) <= room) {
-                need += lines(r);
-                kept.lines << r;
-            } else {
-                full = true;
-                fit.leftOut << b.heading + QStringLiteral(": ")
-                        + r.section(QStringLiteral(" \u00B7 "), 0, 0).section(QLatin1Char('\n'), 0, 0).simplified();
+            if (!full && need + 1 <= room) {
+                const QString wrapped = wrap(r, smallest).join(QLatin1Char('\n'));
+                if (need + lines(wrapped) <= room) {
+                    need += lines(wrapped);
+                    kept.lines << wrapped;
+                    continue;
+                }
             }
+            full = true;
+            fit.leftOut << b.heading + QStringLiteral(": ") + r.section(QStringLiteral(" \u00B7 "), 0, 0).simplified();
         }
         if (!kept.lines.isEmpty()) {
             room -= need;
@@ -388,11 +483,22 @@ bool PrintEmergencyPage()
         PreviewCurrentY(std::max(PreviewGetCurrentY(), bottom - NoteLines * lineHeight(8)) + lineHeight(8) * 0.2);
         PreviewFontSize(8);
         // As many names as three lines hold, then how many more there are.
-        QStringList shown = fit.leftOut;
+        // Names are taken while they fill about the three lines, then dropped one by one until the note fits.
+        QStringList shown;
+        const QString lead = QStringLiteral("Did not fit on this page (see the booklet): ");
+        double filled = PreviewTextWidth(lead + QStringLiteral("; and 99999 more"));
+        for (const QString& name : fit.leftOut) {
+            filled += PreviewTextWidth(name + QStringLiteral("; "));
+            if (filled > NoteLines * width)
+                break;
+            shown << name;
+        }
+        if (shown.isEmpty())
+            shown << fit.leftOut.constFirst();
         QStringList note;
         for (;;) {
             const int more = int(fit.leftOut.size() - shown.size());
-            note = WrapToWidth(QStringLiteral("Did not fit on this page (see the booklet): ") + shown.join(QStringLiteral("; "))
+            note = WrapToWidth(lead + shown.join(QStringLiteral("; "))
                                    + (more > 0 ? QStringLiteral("; and %1 more").arg(more) : QString()),
                                width);
             if (note.size() <= int(NoteLines) || shown.size() <= 1)

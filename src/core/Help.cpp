@@ -12,7 +12,7 @@ namespace {
 const char* const PageFiles[] = {
     "index.html",   "main-window.html", "records.html", "addresses.html", "dates.html",
     "auto.html",    "categories.html",  "booklet.html", "find.html",      "backup.html",
-    "security.html", "tools.html",      "setup.html",   "files.html",     "command-line.html",
+    "security.html", "tools.html",      "setup.html",   "sync.html",      "files.html",     "command-line.html",
     "keys.html",
 };
 
@@ -44,6 +44,9 @@ const QHash<QString, QString>& windowPages()
         { QStringLiteral("frmCalendar"), QStringLiteral("tools.html#calendar") },
         { QStringLiteral("frmCalculator"), QStringLiteral("tools.html#calculator") },
         { QStringLiteral("frmJotter"), QStringLiteral("tools.html#jotter") },
+        { QStringLiteral("frmComingUp"), QStringLiteral("tools.html#comingup") },
+        { QStringLiteral("frmPrintProfiles"), QStringLiteral("booklet.html#profiles") },
+        { QStringLiteral("frmChanges"), QStringLiteral("booklet.html#changes") },
     };
     return map;
 }

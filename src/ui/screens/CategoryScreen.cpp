@@ -1,5 +1,8 @@
 #include "CategoryScreen.h"
 
+#include "AttachmentStrip.h"
+#include "Attachments.h"
+
 #include "GridCursor.h"
 #include "Look.h"
 #include "WindowShapes.h"
@@ -56,6 +59,9 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
     m_cursor->setPendingEdits([this](const RecordCursor::ValueOf& stored) { return m_binding->changes(stored); });
     connect(m_cursor, &RecordCursor::currentChanged, this, &CategoryScreen::showRecordState);
     connect(m_cursor, &RecordCursor::valuesChanged, this, &CategoryScreen::showFields);
+    m_attachments = new AttachmentStrip(this);
+    connect(m_cursor, &RecordCursor::currentChanged, this,
+            [this] { m_attachments->setRecord(m_def.table, m_cursor->id()); });
     m_fieldsPanel = new QWidget(this);
     m_fieldsPanel->setObjectName(QStringLiteral("fraFields"));
     buildFields();
@@ -366,7 +372,22 @@ bool CategoryScreen::updateRecord()
 
 void CategoryScreen::deleteRecord()
 {
-    m_cursor->deleteCurrent();
+    const qint64 id = m_cursor->id();
+    const bool hadAttachments = id >= 0 && !Attachments::list(Ostrel::DataPath, m_def.table, id).isEmpty();
+    if (!m_cursor->deleteCurrent() || !hadAttachments)
+        return;
+    // The record is gone; its links go with it. Files no other record uses are removed only when the user agrees.
+    const int left = int(Attachments::leftByDeletion(Ostrel::DataPath, m_def.table, id).size());
+    bool removeFiles = false;
+    if (left > 0)
+        removeFiles = ask(tr("The deleted record had %n attachment(s) that no other record uses. Remove them from "
+                             "the book's folder as well?", nullptr, left),
+                          PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Question?"), PromptAnswer::No)
+            == PromptAnswer::Yes;
+    QString error;
+    if (!Attachments::forgetRecord(Ostrel::DataPath, m_def.table, id, removeFiles, &error))
+        tell(tr("The attachments of the deleted record could not be updated.\n\n%1").arg(error),
+             PromptIcon::Exclamation);
 }
 
 void CategoryScreen::importServices()

@@ -1,6 +1,7 @@
 #include "AttachmentStrip.h"
 
 #include "Attachments.h"
+#include "AttachmentsAppendix.h"
 #include "Globals.h"
 #include "Prompt.h"
 
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMimeData>
-#include <QPdfDocument>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -47,31 +47,7 @@ QToolButton* button(QWidget* parent, const QString& name, const QString& text, c
 
 QImage attachmentThumbnail(const QByteArray& contents, const QString& name, const QSize& size)
 {
-    QImage image;
-    if (contents.startsWith("%PDF") || name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-        QBuffer buffer;
-        buffer.setData(contents);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument pdf;
-        pdf.load(&buffer);
-        if (pdf.status() == QPdfDocument::Status::Ready && pdf.pageCount() > 0) {
-            const QSizeF page = pdf.pagePointSize(0);
-            image = pdf.render(0, page.scaled(size, Qt::KeepAspectRatio).toSize().expandedTo(QSize(1, 1)));
-        }
-        return image;
-    }
-    QBuffer buffer;
-    buffer.setData(contents);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    if (reader.canRead()) {
-        const QSize full = reader.size();
-        if (full.isValid())
-            reader.setScaledSize(full.scaled(size, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
-        image = reader.read();
-    }
-    return image;
+    return Print::attachmentImage(contents, name, size);
 }
 
 AttachmentStrip::AttachmentStrip(QWidget* parent)

@@ -324,3 +324,25 @@ void AttachmentStrip::keyPressEvent(QKeyEvent* event)
     }
     QWidget::keyPressEvent(event);
 }
+
+bool AttachmentStrip::recordHasAttachments(const QString& table, qint64 recordId)
+{
+    return recordId >= 0 && !Attachments::list(Ostrel::DataPath, table, recordId).isEmpty();
+}
+
+void AttachmentStrip::forgetRecord(const QString& table, qint64 recordId)
+{
+    // Files no other record uses are removed only when the user agrees; otherwise the clean-up lists them.
+    const int left = int(Attachments::leftByDeletion(Ostrel::DataPath, table, recordId).size());
+    bool removeFiles = false;
+    if (left > 0)
+        removeFiles = ask(tr("The deleted record had %n attachment(s) that no other record uses. Remove them from "
+                             "the book's folder as well?",
+                             nullptr, left),
+                          PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Question?"), PromptAnswer::No)
+            == PromptAnswer::Yes;
+    QString error;
+    if (!Attachments::forgetRecord(Ostrel::DataPath, table, recordId, removeFiles, &error))
+        tell(tr("The attachments of the deleted record could not be updated.\n\n%1").arg(error),
+             PromptIcon::Exclamation);
+}

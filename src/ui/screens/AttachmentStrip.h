@@ -31,6 +31,11 @@ public:
     void removeCurrent(); // asks first, No by default
     void moveCurrent(int step);
 
+    // Before deleting record `recordId`: whether it has attachments. After the deletion, forgetRecord drops its links
+    // and, when the user agrees, the files no other record uses.
+    static bool recordHasAttachments(const QString& table, qint64 recordId);
+    static void forgetRecord(const QString& table, qint64 recordId);
+
     // How a file reaches the desktop's viewer (tests replace it).
     static void setOpener(std::function<bool(const QUrl&)> opener);
 

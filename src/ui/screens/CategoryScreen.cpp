@@ -1,7 +1,6 @@
 #include "CategoryScreen.h"
 
 #include "AttachmentStrip.h"
-#include "Attachments.h"
 
 #include "GridCursor.h"
 #include "Look.h"
@@ -373,21 +372,9 @@ bool CategoryScreen::updateRecord()
 void CategoryScreen::deleteRecord()
 {
     const qint64 id = m_cursor->id();
-    const bool hadAttachments = id >= 0 && !Attachments::list(Ostrel::DataPath, m_def.table, id).isEmpty();
-    if (!m_cursor->deleteCurrent() || !hadAttachments)
-        return;
-    // The record is gone; its links go with it. Files no other record uses are removed only when the user agrees.
-    const int left = int(Attachments::leftByDeletion(Ostrel::DataPath, m_def.table, id).size());
-    bool removeFiles = false;
-    if (left > 0)
-        removeFiles = ask(tr("The deleted record had %n attachment(s) that no other record uses. Remove them from "
-                             "the book's folder as well?", nullptr, left),
-                          PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Question?"), PromptAnswer::No)
-            == PromptAnswer::Yes;
-    QString error;
-    if (!Attachments::forgetRecord(Ostrel::DataPath, m_def.table, id, removeFiles, &error))
-        tell(tr("The attachments of the deleted record could not be updated.\n\n%1").arg(error),
-             PromptIcon::Exclamation);
+    const bool hadAttachments = AttachmentStrip::recordHasAttachments(m_def.table, id);
+    if (m_cursor->deleteCurrent() && hadAttachments)
+        AttachmentStrip::forgetRecord(m_def.table, id);
 }
 
 void CategoryScreen::importServices()

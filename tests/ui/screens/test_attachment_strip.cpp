@@ -4,6 +4,7 @@
 
 #include "AttachmentStrip.h"
 #include "Attachments.h"
+#include "AddressesScreen.h"
 #include "CategoryScreen.h"
 #include "Database.h"
 #include "Globals.h"
@@ -272,6 +273,39 @@ private slots:
         QCOMPARE(names(id), QStringList());
         QCOMPARE(QFile::exists(stored), fileKept);
         QCOMPARE(Attachments::unusedContents(Ostrel::DataPath).size(), fileKept ? 1 : 0);
+    }
+
+    // The Addresses screen has the strip too, following its current record, and its Delete asks the same.
+    void addressesScreen()
+    {
+        {
+            DbConnection conn(Ostrel::DataPath);
+            QSqlQuery q(conn.db());
+            QVERIFY(q.exec("INSERT INTO Address (NAME) VALUES ('Anna')"));
+            QVERIFY(q.exec("INSERT INTO Address (NAME) VALUES ('Ben')"));
+        }
+        std::unique_ptr<QWidget> w(createRecordScreen(QStringLiteral("Addresses")));
+        auto* screen = qobject_cast<AddressesScreen*>(w.get());
+        QVERIFY(screen);
+        screen->resize(1000, 720);
+        screen->show();
+        AttachmentStrip* strip = screen->attachments();
+        QVERIFY(strip && strip->isVisible());
+        QVERIFY(strip->geometry().bottom() <= screen->grid()->geometry().top());
+        const qint64 id = screen->currentId();
+        QCOMPARE(strip->addFiles({ writeFile(m_files.filePath("card.png"), pictureBytes("PNG", Qt::green)) }), 1);
+        QCOMPARE(Attachments::list(Ostrel::DataPath, "Address", id).size(), 1);
+        screen->moveLast();
+        if (screen->currentId() == id)
+            screen->moveFirst();
+        QCOMPARE(strip->list()->count(), 0);
+        QVERIFY(screen->showRecordId(id));
+        QCOMPARE(strip->list()->count(), 1);
+        m_prompt->setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
+        screen->deleteGridRow();
+        QCOMPARE(m_prompt->questions().size(), 2);
+        QCOMPARE(Attachments::list(Ostrel::DataPath, "Address", id).size(), 0);
+        QCOMPARE(Attachments::unusedContents(Ostrel::DataPath), QStringList());
     }
 };
 

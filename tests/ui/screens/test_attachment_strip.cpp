@@ -6,6 +6,7 @@
 #include "Attachments.h"
 #include "AddressesScreen.h"
 #include "CategoryScreen.h"
+#include "DatesByMonthScreen.h"
 #include "Database.h"
 #include "Globals.h"
 #include "Prompt.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
@@ -275,18 +277,35 @@ private slots:
         QCOMPARE(Attachments::unusedContents(Ostrel::DataPath).size(), fileKept ? 1 : 0);
     }
 
-    // The Addresses screen has the strip too, following its current record, and its Delete asks the same.
-    void addressesScreen()
+    // The Addresses and Dates by Month screens have the strip too, following their current record, and their
+    // Delete asks the same.
+    void gridScreens_data()
     {
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("insert");
+        QTest::newRow("Addresses") << "Addresses" << "Address" << "INSERT INTO Address (NAME) VALUES ('%1')";
+        QTest::newRow("Dates by Month") << "DatesByMonth" << "Dates"
+                                        << "INSERT INTO Dates (NAME, [DATE]) VALUES ('%1', '2026-01-05')";
+    }
+    void gridScreens()
+    {
+        QFETCH(QString, word);
+        QFETCH(QString, table);
+        QFETCH(QString, insert);
         {
             DbConnection conn(Ostrel::DataPath);
             QSqlQuery q(conn.db());
-            QVERIFY(q.exec("INSERT INTO Address (NAME) VALUES ('Anna')"));
-            QVERIFY(q.exec("INSERT INTO Address (NAME) VALUES ('Ben')"));
+            QVERIFY2(q.exec(insert.arg("Anna")), qPrintable(q.lastError().text()));
+            QVERIFY(q.exec(insert.arg("Ben")));
         }
-        std::unique_ptr<QWidget> w(createRecordScreen(QStringLiteral("Addresses")));
-        auto* screen = qobject_cast<AddressesScreen*>(w.get());
+        std::unique_ptr<QWidget> w(createRecordScreen(word));
+        auto* screen = qobject_cast<GridScreen*>(w.get());
         QVERIFY(screen);
+        if (auto* dates = qobject_cast<DatesByMonthScreen*>(screen))
+            QVERIFY(dates->load(QDate(2026, 1, 5)));
+        screen->moveFirst();
+        QVERIFY2(screen->currentId() > 0, qPrintable(QString::number(screen->model()->rowCount())));
         screen->resize(1000, 720);
         screen->show();
         AttachmentStrip* strip = screen->attachments();
@@ -294,7 +313,7 @@ private slots:
         QVERIFY(strip->geometry().bottom() <= screen->grid()->geometry().top());
         const qint64 id = screen->currentId();
         QCOMPARE(strip->addFiles({ writeFile(m_files.filePath("card.png"), pictureBytes("PNG", Qt::green)) }), 1);
-        QCOMPARE(Attachments::list(Ostrel::DataPath, "Address", id).size(), 1);
+        QCOMPARE(Attachments::list(Ostrel::DataPath, table, id).size(), 1);
         screen->moveLast();
         if (screen->currentId() == id)
             screen->moveFirst();
@@ -304,7 +323,7 @@ private slots:
         m_prompt->setNextAnswers({ PromptAnswer::Yes, PromptAnswer::Yes });
         screen->deleteGridRow();
         QCOMPARE(m_prompt->questions().size(), 2);
-        QCOMPARE(Attachments::list(Ostrel::DataPath, "Address", id).size(), 0);
+        QCOMPARE(Attachments::list(Ostrel::DataPath, table, id).size(), 0);
         QCOMPARE(Attachments::unusedContents(Ostrel::DataPath), QStringList());
     }
 };

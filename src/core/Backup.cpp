@@ -282,6 +282,9 @@ QMap<QString, QString> backupSources()
     for (const QString& rel : settingsPictures())
         if (!out.contains(rel))
             out.insert(rel, QDir(programFolder()).filePath(rel));
+    // The attachments as the store holds them (sealed already when the book is encrypted).
+    for (const QString& rel : attachmentMembers())
+        out.insert(rel, QDir(programFolder()).filePath(rel));
     return out;
 }
 

@@ -1,5 +1,11 @@
 #include "BackupFiles.h"
 
+#include "ProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+
 #include "Backup.h"
 
 #include <QCryptographicHash>
@@ -22,6 +28,27 @@ const QStringList ProgramFiles = { QStringLiteral("OL.ini"), QStringLiteral("inf
                                    QStringLiteral("hints.txt") };
 const QStringList PictureSuffixes = { QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
                                       QStringLiteral("bmp"), QStringLiteral("gif") };
+
+bool isAttachmentMember(const QString& member)
+{
+    static const QRegularExpression name(QStringLiteral("^attachments/([0-9a-f]{2})/([0-9a-f]{64})$"));
+    const QRegularExpressionMatch m = name.match(member);
+    return m.hasMatch() && m.captured(2).startsWith(m.captured(1));
+}
+
+QStringList attachmentMembers()
+{
+    QStringList out;
+    const QDir root(programFolder());
+    QDirIterator it(root.filePath(QStringLiteral("attachments")), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString member = root.relativeFilePath(it.next());
+        if (isAttachmentMember(member))
+            out << member;
+    }
+    out.sort();
+    return out;
+}
 
 QString stamp(const QDateTime& t)
 {

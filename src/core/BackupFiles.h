@@ -19,6 +19,11 @@ extern const QStringList ProgramFiles;
 // The picture kinds a backup takes when the settings name them.
 extern const QStringList PictureSuffixes;
 
+// The files of the attachments store, as members: "attachments/<first 2 hex>/<64 hex>", nothing else.
+bool isAttachmentMember(const QString& member);
+// The store's files in the program folder, by member name.
+QStringList attachmentMembers();
+
 // "yyyyMMdd-hhmmss" of `t`.
 QString stamp(const QDateTime& t = QDateTime::currentDateTime());
 

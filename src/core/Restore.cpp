@@ -118,7 +118,8 @@ namespace {
     // once they are unpacked). No hidden names: those are the program's own work files.
     bool acceptedMember(const QString& member)
     {
-        if (member == RecordsMember || member == PasswordsMember || ProgramFiles.contains(member))
+        if (member == RecordsMember || member == PasswordsMember || ProgramFiles.contains(member)
+            || isAttachmentMember(member))
             return true;
         if (!isPicture(member))
             return false;
@@ -338,6 +339,10 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
             return fail(QStringLiteral("%1: \"%2\" is not in its manifest.").arg(notBackup, m));
         if (sha256Of(QDir(staged->folder).filePath(m)) != expected)
             return fail(QStringLiteral("%1: \"%2\" has been changed since the backup was made.").arg(notBackup, m));
+        // A plain attachment is named by its own hash as well.
+        if (isAttachmentMember(m) && expected != QFileInfo(m).fileName()
+            && !isSealedFile(QDir(staged->folder).filePath(m)))
+            return fail(QStringLiteral("%1: the attachment \"%2\" does not hold what its name says.").arg(notBackup, m));
     }
     for (auto it = staged->manifest.sha256.cbegin(); it != staged->manifest.sha256.cend(); ++it)
         if (!members.contains(it.key()))

@@ -1,4 +1,6 @@
 #include "Booklet.h"
+
+#include "AttachmentsAppendix.h"
 #include "ValidAsOf.h"
 
 #include "BookletOptions.h"
@@ -310,6 +312,8 @@ bool PrintBook(const BookOptions& options)
             if (!name.isEmpty() && options.ticked(name))
                 runSection(name);
         }
+        if (options.attachments && progress.setValue(11))
+            PrintAttachmentsAppendix(options.attachmentPictures);
         if (options.calendar && progress.setValue(11))
             PrintCalendarPage();
         if (options.index && progress.setValue(11))

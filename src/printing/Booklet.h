@@ -32,6 +32,8 @@ struct BookOptions {
     bool coverPage = false;
     bool calendar = false;
     bool index = false;
+    bool attachments = false; // the appendix listing each record's attachments
+    bool attachmentPictures = false; // with the pictures and first PDF pages, one per half page
     QStringList sections; // the ticked sections, by name (BookSectionNames)
     bool ticked(const QString& section) const { return sections.contains(section); }
 };

@@ -2,6 +2,7 @@
 // holds an unfinished change, and damaged or foreign archives refused with the current files untouched.
 
 #include "Backup.h"
+#include "BackupFiles.h"
 #include "Database.h"
 #include "ProgramFolder.h"
 #include "Schema.h"
@@ -60,6 +61,9 @@ QStringList dump(const QString& path)
     }
     return out;
 }
+
+// A well-formed attachment name (it is no hash of anything the tests store).
+const QString ContentName = QStringLiteral("ab0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcd");
 
 struct Member {
     QString name;
@@ -256,6 +260,42 @@ private slots:
         QVERIFY(!QFileInfo::exists(staged.folder));
     }
 
+    void attachmentsRoundTrip()
+    {
+        // Two attachments in the store, each named by the SHA-256 of what it holds.
+        QStringList stored;
+        for (const QByteArray& data : { QByteArray("%PDF-1.4 policy"), QByteArray(300000, '\x7f') }) {
+            const QString hash = sha(data);
+            const QString rel = QStringLiteral("attachments/%1/%2").arg(hash.left(2), hash);
+            QVERIFY(QDir(programFolder()).mkpath(QFileInfo(rel).path()));
+            writeAll(programFile(rel), data);
+            stored << rel;
+        }
+        stored.sort();
+        writeAll(programFile(QStringLiteral("attachments/notes.txt")), "not content");
+        const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
+        QString error;
+        QVERIFY2(Backup::createBackup(archive, &error), qPrintable(error));
+        QStringList inArchive;
+        for (const Member& m : readArchive(archive))
+            if (m.name.startsWith(QLatin1String("attachments/")))
+                inArchive << m.name;
+        inArchive.sort();
+        QCOMPARE(inArchive, stored);
+
+        TestHome fresh;
+        Backup::Staged staged;
+        QVERIFY2(Backup::stageArchive(archive, &staged, &error), qPrintable(error));
+        for (const QString& rel : stored)
+            QCOMPARE(staged.manifest.sha256.value(rel), QFileInfo(rel).fileName());
+        QVERIFY2(Backup::restoreStaged(staged, nullptr, &error), qPrintable(error));
+        for (const QString& rel : stored) {
+            QCOMPARE(sha(readAll(programFile(rel))), QFileInfo(rel).fileName());
+            QVERIFY(programFile(rel).startsWith(fresh.path()));
+        }
+        QCOMPARE(Backup::attachmentMembers(), stored);
+    }
+
     void restoreSetsCurrentFilesAside()
     {
         const QString archive = m_home->file(QStringLiteral("book.tar.gz"));
@@ -318,6 +358,11 @@ private slots:
         QTest::newRow("a build file") << "name:build.ninja" << "no file an Ostrel backup holds";
         QTest::newRow("a hidden picture") << "name:.restore-journal.jpg" << "no file an Ostrel backup holds";
         QTest::newRow("picture the settings do not name") << "name:pictures/feb.jpg" << "not one its settings name";
+        QTest::newRow("attachment under another folder") << QString("name:attachments/cd/" + ContentName) << "no file an Ostrel backup holds";
+        QTest::newRow("attachment in capitals") << QString("name:attachments/AB/" + ContentName.toUpper()) << "no file an Ostrel backup holds";
+        QTest::newRow("attachment with a suffix") << QString("name:attachments/ab/" + ContentName + ".pdf") << "no file an Ostrel backup holds";
+        QTest::newRow("attachment left half-added") << "name:attachments/.adding-Xq3Tz1" << "no file an Ostrel backup holds";
+        QTest::newRow("attachment not what its name says") << QString("name:attachments/ab/" + ContentName) << "does not hold what its name says";
         QTest::newRow("manifest over 1 MiB") << "bigmanifest" << "manifest is larger than 1 MiB";
         QTest::newRow("damaged database, hash updated") << "damaged" << "is damaged";
         QTest::newRow("claims to be huge") << "huge" << "unpacks to more than";

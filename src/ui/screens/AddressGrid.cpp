@@ -1,5 +1,7 @@
 #include "AddressGrid.h"
 
+#include "AttachmentStrip.h"
+
 #include "GridCursor.h"
 #include "Look.h"
 #include "WindowShapes.h"
@@ -219,7 +221,18 @@ bool GridScreen::addRecord(const QHash<int, QVariant>& values)
 
 void GridScreen::deleteGridRow()
 {
-    m_cursor->deleteCurrent();
+    const qint64 id = m_cursor->id();
+    const bool hadAttachments = m_attachments && AttachmentStrip::recordHasAttachments(m_attachmentTable, id);
+    if (m_cursor->deleteCurrent() && hadAttachments)
+        AttachmentStrip::forgetRecord(m_attachmentTable, id);
+}
+
+void GridScreen::buildAttachments(const QString& table)
+{
+    m_attachmentTable = table;
+    m_attachments = new AttachmentStrip(this);
+    connect(m_cursor, &RecordCursor::currentChanged, this,
+            [this] { m_attachments->setRecord(m_attachmentTable, m_cursor->id()); });
 }
 
 bool GridScreen::eventFilter(QObject* watched, QEvent* event)

@@ -25,6 +25,7 @@ class QComboBox;
 class QLabel;
 class QModelIndex;
 class QTableView;
+class AttachmentStrip;
 class RecordCursor;
 class RecordNavigator;
 
@@ -61,6 +62,7 @@ public:
     bool addRecord(const QHash<int, QVariant>& values = {});
 
     virtual void showRecordState() = 0;
+    AttachmentStrip* attachments() const { return m_attachments; }
 
 signals:
     void screenClosed();
@@ -85,6 +87,8 @@ protected:
     void buildInfoPanel(const QString& text, int pictureSide);
     // Grid columns of these fields (upper case) are hidden whenever the records are read anew.
     void hideFieldsInGrid(const QStringList& fields);
+    // The Attachments strip of the records of `table`, following the current record (placed by the screen).
+    void buildAttachments(const QString& table);
     // Sets the grid's column widths; run after the records are read anew.
     virtual void sizeColumns() { }
 
@@ -93,6 +97,8 @@ protected:
     QTableView* m_grid = nullptr;
     RecordNavigator* m_nav = nullptr;
     FieldBinding* m_binding = nullptr;
+    AttachmentStrip* m_attachments = nullptr;
+    QString m_attachmentTable;
     QList<QWidget*> m_highlighted;
     bool m_loadingFields = false;
     bool m_loaded = false;

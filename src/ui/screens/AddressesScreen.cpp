@@ -1,5 +1,7 @@
 #include "AddressesScreen.h"
 
+#include "AttachmentStrip.h"
+
 #include "ContactImport.h"
 #include "FieldEditors.h"
 #include "Globals.h"
@@ -121,6 +123,7 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     panInfo->setFixedSize(infoSize);
 
     hideFieldsInGrid({ QStringLiteral("ID"), QStringLiteral("IDNUM"), QStringLiteral("PRINT") });
+    buildAttachments(QStringLiteral("Address"));
     resize(1000, 700);
 }
 
@@ -310,9 +313,13 @@ void AddressesScreen::layoutScreen()
 
     const int navH = m_nav->sizeHint().height();
     const int newH = cmdNew->height();
-    const int gridH = qMax(0, H - navH - gridTop - newH - twipsToPixelsY(100));
-    m_grid->setGeometry(0, gridTop, W, gridH);
-    m_nav->setGeometry(0, gridTop + gridH, W, navH);
+    const int roomH = qMax(0, H - navH - gridTop - newH - twipsToPixelsY(100));
+    // The attachments strip takes the top of the grid's room.
+    const int stripH = qMin(110, roomH / 2);
+    m_attachments->setGeometry(0, gridTop, W, stripH);
+    const int gridH = roomH - stripH;
+    m_grid->setGeometry(0, gridTop + stripH, W, gridH);
+    m_nav->setGeometry(0, gridTop + stripH + gridH, W, navH);
 
     const int top = H - twipsToPixelsY(50) - newH;
     int left = W - twipsToPixelsX(29) - cmdNew->width();

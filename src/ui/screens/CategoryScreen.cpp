@@ -1,5 +1,7 @@
 #include "CategoryScreen.h"
 
+#include "AttachmentStrip.h"
+
 #include "GridCursor.h"
 #include "Look.h"
 #include "WindowShapes.h"
@@ -56,6 +58,9 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
     m_cursor->setPendingEdits([this](const RecordCursor::ValueOf& stored) { return m_binding->changes(stored); });
     connect(m_cursor, &RecordCursor::currentChanged, this, &CategoryScreen::showRecordState);
     connect(m_cursor, &RecordCursor::valuesChanged, this, &CategoryScreen::showFields);
+    m_attachments = new AttachmentStrip(this);
+    connect(m_cursor, &RecordCursor::currentChanged, this,
+            [this] { m_attachments->setRecord(m_def.table, m_cursor->id()); });
     m_fieldsPanel = new QWidget(this);
     m_fieldsPanel->setObjectName(QStringLiteral("fraFields"));
     buildFields();
@@ -366,7 +371,10 @@ bool CategoryScreen::updateRecord()
 
 void CategoryScreen::deleteRecord()
 {
-    m_cursor->deleteCurrent();
+    const qint64 id = m_cursor->id();
+    const bool hadAttachments = AttachmentStrip::recordHasAttachments(m_def.table, id);
+    if (m_cursor->deleteCurrent() && hadAttachments)
+        AttachmentStrip::forgetRecord(m_def.table, id);
 }
 
 void CategoryScreen::importServices()

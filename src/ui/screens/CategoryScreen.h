@@ -9,6 +9,7 @@
 #include <QList>
 #include <QWidget>
 
+class AttachmentStrip;
 class DateField;
 class FieldBinding;
 class FieldLineEdit;
@@ -40,6 +41,7 @@ public:
     const ScreenDefinition& definition() const { return m_def; }
     RecordSetModel* model() const { return m_model; }
     QTableView* grid() const { return m_grid; }
+    AttachmentStrip* attachments() const { return m_attachments; }
     int currentRow() const;
 
     void loadRecords(); // re-runs the query; first or last record current
@@ -95,6 +97,7 @@ private:
     QWidget* m_fieldsPanel = nullptr;
     QList<BoundField> m_fields;
     QTableView* m_grid = nullptr;
+    AttachmentStrip* m_attachments = nullptr;
     RecordNavigator* m_nav = nullptr;
     QToolButton* m_cmdNew = nullptr;
     QToolButton* m_cmdUpdate = nullptr;

@@ -3,6 +3,8 @@
 
 #include "CategoryScreen.h"
 
+#include "AttachmentStrip.h"
+
 #include "FieldEditors.h"
 #include "RecordNavigator.h"
 #include "RecordSetModel.h"
@@ -133,7 +135,10 @@ void CategoryScreen::layoutScreen()
     m_panInfo->move(panelLeft, H - panelHeight);
 
     const int navTop = qMin(H - navHeight - newHeight - twipsToPixelsY(100), H - panelHeight - navHeight - 2);
-    m_grid->setGeometry(0, gridTop, W, qMax(0, navTop - gridTop));
+    // The attachments strip takes the top of the grid's room.
+    const int stripHeight = qMin(110, qMax(0, (navTop - gridTop) / 2));
+    m_attachments->setGeometry(0, gridTop, W, stripHeight);
+    m_grid->setGeometry(0, gridTop + stripHeight, W, qMax(0, navTop - gridTop - stripHeight));
     m_nav->setGeometry(0, navTop, W, navHeight);
     sizeColumns();
 }

@@ -1,5 +1,7 @@
 #include "DatesByMonthScreen.h"
 
+#include "AttachmentStrip.h"
+
 #include "ContactImport.h"
 #include "Database.h"
 #include "DatesByMonth.h"
@@ -169,6 +171,7 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
         twipsToPixelsY(InfoHeight) - 10);
 
     hideFieldsInGrid({ QStringLiteral("ID"), QStringLiteral("MONTH"), QStringLiteral("IDNUM") });
+    buildAttachments(QStringLiteral("Dates"));
     resize(1000, 700);
 }
 
@@ -372,7 +375,11 @@ void DatesByMonthScreen::layoutScreen()
     const int gridTop = occasionBottom + twipsToPixelsY(50);
     const int gridW = int(0.75 * W);
     const int gridLeft = (W - gridW) / 2;
-    m_grid->setGeometry(gridLeft, gridTop, gridW, qMax(0, navTop - gridTop - twipsToPixelsY(20)));
+    // The attachments strip takes the top of the grid's room.
+    const int room = qMax(0, navTop - gridTop - twipsToPixelsY(20));
+    const int stripH = qMin(110, room / 2);
+    m_attachments->setGeometry(gridLeft, gridTop, gridW, stripH);
+    m_grid->setGeometry(gridLeft, gridTop + stripH, gridW, room - stripH);
     m_nav->setGeometry(gridLeft, navTop, gridW, navH);
     sizeColumns();
     // The month's records are read again at every layout.

@@ -4,6 +4,7 @@
 
 #include "Expiry.h"
 #include "Globals.h"
+#include "PeakMemory.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
@@ -135,6 +136,12 @@ int main(int argc, char** argv)
     }
     std::printf("coming up in 30 days (and run out): %d items, %.1f ms\n", listed, median(list));
     std::printf("floor, one query over the same columns through the C API: %d rows, %.1f ms\n", rows, median(floor));
+    const BenchMemory::Peak ours = BenchMemory::ofChild([&] {
+        QList<Expiry::Item> items;
+        Expiry::comingUp(path, QDate(2026, 12, 13), 30, &items);
+    });
+    const BenchMemory::Peak floorPeak = BenchMemory::ofChild([&] { floorRead(path); });
+    BenchMemory::print(ours, floorPeak);
     std::printf("ratio=%.2f\n", median(list) / median(floor));
     return 0;
 }

@@ -16,6 +16,8 @@
 #include "Schema.h"
 #include "Settings.h"
 
+#include "PeakMemory.h"
+
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -425,7 +427,15 @@ int main(int argc, char** argv)
                 bookPdf - recordOnly);
     std::printf("floor (QPainter into QPdfWriter, same text and lines): %.3f s (%.0f pages/s), PDF %.1f MiB\n", floor,
                 pages / floor, QFileInfo(QDir(temp.path()).filePath(QStringLiteral("floor.pdf"))).size() / 1048576.0);
-    std::printf("peak memory: %.1f MiB\n", peakMemoryKiB() / 1024.0);
+    std::printf("peak memory of this whole run: %.1f MiB\n", peakMemoryKiB() / 1024.0);
+    // The booklet to PDF and the floor once more, each in a child of this process as it stands now.
+    const BenchMemory::Peak ourPeak = BenchMemory::ofChild([&] {
+        QString ignored;
+        printBookletToPdf(options, pdf + QStringLiteral(".memory.pdf"), &ignored);
+    });
+    const BenchMemory::Peak floorPeak
+        = BenchMemory::ofChild([&] { drawFloor(ops, QDir(temp.path()).filePath(QStringLiteral("floor-memory.pdf"))); });
+    BenchMemory::print(ourPeak, floorPeak);
     std::printf("ratio=%.3f\n", bookPdf / floor);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "Expiry.h"
 #include "Globals.h"
+#include "PeakMemory.h"
 #include "Schema.h"
 
 #include <QCoreApplication>
@@ -120,6 +121,12 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_coming_up: the book could not be made\n");
         return 1;
     }
+    // Memory first, each in a child of a process that has listed nothing yet.
+    const BenchMemory::Peak ours = BenchMemory::ofChild([&] {
+        QList<Expiry::Item> items;
+        Expiry::comingUp(path, QDate(2026, 12, 13), 30, &items);
+    });
+    const BenchMemory::Peak floorPeak = BenchMemory::ofChild([&] { floorRead(path); });
     std::vector<double> list, floor;
     int listed = 0, rows = 0;
     for (int run = 0; run < Runs; ++run) {
@@ -135,6 +142,7 @@ int main(int argc, char** argv)
     }
     std::printf("coming up in 30 days (and run out): %d items, %.1f ms\n", listed, median(list));
     std::printf("floor, one query over the same columns through the C API: %d rows, %.1f ms\n", rows, median(floor));
+    BenchMemory::print(ours, floorPeak);
     std::printf("ratio=%.2f\n", median(list) / median(floor));
     return 0;
 }

@@ -4,6 +4,7 @@
 // through the SQLite C API, in the same run.
 
 #include "Globals.h"
+#include "PeakMemory.h"
 #include "RecordSearch.h"
 #include "Schema.h"
 
@@ -130,6 +131,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_find: the book could not be made\n");
         return 1;
     }
+    // Memory first, each in a child of a process that has searched nothing yet.
+    // The common word's whole list's whole list: the searcher reading the book and searching, and the floor.
+    const BenchMemory::Peak ours = BenchMemory::ofChild([&] {
+        RecordSearch::Searcher searcher(path);
+        QList<RecordSearch::Hit> found;
+        searcher.search(QStringLiteral("granite"), &found);
+    });
+    const BenchMemory::Peak floorPeak = BenchMemory::ofChild([&] { floorSearch(path, "granite"); });
     // A word a few dozen records hold (as a name or a town would), and one that half the book holds.
     struct Case {
         const char* label;
@@ -176,6 +185,8 @@ int main(int argc, char** argv)
         wholeRatio = std::max(wholeRatio, median(later) / median(floor));
         ratio = std::max(ratio, median(shown) / median(floorShown));
     }
+    std::printf("\n");
+    BenchMemory::print(ours, floorPeak);
     std::printf("\nworst ratio, every record found: %.2f\n", wholeRatio);
     std::printf("worst ratio, the list as the Find window shows it:\n");
     std::printf("ratio=%.2f\n", ratio);

@@ -7,6 +7,7 @@
 #include "Database.h"
 #include "DatesByMonthScreen.h"
 #include "Globals.h"
+#include "PeakMemory.h"
 #include "Player.h"
 #include "PrintDevice.h"
 #include "ProgramFolder.h"
@@ -151,6 +152,19 @@ int main(int argc, char** argv)
             f.readAll();
         }
 
+    // Memory first, each in a child of a process that has imported nothing yet, on copies of its own.
+    const BenchMemory::Peak ourPeak = BenchMemory::ofChild([&] {
+        Ostrel::DataPath = tmp.filePath("MEMORY.MDB");
+        QFile::copy(base, Ostrel::DataPath);
+        ScriptedPrompt prompt;
+        prompt.setNextAnswers(QList<PromptAnswer>(contacts + 2, PromptAnswer::Yes));
+        ContactImport::runAddressImport();
+    });
+    const BenchMemory::Peak floorPeak = BenchMemory::ofChild([&] {
+        QFile::copy(base, tmp.filePath("FLOORMEM.MDB"));
+        floorImport(tmp.filePath("FLOORMEM.MDB"), root);
+    });
+
     const QString floorDb = tmp.filePath("FLOOR.MDB");
     QFile::copy(base, floorDb);
     QElapsedTimer t;
@@ -204,6 +218,7 @@ int main(int argc, char** argv)
     std::printf("import (duplicate test, questions, inserts): %.1f ms\n", importMs);
     std::printf("month list of %d dates: %.1f ms from the print button to the first preview page (%d pages)\n", dates,
                 firstPageMs, pages);
+    BenchMemory::print(ourPeak, floorPeak);
     std::printf("ratio=%.2f\n", importMs / floorMs);
     return 0;
 }

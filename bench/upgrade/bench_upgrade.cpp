@@ -4,6 +4,7 @@
 #include "Database.h"
 #include "DbHelpers.h"
 #include "Globals.h"
+#include "PeakMemory.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
 #include "Schema.h"
@@ -123,6 +124,21 @@ int main(int argc, char** argv)
     makeVersion8(templ);
     std::printf("version-8 database: 100000 rows, %lld bytes\n", QFileInfo(templ).size());
 
+    // Memory first, each in a child of a process that has upgraded nothing yet, on a copy of its own.
+    const BenchMemory::Peak ourPeak = BenchMemory::ofChild([&] {
+        const QString D = dir.filePath("OSTREL.MDB");
+        QFile::copy(templ, D);
+        UpgradeRecordsDatabase(D, 9);
+        QFile::remove(D);
+        QFile::remove(dir.filePath("OSTREL.BAK"));
+    });
+    const BenchMemory::Peak floorPeak = BenchMemory::ofChild([&] {
+        const QString F = dir.filePath("floor.mdb");
+        QFile::copy(templ, F);
+        floorCopy(F);
+        QFile::remove(F);
+    });
+
     const int runs = 3;
     double upgradeBest = 1e18, floorBest = 1e18;
     for (int r = 0; r < runs; ++r) {
@@ -223,6 +239,7 @@ int main(int argc, char** argv)
     std::printf("quick_check on a household book (840 rows, %lld bytes): %.2f ms; the whole start-up look at the "
                 "file (open, quick_check, version): %.2f ms\n",
                 QFileInfo(household).size(), checkBest, inspectBest);
+    BenchMemory::print(ourPeak, floorPeak);
     std::printf("ratio=%.2f\n", upgradeBest / floorBest);
     return 0;
 }

@@ -12,9 +12,16 @@ void Surface::ensureFont()
     f.setPointSizeF(std::max(1.0, st->fontSize) * zoom);
     f.setBold(st->bold);
     f.setUnderline(st->underline);
+    fontDirty = false;
+    // Any setting or new page marks the font for a look; most leave it as it was, and then the painter's
+    // font and its measures are kept.
+    const QPaintDevice* device = painter->device();
+    if (fm && fmDevice == device && fmDpi == device->logicalDpiY() && f == painter->font())
+        return;
     painter->setFont(f);
     fm.emplace(f, painter->device());
-    fontDirty = false;
+    fmDevice = device;
+    fmDpi = device->logicalDpiY();
 }
 
 void Surface::text(int align, double x, double y, const QString& s)

@@ -21,6 +21,8 @@ struct Surface {
     double zoom = 1;
     bool fontDirty = true;
     std::optional<QFontMetricsF> fm;
+    const QPaintDevice* fmDevice = nullptr; // the device `fm` measures for, at its resolution then
+    int fmDpi = 0;
 
     double pxX(double units) const { return unitsToPixels(units * zoom, st->scaleMode, false, dpiX); }
     double pxY(double units) const { return unitsToPixels(units * zoom, st->scaleMode, true, dpiY); }

@@ -105,8 +105,8 @@ namespace {
     QString expiryUid(const Expiry::Item& item)
     {
         // The oil change is one event per vehicle record, whichever of its changes was the latest.
-        const QString field = item.oilChange ? QStringLiteral("oil-change") : item.field.toLower();
-        return QStringLiteral("%1-%2-%3@ostrel").arg(item.table.toLower()).arg(item.id).arg(field);
+        const QString field = item.oilChange ? QStringLiteral("oil-change") : item.field().toLower();
+        return QStringLiteral("%1-%2-%3@ostrel").arg(item.table().toLower()).arg(item.id).arg(field);
     }
 
 } // namespace
@@ -139,8 +139,8 @@ bool build(const QString& dataPath, const QDate& today, QByteArray* ics, Counts*
         icalcomponent* ev = newDayEvent(expiryUid(item), item.date, summary, stamp);
         icalcomponent_add_property(
             ev, icalproperty_new_description(
-                    utf8(QStringLiteral("%1, %2: \"%3\"").arg(item.category, item.caption, item.text)).constData()));
-        addCategory(ev, item.category);
+                    utf8(QStringLiteral("%1, %2: \"%3\"").arg(item.category(), item.caption(), item.text)).constData()));
+        addCategory(ev, item.category());
         // The reminder comes the lead time before the day (whatever year that falls in).
         icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
         icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));

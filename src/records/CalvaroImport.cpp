@@ -64,7 +64,8 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
         &error);
     RecordsWriter writer;
     AddressInserter inserter;
-    if (!contacts || !writer.open(recordsPath, &error) || !inserter.prepare(writer, &error) || !writer.begin(&error)) {
+    if (!contacts || !writer.open(recordsPath, &error) || !inserter.prepare(writer, &error, AddressInserter::Test::ContainedName)
+        || !writer.begin(&error)) {
         report.sourceRead = false;
         report.problems << QStringLiteral("The addresses could not be imported from Calvaro. %1").arg(error);
         return report;

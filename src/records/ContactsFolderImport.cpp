@@ -65,13 +65,15 @@ namespace detail {
     bool readContactFile(const QString& path, ImportReport& report, QList<NamedContact>* contacts)
     {
         const QString shown = QDir::toNativeSeparators(path);
-        // An address card is a few kilobytes; a file of many megabytes is no contacts file.
-        if (QFileInfo(path).size() > MaxCardFileSize) {
+        QFile file(path);
+        const bool opened = file.open(QIODevice::ReadOnly);
+        // An address card is a few kilobytes; a file of many megabytes is no contacts file. (The open file's
+        // size: no second look-up of the path.)
+        if ((opened ? file.size() : QFileInfo(path).size()) > MaxCardFileSize) {
             report.problems << QStringLiteral("%1 is too large to be a contacts file.").arg(shown);
             return false;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!opened) {
             report.problems << QStringLiteral("%1 could not be read.").arg(shown);
             return false;
         }
@@ -140,7 +142,8 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
     RecordsWriter writer;
     AddressInserter inserter;
     QString error;
-    if (!writer.open(recordsPath, &error) || !inserter.prepare(writer, &error) || !writer.begin(&error)) {
+    if (!writer.open(recordsPath, &error) || !inserter.prepare(writer, &error, AddressInserter::Test::SameContact)
+        || !writer.begin(&error)) {
         report.sourceRead = false;
         report.problems << QStringLiteral("The address book could not be opened for the import. %1").arg(error);
         return;

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringTokenizer>
 
 #include <sqlite3.h>
 
@@ -18,7 +19,7 @@
 
 #include <algorithm>
 #include <vector>
-#include <optional>
+#include <limits>
 
 namespace Expiry {
 
@@ -56,13 +57,18 @@ namespace {
     }
 
     // A card's month and year: "02/27", "2/2027", "02-27".
-    QDate cardMonthEnd(const QString& text)
+    // A character of either kind of view as its UTF-16 unit.
+    inline char16_t unit(QChar c) { return c.unicode(); }
+    inline char16_t unit(char c) { return static_cast<unsigned char>(c); }
+
+    template<class View>
+    QDate cardMonthEnd(View text)
     {
         int parts[2] = { 0, 0 };
         int widths[2] = { 0, 0 };
         int n = 0;
-        for (const QChar c : text) {
-            const ushort u = c.unicode();
+        for (const auto c : text) {
+            const ushort u = unit(c);
             if (u >= '0' && u <= '9') {
                 if (n == 0)
                     n = 1;
@@ -83,24 +89,25 @@ namespace {
 
     // The screens' own numeric forms read directly ("31/12/2027", "5-3-27" for a day-first pattern): QDate's
     // pattern reader is slow over a whole book. Null when the text or the pattern is not of that kind.
-    QDate numericDate(QStringView text, const QString& pattern)
+    template<class View>
+    QDate numericDate(View text, const QString& pattern)
     {
         int parts[3] = { 0, 0, 0 };
         int widths[3] = { 0, 0, 0 };
         int n = 0;
         bool inNumber = false;
-        for (const QChar c : text) {
-            if (c.unicode() >= '0' && c.unicode() <= '9') {
+        for (const auto c : text) {
+            if (unit(c) >= '0' && unit(c) <= '9') {
                 if (!inNumber) {
                     if (n == 3)
                         return {};
                     inNumber = true;
                     ++n;
                 }
-                parts[n - 1] = parts[n - 1] * 10 + (c.unicode() - '0');
+                parts[n - 1] = parts[n - 1] * 10 + (unit(c) - '0');
                 if (++widths[n - 1] > 4)
                     return {};
-            } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+            } else if (unit(c) == '/' || unit(c) == '-' || unit(c) == '.') {
                 if (!inNumber)
                     return {};
                 inNumber = false;
@@ -155,41 +162,60 @@ namespace {
 
 } // namespace
 
-QDate readDate(const QString& original)
+namespace {
+
+    // readDate on a view (UTF-16, or Latin-1 for a plain ASCII column): no copy of the text unless the slow
+    // reader is needed.
+    template<class View>
+    QDate readDateView(View original)
+    {
+        const View text = original.trimmed();
+        if (text.isEmpty())
+            return {};
+        const QDate card = cardMonthEnd(text);
+        if (card.isValid())
+            return card;
+        const QDate quick = numericDate(text, Ostrel::DateDisplayFormat);
+        if (quick.isValid())
+            return quick;
+        return dateFromText(text.toString());
+    }
+
+    template<class View>
+    QDate readPolicyEndView(View text)
+    {
+        // Most policies hold "from to until" in the screens' own form: the words read directly.
+        QDate quick;
+        for (const auto word : QStringTokenizer(text, QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QDate d = numericDate(word, Ostrel::DateDisplayFormat);
+            if (d.isValid())
+                quick = d;
+        }
+        if (quick.isValid())
+            return quick;
+        // The pieces that look like dates, the last readable one wins.
+        static const QRegularExpression piece(QStringLiteral("\\d{1,4}[/.-]\\d{1,2}(?:[/.-]\\d{1,4})?"));
+        const QString whole = text.toString();
+        QDate last;
+        auto it = piece.globalMatch(whole);
+        while (it.hasNext()) {
+            const QDate d = readDateView(it.next().capturedView());
+            if (d.isValid())
+                last = d;
+        }
+        return last.isValid() ? last : readDateView(QStringView(whole));
+    }
+
+} // namespace
+
+QDate readDate(const QString& text)
 {
-    const QString text = original.trimmed();
-    if (text.isEmpty())
-        return {};
-    const QDate card = cardMonthEnd(text);
-    if (card.isValid())
-        return card;
-    const QDate quick = numericDate(text, Ostrel::DateDisplayFormat);
-    if (quick.isValid())
-        return quick;
-    return dateFromText(text);
+    return readDateView(QStringView(text));
 }
 
 QDate readPolicyEnd(const QString& text)
 {
-    // Most policies hold "from to until" in the screens' own form: the words read directly.
-    QDate quick;
-    for (const QStringView word : QStringView(text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        const QDate d = numericDate(word, Ostrel::DateDisplayFormat);
-        if (d.isValid())
-            quick = d;
-    }
-    if (quick.isValid())
-        return quick;
-    // The pieces that look like dates, the last readable one wins.
-    static const QRegularExpression piece(QStringLiteral("\\d{1,4}[/.-]\\d{1,2}(?:[/.-]\\d{1,4})?"));
-    QDate last;
-    auto it = piece.globalMatch(text);
-    while (it.hasNext()) {
-        const QDate d = readDate(it.next().captured());
-        if (d.isValid())
-            last = d;
-    }
-    return last.isValid() ? last : readDate(text);
+    return readPolicyEndView(QStringView(text));
 }
 
 int comingUpDays()
@@ -200,6 +226,51 @@ int comingUpDays()
 }
 
 namespace {
+
+// What each dated field of the table shows, made once: field names with their group numbers and the
+// screens' captions. Items point into it, so an item carries none of these strings itself.
+struct FieldsOf {
+    QList<About> abouts; // one per group (one when the meaning has no groups)
+    QList<QString> nameFields;
+    QByteArray select; // SELECT [ID], date field, name field, ... FROM table
+    QByteArray highest; // the highest ID
+};
+
+const QList<FieldsOf>& fieldsOfMeanings()
+{
+    static const QList<FieldsOf> all = [] {
+        QList<FieldsOf> out;
+        for (const Meaning& m : meanings()) {
+            FieldsOf f;
+            QStringList columns;
+            for (int k = m.groups ? 1 : 0; k <= m.groups; ++k) {
+                QString field = m.field, name = m.nameField;
+                if (m.groups) {
+                    field.replace(QLatin1Char('#'), QString::number(k));
+                    name.replace(QLatin1Char('#'), QString::number(k));
+                }
+                f.abouts.append({ m.category, m.table, field, captionOf(m, field), m.what });
+                f.nameFields.append(name);
+                columns << QLatin1Char('[') + field + QLatin1Char(']') << QLatin1Char('[') + name + QLatin1Char(']');
+            }
+            // Names are from the table above, never from outside.
+            f.select = QStringLiteral("SELECT [ID], %1 FROM [%2]").arg(columns.join(QLatin1Char(',')), m.table).toUtf8();
+            f.highest = QStringLiteral("SELECT MAX([ID]) FROM [%1]").arg(m.table).toUtf8();
+            out.append(std::move(f));
+        }
+        return out;
+    }();
+    return all;
+}
+
+// Whether a column's text is plain ASCII (nearly every date), so it can be read as Latin-1 where it lies.
+bool plainAscii(const char* p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80)
+            return false;
+    return true;
+}
 
 // The list up to `horizon` (everything when it is null).
 bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, QList<Item>* items, QString* error)
@@ -212,87 +283,84 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         return false;
     }
     const int oilDays = oilChangeDays();
+    const qint64 last = horizon.isNull() ? std::numeric_limits<qint64>::max() : horizon.toJulianDay();
     QList<Item> unreadable;
-    for (const Meaning& m : meanings()) {
-        // One query per table row: names are from the table above, never from outside.
-        QStringList fields;
-        QList<std::pair<QString, QString>> pairs; // date field, name field
-        for (int k = m.groups ? 1 : 0; k <= m.groups; ++k) {
-            const QString number = QString::number(k);
-            QString field = m.field, name = m.nameField;
-            if (m.groups) {
-                field.replace(QLatin1Char('#'), number);
-                name.replace(QLatin1Char('#'), number);
-            }
-            pairs.append({ field, name });
-            fields << QLatin1Char('[') + field + QLatin1Char(']') << QLatin1Char('[') + name + QLatin1Char(']');
-        }
-        QList<QString> captions;
-        for (const auto& pair : pairs)
-            captions << captionOf(m, pair.first);
-        // Stepped through SQLite itself: the book can be large and only texts are read.
-        const QByteArray sql
-            = QStringLiteral("SELECT [ID], %1 FROM [%2]").arg(fields.join(QLatin1Char(',')), m.table).toUtf8();
+    const QList<Meaning>& all = meanings();
+    const QList<FieldsOf>& fieldsOf = fieldsOfMeanings();
+    QByteArray names;
+    QString unreadableText;
+    for (qsizetype mi = 0; mi < all.size(); ++mi) {
+        const Meaning& m = all[mi];
+        const FieldsOf& f = fieldsOf[mi];
         sqlite3_stmt* st = nullptr;
-        // Room for a line per record, so that the list is not moved as it grows.
-        const QByteArray count = QStringLiteral("SELECT COUNT(*) FROM [%1]").arg(m.table).toUtf8();
-        if (sqlite3_prepare_v2(conn.handle(), count.constData(), int(count.size()), &st, nullptr) == SQLITE_OK
+        // Room for a line per record, so that the list is not moved as it grows: the highest ID bounds the
+        // count and is found without reading the table.
+        if (sqlite3_prepare_v2(conn.handle(), f.highest.constData(), int(f.highest.size()), &st, nullptr) == SQLITE_OK
             && sqlite3_step(st) == SQLITE_ROW)
-            items->reserve(items->size() + sqlite3_column_int64(st, 0));
+            items->reserve(items->size() + qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20));
         sqlite3_finalize(st);
         st = nullptr;
-        if (sqlite3_prepare_v2(conn.handle(), sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        // Stepped through SQLite itself: the book can be large and only texts are read.
+        if (sqlite3_prepare_v2(conn.handle(), f.select.constData(), int(f.select.size()), &st, nullptr) != SQLITE_OK) {
             if (error)
                 *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
             return false;
         }
-        // Read as UTF-8: SQLite keeps the texts so, and a name is made only for what is listed.
-        const auto column = [st](int c) {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            return p ? QString::fromUtf8(p, sqlite3_column_bytes(st, c)).trimmed() : QString();
-        };
-        const auto makeItem = [&](qsizetype i, qint64 id, const QString& text, const QDate& date) {
-            Item item;
-            item.category = m.category;
-            item.table = m.table;
+        // The names listed go into one buffer as SQLite holds them; each item's string is made when it is shown.
+        const auto makeItem = [&](QList<Item>* into, qsizetype i, qint64 id, const QDate& date) -> Item& {
+            Item& item = into->emplaceBack();
             item.id = id;
-            item.field = pairs[i].first;
+            item.about = &f.abouts[i];
             item.leadDays = m.leadDays;
             item.oilChange = m.kind == Kind::OilChange;
-            item.name = column(int(2 + 2 * i));
-            item.caption = captions[i];
-            item.what = m.what;
-            item.text = text;
+            const int c = int(2 + 2 * i);
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            item.nameAt = names.size();
+            item.nameLength = p ? sqlite3_column_bytes(st, c) : 0;
+            names.append(p, item.nameLength);
             item.date = date;
             item.readable = date.isValid();
             return item;
         };
+        const qsizetype groups = f.abouts.size();
         int step;
         while ((step = sqlite3_step(st)) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(st, 0);
-            std::optional<Item> latestOil; // of the oil changes only the latest is due again
-            for (qsizetype i = 0; i < pairs.size(); ++i) {
-                if (sqlite3_column_bytes(st, int(1 + 2 * i)) == 0)
+            qsizetype latestOil = -1; // of the oil changes only the latest is due again
+            QDate latestDue;
+            for (qsizetype i = 0; i < groups; ++i) {
+                const int c = int(1 + 2 * i);
+                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                const int n = p ? sqlite3_column_bytes(st, c) : 0;
+                if (n == 0)
                     continue;
-                const QString text = column(int(1 + 2 * i));
-                if (text.isEmpty())
+                QDate date;
+                const auto readAs = [&](auto text) {
+                    text = text.trimmed();
+                    if (text.isEmpty())
+                        return false;
+                    date = m.kind == Kind::PolicyEnd ? readPolicyEndView(text) : readDateView(text);
+                    if (!date.isValid())
+                        unreadableText = text.toString();
+                    return true;
+                };
+                if (!(plainAscii(p, n) ? readAs(QLatin1StringView(p, n)) : readAs(QStringView(QString::fromUtf8(p, n)))))
                     continue;
-                const QDate date = m.kind == Kind::PolicyEnd ? readPolicyEnd(text) : readDate(text);
                 if (!date.isValid()) {
-                    unreadable << makeItem(i, id, text, date);
+                    makeItem(&unreadable, i, id, date).text = unreadableText;
                     continue;
                 }
                 if (m.kind == Kind::OilChange) {
                     const QDate due = date.addDays(oilDays);
-                    if (!latestOil || due > latestOil->date)
-                        latestOil = makeItem(i, id, text, due);
+                    if (latestOil < 0 || due > latestDue)
+                        latestOil = i, latestDue = due;
                     continue;
                 }
-                if (horizon.isNull() || date <= horizon)
-                    items->append(makeItem(i, id, text, date));
+                if (date.toJulianDay() <= last)
+                    makeItem(items, i, id, date);
             }
-            if (latestOil && (horizon.isNull() || latestOil->date <= horizon))
-                items->append(*latestOil);
+            if (latestOil >= 0 && latestDue.toJulianDay() <= last)
+                makeItem(items, latestOil, id, latestDue);
         }
         sqlite3_finalize(st);
         if (step != SQLITE_DONE) {
@@ -301,22 +369,58 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             return false;
         }
     }
-    // By date; on one day in the table's order, then the records' own. The keys are sorted, not the items.
-    std::vector<std::pair<qint64, int>> order;
-    order.reserve(size_t(items->size()));
-    for (int i = 0; i < items->size(); ++i) {
-        Item& item = (*items)[i];
+    // By date; on one day in the table's order, then the records' own. The days of a list lie close together,
+    // so the items are counted into their days (a stable sort); a list spread over centuries is sorted by keys.
+    qint64 first = std::numeric_limits<qint64>::max(), lastDay = std::numeric_limits<qint64>::min();
+    for (Item& item : *items) {
         item.past = item.date < today;
-        order.emplace_back(item.date.toJulianDay(), i);
+        first = std::min(first, item.date.toJulianDay());
+        lastDay = std::max(lastDay, item.date.toJulianDay());
     }
-    std::sort(order.begin(), order.end());
-    QList<Item> sorted;
-    sorted.reserve(items->size() + unreadable.size());
-    for (const auto& [day, i] : order)
-        sorted.append(std::move((*items)[i]));
+    std::vector<qsizetype> order; // the items' places in date order
+    order.reserve(size_t(items->size()));
+    if (!items->isEmpty() && lastDay - first < 4 * items->size() + 4096) {
+        std::vector<qsizetype> starts(size_t(lastDay - first + 2), 0);
+        for (const Item& item : std::as_const(*items))
+            ++starts[size_t(item.date.toJulianDay() - first + 1)];
+        for (size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        order.resize(size_t(items->size()));
+        for (qsizetype i = 0; i < items->size(); ++i)
+            order[size_t(starts[size_t(items->at(i).date.toJulianDay() - first)]++)] = i;
+    } else {
+        std::vector<std::pair<qint64, qsizetype>> keys;
+        keys.reserve(size_t(items->size()));
+        for (qsizetype i = 0; i < items->size(); ++i)
+            keys.emplace_back(items->at(i).date.toJulianDay(), i);
+        std::sort(keys.begin(), keys.end());
+        for (const auto& key : keys)
+            order.push_back(key.second);
+    }
+    // Each item moved once into its place, following the cycles of the order (no second list).
+    std::vector<bool> placed(order.size(), false);
+    for (size_t k = 0; k < order.size(); ++k) {
+        if (placed[k])
+            continue;
+        Item held = std::move((*items)[qsizetype(k)]);
+        size_t j = k;
+        while (true) {
+            placed[j] = true;
+            const size_t from = size_t(order[j]);
+            if (from == k) {
+                (*items)[qsizetype(j)] = std::move(held);
+                break;
+            }
+            (*items)[qsizetype(j)] = std::move((*items)[qsizetype(from)]);
+            j = from;
+        }
+    }
+    items->reserve(items->size() + unreadable.size());
     for (Item& item : unreadable)
-        sorted.append(std::move(item));
-    *items = std::move(sorted);
+        items->append(std::move(item));
+    // The names are shared now that none is added any more.
+    for (Item& item : *items)
+        item.names = names;
     return true;
 }
 
@@ -334,14 +438,14 @@ bool everyExpiry(const QString& dataPath, const QDate& today, QList<Item>* items
 
 QString summaryOf(const Item& item)
 {
-    return item.name.isEmpty() ? item.caption + QStringLiteral(": ") + item.what
-                               : item.name + QStringLiteral(": ") + item.what;
+    const QString name = item.name();
+    return (name.isEmpty() ? item.caption() : name) + QStringLiteral(": ") + item.what();
 }
 
 QString listLine(const Item& item)
 {
-    QStringList parts { item.readable ? item.date.toString(Qt::ISODate) : QStringLiteral("unreadable"), item.category,
-                        item.name, item.caption };
+    QStringList parts { item.readable ? item.date.toString(Qt::ISODate) : QStringLiteral("unreadable"), item.category(),
+                        item.name(), item.caption() };
     if (!item.readable)
         parts << item.text;
     // A tab or line break typed into a name must not split the line.
@@ -396,7 +500,7 @@ bool noticeText(const QList<Item>& items, int days, QString* summary, QString* b
 
 QString reminderOccasion(const Item& item)
 {
-    QString what = item.what;
+    QString what = item.what();
     if (!what.isEmpty())
         what[0] = what[0].toUpper();
     return what;
@@ -416,7 +520,9 @@ ReminderResult addReminder(const QString& dataPath, const Item& item, QString* e
         return ReminderResult::Failed;
     }
     const QString date = item.date.toString(Qt::ISODate);
-    const QString name = item.name.isEmpty() ? item.caption : item.name;
+    QString name = item.name();
+    if (name.isEmpty())
+        name = item.caption();
     const QString occasion = reminderOccasion(item);
     QSqlQuery q(conn.db());
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM [DATES] WHERE substr([DATE], 1, 10) = ? AND [NAME] = ? AND "

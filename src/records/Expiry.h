@@ -39,21 +39,55 @@ QDate readDate(const QString& text);
 // A policy's end: the last readable date in the text.
 QDate readPolicyEnd(const QString& text);
 
-struct Item {
-    QDate date; // null when the text could not be read
-    QString category;
+// What an item of one dated field shows beside its date: the category, table and field, the caption the
+// screen gives the field and what runs out. Made once per field of the table and shared by every item.
+struct About {
+    QString category; // the selection word of the record's screen
     QString table;
-    qint64 id = -1;
     QString field; // the stored field (for the oil change: the latest one's)
-    QString name;
     QString caption; // the field as the screen names it
     QString what;
-    QString text; // as stored
+};
+
+struct Item {
+    QDate date; // null when the text could not be read
+    qint64 id = -1;
+    const About* about = nullptr; // never null in a list the functions below make
+    QString text; // as stored, kept for a text that could not be read (a readable one is its date)
     int leadDays = 30;
     bool readable = true;
     bool past = false; // already run out (before `today`)
     bool oilChange = false;
+
+    const QString& category() const { return (about ? about : &none())->category; }
+    const QString& table() const { return (about ? about : &none())->table; }
+    const QString& field() const { return (about ? about : &none())->field; }
+    const QString& caption() const { return (about ? about : &none())->caption; }
+    const QString& what() const { return (about ? about : &none())->what; }
+    // The record's name: kept as stored, with the other names of its list, until it is asked for.
+    QString name() const
+    {
+        return names.isNull() ? QString() : QString::fromUtf8(names.constData() + nameAt, nameLength).trimmed();
+    }
+
+    QByteArray names; // the list's names, one after another
+    qsizetype nameAt = 0;
+    qsizetype nameLength = 0;
+
+private:
+    static const About& none()
+    {
+        static const About empty;
+        return empty;
+    }
 };
+
+} // namespace Expiry
+
+// An item moves as its bytes: a long list grows and is sorted without touching each string.
+Q_DECLARE_TYPEINFO(Expiry::Item, Q_RELOCATABLE_TYPE);
+
+namespace Expiry {
 
 // Days ahead the coming-up list looks when nobody says ("ComingUpDays").
 inline constexpr int DefaultComingUpDays = 30;

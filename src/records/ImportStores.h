@@ -272,11 +272,19 @@ namespace ContactImport::detail {
     // from outside never makes the whole row fail.
     class AddressInserter {
     public:
-        bool prepare(RecordsWriter& writer, QString* error) { return prepareOn(writer.db(), error); }
+        // Which duplicate test an import makes: a name that holds the new one (the sibling's contacts), or the
+        // same name or e-mail (the contacts folder). Only the index for that test is built and kept.
+        enum class Test { ContainedName, SameContact };
+
+        bool prepare(RecordsWriter& writer, QString* error, Test test)
+        {
+            return prepareOn(writer.db(), error, test);
+        }
 
         // The same on a connection opened elsewhere (the sync's).
-        bool prepareOn(QSqlDatabase& db, QString* error)
+        bool prepareOn(QSqlDatabase& db, QString* error, Test test = Test::SameContact)
         {
+            m_test = test;
             m_sizes = RecordsWriter::fieldSizes(db, QStringLiteral("ADDRESS"), error);
             if (m_sizes.isEmpty())
                 return false;
@@ -289,6 +297,8 @@ namespace ContactImport::detail {
                     = QStringLiteral("The address table lacks the fields %1.").arg(missing.join(QStringLiteral(", ")));
                 return false;
             }
+            for (int i = 0; i < 8; ++i)
+                m_rowSizes[i] = m_sizes.value(AddressFields[i + 1]);
             m_insert = QSqlQuery(db);
             QStringList names, marks;
             for (const QString& f : AddressFields) {
@@ -300,35 +310,30 @@ namespace ContactImport::detail {
                 *error = m_insert.lastError().text();
                 return false;
             }
-            // The names already in the book.
+            // The names (and e-mails) already in the book.
             QSqlQuery q(db);
             q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("SELECT [NAME] FROM [ADDRESS]"))) {
+            if (!q.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
                 *error = q.lastError().text();
                 return false;
             }
-            while (q.next())
-                m_index.add(q.value(0).toString());
-            QSqlQuery e(db);
-            e.setForwardOnly(true);
-            if (!e.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
-                *error = e.lastError().text();
-                return false;
+            while (q.next()) {
+                if (m_test == Test::ContainedName)
+                    m_index.add(q.value(0).toString());
+                else
+                    m_contacts.add(q.value(0).toString(), q.value(1).toString());
             }
-            while (e.next())
-                m_contacts.add(e.value(0).toString(), e.value(1).toString());
             return true;
         }
 
         QString fit(const QString& field, const QString& value) const
         {
-            const int size = m_sizes.value(field);
-            return size > 0 && value.size() > size ? value.left(size) : value;
+            return cut(m_sizes.value(field), value);
         }
 
         int fieldSize(const QString& field) const { return m_sizes.value(field); }
         // The name as the book would store it.
-        QString storedName(const QString& name) const { return fit(QStringLiteral("NAME"), name); }
+        QString storedName(const QString& name) const { return cut(m_rowSizes[0], name); }
         bool known(const QString& name) const { return m_index.anyContains(storedName(name)); }
         // The contact imports' test: the same name, or the same e-mail.
         bool knownContact(const QString& name, const QStringList& emails) const
@@ -342,37 +347,27 @@ namespace ContactImport::detail {
         bool insert(const AddressRow& row, QString* error)
         {
             m_shortened.clear();
-            const QList<std::pair<const char*, const QString*>> values
-                = { { "NAME", &row.name },           { "EMAIL", &row.email },         { "HOMEPHONE", &row.homePhone },
-                    { "WORKPHONE", &row.workPhone }, { "CELLPHONE", &row.cellPhone }, { "FAX", &row.fax },
-                    { "OTHER", &row.other },         { "ADDRESS", &row.address } };
-            for (const auto& [field, value] : values) {
-                const int size = m_sizes.value(QLatin1String(field));
-                if (size > 0 && value->size() > size)
-                    m_shortened << QStringLiteral("%1 (%2 characters)").arg(QLatin1String(field)).arg(size);
-            }
+            // In the order of AddressFields after PRINT; the sizes were looked up once, in prepare().
+            const QString* values[] = { &row.name,      &row.email, &row.homePhone, &row.workPhone,
+                                        &row.cellPhone, &row.fax,   &row.other,     &row.address };
             m_insert.addBindValue(row.inBook ? 1 : 0);
-            m_insert.addBindValue(storedName(row.name));
-            m_insert.addBindValue(fit(QStringLiteral("EMAIL"), row.email));
-            m_insert.addBindValue(fit(QStringLiteral("HOMEPHONE"), row.homePhone));
-            m_insert.addBindValue(fit(QStringLiteral("WORKPHONE"), row.workPhone));
-            m_insert.addBindValue(fit(QStringLiteral("CELLPHONE"), row.cellPhone));
-            m_insert.addBindValue(fit(QStringLiteral("FAX"), row.fax));
-            m_insert.addBindValue(fit(QStringLiteral("OTHER"), row.other));
-            m_insert.addBindValue(fit(QStringLiteral("ADDRESS"), row.address));
+            for (int i = 0; i < 8; ++i) {
+                const int size = m_rowSizes[i];
+                if (size > 0 && values[i]->size() > size)
+                    m_shortened << QStringLiteral("%1 (%2 characters)").arg(AddressFields[i + 1]).arg(size);
+                m_insert.addBindValue(cut(size, *values[i]));
+            }
             if (!m_insert.exec()) {
                 *error = m_insert.lastError().text();
                 return false;
             }
             m_lastId = m_insert.lastInsertId().toLongLong();
-            m_index.add(storedName(row.name));
-            m_contacts.add(storedName(row.name), fit(QStringLiteral("EMAIL"), row.email));
+            remember(row);
             return true;
         }
 
         // The ID of the last row added.
         qint64 lastId() const { return m_lastId; }
-
         // Writes `row` over the address `id` (the mark for the book only when `withMark`); `changed` tells
         // whether anything differed, and nothing is written when nothing did.
         bool update(QSqlDatabase& db, qint64 id, const AddressRow& row, bool withMark, bool* changed, QString* error)
@@ -418,23 +413,35 @@ namespace ContactImport::detail {
                 *error = q.lastError().text();
                 return false;
             }
-            m_index.add(storedName(row.name));
-            m_contacts.add(storedName(row.name), fit(QStringLiteral("EMAIL"), row.email));
+            remember(row);
             return true;
         }
 
     private:
+        // The duplicate index of the import's test learns the row.
+        void remember(const AddressRow& row)
+        {
+            const QString name = storedName(row.name);
+            if (m_test == Test::ContainedName)
+                m_index.add(name);
+            else
+                m_contacts.add(name, cut(m_rowSizes[1], row.email));
+        }
+
+        static QString cut(int size, const QString& value)
+        {
+            return size > 0 && value.size() > size ? value.left(size) : value;
+        }
+
         QHash<QString, int> m_sizes;
+        int m_rowSizes[8] = {}; // the sizes of AddressFields after PRINT
+        Test m_test = Test::SameContact;
         QStringList m_shortened;
         QSqlQuery m_insert;
-        qint64 m_lastId = -1;
+        qint64 m_lastId = 0;
         NameIndex m_index;
         ContactMatcher m_contacts;
     };
-
-    // The address row a contact makes: a card of Ostrel's own export as it was written, one from elsewhere with
-    // its chosen address composed and what the book has no column for in OTHER (`lost`: what did not fit).
-    AddressRow rowOf(const VCard::Contact& c, const AddressInserter& inserter, QStringList* lost);
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringMatcher>
 
 #include <algorithm>
 
@@ -68,41 +69,29 @@ QList<Source> buildSources()
 // Folded texts of one record's fields, separated by a character no folded text holds.
 constexpr QChar Separator = QChar(0x1F);
 
-QString columnText(sqlite3_stmt* st, int col)
+QStringView columnText(sqlite3_stmt* st, int col)
 {
     const auto* p = reinterpret_cast<const char16_t*>(sqlite3_column_text16(st, col));
     if (!p)
         return {};
-    return QString::fromUtf16(p, sqlite3_column_bytes16(st, col) / 2);
+    return QStringView(p, sqlite3_column_bytes16(st, col) / 2);
 }
 
-} // namespace
-
-const QList<Source>& sources()
+// Appends `text` folded to `out` (and, with `map`, the original index of each character appended).
+void foldInto(QString& out, QStringView text, std::vector<int>* map)
 {
-    static const QList<Source> all = buildSources();
-    return all;
-}
-
-QString fold(const QString& text, std::vector<int>* map)
-{
-    QString out;
-    out.reserve(text.size());
-    if (map) {
-        map->clear();
-        map->reserve(size_t(text.size()));
-    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c.unicode() < 0x80) {
             // The common case: plain ASCII needs only its case folded.
-            out.append(c.toLower());
+            const char16_t u = c.unicode();
+            out.append(QChar(u >= 'A' && u <= 'Z' ? char16_t(u + 32) : u));
             if (map)
                 map->push_back(int(i));
             continue;
         }
         if (c.isHighSurrogate() && i + 1 < text.size()) {
-            const QString pair = text.mid(i, 2).toCaseFolded();
+            const QString pair = text.mid(i, 2).toString().toCaseFolded();
             out.append(pair);
             if (map)
                 for (qsizetype k = 0; k < pair.size(); ++k)
@@ -121,6 +110,25 @@ QString fold(const QString& text, std::vector<int>* map)
                     map->push_back(int(i));
         }
     }
+}
+
+} // namespace
+
+const QList<Source>& sources()
+{
+    static const QList<Source> all = buildSources();
+    return all;
+}
+
+QString fold(const QString& text, std::vector<int>* map)
+{
+    QString out;
+    out.reserve(text.size());
+    if (map) {
+        map->clear();
+        map->reserve(size_t(text.size()));
+    }
+    foldInto(out, text, map);
     return out;
 }
 
@@ -137,12 +145,13 @@ QStringList words(const QString& typed)
     return out;
 }
 
+// A record's place in the searcher's buffers; its folded text runs to the next record's start.
 struct Searcher::Row {
     int source;
     qint64 id;
-    QString folded; // every searched field folded, each followed by Separator
-    QString text; // the same fields as they stand, each followed by Separator
-    QString name;
+    qsizetype text; // where its fields as they stand start in the text buffer
+    qsizetype name; // where its name field starts there, and how long it is
+    qsizetype nameLength;
 };
 
 Searcher::Searcher(const QString& dataPath)
@@ -187,6 +196,8 @@ bool Searcher::refresh(QString* error)
         return true;
 
     std::vector<Row> rows;
+    std::vector<qsizetype> starts;
+    QString folded, text;
     sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr);
     const QList<Source>& all = sources();
     for (int s = 0; s < all.size(); ++s) {
@@ -203,17 +214,18 @@ bool Searcher::refresh(QString* error)
         int rc;
         const int nameColumn = int(src.fields.indexOf(src.nameField));
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            Row r{s, sqlite3_column_int64(st, 0), QString(), QString(), QString()};
+            Row r{s, sqlite3_column_int64(st, 0), text.size(), text.size(), 0};
+            starts.push_back(folded.size());
             for (int c = 0; c < src.fields.size(); ++c) {
-                const QString value = columnText(st, c + 1);
-                r.folded += fold(value);
-                r.folded += Separator;
-                r.text += value;
-                r.text += Separator;
+                const QStringView value = columnText(st, c + 1);
+                foldInto(folded, value, nullptr);
+                folded += Separator;
                 if (c == nameColumn)
-                    r.name = value;
+                    r.name = text.size(), r.nameLength = value.size();
+                text += value;
+                text += Separator;
             }
-            rows.push_back(std::move(r));
+            rows.push_back(r);
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) {
@@ -224,7 +236,12 @@ bool Searcher::refresh(QString* error)
         }
     }
     sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+    folded.squeeze();
+    text.squeeze();
     m_rows = std::move(rows);
+    m_foldedStarts = std::move(starts);
+    m_folded = std::move(folded);
+    m_text = std::move(text);
     m_dataVersion = version;
     return true;
 }
@@ -241,30 +258,51 @@ bool Searcher::search(const QString& typed, QList<Hit>* hits, QString* error, co
     if (!refresh(error))
         return false;
 
-    // Each record found, with where in its folded text the first word found starts.
+    // Each record found, with where in its folded text the first word found starts. The longest word leads:
+    // it is looked for through the whole buffer at once, and only a record it is found in is looked at for
+    // the others.
+    qsizetype lead = 0;
+    for (qsizetype k = 1; k < ws.size(); ++k)
+        if (ws[k].size() > ws[lead].size())
+            lead = k;
+    const QStringMatcher leader(ws[lead]);
+    const QStringView buffer(m_folded);
+    const auto rowEnd = [&](size_t i) { return i + 1 < m_foldedStarts.size() ? m_foldedStarts[i + 1] : buffer.size(); };
+    if (generation && generation->load(std::memory_order_relaxed) != mine) {
+        if (abandoned)
+            *abandoned = true;
+        return true;
+    }
     std::vector<std::pair<size_t, qsizetype>> found;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
-        if (generation && (i & 1023) == 0 && generation->load(std::memory_order_relaxed) != mine) {
+    size_t row = 0;
+    int looks = 0;
+    for (qsizetype at = leader.indexIn(buffer, 0); at >= 0;) {
+        // A newer search asked for already, or since the last few records looked at: this one stops.
+        if (generation && (looks++ & 255) == 0 && generation->load(std::memory_order_relaxed) != mine) {
             if (abandoned)
                 *abandoned = true;
             return true;
         }
-        const QString& f = m_rows[i].folded;
-        qsizetype first = f.size();
+        // The record holding this place: records are in buffer order and the search only moves forward.
+        row = size_t(std::upper_bound(m_foldedStarts.begin() + qsizetype(row), m_foldedStarts.end(), at)
+                     - m_foldedStarts.begin() - 1);
+        const qsizetype start = m_foldedStarts[row], end = rowEnd(row);
+        const QStringView f = buffer.sliced(start, end - start);
+        qsizetype first = at - start;
         bool all = true;
-        for (const QString& w : ws) {
-            const qsizetype at = f.indexOf(w);
-            if (at < 0) {
-                all = false;
-                break;
-            }
-            first = std::min(first, at);
+        for (qsizetype k = 0; k < ws.size() && all; ++k) {
+            if (k == lead)
+                continue;
+            const qsizetype w = f.indexOf(ws[k]);
+            all = w >= 0;
+            first = std::min(first, w);
         }
         if (all) {
-            found.emplace_back(i, first);
+            found.emplace_back(row, first);
             if (limit > 0 && int(found.size()) >= limit)
                 break;
         }
+        at = end < buffer.size() ? leader.indexIn(buffer, end) : -1;
     }
 
     // What each hit shows comes from the texts kept in memory: no second read of the book. The field
@@ -272,27 +310,31 @@ bool Searcher::search(const QString& typed, QList<Hit>* hits, QString* error, co
     const QList<Source>& all = sources();
     hits->reserve(qsizetype(found.size()));
     std::vector<int> map;
+    const QStringView texts(m_text);
     for (const auto& [i, first] : found) {
         const Row& r = m_rows[i];
         const Source& src = all[r.source];
+        const qsizetype rowStart = m_foldedStarts[i];
+        const QStringView rowFolded = buffer.sliced(rowStart, rowEnd(i) - rowStart);
         Hit h;
         h.source = r.source;
         h.id = r.id;
-        h.name = r.name;
-        const QStringView before = QStringView(r.folded).first(first);
+        h.name = texts.sliced(r.name, r.nameLength).toString();
+        const QStringView before = rowFolded.first(first);
         const int c = int(before.count(Separator));
-        qsizetype start = 0;
+        qsizetype start = r.text;
         for (int k = 0; k < c; ++k)
-            start = r.text.indexOf(Separator, start) + 1;
-        const QString text = r.text.mid(start, r.text.indexOf(Separator, start) - start);
-        // The field's folded text is already in the row; where folding kept every character in its place
+            start = texts.indexOf(Separator, start) + 1;
+        const QStringView text = texts.sliced(start, texts.indexOf(Separator, start) - start);
+        // The field's folded text is already in the buffer; where folding kept every character in its place
         // (nearly always) the marks are found there, else the field is folded again with its map.
         const qsizetype foldedStart = before.lastIndexOf(Separator) + 1;
-        QStringView folded = QStringView(r.folded).mid(foldedStart, r.folded.indexOf(Separator, foldedStart) - foldedStart);
+        QStringView folded = rowFolded.sliced(foldedStart, rowFolded.indexOf(Separator, foldedStart) - foldedStart);
         QString refolded;
         const bool inPlace = folded.size() == text.size();
         if (!inPlace) {
-            refolded = fold(text, &map);
+            map.clear();
+            foldInto(refolded, text, &map);
             folded = refolded;
         }
         QList<QPair<int, int>> marks;
@@ -304,7 +346,7 @@ bool Searcher::search(const QString& typed, QList<Hit>* hits, QString* error, co
             }
         std::sort(marks.begin(), marks.end());
         h.fieldCaption = src.captions.value(c);
-        h.text = text;
+        h.text = text.toString();
         h.marks = std::move(marks);
         hits->append(std::move(h));
     }

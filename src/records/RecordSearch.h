@@ -73,6 +73,11 @@ private:
     sqlite3* m_db = nullptr;
     qint64 m_dataVersion = -1;
     std::vector<Row> m_rows;
+    // Every record's searched fields folded, one record after another, each field followed by a separator;
+    // and the same fields as they stand. A search runs over the one buffer without allocating.
+    QString m_folded;
+    QString m_text;
+    std::vector<qsizetype> m_foldedStarts; // where each record's folded text starts, in order
 };
 
 } // namespace RecordSearch

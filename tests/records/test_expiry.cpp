@@ -26,8 +26,8 @@ void exec(const QString& sql, const QVariantList& values = {})
 
 QString line(const Expiry::Item& i)
 {
-    return (i.readable ? i.date.toString(Qt::ISODate) : QStringLiteral("unreadable")) + QLatin1Char(' ') + i.category
-        + QLatin1Char(' ') + i.name + QStringLiteral(" / ") + i.caption + (i.past ? QStringLiteral(" (past)") : QString());
+    return (i.readable ? i.date.toString(Qt::ISODate) : QStringLiteral("unreadable")) + QLatin1Char(' ') + i.category()
+        + QLatin1Char(' ') + i.name() + QStringLiteral(" / ") + i.caption() + (i.past ? QStringLiteral(" (past)") : QString());
 }
 
 } // namespace
@@ -119,12 +119,12 @@ private slots:
             "unreadable Bankcards Odd Bank / Date",
         };
         QCOMPARE(got, expected);
-        QCOMPARE(items.first().what, QStringLiteral("warranty ends"));
+        QCOMPARE(items.first().what(), QStringLiteral("warranty ends"));
         QCOMPARE(items.last().text, QStringLiteral("soon"));
 
         // A longer look ahead reaches the far card.
         QVERIFY(Expiry::comingUp(Ostrel::DataPath, QDate(2026, 12, 13), 200, &items));
-        QCOMPARE(items.at(items.size() - 2).name, QStringLiteral("Far Bank"));
+        QCOMPARE(items.at(items.size() - 2).name(), QStringLiteral("Far Bank"));
     }
 
     // One card in the book and one day to look from: the edges of reading and of the window of days.

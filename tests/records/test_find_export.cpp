@@ -150,6 +150,9 @@ private slots:
         QTest::newRow("sql text is plain") << "'; DROP TABLE Address; --" << QStringList{};
         QTest::newRow("words in two fields") << "555 nuts" << QStringList{"Addresses:Zoë Ångström"};
         QTest::newRow("no such word") << "zoe xylophone" << QStringList{};
+        QTest::newRow("words of two records") << "plumber lyon" << QStringList{};
+        QTest::newRow("a record once, however often it holds the word")
+            << "555" << QStringList{"Addresses:Zoë Ångström", "Addresses:Bob 100% [Plumber]_x", "Auto:Garage Müller"};
     }
     void find()
     {

@@ -125,7 +125,7 @@ void ComingUpWindow::refresh()
         const QString date = it.readable ? DateText::format(it.date, Ostrel::DateDisplayFormat)
                                          : QStringLiteral("cannot be read");
         const QString when = it.readable ? whenText(it.date, m_today) : QStringLiteral("\"%1\"").arg(it.text);
-        auto* row = new QTreeWidgetItem({ date, when, it.category, it.name, it.caption, it.what });
+        auto* row = new QTreeWidgetItem({ date, when, it.category(), it.name(), it.caption(), it.what() });
         row->setData(0, ItemRole, i);
         if (it.past || !it.readable)
             for (int c = 0; c < row->columnCount(); ++c)
@@ -167,7 +167,7 @@ void ComingUpWindow::addReminder()
         break;
     case Expiry::ReminderResult::AlreadyThere:
         lblStatus->setText(QStringLiteral("Dates by Month already holds \"%1\" for %2 on %3.")
-                               .arg(Expiry::reminderOccasion(*item), item->name,
+                               .arg(Expiry::reminderOccasion(*item), item->name(),
                                     DateText::format(item->date, Ostrel::DateDisplayFormat)));
         break;
     case Expiry::ReminderResult::Failed:
@@ -184,7 +184,7 @@ void ComingUpWindow::openItem(QTreeWidgetItem* row)
     const int i = row->data(0, ItemRole).toInt();
     if (i < 0 || i >= m_items.size())
         return;
-    emit openRecord(m_items[i].category, m_items[i].id, m_items[i].field);
+    emit openRecord(m_items[i].category(), m_items[i].id, m_items[i].field());
 }
 
 void ComingUpWindow::keyPressEvent(QKeyEvent* event)

@@ -438,10 +438,14 @@ namespace ContactImport::detail {
         Test m_test = Test::SameContact;
         QStringList m_shortened;
         QSqlQuery m_insert;
-        qint64 m_lastId = 0;
+        qint64 m_lastId = -1;
         NameIndex m_index;
         ContactMatcher m_contacts;
     };
+
+    // The address row a contact makes: a card of Ostrel's own export as it was written, one from elsewhere with
+    // its chosen address composed and what the book has no column for in OTHER (`lost`: what did not fit).
+    AddressRow rowOf(const VCard::Contact& c, const AddressInserter& inserter, QStringList* lost);
 
     constexpr qint64 MaxCardFileSize = 64 * 1024 * 1024;
 

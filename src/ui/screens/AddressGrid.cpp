@@ -233,6 +233,9 @@ void GridScreen::buildAttachments(const QString& table)
     m_attachments = new AttachmentStrip(this);
     connect(m_cursor, &RecordCursor::currentChanged, this,
             [this] { m_attachments->setRecord(m_attachmentTable, m_cursor->id()); });
+    // The strip stands over the grid: Tab reaches it just before the grid.
+    if (m_grid)
+        m_attachments->placeInTabOrderBefore(m_grid);
 }
 
 bool GridScreen::eventFilter(QObject* watched, QEvent* event)

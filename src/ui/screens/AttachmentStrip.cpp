@@ -69,9 +69,10 @@ AttachmentStrip::AttachmentStrip(QWidget* parent)
     m_add = button(this, QStringLiteral("cmdAddAttachment"), tr("Add..."), tr("Add a file to this record"));
     m_open = button(this, QStringLiteral("cmdOpenAttachment"), tr("Open"), tr("Open the attachment"));
     m_save = button(this, QStringLiteral("cmdSaveAttachment"), tr("Save a copy..."), tr("Save a copy of the attachment"));
-    m_remove = button(this, QStringLiteral("cmdRemoveAttachment"), tr("Remove"), tr("Remove the attachment"));
+    // Made in the order Tab takes them: left to right, row by row.
     m_left = button(this, QStringLiteral("cmdAttachmentLeft"), QStringLiteral("\u25C0"), tr("Move the attachment left"));
     m_right = button(this, QStringLiteral("cmdAttachmentRight"), QStringLiteral("\u25B6"), tr("Move the attachment right"));
+    m_remove = button(this, QStringLiteral("cmdRemoveAttachment"), tr("Remove"), tr("Remove the attachment"));
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     auto* row1 = new QHBoxLayout;
@@ -345,4 +346,20 @@ void AttachmentStrip::forgetRecord(const QString& table, qint64 recordId)
     if (!Attachments::forgetRecord(Ostrel::DataPath, table, recordId, removeFiles, &error))
         tell(tr("The attachments of the deleted record could not be updated.\n\n%1").arg(error),
              PromptIcon::Exclamation);
+}
+
+void AttachmentStrip::placeInTabOrderBefore(QWidget* next)
+{
+    // The control Tab reaches before `next` now, outside the strip.
+    QWidget* before = next->previousInFocusChain();
+    while (before && before != next && (isAncestorOf(before) || before == this || !(before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    const QList<QWidget*> chain { m_list, m_add, m_open, m_save, m_left, m_right, m_remove };
+    QWidget* previous = before && before != next ? before : nullptr;
+    for (QWidget* w : chain) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+    QWidget::setTabOrder(previous, next);
 }

@@ -15,6 +15,8 @@ class AttachmentStrip : public QWidget {
     Q_OBJECT
 
 public:
+    // Puts the strip's controls in the Tab order just before `next` (the widget under the strip).
+    void placeInTabOrderBefore(QWidget* next);
     explicit AttachmentStrip(QWidget* parent = nullptr);
 
     // Shows the attachments of record `recordId` of `table` (none, and nothing to add to, when the ID is -1).

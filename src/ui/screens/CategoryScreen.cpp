@@ -58,12 +58,13 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
     m_cursor->setPendingEdits([this](const RecordCursor::ValueOf& stored) { return m_binding->changes(stored); });
     connect(m_cursor, &RecordCursor::currentChanged, this, &CategoryScreen::showRecordState);
     connect(m_cursor, &RecordCursor::valuesChanged, this, &CategoryScreen::showFields);
-    m_attachments = new AttachmentStrip(this);
-    connect(m_cursor, &RecordCursor::currentChanged, this,
-            [this] { m_attachments->setRecord(m_def.table, m_cursor->id()); });
     m_fieldsPanel = new QWidget(this);
     m_fieldsPanel->setObjectName(QStringLiteral("fraFields"));
     buildFields();
+    // Under the fields, and after them in the Tab order.
+    m_attachments = new AttachmentStrip(this);
+    connect(m_cursor, &RecordCursor::currentChanged, this,
+            [this] { m_attachments->setRecord(m_def.table, m_cursor->id()); });
     buildGrid();
     buildButtons();
     resize(900, 640);

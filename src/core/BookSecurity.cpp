@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <QObject>
 
@@ -73,7 +74,25 @@ QStringList companionsOf(const QString& path)
     for (const QString& note : noteFiles())
         if (!same(note, path))
             out << note;
+    // The attached files of the records are sealed and unsealed with the book, like the notes.
+    out += attachmentFiles();
     return out;
+}
+
+QStringList attachmentFiles()
+{
+    static const QRegularExpression name(QStringLiteral("^[0-9a-f]{64}$"));
+    QStringList files;
+    const QDir store(programFile(QStringLiteral("attachments")));
+    for (const QString& sub : store.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (sub.size() != 2)
+            continue;
+        const QDir folder(store.filePath(sub));
+        for (const QString& f : folder.entryList(QDir::Files))
+            if (name.match(f).hasMatch() && f.startsWith(sub))
+                files << folder.filePath(f);
+    }
+    return files;
 }
 
 bool openCompanions(const QString& path, QString* error)
@@ -85,7 +104,9 @@ bool openCompanions(const QString& path, QString* error)
     for (const QString& c : companions) {
         if (SealedBook::forPath(c) || !QFileInfo(c).isFile())
             continue;
-        if (!sealCompanionWithBook(c, path, error, !noteFiles().contains(c)))
+        const bool database = QDir::cleanPath(QFileInfo(c).absoluteFilePath())
+            == QDir::cleanPath(QFileInfo(Ostrel::DataPDBPath).absoluteFilePath());
+        if (!sealCompanionWithBook(c, path, error, database))
             return false;
     }
     return true;

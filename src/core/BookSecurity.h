@@ -21,6 +21,8 @@ bool opensBook(const QString& path, const QString& passphrase);
 QStringList companionsOf(const QString& path);
 // The notes among them.
 QStringList noteFiles();
+// The attached files in the store ("attachments/xx/<sha256>"), also among them.
+QStringList attachmentFiles();
 
 // Each rewrites the book and its companions together (see encryptBookFiles).
 bool turnOn(const QString& path, const QString& passphrase, QString* error = nullptr,

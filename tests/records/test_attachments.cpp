@@ -3,6 +3,7 @@
 // the store nor a link.
 
 #include "Attachments.h"
+#include "BookSecurity.h"
 #include "Database.h"
 #include "DbHelpers.h"
 #include "Files.h"
@@ -147,6 +148,36 @@ private slots:
         QCOMPARE(storeFiles(), QStringList { sha(data) });
         QCOMPARE(namesOf(Attachments::list(Ostrel::DataPath, QStringLiteral("warranty"), 4)),
                  (QStringList { "receipt.pdf", "pasted.pdf" }));
+    }
+
+    // Turning encryption on, changing the passphrase and turning it off take the stored files along: each is
+    // sealed or unsealed with the book and still reads back whole.
+    void encryptionTakesTheStoreAlong()
+    {
+        QByteArray data = pattern(200 * 1024 + 5, 7);
+        data.replace(500, 12, "PLAINMARKER!");
+        const QString source = writeSource(m_sources.path(), QStringLiteral("policy.pdf"), data);
+        QVERIFY(Attachments::add(Ostrel::DataPath, QStringLiteral("Insurance"), 2, source).ok);
+        const QString stored = Attachments::contentPath(sha(data));
+        QVERIFY(!isSealedFile(stored));
+        QVERIFY(BookSecurity::companionsOf(Ostrel::DataPath).contains(stored));
+
+        QString error;
+        QVERIFY2(BookSecurity::turnOn(Ostrel::DataPath, Pass, &error, KeyCost::lowest()), qPrintable(error));
+        QVERIFY(isSealedFile(stored));
+        QVERIFY(!anyFileHolds(Attachments::storeFolder(), "PLAINMARKER!"));
+        QCOMPARE(Attachments::contents(sha(data)).value_or(QByteArray()), data);
+
+        const QString other = QStringLiteral("another passphrase");
+        QVERIFY2(BookSecurity::changePassphrase(Ostrel::DataPath, Pass, other, &error, KeyCost::lowest()),
+                 qPrintable(error));
+        QVERIFY(isSealedFile(stored));
+        QCOMPARE(Attachments::contents(sha(data)).value_or(QByteArray()), data);
+
+        QVERIFY2(BookSecurity::turnOff(Ostrel::DataPath, other, &error), qPrintable(error));
+        QVERIFY(!isSealedFile(stored));
+        QCOMPARE(bytesOf(stored), data);
+        QCOMPARE(Attachments::contents(sha(data)).value_or(QByteArray()), data);
     }
 
     void damagedContentsAreRefused()

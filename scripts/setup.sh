@@ -12,7 +12,7 @@ packages=(
     openssl
     desktop-file-utils libglib2.0-bin xdg-user-dirs
     qt6-svg-dev appstream man-db lintian file dpkg-dev
-    radicale apache2-utils libical-dev khard vdirsyncer
+    radicale apache2-utils khard vdirsyncer dbus-daemon python3-dbus python3-gi
     xvfb openbox
 )
 

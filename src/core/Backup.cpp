@@ -178,6 +178,25 @@ bool addMemberData(archive* a, const QString& name, const QByteArray& data, QStr
     return true;
 }
 
+// The manifest, then every file under its member name; false with `error`, which names the archive when a
+// file cannot be added.
+bool addManifestAndFiles(archive* a, const Manifest& manifest, const QMap<QString, QString>& files, Progress& shown,
+                         const QString& archivePath, QString* error)
+{
+    if (!addMemberData(a, ManifestName, manifestJson(manifest), error))
+        return false;
+    shown.setStep(QStringLiteral("Writing the archive"), int(files.size()));
+    int done = 0;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        shown.setValue(done++);
+        if (!addMember(a, it.key(), it.value(), error)) {
+            *error = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), *error);
+            return false;
+        }
+    }
+    return true;
+}
+
 
 la_ssize_t appendToBuffer(archive*, void* buffer, const void* data, size_t size)
 {
@@ -240,15 +259,8 @@ bool createSealedBackup(const QString& archivePath, SealedBook* book, QString* e
         archive_write_set_bytes_in_last_block(a.get(), 1);
         if (archive_write_open(a.get(), &tar, nullptr, appendToBuffer, nullptr) != ARCHIVE_OK)
             return fail(archiveError(a.get()));
-        if (!addMemberData(a.get(), ManifestName, manifestJson(manifest), &err))
+        if (!addManifestAndFiles(a.get(), manifest, files, shown, archivePath, &err))
             return fail(err);
-        shown.setStep(QStringLiteral("Writing the archive"), int(files.size()));
-        done = 0;
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            shown.setValue(done++);
-            if (!addMember(a.get(), it.key(), it.value(), &err))
-                return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), err));
-        }
         if (archive_write_close(a.get()) != ARCHIVE_OK)
             return fail(archiveError(a.get()));
     }
@@ -348,15 +360,8 @@ bool createBackup(const QString& archivePath, QString* error)
     archive_write_add_filter_gzip(a.get());
     if (archive_write_open_fd(a.get(), out.handle()) != ARCHIVE_OK)
         return fail(archiveError(a.get()));
-    if (!addMemberData(a.get(), ManifestName, manifestJson(manifest), &err))
+    if (!addManifestAndFiles(a.get(), manifest, files, shown, archivePath, &err))
         return fail(err);
-    shown.setStep(QStringLiteral("Writing the archive"), int(files.size()));
-    done = 0;
-    for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        shown.setValue(done++);
-        if (!addMember(a.get(), it.key(), it.value(), &err))
-            return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), err));
-    }
     if (archive_write_close(a.get()) != ARCHIVE_OK)
         return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), archiveError(a.get())));
     errno = 0;

@@ -2,6 +2,7 @@
 
 #include "CalculatorWindow.h"
 #include "CalendarWindow.h"
+#include "Expiry.h"
 #include "FileCommands.h"
 #include "Look.h"
 
@@ -148,8 +149,10 @@ void MainWindow::showAtStart()
     QCoreApplication::processEvents();
     DisplayCaption();
     m_fileCommands->checkReminder();
-    checkComingUp(QDate::currentDate());
-    noticeComingUp(QDate::currentDate());
+    // One reading of what runs out serves the messages line and the desktop notice.
+    QList<Expiry::Item> comingUp;
+    checkComingUp(QDate::currentDate(), &comingUp);
+    noticeComingUp(QDate::currentDate(), &comingUp);
 }
 
 // ---- Frame ----------------------------------------------------------------------------------

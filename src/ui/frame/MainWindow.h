@@ -25,6 +25,9 @@ class QToolButton;
 
 class ComingUpWindow;
 class FileCommands;
+namespace Expiry {
+struct Item;
+}
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
@@ -107,12 +110,13 @@ public:
     // Print > Changes Since the Last Booklet.
     void showChangesSinceBooklet();
     ComingUpWindow* comingUpWindow() const;
-    // The messages line's word on what runs out soon and what has run out (read from the book); true when
-    // there is something to say.
-    bool checkComingUp(const QDate& today);
+    // The messages line's word on what runs out soon and what has run out (read from the book, and kept in
+    // `read` when given); true when there is something to say.
+    bool checkComingUp(const QDate& today, QList<Expiry::Item>* read = nullptr);
     // The desktop notice of what runs out, when Setup allows it and the desktop has a notification service;
-    // true when one was shown. Run at start-up and again on each new day while the program runs.
-    bool noticeComingUp(const QDate& today);
+    // true when one was shown. Run at start-up and again on each new day while the program runs, with the
+    // list checkComingUp has just read (else it is read here).
+    bool noticeComingUp(const QDate& today, const QList<Expiry::Item>* known = nullptr);
 
     // ---- Background ----
     // cmdBackground: the next default background picture (1 to 10, then none).

@@ -79,17 +79,19 @@ void MainWindow::clickMessages()
     showHints();
 }
 
-bool MainWindow::checkComingUp(const QDate& today)
+bool MainWindow::checkComingUp(const QDate& today, QList<Expiry::Item>* read)
 {
     const int days = Expiry::comingUpDays();
     QList<Expiry::Item> items;
     const QString text
         = Expiry::comingUp(Ostrel::DataPath, today, days, &items) ? Expiry::messageLine(items, days) : QString();
+    if (read)
+        *read = items;
     setMessage(QStringLiteral("comingUp"), text, [this] { showComingUp(); });
     return !text.isEmpty();
 }
 
-bool MainWindow::noticeComingUp(const QDate& today)
+bool MainWindow::noticeComingUp(const QDate& today, const QList<Expiry::Item>* known)
 {
     m_noticeDay = today;
     if (!m_noticeTimer) {
@@ -100,8 +102,9 @@ bool MainWindow::noticeComingUp(const QDate& today)
         connect(m_noticeTimer, &QTimer::timeout, this, [this] {
             const QDate now = QDate::currentDate();
             if (now != m_noticeDay) {
-                checkComingUp(now);
-                noticeComingUp(now);
+                QList<Expiry::Item> items;
+                checkComingUp(now, &items);
+                noticeComingUp(now, &items);
             }
         });
         m_noticeTimer->start();
@@ -110,8 +113,12 @@ bool MainWindow::noticeComingUp(const QDate& today)
         return false;
     const int days = Expiry::comingUpDays();
     QList<Expiry::Item> items;
+    if (known)
+        items = *known;
+    else if (!Expiry::comingUp(Ostrel::DataPath, today, days, &items))
+        return false;
     QString summary, body;
-    if (!Expiry::comingUp(Ostrel::DataPath, today, days, &items) || !Expiry::noticeText(items, days, &summary, &body))
+    if (!Expiry::noticeText(items, days, &summary, &body))
         return false;
     return DesktopNotice::show(summary, body);
 }

@@ -1,5 +1,6 @@
 #include "About.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 #include <sqlite3.h>
@@ -51,7 +52,7 @@ QList<Library> libraries()
 {
     return {
         { QStringLiteral("Qt"), QString::fromLatin1(qVersion()), QStringLiteral("LGPL-3.0-only") },
-        { QStringLiteral("SQLite"), QString::fromLatin1(sqlite3_libversion()), QStringLiteral("public domain") },
+        { QStringLiteral("SQLite"), QString::fromLatin1(sqlite3_libversion()), QCoreApplication::translate("About", "public domain") },
         { QStringLiteral("libcurl"), QStringLiteral(OSTREL_CURL_VERSION), QStringLiteral("curl") },
         { QStringLiteral("libsodium"), QStringLiteral(OSTREL_SODIUM_VERSION), QStringLiteral("ISC") },
         { QStringLiteral("libarchive"), QStringLiteral(OSTREL_ARCHIVE_VERSION), QStringLiteral("BSD-2-Clause") },
@@ -68,7 +69,7 @@ QString html()
     for (const Library& l : libraries())
         libs += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td></tr>")
                     .arg(l.name.toHtmlEscaped(), l.version.toHtmlEscaped(), l.licence.toHtmlEscaped());
-    return QStringLiteral("<h2>Ostrel %1</h2>"
+    return QCoreApplication::translate("About", "<h2>Ostrel %1</h2>"
                           "<p>The household's records at hand, printed as one booklet.</p>"
                           "<p>%2</p>"
                           "<p>Copyright 2026 the Ostrel developers.<br>"

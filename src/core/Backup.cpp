@@ -13,6 +13,7 @@
 #include "Settings.h"
 #include "Startup.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -131,14 +132,14 @@ QString archiveError(archive* a)
     const QString text = QString::fromUtf8(archive_error_string(a));
     if (err == ENOSPC || err == EDQUOT || err == EIO || err == EROFS || err == EACCES || err == EPERM)
         return systemErrorText(err);
-    return text.isEmpty() ? QStringLiteral("the archive could not be written") : text;
+    return text.isEmpty() ? QCoreApplication::translate("Backup", "the archive could not be written") : text;
 }
 
 bool addMember(archive* a, const QString& name, const QString& file, QString* error)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(file), f.errorString());
+        *error = QCoreApplication::translate("Backup", "%1 could not be read: %2").arg(QDir::toNativeSeparators(file), f.errorString());
         return false;
     }
     std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
@@ -185,12 +186,12 @@ bool addManifestAndFiles(archive* a, const Manifest& manifest, const QMap<QStrin
 {
     if (!addMemberData(a, ManifestName, manifestJson(manifest), error))
         return false;
-    shown.setStep(QStringLiteral("Writing the archive"), int(files.size()));
+    shown.setStep(QCoreApplication::translate("Backup", "Writing the archive"), int(files.size()));
     int done = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         shown.setValue(done++);
         if (!addMember(a, it.key(), it.value(), error)) {
-            *error = QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), *error);
+            *error = QCoreApplication::translate("Backup", "%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), *error);
             return false;
         }
     }
@@ -222,15 +223,15 @@ bool createSealedBackup(const QString& archivePath, SealedBook* book, QString* e
         return false;
     };
     Progress shown(QStringLiteral("Back Up"), false);
-    shown.setStep(QStringLiteral("Writing the databases"));
+    shown.setStep(QCoreApplication::translate("Backup", "Writing the databases"));
     // What the run holds in memory reaches the sealed files first.
     for (const QString& path : { Ostrel::DataPath, Ostrel::DataPDBPath }) {
         if (SealedBook* open = SealedBook::forPath(path); open && !open->save(&err))
-            return fail(QStringLiteral("The book could not be written: %1").arg(err));
+            return fail(QCoreApplication::translate("Backup", "The book could not be written: %1").arg(err));
     }
     const QMap<QString, QString> files = backupSources();
     if (!files.contains(RecordsMember))
-        return fail(QStringLiteral("There is no records database to back up."));
+        return fail(QCoreApplication::translate("Backup", "There is no records database to back up."));
     Manifest manifest;
     manifest.programVersion = CommandLine::programVersion();
     manifest.time = QDateTime::currentDateTimeUtc();
@@ -242,13 +243,13 @@ bool createSealedBackup(const QString& archivePath, SealedBook* book, QString* e
     }
     if (manifest.databaseVersion < 0)
         return fail(err);
-    shown.setStep(QStringLiteral("Checking the files"), int(files.size()));
+    shown.setStep(QCoreApplication::translate("Backup", "Checking the files"), int(files.size()));
     int done = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         shown.setValue(done++);
         const QString digest = sha256Of(it.value());
         if (digest.isEmpty())
-            return fail(QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(it.value())));
+            return fail(QCoreApplication::translate("Backup", "%1 could not be read.").arg(QDir::toNativeSeparators(it.value())));
         manifest.sha256.insert(it.key(), digest);
     }
     QByteArray tar;
@@ -267,12 +268,12 @@ bool createSealedBackup(const QString& archivePath, SealedBook* book, QString* e
     const std::optional<SealKey> key = SealKey::make(book->passphrase());
     if (!key) {
         wipe(tar);
-        return fail(QStringLiteral("The key for the archive could not be made (not enough memory?)."));
+        return fail(QCoreApplication::translate("Backup", "The key for the archive could not be made (not enough memory?)."));
     }
     const bool written = writeSealedFile(archivePath, tar, *key, &err);
     wipe(tar);
     if (!written)
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), err));
+        return fail(QCoreApplication::translate("Backup", "%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), err));
     writeSetting(QStringLiteral("LastBackup"), manifest.time.toString(Qt::ISODate));
     return true;
 }
@@ -312,25 +313,25 @@ bool createBackup(const QString& archivePath, QString* error)
         return createSealedBackup(archivePath, book, error);
     // An encrypted book that is not open cannot be archived without its passphrase.
     if (BookSecurity::isEncrypted(Ostrel::DataPath))
-        return fail(QStringLiteral("The book is encrypted and not open; nothing was written."));
+        return fail(QCoreApplication::translate("Backup", "The book is encrypted and not open; nothing was written."));
     QTemporaryDir work(QDir(programFolder()).filePath(QStringLiteral(".backup-XXXXXX")));
     if (!work.isValid())
-        return fail(QStringLiteral("The program folder cannot be written: %1").arg(work.errorString()));
+        return fail(QCoreApplication::translate("Backup", "The program folder cannot be written: %1").arg(work.errorString()));
 
     Progress shown(QStringLiteral("Back Up"), false);
     // The databases first, each copied consistently; every other member is read as it stands.
     QMap<QString, QString> files = backupSources();
-    shown.setStep(QStringLiteral("Copying the databases"));
+    shown.setStep(QCoreApplication::translate("Backup", "Copying the databases"));
     for (const QString& db : {RecordsMember, PasswordsMember}) {
         if (!files.contains(db))
             continue;
         const QString copy = work.filePath(db);
         if (!copyDatabase(files.value(db), copy, &err))
-            return fail(QStringLiteral("The database could not be copied: %1").arg(err));
+            return fail(QCoreApplication::translate("Backup", "The database could not be copied: %1").arg(err));
         files.insert(db, copy);
     }
     if (!files.contains(RecordsMember))
-        return fail(QStringLiteral("There is no records database to back up."));
+        return fail(QCoreApplication::translate("Backup", "There is no records database to back up."));
 
     Manifest manifest;
     manifest.programVersion = CommandLine::programVersion();
@@ -339,20 +340,20 @@ bool createBackup(const QString& archivePath, QString* error)
     manifest.databaseVersion = checkedDatabaseVersion(files.value(RecordsMember), &err);
     if (manifest.databaseVersion < 0)
         return fail(err);
-    shown.setStep(QStringLiteral("Checking the files"), int(files.size()));
+    shown.setStep(QCoreApplication::translate("Backup", "Checking the files"), int(files.size()));
     int done = 0;
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
         shown.setValue(done++);
         const QString digest = sha256Of(it.value());
         if (digest.isEmpty())
-            return fail(QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(it.value())));
+            return fail(QCoreApplication::translate("Backup", "%1 could not be read.").arg(QDir::toNativeSeparators(it.value())));
         manifest.sha256.insert(it.key(), digest);
     }
 
     // The archive is written beside its target and renamed into place only when complete.
     QSaveFile out(archivePath);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), out.errorString()));
+        return fail(QCoreApplication::translate("Backup", "%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), out.errorString()));
     // It holds the whole book: private even where an earlier archive of that name was not.
     makeOpenFilePrivate(out.handle());
     std::unique_ptr<archive, ArchiveWriteDeleter> a(archive_write_new());
@@ -363,10 +364,10 @@ bool createBackup(const QString& archivePath, QString* error)
     if (!addManifestAndFiles(a.get(), manifest, files, shown, archivePath, &err))
         return fail(err);
     if (archive_write_close(a.get()) != ARCHIVE_OK)
-        return fail(QStringLiteral("%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), archiveError(a.get())));
+        return fail(QCoreApplication::translate("Backup", "%1 cannot be written: %2").arg(QDir::toNativeSeparators(archivePath), archiveError(a.get())));
     errno = 0;
     if (!out.commit())
-        return fail(QStringLiteral("%1 cannot be written: %2")
+        return fail(QCoreApplication::translate("Backup", "%1 cannot be written: %2")
                         .arg(QDir::toNativeSeparators(archivePath), errno ? systemErrorText(errno) : out.errorString()));
     syncPath(QFileInfo(archivePath).absolutePath());
     writeSetting(QStringLiteral("LastBackup"), manifest.time.toString(Qt::ISODate));
@@ -438,7 +439,7 @@ int runBackupCommand(const QStringList& arguments)
     resolveProgramFolder(arguments);
     // No window and no other backup or restore works on the folder meanwhile.
     InstanceLock lock(programFolder());
-    if (!lock.acquireForCommand(QStringLiteral("Nothing was done.")))
+    if (!lock.acquireForCommand(QCoreApplication::translate("Backup", "Nothing was done.")))
         return 1;
     finishInterruptedRestore();
     RemoveLeftovers(programFolder());

@@ -2,6 +2,7 @@
 
 #include "ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -80,7 +81,7 @@ int checkedVersionOf(sqlite3* db, const QString& name, QString* error)
     sqlite3_finalize(st);
     if (result != QLatin1String("ok")) {
         if (error)
-            *error = QStringLiteral("%1 is damaged (%2).")
+            *error = QCoreApplication::translate("Backup", "%1 is damaged (%2).")
                          .arg(name, result.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db))
                                                      : result.section(QLatin1Char('\n'), 0, 0));
         sqlite3_close_v2(db);
@@ -119,7 +120,7 @@ int checkedImageVersion(const QByteArray& image, const QString& name, QString* e
         sqlite3_free(buffer);
         sqlite3_close_v2(db);
         if (error)
-            *error = QStringLiteral("%1 could not be read (not enough memory?).").arg(name);
+            *error = QCoreApplication::translate("Backup", "%1 could not be read (not enough memory?).").arg(name);
         return -1;
     }
     std::memcpy(buffer, image.constData(), size_t(image.size()));
@@ -128,7 +129,7 @@ int checkedImageVersion(const QByteArray& image, const QString& name, QString* e
         != SQLITE_OK) {
         sqlite3_close_v2(db);
         if (error)
-            *error = QStringLiteral("%1 is not a database.").arg(name);
+            *error = QCoreApplication::translate("Backup", "%1 is not a database.").arg(name);
         return -1;
     }
     const int version = checkedVersionOf(db, name, error);
@@ -151,18 +152,18 @@ QString systemErrorText(int errnoValue)
 {
     switch (errnoValue) {
     case ENOSPC:
-        return QStringLiteral("The disk is full");
+        return QCoreApplication::translate("Backup", "The disk is full");
     case EDQUOT:
-        return QStringLiteral("The disk quota is used up");
+        return QCoreApplication::translate("Backup", "The disk quota is used up");
     case EROFS:
-        return QStringLiteral("The disk is read-only");
+        return QCoreApplication::translate("Backup", "The disk is read-only");
     case EACCES:
     case EPERM:
-        return QStringLiteral("Permission denied");
+        return QCoreApplication::translate("Backup", "Permission denied");
     case EIO:
-        return QStringLiteral("The disk could not be read or written (input/output error)");
+        return QCoreApplication::translate("Backup", "The disk could not be read or written (input/output error)");
     case EXDEV:
-        return QStringLiteral("The file lies on another disk");
+        return QCoreApplication::translate("Backup", "The file lies on another disk");
     default:
         return QString::fromLocal8Bit(std::strerror(errnoValue));
     }

@@ -3,6 +3,7 @@
 #include "Prompt.h"
 #include "SealedBook.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -132,7 +133,7 @@ BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSo
         std::optional<QString> passphrase;
         if (source) {
             passphrase = source();
-        } else if (auto answer = askPassword(QStringLiteral("The book %1 is encrypted.\nPassphrase:").arg(shown),
+        } else if (auto answer = askPassword(QCoreApplication::translate("BookPassphrase", "The book %1 is encrypted.\nPassphrase:").arg(shown),
                                              hasPassphraseStore())) {
             passphrase = answer->password;
             remember = answer->remember;
@@ -146,15 +147,15 @@ BookOpening OpenEncryptedBook(const QString& path, int tries, const PassphraseSo
             return BookOpening::Opened;
         }
         if (error != SealError::WrongPassphrase) {
-            tell(sealErrorText(error, shown) + QStringLiteral("\n\nThe file is kept as it is; nothing was changed."),
+            tell(sealErrorText(error, shown) + QCoreApplication::translate("BookPassphrase", "\n\nThe file is kept as it is; nothing was changed."),
                  PromptIcon::Critical);
             return BookOpening::Refused;
         }
         if (attempt < tries)
-            tell(QStringLiteral("The passphrase is wrong. Please try again."), PromptIcon::Exclamation);
+            tell(QCoreApplication::translate("BookPassphrase", "The passphrase is wrong. Please try again."), PromptIcon::Exclamation);
     }
-    tell(tries == 1 ? QStringLiteral("The passphrase is wrong. Ostrel ends; nothing was changed.")
-                    : QStringLiteral("The passphrase was wrong %1 times. Ostrel ends; nothing was changed.").arg(tries),
+    tell(tries == 1 ? QCoreApplication::translate("BookPassphrase", "The passphrase is wrong. Ostrel ends; nothing was changed.")
+                    : QCoreApplication::translate("BookPassphrase", "The passphrase was wrong %1 times. Ostrel ends; nothing was changed.").arg(tries),
          PromptIcon::Critical);
     return BookOpening::Refused;
 }

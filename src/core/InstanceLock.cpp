@@ -2,6 +2,7 @@
 
 #include "Prompt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -26,7 +27,7 @@ InstanceLock::State InstanceLock::acquire()
     if (m_lock.tryLock(0))
         return State::Held;
     if (m_lock.error() != QLockFile::LockFailedError) {
-        m_error = QStringLiteral("The lock file %1 cannot be made.").arg(QDir::toNativeSeparators(m_path));
+        m_error = QCoreApplication::translate("InstanceLock", "The lock file %1 cannot be made.").arg(QDir::toNativeSeparators(m_path));
         return State::Failed;
     }
     qint64 pid = 0;
@@ -35,19 +36,19 @@ InstanceLock::State InstanceLock::acquire()
     if (!m_lock.getLockInfo(&pid, &host, &app) || host.isEmpty() || host == QSysInfo::machineHostName())
         return State::RunningHere;
     const QString question
-        = QStringLiteral("The folder %1 is marked as in use by Ostrel on the computer \"%2\" (process %3).\n\n"
+        = QCoreApplication::translate("InstanceLock", "The folder %1 is marked as in use by Ostrel on the computer \"%2\" (process %3).\n\n"
                          "If Ostrel is not running there (the folder may have been copied from that computer), "
                          "the mark is left over and can be removed.\n\nRemove the mark and go on?")
               .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()), host)
               .arg(pid);
     if (ask(question, PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
         != PromptAnswer::Yes) {
-        m_error = QStringLiteral("The folder is marked as in use by Ostrel on the computer \"%1\"; nothing was done.")
+        m_error = QCoreApplication::translate("InstanceLock", "The folder is marked as in use by Ostrel on the computer \"%1\"; nothing was done.")
                       .arg(host);
         return State::Declined;
     }
     if (!m_lock.removeStaleLockFile() || !m_lock.tryLock(0)) {
-        m_error = QStringLiteral("The lock file %1 cannot be replaced.").arg(QDir::toNativeSeparators(m_path));
+        m_error = QCoreApplication::translate("InstanceLock", "The lock file %1 cannot be replaced.").arg(QDir::toNativeSeparators(m_path));
         return State::Failed;
     }
     return State::Held;

@@ -2,6 +2,7 @@
 
 #include "Files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,7 +119,7 @@ bool CreateLink(LinkDestination destination, const Launcher& launcher, const QSt
     const QString file = linkFile(destination, launcher.name, subFolder);
     if (!QDir().mkpath(QFileInfo(file).path())) {
         if (error)
-            *error = QStringLiteral("The folder %1 cannot be created.").arg(QFileInfo(file).path());
+            *error = QCoreApplication::translate("Launchers", "The folder %1 cannot be created.").arg(QFileInfo(file).path());
         return false;
     }
     if (!writeFileAtomically(file, desktopEntryText(launcher), error))

@@ -18,6 +18,7 @@
 #include "Prompt.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -67,16 +68,16 @@ namespace {
         const QString shown = QDir::toNativeSeparators(path);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("%1 cannot be read: %2").arg(shown, file.errorString());
+            *error = QCoreApplication::translate("Backup", "%1 cannot be read: %2").arg(shown, file.errorString());
             return false;
         }
         const QByteArray sealed = file.readAll();
         const int tries = passphraseDescriptor() >= 0 ? 1 : 3;
         for (int attempt = 1; attempt <= tries; ++attempt) {
             const std::optional<QString> given
-                = askPassphrase(QStringLiteral("The backup %1 is encrypted.\nPassphrase:").arg(shown));
+                = askPassphrase(QCoreApplication::translate("Backup", "The backup %1 is encrypted.\nPassphrase:").arg(shown));
             if (!given) {
-                *error = QStringLiteral("No passphrase was given for the encrypted backup %1.").arg(shown);
+                *error = QCoreApplication::translate("Backup", "No passphrase was given for the encrypted backup %1.").arg(shown);
                 return false;
             }
             SealError why = SealError::None;
@@ -88,14 +89,14 @@ namespace {
                 return true;
             }
             if (why != SealError::WrongPassphrase) {
-                *error = QStringLiteral("%1 is not an Ostrel backup, or it is damaged: %2")
+                *error = QCoreApplication::translate("Backup", "%1 is not an Ostrel backup, or it is damaged: %2")
                              .arg(shown, sealErrorText(why, shown));
                 return false;
             }
             if (attempt < tries)
-                tell(QStringLiteral("The passphrase is wrong. Please try again."), PromptIcon::Exclamation);
+                tell(QCoreApplication::translate("Backup", "The passphrase is wrong. Please try again."), PromptIcon::Exclamation);
         }
-        *error = QStringLiteral("The passphrase is wrong for the encrypted backup %1.").arg(shown);
+        *error = QCoreApplication::translate("Backup", "The passphrase is wrong for the encrypted backup %1.").arg(shown);
         return false;
     }
 
@@ -200,7 +201,7 @@ namespace {
         if (current.isValid() && (!restored.isValid() || current > restored))
             ok = ok && WriteSetting(ini, section, QStringLiteral("LastBackup"), current.toString(Qt::ISODate));
         if (!ok)
-            *error = QStringLiteral("%1 could not be written.").arg(QDir::toNativeSeparators(ini));
+            *error = QCoreApplication::translate("Backup", "%1 could not be written.").arg(QDir::toNativeSeparators(ini));
         return ok;
     }
 
@@ -230,7 +231,7 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
     };
     *staged = Staged();
     const QString notBackup
-        = QStringLiteral("%1 is not an Ostrel backup, or it is damaged").arg(QDir::toNativeSeparators(archivePath));
+        = QCoreApplication::translate("Backup", "%1 is not an Ostrel backup, or it is damaged").arg(QDir::toNativeSeparators(archivePath));
     // An encrypted archive is opened in memory only; it is wiped when staging ends.
     struct Wiped {
         QByteArray data;
@@ -254,14 +255,14 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
     // A folder of its own for each run, so that two runs never share one.
     QTemporaryDir dir(QDir(programFolder()).filePath(kStagingPattern));
     if (!dir.isValid())
-        return fail(QStringLiteral("The program folder cannot be written: %1").arg(dir.errorString()));
+        return fail(QCoreApplication::translate("Backup", "The program folder cannot be written: %1").arg(dir.errorString()));
     dir.setAutoRemove(false);
     staged->folder = dir.path();
 
     const qint64 limit = restoreSizeLimit();
     qint64 total = 0;
     const auto tooLarge = [&] {
-        return fail(QStringLiteral("%1 unpacks to more than %2, far more than this book; it was not restored.")
+        return fail(QCoreApplication::translate("Backup", "%1 unpacks to more than %2, far more than this book; it was not restored.")
                         .arg(QDir::toNativeSeparators(archivePath), megabytes(limit)));
     };
     QByteArray manifestData;
@@ -270,7 +271,7 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
     int rc;
     QByteArray buf(1 << 16, Qt::Uninitialized);
     Progress shown(QStringLiteral("Restore"), false);
-    shown.setStep(QStringLiteral("Reading the archive"));
+    shown.setStep(QCoreApplication::translate("Backup", "Reading the archive"));
     while ((rc = archive_read_next_header(a.get(), &entry)) == ARCHIVE_OK) {
         shown.setValue(int(members.size()));
         const char* utf8 = archive_entry_pathname_utf8(entry);
@@ -280,16 +281,16 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
             name.chop(1);
         if (!safeMemberPath(name))
             return fail(
-                QStringLiteral("%1: the member \"%2\" points outside the program folder.").arg(notBackup, name));
+                QCoreApplication::translate("Backup", "%1: the member \"%2\" points outside the program folder.").arg(notBackup, name));
         if (isDir)
             continue; // a folder comes with the pictures inside it
         if (archive_entry_filetype(entry) != AE_IFREG || archive_entry_hardlink(entry) || archive_entry_symlink(entry))
-            return fail(QStringLiteral("%1: the member \"%2\" is not a plain file.").arg(notBackup, name));
+            return fail(QCoreApplication::translate("Backup", "%1: the member \"%2\" is not a plain file.").arg(notBackup, name));
         if (members.contains(name) || (name == ManifestName && !manifestData.isEmpty()))
-            return fail(QStringLiteral("%1: the member \"%2\" is there twice.").arg(notBackup, name));
+            return fail(QCoreApplication::translate("Backup", "%1: the member \"%2\" is there twice.").arg(notBackup, name));
         if (name != ManifestName && !acceptedMember(name))
             return fail(
-                QStringLiteral("%1: the member \"%2\" is no file an Ostrel backup holds.").arg(notBackup, name));
+                QCoreApplication::translate("Backup", "%1: the member \"%2\" is no file an Ostrel backup holds.").arg(notBackup, name));
         const qint64 size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : 0;
         if (size < 0 || size > limit - total)
             return tooLarge();
@@ -298,7 +299,7 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
             while ((n = archive_read_data(a.get(), buf.data(), size_t(buf.size()))) > 0) {
                 manifestData.append(buf.constData(), n);
                 if (manifestData.size() > MaxManifestSize)
-                    return fail(QStringLiteral("%1: its manifest is larger than 1 MiB.").arg(notBackup));
+                    return fail(QCoreApplication::translate("Backup", "%1: its manifest is larger than 1 MiB.").arg(notBackup));
             }
             if (n < 0)
                 return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
@@ -306,49 +307,49 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
         }
         const QStorageInfo disk(staged->folder);
         if (disk.isValid() && disk.bytesAvailable() < size + FreeSpaceMargin)
-            return fail(QStringLiteral("The disk is full: %1 is free on %2, and \"%3\" needs %4.")
+            return fail(QCoreApplication::translate("Backup", "The disk is full: %1 is free on %2, and \"%3\" needs %4.")
                             .arg(megabytes(disk.bytesAvailable()), QDir::toNativeSeparators(disk.rootPath()), name,
                                  megabytes(size)));
         const QString target = QDir(staged->folder).filePath(name);
         QDir().mkpath(QFileInfo(target).absolutePath());
         SyncedFile out;
         if (!out.create(target))
-            return fail(QStringLiteral("The restore could not be prepared: %1.").arg(out.errorString()));
+            return fail(QCoreApplication::translate("Backup", "The restore could not be prepared: %1.").arg(out.errorString()));
         while ((n = archive_read_data(a.get(), buf.data(), size_t(buf.size()))) > 0) {
             total += n;
             if (total > limit)
                 return tooLarge();
             if (!out.write(buf.constData(), n))
-                return fail(QStringLiteral("The restore could not be prepared: %1.").arg(out.errorString()));
+                return fail(QCoreApplication::translate("Backup", "The restore could not be prepared: %1.").arg(out.errorString()));
         }
         if (n < 0)
             return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
         if (!out.finish())
-            return fail(QStringLiteral("The restore could not be prepared: %1.").arg(out.errorString()));
+            return fail(QCoreApplication::translate("Backup", "The restore could not be prepared: %1.").arg(out.errorString()));
         members << name;
     }
     if (rc != ARCHIVE_EOF)
         return fail(QStringLiteral("%1: %2.").arg(notBackup, QString::fromUtf8(archive_error_string(a.get()))));
     if (manifestData.isEmpty() || !parseManifest(manifestData, &staged->manifest))
-        return fail(QStringLiteral("%1: it holds no manifest.").arg(notBackup));
+        return fail(QCoreApplication::translate("Backup", "%1: it holds no manifest.").arg(notBackup));
 
     // Every member is listed and whole, and nothing listed is missing.
     for (const QString& m : members) {
         const QString expected = staged->manifest.sha256.value(m);
         if (expected.isEmpty())
-            return fail(QStringLiteral("%1: \"%2\" is not in its manifest.").arg(notBackup, m));
+            return fail(QCoreApplication::translate("Backup", "%1: \"%2\" is not in its manifest.").arg(notBackup, m));
         if (sha256Of(QDir(staged->folder).filePath(m)) != expected)
-            return fail(QStringLiteral("%1: \"%2\" has been changed since the backup was made.").arg(notBackup, m));
+            return fail(QCoreApplication::translate("Backup", "%1: \"%2\" has been changed since the backup was made.").arg(notBackup, m));
         // A plain attachment is named by its own hash as well.
         if (isAttachmentMember(m) && expected != QFileInfo(m).fileName()
             && !isSealedFile(QDir(staged->folder).filePath(m)))
-            return fail(QStringLiteral("%1: the attachment \"%2\" does not hold what its name says.").arg(notBackup, m));
+            return fail(QCoreApplication::translate("Backup", "%1: the attachment \"%2\" does not hold what its name says.").arg(notBackup, m));
     }
     for (auto it = staged->manifest.sha256.cbegin(); it != staged->manifest.sha256.cend(); ++it)
         if (!members.contains(it.key()))
-            return fail(QStringLiteral("%1: \"%2\" is missing.").arg(notBackup, it.key()));
+            return fail(QCoreApplication::translate("Backup", "%1: \"%2\" is missing.").arg(notBackup, it.key()));
     if (!members.contains(RecordsMember))
-        return fail(QStringLiteral("%1: it holds no records database.").arg(notBackup));
+        return fail(QCoreApplication::translate("Backup", "%1: it holds no records database.").arg(notBackup));
 
     // A picture comes back only when the restored settings name it.
     QSet<QString> named;
@@ -357,7 +358,7 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
             named.insert(rel);
     for (const QString& m : members)
         if (isPicture(m) && !named.contains(m))
-            return fail(QStringLiteral("%1: the picture \"%2\" is not one its settings name.").arg(notBackup, m));
+            return fail(QCoreApplication::translate("Backup", "%1: the picture \"%2\" is not one its settings name.").arg(notBackup, m));
 
     // The databases must be whole and not from a newer program.
     QString err;
@@ -372,7 +373,7 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
                 ? std::nullopt
                 : readSealedFile(file, staged->passphrase);
             if (!image)
-                return fail(QStringLiteral("%1: its %2 is encrypted with another passphrase.").arg(notBackup, db));
+                return fail(QCoreApplication::translate("Backup", "%1: its %2 is encrypted with another passphrase.").arg(notBackup, db));
             version = checkedImageVersion(*image, db, &err);
             image->fill('\0');
         } else {
@@ -381,7 +382,7 @@ bool stageArchive(const QString& archivePath, Staged* staged, QString* error)
         if (version < 0)
             return fail(QStringLiteral("%1: %2").arg(notBackup, err));
         if (version > Ostrel::CurrentSchemaVersion)
-            return fail(QStringLiteral("%1 was made by a newer Ostrel (database version %2); this program reads up "
+            return fail(QCoreApplication::translate("Backup", "%1 was made by a newer Ostrel (database version %2); this program reads up "
                                        "to version %3.")
                             .arg(QDir::toNativeSeparators(archivePath))
                             .arg(version)
@@ -405,13 +406,13 @@ void discardStaging(const Staged& staged)
 QString describe(const Staged& staged)
 {
     QStringList lines;
-    lines << QStringLiteral("Backup made %1 by Ostrel %2 (database version %3).")
+    lines << QCoreApplication::translate("Backup", "Backup made %1 by Ostrel %2 (database version %3).")
                  .arg(QLocale().toString(staged.manifest.time.toLocalTime(), QLocale::LongFormat),
                       staged.manifest.programVersion)
                  .arg(staged.manifest.databaseVersion);
-    lines << QStringLiteral("It holds: %1.").arg(staged.members.join(QStringLiteral(", ")));
+    lines << QCoreApplication::translate("Backup", "It holds: %1.").arg(staged.members.join(QStringLiteral(", ")));
     if (!staged.passphrase.isEmpty())
-        lines << QStringLiteral("The archive is encrypted: the book comes back encrypted, with the passphrase it had "
+        lines << QCoreApplication::translate("Backup", "The archive is encrypted: the book comes back encrypted, with the passphrase it had "
                                 "when the backup was made.");
     return lines.join(QLatin1Char('\n'));
 }
@@ -427,11 +428,11 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
         return false;
     };
     Progress shown(QStringLiteral("Restore"), false);
-    shown.setStep(QStringLiteral("Preparing the files"), int(staged.members.size()));
+    shown.setStep(QCoreApplication::translate("Backup", "Preparing the files"), int(staged.members.size()));
     QString err;
     if (staged.members.contains(QStringLiteral("OL.ini"))
         && !prepareSettings(QDir(staged.folder).filePath(QStringLiteral("OL.ini")), staged.manifest, &err))
-        return fail(QStringLiteral("The restore could not be prepared: %1").arg(err));
+        return fail(QCoreApplication::translate("Backup", "The restore could not be prepared: %1").arg(err));
 
     // Each new file waits, complete and synced, on the disk of the file it replaces, so that putting it in
     // place is a rename.
@@ -445,13 +446,13 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
         s.staged = QDir(staged.folder).filePath(m);
         const QString targetFolder = QFileInfo(s.target).absolutePath();
         if (!QDir().mkpath(targetFolder))
-            return fail(QStringLiteral("The folder %1 cannot be made.").arg(QDir::toNativeSeparators(targetFolder)));
+            return fail(QCoreApplication::translate("Backup", "The folder %1 cannot be made.").arg(QDir::toNativeSeparators(targetFolder)));
         if (!sameDisk(targetFolder, staged.folder)) {
             QString& folder = folderStaging[targetFolder];
             if (folder.isEmpty()) {
                 QTemporaryDir dir(QDir(targetFolder).filePath(kStagingPattern));
                 if (!dir.isValid())
-                    return fail(QStringLiteral("The restore could not be prepared: %1: %2")
+                    return fail(QCoreApplication::translate("Backup", "The restore could not be prepared: %1: %2")
                                     .arg(QDir::toNativeSeparators(targetFolder), dir.errorString()));
                 dir.setAutoRemove(false);
                 folder = dir.path();
@@ -460,12 +461,12 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
             const qint64 size = QFileInfo(s.staged).size();
             const QStorageInfo disk(folder);
             if (disk.isValid() && disk.bytesAvailable() < size + FreeSpaceMargin)
-                return fail(QStringLiteral("The disk is full: %1 is free on %2, and %3 needs %4.")
+                return fail(QCoreApplication::translate("Backup", "The disk is full: %1 is free on %2, and %3 needs %4.")
                                 .arg(megabytes(disk.bytesAvailable()), QDir::toNativeSeparators(disk.rootPath()), m,
                                      megabytes(size)));
             const QString copy = QDir(folder).filePath(m);
             if (!copySynced(s.staged, copy, &err))
-                return fail(QStringLiteral("The restore could not be prepared: %1.").arg(err));
+                return fail(QCoreApplication::translate("Backup", "The restore could not be prepared: %1.").arg(err));
             syncPath(folder);
             s.staged = copy;
         }
@@ -493,16 +494,16 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
     // next start.
     if (!writeJournal(plan, &err)) {
         reopen();
-        return fail(QStringLiteral("The restore could not be started: %1").arg(err));
+        return fail(QCoreApplication::translate("Backup", "The restore could not be started: %1").arg(err));
     }
     if (stopAfter(0))
-        return fail(QStringLiteral("The restore was stopped."));
-    shown.setStep(QStringLiteral("Putting the files in place"));
+        return fail(QCoreApplication::translate("Backup", "The restore was stopped."));
+    shown.setStep(QCoreApplication::translate("Backup", "Putting the files in place"));
     int stepNumber = 0;
     if (!rollForward(plan, &err, &stepNumber)) {
         if (err.isEmpty()) { // stopped as by a kill: everything stays for the next start
             if (error)
-                *error = QStringLiteral("The restore was stopped.");
+                *error = QCoreApplication::translate("Backup", "The restore was stopped.");
             return false;
         }
         const bool undone = rollBack(plan);
@@ -513,8 +514,8 @@ bool restoreStaged(const Staged& staged, QStringList* movedAside, QString* error
         removeFolders(plan.folders.mid(1));
         if (error)
             *error = undone
-                ? QStringLiteral("%1\n\nThe files already moved were put back; nothing was changed.").arg(err)
-                : QStringLiteral("%1\n\nThe restore will be finished or undone at the next start.").arg(err);
+                ? QCoreApplication::translate("Backup", "%1\n\nThe files already moved were put back; nothing was changed.").arg(err)
+                : QCoreApplication::translate("Backup", "%1\n\nThe restore will be finished or undone at the next start.").arg(err);
         return false;
     }
     removeJournal();

@@ -10,6 +10,7 @@
 #include "Prompt.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -101,7 +102,7 @@ namespace RestoreJournal {
         if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
             const int err = errno;
             if (error)
-                *error = QStringLiteral("%1 could not be moved to %2: %3")
+                *error = QCoreApplication::translate("Backup", "%1 could not be moved to %2: %3")
                              .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), systemErrorText(err));
             return false;
         }
@@ -235,7 +236,7 @@ Recovery finishInterruptedRestore()
         // Written atomically, so this is no journal of ours to act on; keep it for a look.
         f.close();
         QFile::rename(journal, journal + QStringLiteral(".unreadable-") + stamp());
-        tell(QStringLiteral("A restore of the book was cut short, and its record cannot be read; nothing was "
+        tell(QCoreApplication::translate("Backup", "A restore of the book was cut short, and its record cannot be read; nothing was "
                             "changed. The files it set aside end in \".before-restore-\" followed by a date."),
              PromptIcon::Exclamation, QStringLiteral("Restore"));
         return Recovery::Failed;
@@ -253,19 +254,19 @@ Recovery finishInterruptedRestore()
         for (const Step& s : plan.steps)
             if (!s.aside.isEmpty() && exists(s.aside))
                 aside << QDir::toNativeSeparators(s.aside);
-        tell(QStringLiteral("A restore of the book was cut short. It has now been finished: the book is the one "
+        tell(QCoreApplication::translate("Backup", "A restore of the book was cut short. It has now been finished: the book is the one "
                             "from the backup.%1")
                  .arg(aside.isEmpty() ? QString()
-                                      : QStringLiteral("\n\nThe files it replaced were kept as:\n")
+                                      : QCoreApplication::translate("Backup", "\n\nThe files it replaced were kept as:\n")
                               + aside.join(QLatin1Char('\n'))),
              PromptIcon::Information, QStringLiteral("Restore"));
     } else if (rollBack(plan)) {
         result = Recovery::RolledBack;
-        tell(QStringLiteral("A restore of the book was cut short before its files were complete. It has been "
+        tell(QCoreApplication::translate("Backup", "A restore of the book was cut short before its files were complete. It has been "
                             "undone: the book is as it was before the restore."),
              PromptIcon::Information, QStringLiteral("Restore"));
     } else {
-        tell(QStringLiteral("A restore of the book was cut short and could neither be finished nor undone. "
+        tell(QCoreApplication::translate("Backup", "A restore of the book was cut short and could neither be finished nor undone. "
                             "The record of it is kept in %1.")
                  .arg(QDir::toNativeSeparators(journal)),
              PromptIcon::Critical, QStringLiteral("Restore"));

@@ -75,7 +75,7 @@ bool OfferSetAsideBook()
     if (newest.isEmpty())
         return true;
     const QString question =
-        QStringLiteral("The records database %1 is missing, but a copy of it that a restore set aside was found:\n"
+        QCoreApplication::translate("Startup", "The records database %1 is missing, but a copy of it that a restore set aside was found:\n"
                        "%2 (last changed %3).\n\nYes puts that copy back in place.\nNo starts with a new, empty book "
                        "(the copy stays where it is).\nCancel ends the program without changing anything.")
             .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(newest),
@@ -87,7 +87,7 @@ bool OfferSetAsideBook()
                 renameOver(newest + side, path + side);
         QString err;
         if (!renameOver(newest, path, &err)) {
-            tell(QStringLiteral("%1 could not be put back: %2").arg(QDir::toNativeSeparators(newest), err),
+            tell(QCoreApplication::translate("Startup", "%1 could not be put back: %2").arg(QDir::toNativeSeparators(newest), err),
                  PromptIcon::Critical);
             return false;
         }
@@ -135,7 +135,7 @@ bool TellOpenBookFiles()
     const QStringList open = openBookFiles();
     if (open.isEmpty())
         return false;
-    tell(QStringLiteral("Other users of this computer can read these parts of your book:\n\n%1\n\n"
+    tell(QCoreApplication::translate("Startup", "Other users of this computer can read these parts of your book:\n\n%1\n\n"
                         "Ostrel leaves them as they are. To keep them to yourself, give the folder the mode 0700 "
                         "and the files 0600, for example:\nchmod 700 FOLDER\nchmod 600 FILE\n\n"
                         "This is said only once.")
@@ -152,7 +152,7 @@ bool TellBookBesideProgram(const QString& exeFolder)
         || QFileInfo::exists(folder + QLatin1Char('/') + QLatin1String(PortableMarker))
         || SettingTrue(readSetting(QStringLiteral("BookBesideProgramTold")), false))
         return false;
-    tell(QStringLiteral("A book from an older version of Ostrel lies beside the program, in\n%1\n\nOstrel uses the "
+    tell(QCoreApplication::translate("Startup", "A book from an older version of Ostrel lies beside the program, in\n%1\n\nOstrel uses the "
                         "book in\n%2\nand leaves the other one as it is. To open it, start Ostrel with\n"
                         "ostrel --home \"%1\"\n\nThis is said only once.")
              .arg(QDir::toNativeSeparators(folder), QDir::toNativeSeparators(programFolder())));
@@ -172,16 +172,16 @@ bool CheckDatabases()
         return false;
     QString why;
     if (!BookSecurity::openCompanions(Ostrel::DataPath, &why)) {
-        tell(why + QStringLiteral("\n\nThe file is kept as it is; nothing was changed."), PromptIcon::Critical);
+        tell(why + QCoreApplication::translate("Startup", "\n\nThe file is kept as it is; nothing was changed."), PromptIcon::Critical);
         return false;
     }
     Progress progress(programTitle(), false);
-    progress.setStep(QStringLiteral("Checking the records database"));
+    progress.setStep(QCoreApplication::translate("Startup", "Checking the records database"));
     if (!CheckDatabaseFile(Ostrel::DataPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Records))
         return false;
     // When each record changes is kept from here on (again after an upgrade rebuilt the tables).
     ChangeLog::ensure(Ostrel::DataPath);
-    progress.setStep(QStringLiteral("Checking the passwords database"));
+    progress.setStep(QCoreApplication::translate("Startup", "Checking the passwords database"));
     if (!CheckDatabaseFile(Ostrel::DataPDBPath, Ostrel::CurrentSchemaVersion, DatabaseKind::Passwords))
         return false;
     // A passwords database made just now for an encrypted book is sealed before any record goes into it.

@@ -208,4 +208,12 @@ QString format(const QDate& date, const QString& pattern)
     return QLocale().toString(date, toQtDatePattern(pattern));
 }
 
+QString weekdayName(int day, QLocale::FormatType format)
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::C)
+        return QLocale(QLocale::English, QLocale::UnitedStates).dayName(day, format);
+    return locale.dayName(day, format);
+}
+
 } // namespace DateText

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 
 // Date texts: the stored text is in the display pattern; the user types in the edit pattern (or the
@@ -17,4 +18,7 @@ QString format(const QDate& date, const QString& pattern);
 // it, and digits past the last part dropped. A year at the end takes four digits. A text holding letters,
 // or a pattern with a month name or a time, is returned as it is.
 QString maskDigits(const QString& typed, const QString& pattern);
+// A weekday's name (Monday = 1 ... Sunday = 7) in the user's language, in `format`; where no language is set
+// (the C locale, whose narrow names are digits) the English name.
+QString weekdayName(int day, QLocale::FormatType format);
 } // namespace DateText

@@ -9,6 +9,7 @@
 #include "Recorder.h"
 #include "ReportKit.h"
 
+#include <QCoreApplication>
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -84,7 +85,7 @@ QList<AppendixRecord> attachmentsAppendixContent()
         if (key != lastKey) {
             const QString name = recordName(db, a.table, a.recordId);
             out.append({ QStringLiteral("%1: %2").arg(tableCaption(a.table),
-                                                       name.isEmpty() ? QStringLiteral("(record %1)").arg(a.recordId)
+                                                       name.isEmpty() ? QCoreApplication::translate("Booklet", "(record %1)").arg(a.recordId)
                                                                       : name),
                          {}, {}, {} });
             lastKey = key;
@@ -106,8 +107,8 @@ void PrintAttachmentsAppendix(bool withPictures)
     BookLayoutState& b = BookLayout;
     const double width = b.PageWidth - 2.0 * b.LeftMargin;
     PreviewNewPage();
-    PageTitleHeading(QStringLiteral("Attachments"));
-    AddIndexEntry(QStringLiteral("Attachments"), QString::number(PreviewPageNumber()));
+    PageTitleHeading(QCoreApplication::translate("Booklet", "Attachments"));
+    AddIndexEntry(QCoreApplication::translate("Booklet", "Attachments"), QString::number(PreviewPageNumber()));
     PreviewCurrentY(PreviewGetCurrentY() + 100);
     PreviewFontSize(b.BookFontSize);
     const double lineHeight = PreviewTextHeight(QStringLiteral("A"));

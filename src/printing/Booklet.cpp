@@ -41,9 +41,15 @@ namespace {
 
     const QString L = QStringLiteral("L");
 
-    const QString CopyrightLine = QStringLiteral("Ostrel 2006 - household records organiser. All rights reserved.");
-    const QString ProductLine
-        = QStringLiteral("Keep this booklet in a safe place, and bring it up to date now and then.");
+    QString copyrightLine()
+    {
+        return QCoreApplication::translate("Booklet", "Ostrel 2006 - household records organiser. All rights reserved.");
+    }
+    QString productLine()
+    {
+        return QCoreApplication::translate("Booklet",
+                                           "Keep this booklet in a safe place, and bring it up to date now and then.");
+    }
 
     // A margin in twips: between 0 and a third of the page's `extent` (twips), whatever was typed.
     int marginTwips(double cm, double extent)
@@ -113,7 +119,7 @@ namespace {
             if (!painter.begin(&writer)) {
                 QFile::remove(temp);
                 if (error)
-                    *error = QStringLiteral("The file \"%1\" could not be written.").arg(target);
+                    *error = QCoreApplication::translate("Booklet", "The file \"%1\" could not be written.").arg(target);
                 return false;
             }
             painter.end();
@@ -122,7 +128,7 @@ namespace {
         if (!renameOver(temp, target, &why)) {
             QFile::remove(temp);
             if (error)
-                *error = QStringLiteral("The file \"%1\" could not be written. %2").arg(target, why).trimmed();
+                *error = QCoreApplication::translate("Booklet", "The file \"%1\" could not be written. %2").arg(target, why).trimmed();
             return false;
         }
         return true;
@@ -187,7 +193,7 @@ void PrintCoverPage()
     }
     PreviewFontSize(20);
     PreviewCurrentY(1000);
-    PreviewAlignPrint(b.LeftMargin, L, QStringLiteral("Ostrel Booklet"), true);
+    PreviewAlignPrint(b.LeftMargin, L, QCoreApplication::translate("Booklet", "Ostrel Booklet"), true);
     PreviewFontSize(b.BookFontSize);
     if (const QDateTime newest = ValidAsOf::newest(); newest.isValid()) {
         PreviewCurrentY(PreviewGetCurrentY() + 100);
@@ -196,11 +202,11 @@ void PrintCoverPage()
     PreviewCurrentY(b.PageWidth - b.LeftMargin - 400);
     // Both lines wrap inside the text area (on the small page they are wider than it).
     const int textWidth = std::max(1, b.PageWidth - 2 * b.LeftMargin);
-    for (const QString& line : WrapToWidth(CopyrightLine, textWidth))
+    for (const QString& line : WrapToWidth(copyrightLine(), textWidth))
         PreviewAlignPrint(b.LeftMargin, L, line, true);
     PreviewForeColor(16711680);
     PreviewCurrentY(PreviewGetCurrentY() + 20);
-    for (const QString& line : WrapToWidth(ProductLine, textWidth))
+    for (const QString& line : WrapToWidth(productLine(), textWidth))
         PreviewAlignPrint(b.LeftMargin, L, line, true);
     PreviewForeColor(0);
 }
@@ -211,13 +217,13 @@ void PrintIndexPage()
     const int x0 = b.LeftMargin;
     const int xp = int(std::nearbyint(0.96 * b.PageWidth - b.LeftMargin));
     PreviewNewPage();
-    PageTitleHeading(QStringLiteral("Index"));
+    PageTitleHeading(QCoreApplication::translate("Booklet", "Index"));
     PreviewCurrentY(PreviewGetCurrentY() + 50);
     b.HeadingBottom = int(std::nearbyint(PreviewGetCurrentY()));
     PreviewFontSize(b.BookFontSize);
     b.ColumnTop = int(std::nearbyint(PreviewGetCurrentY()));
-    PreviewAlignPrint(x0 + 200, L, QStringLiteral("Topic"), false);
-    PreviewAlignPrint(xp, QStringLiteral("R"), QStringLiteral("Page"), true);
+    PreviewAlignPrint(x0 + 200, L, QCoreApplication::translate("Booklet", "Topic"), false);
+    PreviewAlignPrint(xp, QStringLiteral("R"), QCoreApplication::translate("Booklet", "Page"), true);
     if (BookIndex.count == 0)
         return;
     const QString dots(55, QLatin1Char('.'));
@@ -274,7 +280,7 @@ bool PrintBook(const BookOptions& options)
     SharedDatabase database;
     if (!database.conn.isOpen()) {
         ReportDbError(DbError::make(3024,
-                                    QStringLiteral("The records database \"%1\" cannot be opened. %2")
+                                    QCoreApplication::translate("Booklet", "The records database \"%1\" cannot be opened. %2")
                                         .arg(QDir::toNativeSeparators(Ostrel::DataPath), database.conn.errorText())
                                         .trimmed()),
                       QStringLiteral("PrintBook"));
@@ -302,8 +308,8 @@ bool PrintBook(const BookOptions& options)
             b.HeadingFontColour = 0;
         }
         // Recording can stop between sections, before the preview: the script is then discarded.
-        Progress progress(QStringLiteral("Ostrel Booklet"), true);
-        progress.setStep(QStringLiteral("Recording the booklet's sections"), 11);
+        Progress progress(QCoreApplication::translate("Booklet", "Ostrel Booklet"), true);
+        progress.setStep(QCoreApplication::translate("Booklet", "Recording the booklet's sections"), 11);
         if (options.coverPage)
             PrintCoverPage();
         PreviewFontSize(b.BookFontSize);
@@ -326,7 +332,7 @@ bool PrintBook(const BookOptions& options)
     } catch (const BookletDbError& e) {
         discardScript();
         endReportPointer();
-        ReportDbError(DbError::make(e.number, QStringLiteral("The booklet could not be made: %1").arg(e.description)),
+        ReportDbError(DbError::make(e.number, QCoreApplication::translate("Booklet", "The booklet could not be made: %1").arg(e.description)),
                       e.procedure);
         return false;
     }
@@ -350,7 +356,7 @@ bool printDocumentToPdf(const std::function<bool()>& make, const QString& pdfPat
     if (!folder.isDir()) {
         if (error)
             *error
-                = QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder.filePath()));
+                = QCoreApplication::translate("Booklet", "The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder.filePath()));
         return false;
     }
     PreviewRecorder& rec = previewRecorder();
@@ -384,17 +390,17 @@ bool printDocumentToPdf(const std::function<bool()>& make, const QString& pdfPat
     prn.setPdfOutput(savedTarget);
     if (!made || !played) {
         if (error)
-            *error = QStringLiteral("The document could not be made.");
+            *error = QCoreApplication::translate("Booklet", "The document could not be made.");
         return false;
     }
     if (result.cancelled) {
         if (error)
-            *error = QStringLiteral("The print was cancelled.");
+            *error = QCoreApplication::translate("Booklet", "The print was cancelled.");
         return false;
     }
     if (!result.ok) {
         if (error)
-            *error = result.message.isEmpty() ? QStringLiteral("The file \"%1\" could not be written.").arg(target)
+            *error = result.message.isEmpty() ? QCoreApplication::translate("Booklet", "The file \"%1\" could not be written.").arg(target)
                                               : result.message;
         return false;
     }

@@ -1,5 +1,6 @@
 // The Auto section and the calendar page of the booklet.
 #include "BookletSections.h"
+#include "DateText.h"
 #include "ValidAsOf.h"
 
 #include "AutoFields.h"
@@ -9,6 +10,7 @@
 #include "Recorder.h"
 #include "ReportKit.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -70,10 +72,10 @@ namespace {
             PreviewCurrentY(b.TopMargin);
             PreviewFontSize(b.BookFontSize + 1);
             PreviewFontBold(true);
-            PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Ostrel Auto Information"), true);
+            PreviewAlignPrint(halfWidth(b.PageWidth), C, QCoreApplication::translate("Booklet", "Ostrel Auto Information"), true);
             HeadingBand();
-            PreviewAlignPrint(x0 + 50, L, QStringLiteral("Service"), false);
-            PreviewAlignPrint(x1 + 50, L, QStringLiteral("Name"), true);
+            PreviewAlignPrint(x0 + 50, L, QCoreApplication::translate("Booklet", "Service"), false);
+            PreviewAlignPrint(x1 + 50, L, QCoreApplication::translate("Booklet", "Name"), true);
             addY(50);
             PreviewFontBold(false);
             SeparatorBand();
@@ -135,7 +137,7 @@ namespace {
                 return;
             room();
             PreviewFontBold(boldLabel);
-            PreviewAlignPrint(x0, L, FitText(label, x1 - x0 - 60), false);
+            PreviewAlignPrint(x0, L, FitText(bookletText(label.toUtf8().constData()), x1 - x0 - 60), false);
             PreviewFontBold(false);
             const QStringList lines = WrapToWidth(*shown, std::max(1, b.PageWidth - b.LeftMargin - x1));
             if (lines.isEmpty())
@@ -158,7 +160,7 @@ namespace {
             PreviewFontBold(true);
             room();
             const int xt = title == QLatin1String("MOTOR VEHICLES") ? x0 + 500 : x0;
-            PreviewAlignPrint(xt, L, title, true);
+            PreviewAlignPrint(xt, L, bookletText(title.toUtf8().constData()), true);
             PreviewForeColor(0);
             separator();
         }
@@ -167,7 +169,7 @@ namespace {
         {
             room();
             PreviewFontBold(true);
-            PreviewAlignPrint(x0, L, groupTitle, true);
+            PreviewAlignPrint(x0, L, groupTitle, true); // already in the user's language
             PreviewFontBold(false);
             for (const AutoPair& p : pairs)
                 pairLine(QString::fromLatin1(p.label),
@@ -189,8 +191,8 @@ namespace {
 
 QString tyreWord()
 {
-    return Ostrel::ShortDateFormat.startsWith(QLatin1Char('d'), Qt::CaseSensitive) ? QStringLiteral("TYRES")
-                                                                                   : QStringLiteral("TIRES");
+    return Ostrel::ShortDateFormat.startsWith(QLatin1Char('d'), Qt::CaseSensitive) ? QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "TYRES"))
+                                                                                   : QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "TIRES"));
 }
 
 void PrintAuto()
@@ -205,25 +207,25 @@ void PrintAuto()
     p.x1 = halfWidth(b.PageWidth);
 
     const QString tyres = tyreWord();
-    const std::vector<AutoPair> vehicles { { "Year", "AUTO#_YEAR" },
-                                           { "Make", "AUTO#_MAKE" },
-                                           { "Model", "AUTO#_MODEL" },
-                                           { "Vehicle Identification Number", "AUTO#_VEHICLEIDNUM" },
-                                           { "Vehicle Plate Number", "AUTO#_PLATENUM" },
-                                           { "Warranty Expiry Date", "AUTO#_WARRANTYEXPIRES" } };
-    const std::vector<AutoPair> tyreSets { { "Brand", "TYRES#_BRAND" },
-                                           { "Where Purchased", "TYRES#_WHEREPURCHASED" },
-                                           { "Phone", "TYRES#_PHONE" },
-                                           { "Date Purchased", "TYRES#_DATEPURCHASED" },
-                                           { "Warranty Expiry Date", "TYRES#_WARRANTYEXPIRES" } };
-    const std::vector<AutoPair> oil { { "YEAR/MAKE/MODEL", "OIL#_YEARMAKEMODEL" },
-                                      { "OIL CHANGE DATE", "OIL#_DATE" },
-                                      { "SERVICED BY", "OIL#_SERVICEDBY" },
-                                      { "OIL TYPE", "OIL#_OILTYPE" } };
-    const std::vector<AutoPair> repairs { { "Type of Repair", "REPAIRS#_TYPEOFREPAIR" },
-                                          { "Date of Repair", "REPAIRS#_DATE" },
-                                          { "Serviced By", "REPAIRS#_SERVICEDBY" },
-                                          { "Warranty Expiry Date", "REPAIRS#_WARRANTYEXPIRES" } };
+    const std::vector<AutoPair> vehicles { { QT_TRANSLATE_NOOP("Booklet", "Year"), "AUTO#_YEAR" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Make"), "AUTO#_MAKE" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Model"), "AUTO#_MODEL" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Vehicle Identification Number"), "AUTO#_VEHICLEIDNUM" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Vehicle Plate Number"), "AUTO#_PLATENUM" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Warranty Expiry Date"), "AUTO#_WARRANTYEXPIRES" } };
+    const std::vector<AutoPair> tyreSets { { QT_TRANSLATE_NOOP("Booklet", "Brand"), "TYRES#_BRAND" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Where Purchased"), "TYRES#_WHEREPURCHASED" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Phone"), "TYRES#_PHONE" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Date Purchased"), "TYRES#_DATEPURCHASED" },
+                                           { QT_TRANSLATE_NOOP("Booklet", "Warranty Expiry Date"), "TYRES#_WARRANTYEXPIRES" } };
+    const std::vector<AutoPair> oil { { QT_TRANSLATE_NOOP("Booklet", "YEAR/MAKE/MODEL"), "OIL#_YEARMAKEMODEL" },
+                                      { QT_TRANSLATE_NOOP("Booklet", "OIL CHANGE DATE"), "OIL#_DATE" },
+                                      { QT_TRANSLATE_NOOP("Booklet", "SERVICED BY"), "OIL#_SERVICEDBY" },
+                                      { QT_TRANSLATE_NOOP("Booklet", "OIL TYPE"), "OIL#_OILTYPE" } };
+    const std::vector<AutoPair> repairs { { QT_TRANSLATE_NOOP("Booklet", "Type of Repair"), "REPAIRS#_TYPEOFREPAIR" },
+                                          { QT_TRANSLATE_NOOP("Booklet", "Date of Repair"), "REPAIRS#_DATE" },
+                                          { QT_TRANSLATE_NOOP("Booklet", "Serviced By"), "REPAIRS#_SERVICEDBY" },
+                                          { QT_TRANSLATE_NOOP("Booklet", "Warranty Expiry Date"), "REPAIRS#_WARRANTYEXPIRES" } };
 
     // The values start at half the page, or further right when a label is wider than the room before it;
     // never past two thirds of the text area (a longer label is cut there instead).
@@ -232,10 +234,10 @@ void PrintAuto()
         PreviewFontBold(true);
         double widest = 0;
         for (const char* label : { "Membership Expiry Date", "Drivers Licence Number", "SERVICE MANAGER" })
-            widest = std::max(widest, PreviewTextWidth(QString::fromLatin1(label)));
+            widest = std::max(widest, PreviewTextWidth(bookletText(label)));
         for (const auto* pairs : { &vehicles, &tyreSets, &oil, &repairs })
             for (const AutoPair& pair : *pairs)
-                widest = std::max(widest, PreviewTextWidth(QString::fromLatin1(pair.label)));
+                widest = std::max(widest, PreviewTextWidth(bookletText(pair.label)));
         PreviewFontBold(false);
         const int textWidth = b.PageWidth - 2 * b.LeftMargin;
         p.valueX
@@ -244,26 +246,26 @@ void PrintAuto()
     }
     PreviewNewPage();
     b.LineCount = 0;
-    AddIndexEntry(QStringLiteral("Auto"), QString::number(PreviewPageNumber()));
+    AddIndexEntry(QCoreApplication::translate("Booklet", "Auto"), QString::number(PreviewPageNumber()));
     p.heading();
     while (nextRecord(q, procedure)) {
         b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount += 6;
         p.pageCheck();
         ValidAsOf::record(q);
-        p.pairLine(QStringLiteral("Name"), QStringLiteral("NAME"));
-        p.pairLine(QStringLiteral("Phone"), QStringLiteral("PHONE"));
-        p.pairLine(QStringLiteral("Membership Number"), QStringLiteral("MEMBERSHIPNUM"));
-        p.pairLine(QStringLiteral("Membership Expiry Date"), QStringLiteral("EXPIRATIONDATE"));
-        p.pairLine(QStringLiteral("Drivers Licence Number"), QStringLiteral("DRIVERSLICENCE"));
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Name")), QStringLiteral("NAME"));
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Phone")), QStringLiteral("PHONE"));
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Membership Number")), QStringLiteral("MEMBERSHIPNUM"));
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Membership Expiry Date")), QStringLiteral("EXPIRATIONDATE"));
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Drivers Licence Number")), QStringLiteral("DRIVERSLICENCE"));
         p.separator();
 
         // Motor vehicles: every block begins a page of its own.
         b.LineCount = 50;
         p.pageCheck();
-        p.blockTitle(QStringLiteral("MOTOR VEHICLES"), false, false);
+        p.blockTitle(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "MOTOR VEHICLES")), false, false);
         for (int k = 1; k <= 5; ++k) {
-            p.group(QStringLiteral("AUTOMOBILE #%1").arg(k), vehicles, k);
+            p.group(QCoreApplication::translate("Booklet", "AUTOMOBILE #%1").arg(k), vehicles, k);
             p.separator();
         }
 
@@ -273,41 +275,41 @@ void PrintAuto()
         p.blockTitle(tyres, false, false);
         addY(20);
         for (int k = 1; k <= 5; ++k) {
-            p.group(QStringLiteral("%1 #%2").arg(tyres).arg(k), tyreSets, k);
+            p.group(QCoreApplication::translate("Booklet", "%1 #%2").arg(bookletText(tyres.toUtf8().constData())).arg(k), tyreSets, k);
             p.separator();
         }
 
         b.LineCount = 50;
         p.pageCheck();
-        p.blockTitle(QStringLiteral("REPAIR SHOP"), true, true);
-        p.pairLine(QStringLiteral("DEALER"), QStringLiteral("REPAIR_DEALER"), true);
-        p.pairLine(QStringLiteral("PHONE"), QStringLiteral("REPAIR_PHONE"));
-        p.pairLine(QStringLiteral("SERVICE MANAGER"), QStringLiteral("REPAIR_SERVICEMANAGER"));
+        p.blockTitle(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "REPAIR SHOP")), true, true);
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "DEALER")), QStringLiteral("REPAIR_DEALER"), true);
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "PHONE")), QStringLiteral("REPAIR_PHONE"));
+        p.pairLine(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "SERVICE MANAGER")), QStringLiteral("REPAIR_SERVICEMANAGER"));
         p.separator();
 
         b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount = 50;
         p.pageCheck();
-        p.blockTitle(QStringLiteral("OIL CHANGES"), false, false);
+        p.blockTitle(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "OIL CHANGES")), false, false);
         for (int k = 1; k <= 8; ++k) {
             if (k == 8) {
                 b.LineCount += 5;
                 p.pageCheck();
             }
-            p.group(QStringLiteral("VEHICLE #%1").arg(k), oil, k);
+            p.group(QCoreApplication::translate("Booklet", "VEHICLE #%1").arg(k), oil, k);
             p.separator();
         }
 
         b.SectionLimit = limitFor(b.BookSize, { 48, 36, 42 }, b.SectionLimit);
         b.LineCount = 50;
         p.pageCheck();
-        p.blockTitle(QStringLiteral("REPAIRS"), false, true);
+        p.blockTitle(QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "REPAIRS")), false, true);
         for (int k = 1; k <= 8; ++k) {
             if (k >= 3) {
                 b.LineCount += 5;
                 p.pageCheck();
             }
-            p.group(QStringLiteral("REPAIRS #%1").arg(k), repairs, k);
+            p.group(QCoreApplication::translate("Booklet", "REPAIRS #%1").arg(k), repairs, k);
             p.separator();
         }
     }
@@ -319,10 +321,10 @@ void PrintCalendarPage()
 {
     BookLayoutState& b = BookLayout;
     PreviewNewPage();
-    AddIndexEntry(QStringLiteral("Calendar"), QString::number(PreviewPageNumber()));
+    AddIndexEntry(QCoreApplication::translate("Booklet", "Calendar"), QString::number(PreviewPageNumber()));
     const int year = QDate::currentDate().year();
 
-    PageTitleHeading(QStringLiteral("Calendar"));
+    PageTitleHeading(QCoreApplication::translate("Booklet", "Calendar"));
     b.HeadingBottom = int(std::nearbyint(PreviewGetCurrentY()));
     PreviewFontSize(25);
     PreviewAlignPrint(halfWidth(b.PageWidth), C, QLatin1Char(' ') + QString::number(year), true);
@@ -336,7 +338,6 @@ void PrintCalendarPage()
     const QLocale locale;
     int x[9] = {}; // x[1] to x[8]
     int offset = 0;
-    static const char* const heads[7] = { "S", "M", "T", "W", "T", "F", "S" };
     for (int m = 1; m <= 12; ++m) {
         QString cells[43];
         const bool rowStart = m % 3 == 1;
@@ -377,7 +378,7 @@ void PrintCalendarPage()
         PreviewForeColor(0);
         addY(25);
         for (int k = 0; k < 7; ++k)
-            PreviewAlignPrint(x[k + 1], L, QString::fromLatin1(heads[k]), k == 6);
+            PreviewAlignPrint(x[k + 1], L, DateText::weekdayName(k == 0 ? 7 : k, QLocale::NarrowFormat), k == 6); // Sunday first
         PreviewFontSize(b.BookFontSize - 1);
         PreviewFontBold(false);
         for (int c = 1; c <= 7; ++c)
@@ -399,7 +400,7 @@ void PrintCalendarPage()
     // fall below the printable area and push the page number onto a page of its own.
     PreviewCurrentY(std::min<double>(b.PageHeight, PreviewScaleHeight()) - 1000);
     PreviewAlignPrint(
-        200, L, QStringLiteral("Ostrel Booklet - printed %1").arg(QDate::currentDate().toString(Qt::ISODate)), true);
+        200, L, QCoreApplication::translate("Booklet", "Ostrel Booklet - printed %1").arg(QDate::currentDate().toString(Qt::ISODate)), true);
     PreviewForeColor(0);
     PageFooter();
 }

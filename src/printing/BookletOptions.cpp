@@ -11,20 +11,20 @@ namespace Print {
 const QList<BookletBox>& bookletBoxes()
 {
     static const QList<BookletBox> boxes {
-        { 0, QStringLiteral("Cover Page"), QString(), QString() },
-        { 1, QStringLiteral("Dates by Month"), QStringLiteral("DatesByMonthNum"), QStringLiteral("10") },
-        { 2, QStringLiteral("Addresses"), QStringLiteral("AddressesNum"), QStringLiteral("11") },
-        { 3, QStringLiteral("Bank Cards"), QStringLiteral("BankcardNum"), QStringLiteral("4") },
-        { 4, QStringLiteral("Insurance"), QStringLiteral("InsuranceNum"), QStringLiteral("7") },
-        { 5, QStringLiteral("Services"), QStringLiteral("ServicesNum"), QStringLiteral("3") },
-        { 6, QStringLiteral("Family"), QStringLiteral("FamilyNum"), QStringLiteral("2") },
-        { 7, QStringLiteral("Auto"), QStringLiteral("AutoNum"), QStringLiteral("6") },
-        { 8, QStringLiteral("Warranties"), QStringLiteral("WarrantyNum"), QStringLiteral("9") },
-        { 9, QStringLiteral("Restaurant"), QStringLiteral("RestaurantNum"), QStringLiteral("8") },
-        { 10, QStringLiteral("Other"), QStringLiteral("OtherNum"), QStringLiteral("5") },
-        { 11, QStringLiteral("Calendar"), QString(), QString() },
-        { 12, QStringLiteral("Emergency"), QStringLiteral("EmergencyNum"), QStringLiteral("1") },
-        { 13, QStringLiteral("Index"), QString(), QString() },
+        { 0, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Cover Page")), QString(), QString() },
+        { 1, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Dates by Month")), QStringLiteral("DatesByMonthNum"), QStringLiteral("10") },
+        { 2, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Addresses")), QStringLiteral("AddressesNum"), QStringLiteral("11") },
+        { 3, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Bank Cards")), QStringLiteral("BankcardNum"), QStringLiteral("4") },
+        { 4, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Insurance")), QStringLiteral("InsuranceNum"), QStringLiteral("7") },
+        { 5, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Services")), QStringLiteral("ServicesNum"), QStringLiteral("3") },
+        { 6, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Family")), QStringLiteral("FamilyNum"), QStringLiteral("2") },
+        { 7, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Auto")), QStringLiteral("AutoNum"), QStringLiteral("6") },
+        { 8, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Warranties")), QStringLiteral("WarrantyNum"), QStringLiteral("9") },
+        { 9, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Restaurant")), QStringLiteral("RestaurantNum"), QStringLiteral("8") },
+        { 10, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Other")), QStringLiteral("OtherNum"), QStringLiteral("5") },
+        { 11, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Calendar")), QString(), QString() },
+        { 12, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Emergency")), QStringLiteral("EmergencyNum"), QStringLiteral("1") },
+        { 13, QStringLiteral(QT_TRANSLATE_NOOP("Booklet", "Index")), QString(), QString() },
     };
     return boxes;
 }

@@ -11,6 +11,7 @@
 #include "ReportKit.h"
 #include "Utilities.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QSqlError>
@@ -161,108 +162,108 @@ namespace {
         static const std::vector<CategorySection> table {
             { "PrintAddresses",
               "SELECT * FROM [Address] WHERE [PRINT] <> 0 ORDER BY [NAME] COLLATE NOCASE",
-              "Addresses",
-              "Ostrel - Addresses",
+              QT_TRANSLATE_NOOP("Booklet", "Addresses"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - Addresses"),
               { 46, 48, 33 },
               10,
               0,
               1200,
               true,
               true,
-              { title("NAME"), RecordLine { K::Gap, "", "", 20 }, pair("Email: ", "EMAIL"),
-                RecordLine { K::FaxAndNotes, "Fax: ", "FAX", 0, "OTHER" }, pair("Phone (H): ", "HOMEPHONE"),
-                pair("Phone (W): ", "WORKPHONE"), pair("Phone (C): ", "CELLPHONE"), longPair("Address: ", "ADDRESS"),
+              { title("NAME"), RecordLine { K::Gap, "", "", 20 }, pair(QT_TRANSLATE_NOOP("Booklet", "Email: "), "EMAIL"),
+                RecordLine { K::FaxAndNotes, QT_TRANSLATE_NOOP("Booklet", "Fax: "), "FAX", 0, "OTHER" }, pair(QT_TRANSLATE_NOOP("Booklet", "Phone (H): "), "HOMEPHONE"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Phone (W): "), "WORKPHONE"), pair(QT_TRANSLATE_NOOP("Booklet", "Phone (C): "), "CELLPHONE"), longPair(QT_TRANSLATE_NOOP("Booklet", "Address: "), "ADDRESS"),
                 RecordLine { K::NotesEnd } } },
             { "PrintRestaurants",
               "Select * from [Restaurant] order by [NAME] COLLATE NOCASE",
-              "Restaurants",
-              "Ostrel - Restaurants",
+              QT_TRANSLATE_NOOP("Booklet", "Restaurants"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - Restaurants"),
               { 48, 36, 33 },
               10,
               0,
               0,
               true,
               false,
-              { title("NAME"), pair("Phone: ", "PHONE"), longPair("Address: ", "ADDRESS"),
-                longPair("Address: ", "COMMENTS") } },
+              { title("NAME"), pair(QT_TRANSLATE_NOOP("Booklet", "Phone: "), "PHONE"), longPair(QT_TRANSLATE_NOOP("Booklet", "Address: "), "ADDRESS"),
+                longPair(QT_TRANSLATE_NOOP("Booklet", "Address: "), "COMMENTS") } },
             { "PrintInsurance",
               "Select * from [Insurance] order by [INSURANCETYPE] COLLATE NOCASE,[INSURANCECOMPANY] COLLATE NOCASE",
-              "Insurance",
-              "Ostrel - Insurance",
+              QT_TRANSLATE_NOOP("Booklet", "Insurance"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - Insurance"),
               { 48, 36, 33 },
               10,
               9,
               2500,
               true,
               false,
-              { pair("Insurance Type: ", "INSURANCETYPE"), pair("Insurance Company: ", "INSURANCECOMPANY"),
-                pair("Insurance Agent: ", "INSURANCEAGENT"), longPair("Insurance Address: ", "INSURANCEADDRESS"),
-                pair("Policy Number: ", "POLICYNUMBER"), pair("Policy Dates: ", "POLICYDATES"),
-                pair("Phone: ", "PHONE"), pair("Customer Service: ", "CUSTOMERSERVICE"), blank() } },
+              { pair(QT_TRANSLATE_NOOP("Booklet", "Insurance Type: "), "INSURANCETYPE"), pair(QT_TRANSLATE_NOOP("Booklet", "Insurance Company: "), "INSURANCECOMPANY"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Insurance Agent: "), "INSURANCEAGENT"), longPair(QT_TRANSLATE_NOOP("Booklet", "Insurance Address: "), "INSURANCEADDRESS"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Policy Number: "), "POLICYNUMBER"), pair(QT_TRANSLATE_NOOP("Booklet", "Policy Dates: "), "POLICYDATES"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Phone: "), "PHONE"), pair(QT_TRANSLATE_NOOP("Booklet", "Customer Service: "), "CUSTOMERSERVICE"), blank() } },
             { "PrintWarranties",
               "Select * from [Warranty] order by [NAME] COLLATE NOCASE",
-              "Warranties",
-              "Ostrel - Warranties",
+              QT_TRANSLATE_NOOP("Booklet", "Warranties"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - Warranties"),
               { 48, 36, 33 },
               8,
               0,
               2400,
               true,
               false,
-              { title("NAME"), pair("Model: ", "MODEL"), pair("Phone: ", "TELEPHONE"),
-                datePair("Date Purchased: ", "DATEPURCHASED"),
-                RecordLine { K::ExpiryPair, "Warranty Expiry Date: ", "WARRANTYEXPIRES" },
-                pair("Telephone: ", "TELEPHONE"), blank() } },
+              { title("NAME"), pair(QT_TRANSLATE_NOOP("Booklet", "Model: "), "MODEL"), pair(QT_TRANSLATE_NOOP("Booklet", "Phone: "), "TELEPHONE"),
+                datePair(QT_TRANSLATE_NOOP("Booklet", "Date Purchased: "), "DATEPURCHASED"),
+                RecordLine { K::ExpiryPair, QT_TRANSLATE_NOOP("Booklet", "Warranty Expiry Date: "), "WARRANTYEXPIRES" },
+                pair(QT_TRANSLATE_NOOP("Booklet", "Telephone: "), "TELEPHONE"), blank() } },
             { "PrintEmergency",
               "Select * from [Emergency] order by [NAME] COLLATE NOCASE",
-              "EMERGENCY",
-              "Ostrel - EMERGENCY",
+              QT_TRANSLATE_NOOP("Booklet", "EMERGENCY"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - EMERGENCY"),
               { 48, 58, 33 },
               5,
               0,
               2400,
               false,
               false,
-              { title("SERVICE"), pair("Name: ", "NAME"), pair("Specialty: ", "SPECIALTY"),
-                pair("Phone: ", "PHONE") } },
+              { title("SERVICE"), pair(QT_TRANSLATE_NOOP("Booklet", "Name: "), "NAME"), pair(QT_TRANSLATE_NOOP("Booklet", "Specialty: "), "SPECIALTY"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Phone: "), "PHONE") } },
             { "PrintBankCards",
               "Select * from [Bankcards] order by [COMPANYNAME] COLLATE NOCASE",
-              "Bankcards",
-              "Ostrel - Bank Cards",
+              QT_TRANSLATE_NOOP("Booklet", "Bankcards"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - Bank Cards"),
               { 48, 36, 33 },
               6,
               0,
               2400,
               true,
               false,
-              { title("COMPANYNAME"), pair("Card Number: ", "CARDNUMBER"), datePair("Expiry Date: ", "EXPIRYDATE"),
-                pair("Contact: ", "CONTACT"), blank() } },
+              { title("COMPANYNAME"), pair(QT_TRANSLATE_NOOP("Booklet", "Card Number: "), "CARDNUMBER"), datePair(QT_TRANSLATE_NOOP("Booklet", "Expiry Date: "), "EXPIRYDATE"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Contact: "), "CONTACT"), blank() } },
             { "PrintFamily",
               "Select * from [Family] order by [NAME] COLLATE NOCASE",
-              "Family",
-              "Ostrel - Family",
+              QT_TRANSLATE_NOOP("Booklet", "Family"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - Family"),
               { 48, 36, 33 },
               10,
               0,
               2700,
               true,
               false,
-              { title("NAME", 0, true), datePair("Date of Birth: ", "DOB"),
-                pair("Social Security Number: ", "SOCIALSECURITY"), pair("Blood Type: ", "BLOODTYPE"),
-                pair("Drivers Licence: ", "DRIVERSLICENCE"), longPair("Allergies: ", "ALLERGIES"),
-                longPair("Medication: ", "MEDICATION"), longPair("Immunization: ", "IMMUNIZATIONS") } },
+              { title("NAME", 0, true), datePair(QT_TRANSLATE_NOOP("Booklet", "Date of Birth: "), "DOB"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Social Security Number: "), "SOCIALSECURITY"), pair(QT_TRANSLATE_NOOP("Booklet", "Blood Type: "), "BLOODTYPE"),
+                pair(QT_TRANSLATE_NOOP("Booklet", "Drivers Licence: "), "DRIVERSLICENCE"), longPair(QT_TRANSLATE_NOOP("Booklet", "Allergies: "), "ALLERGIES"),
+                longPair(QT_TRANSLATE_NOOP("Booklet", "Medication: "), "MEDICATION"), longPair(QT_TRANSLATE_NOOP("Booklet", "Immunization: "), "IMMUNIZATIONS") } },
             { "PrintOther",
               "Select * from [Other] order by [NAME] COLLATE NOCASE",
-              "Other",
-              "Ostrel - Other",
+              QT_TRANSLATE_NOOP("Booklet", "Other"),
+              QT_TRANSLATE_NOOP("Booklet", "Ostrel - Other"),
               { 48, 36, 33 },
               10,
               0,
               0,
               true,
               false,
-              { title("NAME", 50), pair("Phone: ", "PHONE", 50), longPair("Address: ", "ADDRESS"),
-                longPair("Address: ", "COMMENTS", 50) } },
+              { title("NAME", 50), pair(QT_TRANSLATE_NOOP("Booklet", "Phone: "), "PHONE", 50), longPair(QT_TRANSLATE_NOOP("Booklet", "Address: "), "ADDRESS"),
+                longPair(QT_TRANSLATE_NOOP("Booklet", "Address: "), "COMMENTS", 50) } },
         };
         return table;
     }
@@ -354,11 +355,11 @@ namespace {
                 addY(line.dx);
                 break;
             case K::Pair:
-                label(x0 + line.dx, QString::fromLatin1(line.label));
+                label(x0 + line.dx, bookletText(line.label));
                 value(field);
                 break;
             case K::DatePair:
-                label(x0 + line.dx, QString::fromLatin1(line.label));
+                label(x0 + line.dx, bookletText(line.label));
                 value(displayDate(field));
                 break;
             case K::ExpiryPair: {
@@ -366,12 +367,12 @@ namespace {
                 // stays for the rest of the record.
                 const QDate expires = readDateText(field);
                 PreviewForeColor(expires.isValid() && expires.daysTo(QDate::currentDate()) > 0 ? 255 : 0);
-                label(x0 + line.dx, QString::fromLatin1(line.label));
+                label(x0 + line.dx, bookletText(line.label));
                 value(displayDate(field));
                 break;
             }
             case K::LongPair:
-                label(x0 + line.dx, QString::fromLatin1(line.label));
+                label(x0 + line.dx, bookletText(line.label));
                 longText(v, valueRight(), 85, field);
                 addY(150);
                 break;
@@ -381,10 +382,10 @@ namespace {
                 break;
             case K::FaxAndNotes: {
                 // The fax shares its line with the notes' label: it is cut at the notes.
-                label(x0 + line.dx, QString::fromLatin1(line.label));
+                label(x0 + line.dx, bookletText(line.label));
                 PreviewAlignPrint(v, QStringLiteral("L"), FitText(field, xn - ColumnGap - v), false);
                 PreviewFontBold(true);
-                PreviewAlignPrint(xn, QStringLiteral("L"), QStringLiteral("Other/Notes: "), true);
+                PreviewAlignPrint(xn, QStringLiteral("L"), bookletText(QT_TRANSLATE_NOOP("Booklet", "Other/Notes: ")), true);
                 PreviewFontBold(false);
                 room(); // the notes start on the line below their label
                 const double notesTop = PreviewGetCurrentY();
@@ -417,6 +418,11 @@ namespace {
 const CategorySection& categorySection(Category category)
 {
     return sections()[size_t(category)];
+}
+
+QString bookletText(const char* english)
+{
+    return QCoreApplication::translate("Booklet", english);
 }
 
 void PageTitleHeading(const QString& title)
@@ -494,14 +500,14 @@ void PrintCategory(const CategorySection& s)
     for (const RecordLine& line : s.lines)
         if (*line.label && line.kind != K::FaxAndNotes)
             valueColumn = std::max(
-                valueColumn, line.dx + int(std::ceil(PreviewTextWidth(QString::fromLatin1(line.label)))) + ColumnGap);
+                valueColumn, line.dx + int(std::ceil(PreviewTextWidth(bookletText(line.label)))) + ColumnGap);
     valueColumn = std::min(valueColumn, std::max(0, (p.right - p.x0) / 2));
     p.v = p.x0 + valueColumn;
     p.xn = int(std::nearbyint(0.64 * b.PageWidth));
     static constexpr int notesWidths[3] = { 38, 33, 25 };
     p.notesWidth = notesWidths[size >= 0 ? size : 0];
 
-    const QString title = QString::fromLatin1(s.title);
+    const QString title = bookletText(s.title);
     p.turnPage = [&] {
         // The fore colour, size and boldness of the record go on over the page.
         const bool bold = PreviewGetFontBold();
@@ -515,7 +521,7 @@ void PrintCategory(const CategorySection& s)
         PreviewFontBold(bold);
     };
     PreviewNewPage();
-    AddIndexEntry(QString::fromLatin1(s.topic), QString::number(PreviewPageNumber()));
+    AddIndexEntry(bookletText(s.topic), QString::number(PreviewPageNumber()));
     SectionHeading(title);
 
     QString previousLetter;

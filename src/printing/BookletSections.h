@@ -109,6 +109,8 @@ void SectionHeading(const QString& title);
 // The heading of a page of its own (the index, the calendar): the title in 10-point bold at the top margin,
 // then the band (or the rule) in the book's heading size.
 void PageTitleHeading(const QString& title);
+// A heading or label of the booklet in the user's language (the tables keep English).
+QString bookletText(const char* english);
 
 // Auto and the calendar page.
 void PrintAuto();

@@ -5,6 +5,7 @@
 #include "Recorder.h"
 #include "ReportKit.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QSqlRecord>
@@ -56,11 +57,11 @@ namespace {
                 PreviewCurrentY(b.TopMargin);
                 PreviewFontSize(b.BookFontSize + 1);
                 PreviewFontBold(true);
-                PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Ostrel Services"), true);
+                PreviewAlignPrint(halfWidth(b.PageWidth), C, QCoreApplication::translate("Booklet", "Ostrel Services"), true);
                 HeadingBand();
-                PreviewAlignPrint(x[0] + 50, L, QStringLiteral("Service"), false);
-                PreviewAlignPrint(x[1] + 50, L, QStringLiteral("Name"), false);
-                PreviewAlignPrint(x[2] + 50, L, QStringLiteral("Phone"), true);
+                PreviewAlignPrint(x[0] + 50, L, QCoreApplication::translate("Booklet", "Service"), false);
+                PreviewAlignPrint(x[1] + 50, L, QCoreApplication::translate("Booklet", "Name"), false);
+                PreviewAlignPrint(x[2] + 50, L, QCoreApplication::translate("Booklet", "Phone"), true);
                 addY(50);
                 PreviewFontBold(false);
                 SeparatorBand();
@@ -68,7 +69,7 @@ namespace {
                 PreviewFontSize(b.BookFontSize + 1);
                 PreviewFontBold(true);
                 PreviewCurrentY(b.TopMargin);
-                PreviewAlignPrint(halfWidth(b.PageWidth), C, QStringLiteral("Dates by Month"), true);
+                PreviewAlignPrint(halfWidth(b.PageWidth), C, QCoreApplication::translate("Booklet", "Dates by Month"), true);
                 monthTop = yNow();
                 if (b.WithSettings)
                     HeadingBand();
@@ -83,9 +84,9 @@ namespace {
                     b.ColumnTop = yNow();
                 }
                 addY(50);
-                PreviewAlignPrint(x[0] + 50, L, QStringLiteral("Date"), false);
-                PreviewAlignPrint(x[1] + 50, L, QStringLiteral("Name"), false);
-                PreviewAlignPrint(x[2] + 50, L, QStringLiteral("Occasion"), true);
+                PreviewAlignPrint(x[0] + 50, L, QCoreApplication::translate("Booklet", "Date"), false);
+                PreviewAlignPrint(x[1] + 50, L, QCoreApplication::translate("Booklet", "Name"), false);
+                PreviewAlignPrint(x[2] + 50, L, QCoreApplication::translate("Booklet", "Occasion"), true);
                 PreviewFontBold(false);
                 if (b.WithSettings)
                     SeparatorBand();
@@ -207,7 +208,7 @@ void PrintServicesSection()
         = db.select(QStringLiteral("SELECT * FROM [SERVICES] ORDER BY [SERVICE] COLLATE NOCASE, [NAME] COLLATE NOCASE"),
                     {}, procedure);
     PreviewNewPage();
-    AddIndexEntry(QStringLiteral("Ostrel Services"), QString::number(PreviewPageNumber()));
+    AddIndexEntry(QCoreApplication::translate("Booklet", "Ostrel Services"), QString::number(PreviewPageNumber()));
     b.LineCount = 0;
     t.heading();
     b.BoxBottom = t.tableTop;
@@ -241,9 +242,7 @@ void PrintDatesSection()
     BookletDatabase db;
     const QString procedure = QStringLiteral("PrintDatesSection");
     PreviewNewPage();
-    AddIndexEntry(QStringLiteral("Dates by Month"), QString());
-    static const char* const months[12] = { "January", "February", "March",     "April",   "May",      "June",
-                                            "July",    "August",   "September", "October", "November", "December" };
+    AddIndexEntry(QCoreApplication::translate("Booklet", "Dates by Month"), QString());
     for (int month = 1; month <= 12; ++month) {
         b.LineCount = 0;
         QSqlQuery q = db.select(
@@ -256,7 +255,7 @@ void PrintDatesSection()
         t.month = month;
         t.heading();
         b.BoxBottom = t.tableTop;
-        AddIndexEntry(QStringLiteral(" - ") + QString::fromLatin1(months[month - 1]),
+        AddIndexEntry(QStringLiteral(" - ") + QLocale().monthName(month, QLocale::LongFormat),
                       QString::number(PreviewPageNumber()));
         const QSqlRecord rec = q.record();
         const int date = rec.indexOf(QStringLiteral("DATE"));

@@ -8,6 +8,7 @@
 #include "Recorder.h"
 #include "ReportKit.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cmath>
@@ -113,7 +114,7 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
     }
     if (!ok) {
         result.error = conn.isOpen() ? q.lastError().text() : conn.errorText();
-        tell(QStringLiteral("The dates could not be read, so the month cannot be printed.\n\n%1").arg(result.error),
+        tell(QCoreApplication::translate("Booklet", "The dates could not be read, so the month cannot be printed.\n\n%1").arg(result.error),
              PromptIcon::Critical);
         return result;
     }
@@ -127,7 +128,7 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
     conn.close();
     result.records = int(rows.size());
     if (rows.isEmpty()) {
-        tell(QStringLiteral("No Records Applicable for this Report"), PromptIcon::None);
+        tell(QCoreApplication::translate("Booklet", "No Records Applicable for this Report"), PromptIcon::None);
         return result;
     }
 
@@ -139,7 +140,7 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
     int orientation = 1;
     ReportSetup(fontSize, scaleMode, orientation);
     Table t;
-    t.title = QStringLiteral("Dates by Month for the month of ") + monthLabel;
+    t.title = QCoreApplication::translate("Booklet", "Dates by Month for the month of ") + monthLabel;
     // The table inside a margin of its own on every side of the printable area.
     const int area = nearest(PreviewScaleWidth());
     t.left = Margin;
@@ -174,7 +175,7 @@ ReportResult printRecords(const QString& dataPath, int month, const QString& mon
     addY(0.5);
     PreviewFontBold(true);
     PreviewAlignPrint(t.x0, QStringLiteral("L"),
-                      QStringLiteral("NUMBER OF RECORDS LISTED:") + QString::number(rows.size()), true);
+                      QCoreApplication::translate("Booklet", "NUMBER OF RECORDS LISTED:") + QString::number(rows.size()), true);
     t.rule();
     PageFooter();
     columnRules(t);

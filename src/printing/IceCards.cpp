@@ -10,6 +10,7 @@
 #include "Recorder.h"
 #include "ReportKit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -172,7 +173,7 @@ void cardFront(const IceCard& card, double x, double y, double w, double h)
     PreviewFontSize(9);
     PreviewFontBold(true);
     PreviewCurrentY(y + 1.8 * TwipsPerMm);
-    PreviewAlignPrint(int(x + w / 2), QStringLiteral("C"), QStringLiteral("IN CASE OF EMERGENCY"), false);
+    PreviewAlignPrint(int(x + w / 2), QStringLiteral("C"), QCoreApplication::translate("Booklet", "IN CASE OF EMERGENCY"), false);
     PreviewForeColor(0);
     double ty = y + 11 * TwipsPerMm;
     if (!card.name.isEmpty())
@@ -183,8 +184,8 @@ void cardFront(const IceCard& card, double x, double y, double w, double h)
         calls << c.name + (c.relation.isEmpty() ? QString() : QStringLiteral(" (") + c.relation + QLatin1Char(')'))
                      + QStringLiteral(": ") + c.phone;
     if (calls.isEmpty())
-        calls << QStringLiteral("No emergency contact in the book");
-    printLines(x + pad, ty, w - 2 * pad, { QStringLiteral("Please call:") }, 7, true, 1);
+        calls << QCoreApplication::translate("Booklet", "No emergency contact in the book");
+    printLines(x + pad, ty, w - 2 * pad, { QCoreApplication::translate("Booklet", "Please call:") }, 7, true, 1);
     printLines(x + pad, ty, w - 2 * pad, calls, 7.5, false, int((y + h - pad - ty) / (7.5 * 20 * 1.2)));
 }
 
@@ -201,10 +202,10 @@ void cardBack(const IceCard& card, const QString& qrFile, double x, double y, do
         textWidth -= qrSide + pad;
     }
     double ty = y + pad;
-    printLines(x + pad, ty, textWidth, { QStringLiteral("Medical") }, 8, true, 1);
+    printLines(x + pad, ty, textWidth, { QCoreApplication::translate("Booklet", "Medical") }, 8, true, 1);
     ty += 0.5 * TwipsPerMm;
     printLines(x + pad, ty, textWidth,
-               card.medical.isEmpty() ? QStringList { QStringLiteral("Nothing recorded") } : card.medical, 7, false,
+               card.medical.isEmpty() ? QStringList { QCoreApplication::translate("Booklet", "Nothing recorded") } : card.medical, 7, false,
                int((y + h - pad - ty) / (7 * 20 * 1.2)));
 }
 
@@ -222,9 +223,9 @@ bool PrintIceCards()
     else
         error = conn.errorText();
     if (!error.isEmpty() || cards.isEmpty()) {
-        tell(error.isEmpty() ? QStringLiteral("There is nothing to put on a card yet: fill in Emergency (whom to call) "
+        tell(error.isEmpty() ? QCoreApplication::translate("Booklet", "There is nothing to put on a card yet: fill in Emergency (whom to call) "
                                               "and Family (the medical lines).")
-                             : QStringLiteral("The records could not be read, so the cards cannot be printed.\n\n%1")
+                             : QCoreApplication::translate("Booklet", "The records could not be read, so the cards cannot be printed.\n\n%1")
                                    .arg(error),
              error.isEmpty() ? PromptIcon::Information : PromptIcon::Critical);
         return false;

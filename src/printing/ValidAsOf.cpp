@@ -4,6 +4,7 @@
 #include "DateText.h"
 #include "Globals.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -88,7 +89,7 @@ QDateTime newest()
 
 QString text(const QDateTime& when)
 {
-    return QStringLiteral("Valid as of ") + DateText::format(when.toLocalTime().date(), Ostrel::DateDisplayFormat);
+    return QCoreApplication::translate("Booklet", "Valid as of ") + DateText::format(when.toLocalTime().date(), Ostrel::DateDisplayFormat);
 }
 
 } // namespace Print::ValidAsOf

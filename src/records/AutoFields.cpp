@@ -1,5 +1,7 @@
 #include "AutoFields.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr qint64 AutoColour = 0x00C0E0FF;
@@ -24,23 +26,23 @@ QList<AutoFieldPlace> buildPlaces()
               out << p;
           };
     // Membership.
-    add(QStringLiteral("Name"), QStringLiteral("NAME"), false, 420, false, -1, 3000);
-    add(QStringLiteral("Phone"), QStringLiteral("PHONE"), false, 720, false, -1, 3000);
-    add(QStringLiteral("Membership Number"), QStringLiteral("MEMBERSHIPNUM"), false, 1020, false, -1, 3000);
-    add(QStringLiteral("Expiration Date"), QStringLiteral("EXPIRATIONDATE"), false, 1320, true, -1);
-    add(QStringLiteral("Drivers Licence #"), QStringLiteral("DRIVERSLICENCE"), false, 1590, false, -1, 3000);
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Name")), QStringLiteral("NAME"), false, 420, false, -1, 3000);
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Phone")), QStringLiteral("PHONE"), false, 720, false, -1, 3000);
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Membership Number")), QStringLiteral("MEMBERSHIPNUM"), false, 1020, false, -1, 3000);
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Expiration Date")), QStringLiteral("EXPIRATIONDATE"), false, 1320, true, -1);
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Drivers Licence #")), QStringLiteral("DRIVERSLICENCE"), false, 1590, false, -1, 3000);
     // Automobiles.
     const int autoTops[] = { 2190, 4290, 6390, 8490, 10560 };
     for (int k = 1; k <= 5; ++k) {
         const int t = autoTops[k - 1];
         const QString f = QStringLiteral("AUTO%1_").arg(k);
-        add(QStringLiteral("Year"), f + QStringLiteral("YEAR"), false, t, false, AutoColour, 765);
-        add(QStringLiteral("Make"), f + QStringLiteral("MAKE"), false, t + RowStep, false, AutoColour);
-        add(QStringLiteral("Model"), f + QStringLiteral("MODEL"), false, t + 2 * RowStep, false, AutoColour);
-        add(QStringLiteral("Vehicle ID #"), f + QStringLiteral("VEHICLEIDNUM"), false, t + 3 * RowStep, false,
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Year")), f + QStringLiteral("YEAR"), false, t, false, AutoColour, 765);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Make")), f + QStringLiteral("MAKE"), false, t + RowStep, false, AutoColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Model")), f + QStringLiteral("MODEL"), false, t + 2 * RowStep, false, AutoColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Vehicle ID #")), f + QStringLiteral("VEHICLEIDNUM"), false, t + 3 * RowStep, false,
             AutoColour);
-        add(QStringLiteral("Plate #"), f + QStringLiteral("PLATENUM"), false, t + 4 * RowStep, false, AutoColour);
-        add(QStringLiteral("Warranty Expiry Date"), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 5 * RowStep, true,
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Plate #")), f + QStringLiteral("PLATENUM"), false, t + 4 * RowStep, false, AutoColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Warranty Expiry Date")), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 5 * RowStep, true,
             AutoColour);
     }
     // Tyres.
@@ -48,13 +50,13 @@ QList<AutoFieldPlace> buildPlaces()
     for (int k = 1; k <= 5; ++k) {
         const int t = tyreTops[k - 1];
         const QString f = QStringLiteral("TYRES%1_").arg(k);
-        add(QStringLiteral("Brand"), f + QStringLiteral("BRAND"), false, t, false, TyresColour);
-        add(QStringLiteral("Where purchased"), f + QStringLiteral("WHEREPURCHASED"), false, t + RowStep, false,
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Brand")), f + QStringLiteral("BRAND"), false, t, false, TyresColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Where purchased")), f + QStringLiteral("WHEREPURCHASED"), false, t + RowStep, false,
             TyresColour);
-        add(QStringLiteral("Phone"), f + QStringLiteral("PHONE"), false, t + 2 * RowStep, false, TyresColour);
-        add(QStringLiteral("Date Purchased"), f + QStringLiteral("DATEPURCHASED"), false, t + 3 * RowStep, true,
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Phone")), f + QStringLiteral("PHONE"), false, t + 2 * RowStep, false, TyresColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Date Purchased")), f + QStringLiteral("DATEPURCHASED"), false, t + 3 * RowStep, true,
             TyresColour);
-        add(QStringLiteral("Warranty Expiry Date"), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 3 * RowStep + 270,
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Warranty Expiry Date")), f + QStringLiteral("WARRANTYEXPIRES"), false, t + 3 * RowStep + 270,
             true, TyresColour);
     }
     // Oil changes.
@@ -62,25 +64,25 @@ QList<AutoFieldPlace> buildPlaces()
     for (int k = 1; k <= 8; ++k) {
         const int t = oilTops[k - 1];
         const QString f = QStringLiteral("OIL%1_").arg(k);
-        add(QStringLiteral("Year Make Model"), f + QStringLiteral("YEARMAKEMODEL"), true, t, false, OilColour);
-        add(QStringLiteral("Date"), f + QStringLiteral("DATE"), true, t + 300, true, OilColour);
-        add(QStringLiteral("Serviced By"), f + QStringLiteral("SERVICEDBY"), true, t + 570, false, OilColour);
-        add(QStringLiteral("Oil Type"), f + QStringLiteral("OILTYPE"), true, t + 870, false, OilColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Year Make Model")), f + QStringLiteral("YEARMAKEMODEL"), true, t, false, OilColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Date")), f + QStringLiteral("DATE"), true, t + 300, true, OilColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Serviced By")), f + QStringLiteral("SERVICEDBY"), true, t + 570, false, OilColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Oil Type")), f + QStringLiteral("OILTYPE"), true, t + 870, false, OilColour);
     }
     // Repairer.
-    add(QStringLiteral("Dealer"), QStringLiteral("REPAIR_DEALER"), true, 14010, false, -1);
-    add(QStringLiteral("Phone"), QStringLiteral("REPAIR_PHONE"), true, 14010 + RowStep, false, -1);
-    add(QStringLiteral("Service Manager"), QStringLiteral("REPAIR_SERVICEMANAGER"), true, 14010 + 2 * RowStep, false,
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Dealer")), QStringLiteral("REPAIR_DEALER"), true, 14010, false, -1);
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Phone")), QStringLiteral("REPAIR_PHONE"), true, 14010 + RowStep, false, -1);
+    add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Service Manager")), QStringLiteral("REPAIR_SERVICEMANAGER"), true, 14010 + 2 * RowStep, false,
         -1);
     // Repairs.
     const int repairTops[] = { 15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580 };
     for (int k = 1; k <= 8; ++k) {
         const int t = repairTops[k - 1];
         const QString f = QStringLiteral("REPAIRS%1_").arg(k);
-        add(QStringLiteral("Type of Repair"), f + QStringLiteral("TYPEOFREPAIR"), true, t, false, RepairsColour);
-        add(QStringLiteral("Date"), f + QStringLiteral("DATE"), true, t + 300, true, RepairsColour);
-        add(QStringLiteral("Serviced By"), f + QStringLiteral("SERVICEDBY"), true, t + 570, false, RepairsColour);
-        add(QStringLiteral("Warranty Date"), f + QStringLiteral("WARRANTYEXPIRES"), true, t + 870, true, RepairsColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Type of Repair")), f + QStringLiteral("TYPEOFREPAIR"), true, t, false, RepairsColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Date")), f + QStringLiteral("DATE"), true, t + 300, true, RepairsColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Serviced By")), f + QStringLiteral("SERVICEDBY"), true, t + 570, false, RepairsColour);
+        add(QStringLiteral(QT_TRANSLATE_NOOP("AutoFields", "Warranty Date")), f + QStringLiteral("WARRANTYEXPIRES"), true, t + 870, true, RepairsColour);
     }
     return out;
 }
@@ -90,18 +92,18 @@ QList<AutoHeadingPlace> buildHeadings()
     QList<AutoHeadingPlace> out;
     const int autoTops[] = { 2190, 4290, 6390, 8490, 10560 };
     for (int k = 1; k <= 5; ++k)
-        out << AutoHeadingPlace { QStringLiteral("Automobile #%1").arg(k), false, autoTops[k - 1] - 300 };
+        out << AutoHeadingPlace { QStringLiteral("Automobile #%1").arg(k), false, autoTops[k - 1] - 300, QT_TRANSLATE_NOOP("AutoFields", "Automobile #%1"), k };
     const int tyreTops[] = { 12630, 14400, 16170, 17970, 19740 };
     for (int k = 1; k <= 5; ++k)
-        out << AutoHeadingPlace { QStringLiteral("Tyres #%1").arg(k), false, tyreTops[k - 1] - 300 };
+        out << AutoHeadingPlace { QStringLiteral("Tyres #%1").arg(k), false, tyreTops[k - 1] - 300, QT_TRANSLATE_NOOP("AutoFields", "Tyres #%1"), k };
     const int oilTops[] = { 2190, 3630, 5100, 6570, 8100, 9540, 11010, 12480 };
     for (int k = 1; k <= 8; ++k)
-        out << AutoHeadingPlace { QStringLiteral("Oil #%1").arg(k), true, oilTops[k - 1] - 300 };
-    out << AutoHeadingPlace { QStringLiteral("Repairer"), true, 14010 - 300 };
-    out << AutoHeadingPlace { QStringLiteral("Repairs"), true, 15510 - 600 };
+        out << AutoHeadingPlace { QStringLiteral("Oil #%1").arg(k), true, oilTops[k - 1] - 300, QT_TRANSLATE_NOOP("AutoFields", "Oil #%1"), k };
+    out << AutoHeadingPlace { QStringLiteral("Repairer"), true, 14010 - 300, QT_TRANSLATE_NOOP("AutoFields", "Repairer") };
+    out << AutoHeadingPlace { QStringLiteral("Repairs"), true, 15510 - 600, QT_TRANSLATE_NOOP("AutoFields", "Repairs") };
     const int repairTops[] = { 15510, 17130, 18660, 20280, 21810, 23430, 24960, 26580 };
     for (int k = 1; k <= 8; ++k)
-        out << AutoHeadingPlace { QStringLiteral("Repair #%1").arg(k), true, repairTops[k - 1] - 300 };
+        out << AutoHeadingPlace { QStringLiteral("Repair #%1").arg(k), true, repairTops[k - 1] - 300, QT_TRANSLATE_NOOP("AutoFields", "Repair #%1"), k };
     return out;
 }
 
@@ -147,4 +149,17 @@ bool isAutoDateField(const QString& field)
 {
     const AutoFieldPlace* p = placeOf(field);
     return p && p->date;
+}
+
+QString autoShownText(const AutoFieldPlace& place)
+{
+    return QCoreApplication::translate("AutoFields", place.label.toUtf8().constData());
+}
+
+QString autoShownText(const AutoHeadingPlace& heading)
+{
+    if (!heading.pattern)
+        return heading.text;
+    const QString shown = QCoreApplication::translate("AutoFields", heading.pattern);
+    return heading.number > 0 ? shown.arg(heading.number) : shown;
 }

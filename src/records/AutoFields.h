@@ -20,6 +20,8 @@ struct AutoHeadingPlace {
     QString text;
     bool rightColumn = false;
     int top = 0;
+    const char* pattern = nullptr; // the text before its number went in ("Tyres #%1"), for translation
+    int number = 0;
 };
 
 // The 127 fields (every field of AUTO except ID and IDNUM) and the group headings, top to bottom.
@@ -32,3 +34,7 @@ const QList<AutoHeadingPlace>& autoHeadingPlaces();
 QString autoFieldCaption(const QString& field);
 // Whether `field` holds a date typed in the screens' date pattern.
 bool isAutoDateField(const QString& field);
+
+// A label or heading in the user's language (the tables keep English).
+QString autoShownText(const AutoFieldPlace& place);
+QString autoShownText(const AutoHeadingPlace& heading);

@@ -7,6 +7,7 @@
 #include "Progress.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QSqlError>
@@ -50,7 +51,7 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
     QString error;
     if (!source.open(path, &error) || !source.checkTable(QStringLiteral("CONTACTS"), fields, &error)) {
         report.sourceRead = false;
-        report.problems << QStringLiteral("The Calvaro contacts database %1 could not be read. %2")
+        report.problems << QCoreApplication::translate("Import", "The Calvaro contacts database %1 could not be read. %2")
                                .arg(QDir::toNativeSeparators(path), error);
         return report;
     }
@@ -67,11 +68,11 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
     if (!contacts || !writer.open(recordsPath, &error) || !inserter.prepare(writer, &error, AddressInserter::Test::ContainedName)
         || !writer.begin(&error)) {
         report.sourceRead = false;
-        report.problems << QStringLiteral("The addresses could not be imported from Calvaro. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The addresses could not be imported from Calvaro. %1").arg(error);
         return report;
     }
-    Progress progress(CalvaroAddressTitle, true);
-    progress.setStep(QStringLiteral("Importing contacts"));
+    Progress progress(CalvaroAddressTitle(), true);
+    progress.setStep(QCoreApplication::translate("Import", "Importing contacts"));
     int rc;
     while ((rc = sqlite3_step(contacts)) == SQLITE_ROW) {
         if (!progress.setValue(report.read)) { // stopped between two contacts: those before are kept
@@ -96,7 +97,7 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
         row.address = composeAddress(columnText(contacts, a), columnText(contacts, a + 1), columnText(contacts, a + 2),
                                      columnText(contacts, a + 3), columnText(contacts, a + 4));
         if (!inserter.insert(row, &error)) {
-            report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(fullName, error);
+            report.problems << QCoreApplication::translate("Import", "The contact %1 could not be added: %2").arg(fullName, error);
             continue;
         }
         noteShortened(report, fullName, inserter.shortened());
@@ -104,10 +105,10 @@ ImportReport importCalvaroContacts(const QString& recordsPath, const QString& se
     }
     if (rc != SQLITE_DONE && !report.cancelled)
         report.problems
-            << QStringLiteral("The Calvaro contacts database could not be read to its end. %1").arg(source.errorText());
+            << QCoreApplication::translate("Import", "The Calvaro contacts database could not be read to its end. %1").arg(source.errorText());
     if (!writer.commit(&error)) {
         report.added = 0;
-        report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The imported addresses could not be saved. %1").arg(error);
     }
     return report;
 }
@@ -126,7 +127,7 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
         || !source.checkTable(QStringLiteral("EVENTS"),
                               { QStringLiteral("SUBJECT"), QStringLiteral("Date"), QStringLiteral("event") }, &error)) {
         report.sourceRead = false;
-        report.problems << QStringLiteral("The Calvaro events database %1 could not be read. %2")
+        report.problems << QCoreApplication::translate("Import", "The Calvaro events database %1 could not be read. %2")
                                .arg(QDir::toNativeSeparators(path), error);
         return report;
     }
@@ -139,7 +140,7 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
         sizes = writer.fieldSizes(QStringLiteral("DATES"), &error);
     if (!events || sizes.isEmpty() || !writer.begin(&error)) {
         report.sourceRead = false;
-        report.problems << QStringLiteral("The birthdays could not be imported from Calvaro. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The birthdays could not be imported from Calvaro. %1").arg(error);
         return report;
     }
     auto fit = [&](const QString& field, const QString& v) {
@@ -151,8 +152,8 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
                                 "AND [NAME] = ? COLLATE NOCASE LIMIT 1"));
     QSqlQuery insert(writer.db());
     insert.prepare(QStringLiteral("INSERT INTO [DATES] ([OCCASION],[DATE],[NAME]) VALUES (?,?,?)"));
-    Progress progress(CalvaroDateTitle, true);
-    progress.setStep(QStringLiteral("Importing birthdays"));
+    Progress progress(CalvaroDateTitle(), true);
+    progress.setStep(QCoreApplication::translate("Import", "Importing birthdays"));
     int rc;
     while ((rc = sqlite3_step(events)) == SQLITE_ROW) {
         if (!progress.setValue(report.read)) { // stopped between two birthdays: those before are kept
@@ -172,7 +173,7 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
         find.addBindValue(iso);
         find.addBindValue(name);
         if (!find.exec()) {
-            report.problems << QStringLiteral("The dates could not be searched: %1").arg(find.lastError().text());
+            report.problems << QCoreApplication::translate("Import", "The dates could not be searched: %1").arg(find.lastError().text());
             break;
         }
         const bool found = find.next();
@@ -186,11 +187,11 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
         insert.addBindValue(name);
         if (!insert.exec()) {
             report.problems
-                << QStringLiteral("The birthday of %1 could not be added: %2").arg(name, insert.lastError().text());
+                << QCoreApplication::translate("Import", "The birthday of %1 could not be added: %2").arg(name, insert.lastError().text());
             continue;
         }
         if (name.size() < fullName.size())
-            report.problems << QStringLiteral("The birthday of %1 was added with the name cut to the %2 characters "
+            report.problems << QCoreApplication::translate("Import", "The birthday of %1 was added with the name cut to the %2 characters "
                                               "the dates hold.")
                                    .arg(fullName)
                                    .arg(name.size());
@@ -198,10 +199,10 @@ ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& s
     }
     if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         report.problems
-            << QStringLiteral("The Calvaro events database could not be read to its end. %1").arg(source.errorText());
+            << QCoreApplication::translate("Import", "The Calvaro events database could not be read to its end. %1").arg(source.errorText());
     if (!writer.commit(&error)) {
         report.added = 0;
-        report.problems << QStringLiteral("The imported birthdays could not be saved. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The imported birthdays could not be saved. %1").arg(error);
     }
     return report;
 }

@@ -4,6 +4,7 @@
 #include "RecordSearch.h"
 #include "TextDecoding.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace ContactCsv {
@@ -190,7 +191,7 @@ Sheet parse(const QByteArray& data)
             sheet.header = row;
         } else if (!(row.size() == 1 && row.first().isEmpty())) { // blank lines are no rows
             if (row.size() != sheet.header.size())
-                sheet.problems << QStringLiteral("line %1 has %2 cells where the header has %3")
+                sheet.problems << QCoreApplication::translate("Import", "line %1 has %2 cells where the header has %3")
                                       .arg(rowLine)
                                       .arg(row.size())
                                       .arg(sheet.header.size());
@@ -237,7 +238,7 @@ Sheet parse(const QByteArray& data)
         }
     }
     if (quoted)
-        sheet.problems << QStringLiteral("line %1 opens a quote that is never closed").arg(rowLine);
+        sheet.problems << QCoreApplication::translate("Import", "line %1 opens a quote that is never closed").arg(rowLine);
     if (any || !cell.isEmpty() || !row.isEmpty())
         endRow();
     return sheet;
@@ -421,12 +422,12 @@ QString preview(const Sheet& sheet, int rows)
             unread << sheet.header.at(i);
     }
     if (!unread.isEmpty())
-        out << QStringLiteral("Not read: %1").arg(unread.join(QStringLiteral(", ")));
+        out << QCoreApplication::translate("Import", "Not read: %1").arg(unread.join(QStringLiteral(", ")));
     out << QString();
     for (qsizetype r = 0; r < sheet.rows.size() && r < rows; ++r) {
         bool named = false;
         const VCard::Contact c = contactOf(sheet.header, map, sheet.rows.at(r), &named);
-        QStringList parts { named ? c.FileAs : QStringLiteral("(no name)") };
+        QStringList parts { named ? c.FileAs : QCoreApplication::translate("Import", "(no name)") };
         for (const QString& v :
              { c.Email1Address, c.HomeTelephoneNumber, c.BusinessTelephoneNumber, c.MobileTelephoneNumber })
             if (!v.trimmed().isEmpty())

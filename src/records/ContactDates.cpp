@@ -6,6 +6,7 @@
 #include "Progress.h"
 #include "VCard.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 
@@ -32,7 +33,7 @@ void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>
         sizes = writer.fieldSizes(QStringLiteral("DATES"), &error);
     if (sizes.isEmpty() || !writer.begin(&error)) {
         report.sourceRead = false;
-        report.problems << QStringLiteral("The dates could not be opened for the import. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The dates could not be opened for the import. %1").arg(error);
         return;
     }
     auto fit = [&](const QString& field, const QString& v) {
@@ -50,7 +51,7 @@ void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>
         existing.setForwardOnly(true);
         if (!existing.exec(QStringLiteral("SELECT [OCCASION], [DATE], [NAME] FROM [DATES]"))) {
             report.sourceRead = false;
-            report.problems << QStringLiteral("The dates could not be read: %1").arg(existing.lastError().text());
+            report.problems << QCoreApplication::translate("Import", "The dates could not be read: %1").arg(existing.lastError().text());
             return;
         }
         while (existing.next())
@@ -59,8 +60,8 @@ void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>
     }
     QSqlQuery insert(writer.db());
     insert.prepare(QStringLiteral("INSERT INTO [DATES] ([OCCASION],[DATE],[NAME]) VALUES (?,?,?)"));
-    Progress progress(ContactsFolderDateTitle, true);
-    progress.setStep(QStringLiteral("Importing birthdays and anniversaries"));
+    Progress progress(ContactsFolderDateTitle(), true);
+    progress.setStep(QCoreApplication::translate("Import", "Importing birthdays and anniversaries"));
     bool yearless = false;
     {
         for (const NamedContact& nc : contacts) {
@@ -72,7 +73,7 @@ void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>
             if (!nc.named) {
                 if (!c.Dates.isEmpty()) {
                     report.skipped += int(c.Dates.size());
-                    report.problems << QStringLiteral("%1: a contact with a date has no name.").arg(nc.where);
+                    report.problems << QCoreApplication::translate("Import", "%1: a contact with a date has no name.").arg(nc.where);
                 }
                 continue;
             }
@@ -80,7 +81,7 @@ void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>
                 ++report.read;
                 if (!date.valid()) {
                     ++report.skipped;
-                    report.problems << QStringLiteral("%1: the %2 of %3 is no date (\"%4\").")
+                    report.problems << QCoreApplication::translate("Import", "%1: the %2 of %3 is no date (\"%4\").")
                                            .arg(nc.where, date.occasion.toLower(), c.FileAs, date.text);
                     continue;
                 }
@@ -97,7 +98,7 @@ void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>
                 insert.addBindValue(iso);
                 insert.addBindValue(name);
                 if (!insert.exec()) {
-                    report.problems << QStringLiteral("The %1 of %2 could not be added: %3")
+                    report.problems << QCoreApplication::translate("Import", "The %1 of %2 could not be added: %3")
                                            .arg(date.occasion.toLower(), name, insert.lastError().text());
                     continue;
                 }
@@ -107,17 +108,17 @@ void detail::importDatesOf(const QString& recordsPath, const QList<NamedContact>
             }
             if (!writer.commitIfDue(&error)) {
                 report.added -= writer.pending;
-                report.problems << QStringLiteral("The imported dates could not be saved. %1").arg(error);
+                report.problems << QCoreApplication::translate("Import", "The imported dates could not be saved. %1").arg(error);
                 return;
             }
         }
     }
     if (!writer.commit(&error)) {
         report.added -= writer.pending;
-        report.problems << QStringLiteral("The last imported dates could not be saved. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The last imported dates could not be saved. %1").arg(error);
     }
     if (yearless)
-        report.notes << QStringLiteral("Dates given without a year are kept in the year %1, which stands for "
+        report.notes << QCoreApplication::translate("Import", "Dates given without a year are kept in the year %1, which stands for "
                                        "\"year not known\".")
                             .arg(UnknownYear);
 }

@@ -13,6 +13,7 @@
 // Each import writes the address book or the dates table in transactions that hold whole records only;
 // what could be read is imported even when some of the source could not be.
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -21,10 +22,10 @@
 
 namespace ContactImport {
 
-inline const QString CalvaroAddressTitle = QStringLiteral("Address import from Calvaro");
-inline const QString ContactsFolderAddressTitle = QStringLiteral("Address import from the contacts folder");
-inline const QString CalvaroDateTitle = QStringLiteral("Date import from Calvaro");
-inline const QString ContactsFolderDateTitle = QStringLiteral("Date import from the contacts folder");
+inline QString CalvaroAddressTitle() { return QCoreApplication::translate("Import", "Address import from Calvaro"); }
+inline QString ContactsFolderAddressTitle() { return QCoreApplication::translate("Import", "Address import from the contacts folder"); }
+inline QString CalvaroDateTitle() { return QCoreApplication::translate("Import", "Date import from Calvaro"); }
+inline QString ContactsFolderDateTitle() { return QCoreApplication::translate("Import", "Date import from the contacts folder"); }
 
 // The question that starts an import from the contacts folder; it names the folder with its path.
 QString contactsFolderQuestion(const QString& folder);
@@ -133,7 +134,7 @@ void runDateImport();
 // Without questions (`quiet`) every new contact is added, every duplicate skipped, and nothing is shown:
 // the summaries are returned. Returns the files that could not be read.
 QStringList runFileImport(const QStringList& files, bool quiet = false, QStringList* summaries = nullptr);
-inline const QString FileImportTitle = QStringLiteral("Import");
+inline QString FileImportTitle() { return QCoreApplication::translate("Import", "Import"); }
 
 // The closing message of an import: what was added, skipped and already there (`kept` names where the
 // records went, "address book" or "dates"), then what could not be read. `source` names what was read.

@@ -9,6 +9,7 @@
 #include "RecordIdentity.h"
 #include "VCard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,7 @@ QStringList contactFiles(const QString& root, QStringList* problems)
             if (fi.isReadable())
                 out << fi.filePath();
             else if (problems)
-                *problems << QStringLiteral("%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
+                *problems << QCoreApplication::translate("Import", "%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
         }
     }
     return out;
@@ -70,11 +71,11 @@ namespace detail {
         // An address card is a few kilobytes; a file of many megabytes is no contacts file. (The open file's
         // size: no second look-up of the path.)
         if ((opened ? file.size() : QFileInfo(path).size()) > MaxCardFileSize) {
-            report.problems << QStringLiteral("%1 is too large to be a contacts file.").arg(shown);
+            report.problems << QCoreApplication::translate("Import", "%1 is too large to be a contacts file.").arg(shown);
             return false;
         }
         if (!opened) {
-            report.problems << QStringLiteral("%1 could not be read.").arg(shown);
+            report.problems << QCoreApplication::translate("Import", "%1 could not be read.").arg(shown);
             return false;
         }
         const QByteArray data = file.readAll();
@@ -82,7 +83,7 @@ namespace detail {
             const ContactCsv::Sheet sheet = ContactCsv::parse(data);
             const QList<int> map = ContactCsv::mapping(sheet.header);
             if (!ContactCsv::readable(map)) {
-                report.problems << QStringLiteral("%1: its first line names no column of a name, so it holds no "
+                report.problems << QCoreApplication::translate("Import", "%1: its first line names no column of a name, so it holds no "
                                                   "contacts that can be read.")
                                        .arg(shown);
                 return false;
@@ -99,13 +100,13 @@ namespace detail {
         }
         VCard::ParseResult parsed = VCard::parse(data);
         if (!parsed.isVCard) {
-            report.problems << QStringLiteral("%1 is not a vCard file.").arg(shown);
+            report.problems << QCoreApplication::translate("Import", "%1 is not a vCard file.").arg(shown);
             return false;
         }
         for (const QString& p : parsed.problems)
             report.problems << QStringLiteral("%1: %2.").arg(shown, p);
         if (parsed.problemCount > parsed.problems.size())
-            report.problems << QStringLiteral("%1: %2 more lines or cards could not be read.")
+            report.problems << QCoreApplication::translate("Import", "%1: %2 more lines or cards could not be read.")
                                    .arg(shown)
                                    .arg(parsed.problemCount - parsed.problems.size());
         report.skipped += parsed.brokenCards;
@@ -145,7 +146,7 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
     if (!writer.open(recordsPath, &error) || !inserter.prepare(writer, &error, AddressInserter::Test::SameContact)
         || !writer.begin(&error)) {
         report.sourceRead = false;
-        report.problems << QStringLiteral("The address book could not be opened for the import. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The address book could not be opened for the import. %1").arg(error);
         return;
     }
     // After Yes to all every further new contact is added, after No to all none; the names refused in this
@@ -157,8 +158,8 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
     } answering
         = askEach ? Answering::EachContact : Answering::AddAll;
     QSet<QString> refusedNames;
-    Progress progress(ContactsFolderAddressTitle, true);
-    progress.setStep(QStringLiteral("Importing contacts"));
+    Progress progress(ContactsFolderAddressTitle(), true);
+    progress.setStep(QCoreApplication::translate("Import", "Importing contacts"));
     for (const QString& path : files) {
         if (report.cancelled || !progress.setValue(report.read)) {
             report.cancelled = true;
@@ -179,7 +180,7 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
             const VCard::Contact& c = nc.contact;
             if (!nc.named) {
                 ++report.skipped;
-                report.problems << QStringLiteral("%1: a contact has no name (FN, N or ORG).").arg(nc.where);
+                report.problems << QCoreApplication::translate("Import", "%1: a contact has no name (FN, N or ORG).").arg(nc.where);
                 continue;
             }
             ++report.read;
@@ -191,7 +192,7 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
                 const AddressRow row = rowOf(c, inserter, &lost);
                 bool changed = false;
                 if (!inserter.update(writer.db(), known, row, c.writtenByOstrel, &changed, &error)) {
-                    report.problems << QStringLiteral("The contact %1 could not be updated: %2").arg(c.FileAs, error);
+                    report.problems << QCoreApplication::translate("Import", "The contact %1 could not be updated: %2").arg(c.FileAs, error);
                     continue;
                 }
                 if (!changed) {
@@ -204,7 +205,7 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
                 ++report.updated;
                 ++writer.pending;
                 if (!writer.commitIfDue(&error)) {
-                    report.problems << QStringLiteral("The updated addresses could not be saved. %1").arg(error);
+                    report.problems << QCoreApplication::translate("Import", "The updated addresses could not be saved. %1").arg(error);
                     return;
                 }
                 continue;
@@ -218,10 +219,10 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
             if (answering == Answering::EachContact) {
                 ++report.asked;
                 const PromptAnswer answer = askWithNormalPointer(
-                    QStringLiteral("The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
+                    QCoreApplication::translate("Import", "The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
                                    "want to import?")
                         .arg(c.FileAs),
-                    PromptButtons::YesNoAll, ContactsFolderAddressTitle);
+                    PromptButtons::YesNoAll, ContactsFolderAddressTitle());
                 add = answer == PromptAnswer::Yes || answer == PromptAnswer::YesToAll;
                 if (answer == PromptAnswer::YesToAll)
                     answering = Answering::AddAll;
@@ -238,26 +239,26 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
             if (!lost.isEmpty())
                 report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
             if (!inserter.insert(row, &error)) {
-                report.problems << QStringLiteral("The contact %1 could not be added: %2").arg(c.FileAs, error);
+                report.problems << QCoreApplication::translate("Import", "The contact %1 could not be added: %2").arg(c.FileAs, error);
                 continue;
             }
             // The card's UID stays with the record, so the same card read again updates it.
             if (!c.Uid.isEmpty()
                 && !RecordIdentity::setUid(writer.db(), QStringLiteral("ADDRESS"), inserter.lastId(), c.Uid, &error))
-                report.problems << QStringLiteral("The UID of %1 could not be kept: %2").arg(c.FileAs, error);
+                report.problems << QCoreApplication::translate("Import", "The UID of %1 could not be kept: %2").arg(c.FileAs, error);
             noteShortened(report, c.FileAs, inserter.shortened());
             ++report.added;
             ++writer.pending;
             if (!writer.commitIfDue(&error)) {
                 report.added -= writer.pending;
-                report.problems << QStringLiteral("The imported addresses could not be saved. %1").arg(error);
+                report.problems << QCoreApplication::translate("Import", "The imported addresses could not be saved. %1").arg(error);
                 return;
             }
         }
     }
     if (!writer.commit(&error)) {
         report.added -= writer.pending;
-        report.problems << QStringLiteral("The last imported addresses could not be saved. %1").arg(error);
+        report.problems << QCoreApplication::translate("Import", "The last imported addresses could not be saved. %1").arg(error);
     }
 }
 

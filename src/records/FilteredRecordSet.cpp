@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DateText.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -38,7 +39,7 @@ bool FilteredRecordSet::setQuery(const QString& table, const QString& where, con
 {
     if (!m_conn) {
         if (error)
-            *error = QStringLiteral("The database is not open.");
+            *error = QCoreApplication::translate("FilteredRecordSet", "The database is not open.");
         return false;
     }
     m_table = table;
@@ -192,7 +193,7 @@ int FilteredRecordSet::appendRecord(const QHash<int, QVariant>& values, QString*
 {
     if (!m_conn) {
         if (error)
-            *error = QStringLiteral("The database is not open.");
+            *error = QCoreApplication::translate("FilteredRecordSet", "The database is not open.");
         return -1;
     }
     QHash<int, QVariant> all;

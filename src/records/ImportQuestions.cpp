@@ -9,6 +9,7 @@
 #include "Settings.h"
 #include "Startup.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -18,14 +19,13 @@ using namespace detail;
 
 QString contactsFolderQuestion(const QString& folder)
 {
-    return QStringLiteral("Do you want to import from your contacts folder?\n\n%1")
+    return QCoreApplication::translate("Import", "Do you want to import from your contacts folder?\n\n%1")
         .arg(QDir::toNativeSeparators(folder));
 }
 
 QString importSummary(const ImportReport& report, const QString& source, const QString& kept)
 {
-    QString text = QStringLiteral(
-                       "The import from %1 has ended.\n\nAdded: %2\nSkipped: %3\nDuplicates (already in the %4, or met "
+    QString text = QCoreApplication::translate("Import", "The import from %1 has ended.\n\nAdded: %2\nSkipped: %3\nDuplicates (already in the %4, or met "
                        "twice): %5")
                        .arg(source)
                        .arg(report.added)
@@ -33,20 +33,20 @@ QString importSummary(const ImportReport& report, const QString& source, const Q
                        .arg(kept)
                        .arg(report.duplicates);
     if (report.updated > 0)
-        text += QStringLiteral("\nUpdated (the card carried the record's UID): %1").arg(report.updated);
+        text += QCoreApplication::translate("Import", "\nUpdated (the card carried the record's UID): %1").arg(report.updated);
     if (report.cancelled)
-        text += QStringLiteral("\n\nThe import was stopped: what was imported before it is kept.");
+        text += QCoreApplication::translate("Import", "\n\nThe import was stopped: what was imported before it is kept.");
     for (const QString& note : report.notes)
         text += QStringLiteral("\n\n") + note;
     if (!report.cut.isEmpty())
-        text += QStringLiteral("\n\nThese contacts hold more than the Other field can keep; what is named was "
+        text += QCoreApplication::translate("Import", "\n\nThese contacts hold more than the Other field can keep; what is named was "
                                "cut or left out:\n")
             + report.cut.join(QLatin1Char('\n'));
     if (!report.problems.isEmpty()) {
         QStringList shown = report.problems.mid(0, 12);
         if (report.problems.size() > shown.size())
             shown << QStringLiteral("... and %1 more.").arg(report.problems.size() - shown.size());
-        text += QStringLiteral("\n\nNot everything could be read or kept:\n") + shown.join(QLatin1Char('\n'));
+        text += QCoreApplication::translate("Import", "\n\nNot everything could be read or kept:\n") + shown.join(QLatin1Char('\n'));
     }
     return text;
 }
@@ -75,9 +75,9 @@ namespace {
             BusyPointer busy;
             report = importMailContacts(Ostrel::DataPath, folder);
         }
-        tellSummary(report, ContactsFolderAddressTitle,
-                    QStringLiteral("the contacts folder %1").arg(QDir::toNativeSeparators(folder)),
-                    QStringLiteral("address book"));
+        tellSummary(report, ContactsFolderAddressTitle(),
+                    QCoreApplication::translate("Import", "the contacts folder %1").arg(QDir::toNativeSeparators(folder)),
+                    QCoreApplication::translate("Import", "address book"));
         if (!withDates || report.cancelled)
             return;
         ImportReport dates;
@@ -85,10 +85,10 @@ namespace {
             BusyPointer busy;
             dates = importContactDates(Ostrel::DataPath, contactFiles(folder, nullptr));
         }
-        tellSummary(dates, ContactsFolderDateTitle,
-                    QStringLiteral("the birthdays and anniversaries of the contacts folder %1")
+        tellSummary(dates, ContactsFolderDateTitle(),
+                    QCoreApplication::translate("Import", "the birthdays and anniversaries of the contacts folder %1")
                         .arg(QDir::toNativeSeparators(folder)),
-                    QStringLiteral("dates"));
+                    QCoreApplication::translate("Import", "dates"));
     }
 
     // A screen's import: from Calvaro when it is installed and the user says so, then from the contacts folder.
@@ -96,7 +96,7 @@ namespace {
                    const QString& kept, const QString& folderTitle, bool withDates)
     {
         if (Ostrel::CalvaroInstalled
-            && ask(QStringLiteral("Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
+            && ask(QCoreApplication::translate("Import", "Do you wish to import from Calvaro?"), PromptButtons::YesNo, PromptIcon::Question,
                    calvaroTitle)
                 == PromptAnswer::Yes) {
             ImportReport report;
@@ -114,7 +114,7 @@ namespace {
 
 void runAddressImport()
 {
-    runImport(CalvaroAddressTitle, importCalvaroContacts, QStringLiteral("address book"), ContactsFolderAddressTitle,
+    runImport(CalvaroAddressTitle(), importCalvaroContacts, QCoreApplication::translate("Import", "address book"), ContactsFolderAddressTitle(),
               false);
 }
 
@@ -128,9 +128,9 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
             if (file.size() <= MaxCardFileSize && file.open(QIODevice::ReadOnly)) {
                 const ContactCsv::Sheet sheet = ContactCsv::parse(file.readAll());
                 if (ContactCsv::readable(ContactCsv::mapping(sheet.header))
-                    && ask(QStringLiteral("The columns of %1 are read as:\n\n%2\n\nDo you want to import its contacts?")
+                    && ask(QCoreApplication::translate("Import", "The columns of %1 are read as:\n\n%2\n\nDo you want to import its contacts?")
                                .arg(QDir::toNativeSeparators(path), ContactCsv::preview(sheet)),
-                           PromptButtons::YesNo, PromptIcon::Question, FileImportTitle)
+                           PromptButtons::YesNo, PromptIcon::Question, FileImportTitle())
                         != PromptAnswer::Yes)
                     continue;
             }
@@ -147,11 +147,11 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
         BusyPointer busy;
         importContactsOf(Ostrel::DataPath, chosen, contacts, !quiet, &read);
     }
-    const QString contactsText = importSummary(contacts, source, QStringLiteral("address book"));
+    const QString contactsText = importSummary(contacts, source, QCoreApplication::translate("Import", "address book"));
     if (summaries)
         *summaries << contactsText;
     if (!quiet)
-        tellSummary(contacts, FileImportTitle, source, QStringLiteral("address book"));
+        tellSummary(contacts, FileImportTitle(), source, QCoreApplication::translate("Import", "address book"));
     if (contacts.cancelled || !contacts.sourceRead)
         return contacts.unreadFiles;
     // The problems of reading the files were told with the contacts.
@@ -161,18 +161,18 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
         importDatesOf(Ostrel::DataPath, read, dates);
     }
     if (dates.read > 0) {
-        const QString datesSource = QStringLiteral("the birthdays and anniversaries of %1").arg(source);
+        const QString datesSource = QCoreApplication::translate("Import", "the birthdays and anniversaries of %1").arg(source);
         if (summaries)
-            *summaries << importSummary(dates, datesSource, QStringLiteral("dates"));
+            *summaries << importSummary(dates, datesSource, QCoreApplication::translate("Import", "dates"));
         if (!quiet)
-            tellSummary(dates, FileImportTitle, datesSource, QStringLiteral("dates"));
+            tellSummary(dates, FileImportTitle(), datesSource, QCoreApplication::translate("Import", "dates"));
     }
     return contacts.unreadFiles;
 }
 
 void runDateImport()
 {
-    runImport(CalvaroDateTitle, importCalvaroBirthdays, QStringLiteral("dates"), ContactsFolderDateTitle, true);
+    runImport(CalvaroDateTitle(), importCalvaroBirthdays, QCoreApplication::translate("Import", "dates"), ContactsFolderDateTitle(), true);
 }
 
 } // namespace ContactImport

@@ -64,19 +64,19 @@ PrintProfile& current()
 const QList<SensitiveField>& sensitiveFields()
 {
     static const QList<SensitiveField> fields = {
-        { QStringLiteral("BankCards"), QStringLiteral("CARDNUMBER"), QStringLiteral("Card numbers"),
+        { QStringLiteral("BankCards"), QStringLiteral("CARDNUMBER"), QStringLiteral(QT_TRANSLATE_NOOP("PrintProfiles", "Card numbers")),
           SensitiveField::LastFour },
-        { QStringLiteral("BankCards"), QStringLiteral("CONTACT"), QStringLiteral("Card contacts"),
+        { QStringLiteral("BankCards"), QStringLiteral("CONTACT"), QStringLiteral(QT_TRANSLATE_NOOP("PrintProfiles", "Card contacts")),
           SensitiveField::Hidden },
-        { QStringLiteral("Family"), QStringLiteral("SOCIALSECURITY"), QStringLiteral("Social security numbers"),
+        { QStringLiteral("Family"), QStringLiteral("SOCIALSECURITY"), QStringLiteral(QT_TRANSLATE_NOOP("PrintProfiles", "Social security numbers")),
           SensitiveField::Hidden },
-        { QStringLiteral("Family"), QStringLiteral("DRIVERSLICENCE"), QStringLiteral("Family driving licences"),
+        { QStringLiteral("Family"), QStringLiteral("DRIVERSLICENCE"), QStringLiteral(QT_TRANSLATE_NOOP("PrintProfiles", "Family driving licences")),
           SensitiveField::LastFour },
-        { QStringLiteral("Auto"), QStringLiteral("DRIVERSLICENCE"), QStringLiteral("Driving licence"),
+        { QStringLiteral("Auto"), QStringLiteral("DRIVERSLICENCE"), QStringLiteral(QT_TRANSLATE_NOOP("PrintProfiles", "Driving licence")),
           SensitiveField::LastFour },
-        { QStringLiteral("Auto"), QStringLiteral("MEMBERSHIPNUM"), QStringLiteral("Motoring club membership"),
+        { QStringLiteral("Auto"), QStringLiteral("MEMBERSHIPNUM"), QStringLiteral(QT_TRANSLATE_NOOP("PrintProfiles", "Motoring club membership")),
           SensitiveField::LastFour },
-        { QStringLiteral("Insurance"), QStringLiteral("POLICYNUMBER"), QStringLiteral("Policy numbers"),
+        { QStringLiteral("Insurance"), QStringLiteral("POLICYNUMBER"), QStringLiteral(QT_TRANSLATE_NOOP("PrintProfiles", "Policy numbers")),
           SensitiveField::LastFour },
     };
     return fields;

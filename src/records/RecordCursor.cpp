@@ -3,6 +3,7 @@
 #include "Prompt.h"
 #include "RecordTableModel.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 
 void tellRecordError(const QString& what, const QString& error)
@@ -20,7 +21,7 @@ RecordCursor::RecordCursor(RecordTableModel* model, QObject* parent)
             });
     connect(m_model, &RecordTableModel::recordAdded, this, &RecordCursor::onRecordAdded);
     connect(m_model, &RecordTableModel::writeFailed, this,
-            [](const QString& error) { tellRecordError(QStringLiteral("The change could not be saved."), error); });
+            [](const QString& error) { tellRecordError(QCoreApplication::translate("RecordCursor", "The change could not be saved."), error); });
 }
 
 int RecordCursor::row() const
@@ -141,7 +142,7 @@ bool RecordCursor::savePending(QString* failure)
             *failure = error;
         else
             tellRecordError(
-                QStringLiteral("The changes to this record could not be saved; they are still in the fields."), error);
+                QCoreApplication::translate("RecordCursor", "The changes to this record could not be saved; they are still in the fields."), error);
         return false;
     }
     // The fields now show what was stored.
@@ -175,7 +176,7 @@ bool RecordCursor::addRecord(const QHash<int, QVariant>& values)
     }
     QString error;
     if (!addFromNewLine(values, &error)) {
-        tellRecordError(QStringLiteral("A new record could not be added."), error);
+        tellRecordError(QCoreApplication::translate("RecordCursor", "A new record could not be added."), error);
         return false;
     }
     emit valuesChanged();
@@ -189,7 +190,7 @@ void RecordCursor::editStarted()
     const bool emptySet = m_model->recordCount() == 0;
     QString error;
     if (!addFromNewLine({}, &error))
-        tellRecordError(QStringLiteral("A new record could not be added."), error);
+        tellRecordError(QCoreApplication::translate("RecordCursor", "A new record could not be added."), error);
     else
         m_startedInEmptySet = emptySet;
 }
@@ -197,7 +198,7 @@ void RecordCursor::editStarted()
 bool RecordCursor::deleteCurrent()
 {
     const int count = m_model->recordCount();
-    const PromptAnswer answer = ask(QStringLiteral("Do you want to Delete this Record ?"), PromptButtons::YesNo,
+    const PromptAnswer answer = ask(QCoreApplication::translate("RecordCursor", "Do you want to Delete this Record ?"), PromptButtons::YesNo,
                                     PromptIcon::Critical, QStringLiteral("Question?"), PromptAnswer::No);
     const int r = row();
     if (count == 0 || answer != PromptAnswer::Yes || r < 0)
@@ -212,7 +213,7 @@ bool RecordCursor::deleteCurrent()
     }
     if (!ok) {
         m_id = deletedId;
-        tellRecordError(QStringLiteral("The record could not be deleted."), error);
+        tellRecordError(QCoreApplication::translate("RecordCursor", "The record could not be deleted."), error);
         return false;
     }
     const int n = m_model->recordCount();
@@ -231,7 +232,7 @@ bool RecordCursor::requery(Start from)
         ok = m_model->requery(&error);
     }
     if (!ok)
-        tellRecordError(QStringLiteral("The records could not be read."), error);
+        tellRecordError(QCoreApplication::translate("RecordCursor", "The records could not be read."), error);
     start(from);
     return ok;
 }

@@ -194,7 +194,7 @@ bool addressesToVCard(const QString& dataPath, bool markedOnly, QByteArray* out,
         return false;
     }
     Progress shown(QStringLiteral("Export"), false);
-    shown.setStep(QStringLiteral("Writing the address cards"));
+    shown.setStep(QCoreApplication::translate("RecordExport", "Writing the address cards"));
     const QString prodid = QStringLiteral("PRODID:-//Ostrel//Ostrel %1//EN").arg(QCoreApplication::applicationVersion());
     const QString rev = QStringLiteral("REV:") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     int written = 0;
@@ -263,7 +263,7 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
     const RecordSearch::Source* src = sourceOf(word);
     if (!src) {
         if (error)
-            *error = QStringLiteral("There is no category %1.").arg(word);
+            *error = QCoreApplication::translate("RecordExport", "There is no category %1.").arg(word);
         return false;
     }
     QStringList fields = src->fields;
@@ -307,7 +307,7 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
         out->append("\xEF\xBB\xBF");
     out->append(line(captions));
     Progress shown(QStringLiteral("Export"), false);
-    shown.setStep(QStringLiteral("Writing the records"));
+    shown.setStep(QCoreApplication::translate("RecordExport", "Writing the records"));
     int written = 0;
     while (q.next()) {
         shown.setValue(written++);
@@ -329,7 +329,7 @@ bool writeExport(const QString& path, const QByteArray& data, QString* error)
     if (writeFileAtomically(path, data, &why))
         return true;
     if (error)
-        *error = QStringLiteral("%1 could not be written: %2").arg(QDir::toNativeSeparators(path), why);
+        *error = QCoreApplication::translate("RecordExport", "%1 could not be written: %2").arg(QDir::toNativeSeparators(path), why);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "SealedBook.h"
 #include "ScreenDefinitions.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -34,15 +35,15 @@ QList<Source> buildSources()
         out << src;
     }
     out << Source{QStringLiteral("Addresses"),
-                  QStringLiteral("Addresses"),
-                  QStringLiteral("Address"),
+                  QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Addresses")),
+                  QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Address")),
                   QStringLiteral("NAME"),
                   {QStringLiteral("NAME"), QStringLiteral("EMAIL"), QStringLiteral("HOMEPHONE"),
                    QStringLiteral("WORKPHONE"), QStringLiteral("CELLPHONE"), QStringLiteral("FAX"),
                    QStringLiteral("ADDRESS"), QStringLiteral("OTHER")},
-                  {QStringLiteral("Name"), QStringLiteral("Email"), QStringLiteral("Home Phone"),
-                   QStringLiteral("Work Phone"), QStringLiteral("Cell Phone"), QStringLiteral("Fax"),
-                   QStringLiteral("Address"), QStringLiteral("Other")}};
+                  {QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name")), QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Email")), QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Home Phone")),
+                   QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Work Phone")), QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Cell Phone")), QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Fax")),
+                   QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Address")), QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Other"))}};
     {
         Source src{QStringLiteral("Auto"), QStringLiteral("Auto"), QStringLiteral("Auto"), QStringLiteral("NAME"),
                    {}, {}};
@@ -62,7 +63,7 @@ QList<Source> buildSources()
                   QStringLiteral("Dates"),
                   QStringLiteral("NAME"),
                   {QStringLiteral("NAME"), QStringLiteral("OCCASION"), QStringLiteral("DATE")},
-                  {QStringLiteral("Name"), QStringLiteral("Occasion"), QStringLiteral("Date")}};
+                  {QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name")), QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Occasion")), QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Date"))}};
     return out;
 }
 
@@ -172,7 +173,7 @@ bool Searcher::refresh(QString* error)
         const SealedBook* sealed = SealedBook::forPath(m_path);
         if (!sealed && !QFileInfo(m_path).isFile()) {
             if (error)
-                *error = QStringLiteral("The book %1 cannot be found.").arg(m_path);
+                *error = QCoreApplication::translate("RecordSearch", "The book %1 cannot be found.").arg(m_path);
             return false;
         }
         const QByteArray target = sealed ? sealed->uri().toUtf8() : QFile::encodeName(m_path);

@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -41,7 +42,7 @@ bool RecordSetModel::setTable(const QString& table, const QStringList& orderBy, 
 {
     if (!isOpen()) {
         if (error)
-            *error = QStringLiteral("The database is not open.");
+            *error = QCoreApplication::translate("RecordSetModel", "The database is not open.");
         return false;
     }
     beginResetModel();
@@ -70,7 +71,7 @@ bool RecordSetModel::requery(QString* error)
     if (!h || sqlite3_prepare_v2(h, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK) {
         ok = false;
         if (error)
-            *error = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("The database is not open.");
+            *error = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QCoreApplication::translate("RecordSetModel", "The database is not open.");
     } else {
         int rc;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
@@ -242,7 +243,7 @@ int RecordSetModel::appendEmpty(QString* error)
 {
     if (!isOpen()) {
         if (error)
-            *error = QStringLiteral("The database is not open.");
+            *error = QCoreApplication::translate("RecordSetModel", "The database is not open.");
         return -1;
     }
     QSqlQuery q(m_conn->db());

@@ -3,6 +3,7 @@
 #include "Colours.h"
 #include "Database.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -152,7 +153,7 @@ bool RecordTableModel::readFields(const QString& table, QString* error)
     }
     if (m_record.isEmpty()) {
         if (error)
-            *error = QStringLiteral("The table %1 is missing from the records database.").arg(table);
+            *error = QCoreApplication::translate("RecordTableModel", "The table %1 is missing from the records database.").arg(table);
         return false;
     }
     return true;
@@ -163,7 +164,7 @@ bool RecordTableModel::updateRecord(int row, const QHash<int, QVariant>& values,
     columns.clear();
     if (row < 0 || row >= m_ids.size() || !isOpen()) {
         if (error)
-            *error = QStringLiteral("There is no current record.");
+            *error = QCoreApplication::translate("RecordTableModel", "There is no current record.");
         return false;
     }
     if (values.isEmpty())
@@ -190,7 +191,7 @@ bool RecordTableModel::updateRecord(int row, const QHash<int, QVariant>& values,
     }
     if (q.numRowsAffected() == 0) {
         if (error)
-            *error = QStringLiteral("The record no longer exists in the table %1.").arg(m_table);
+            *error = QCoreApplication::translate("RecordTableModel", "The record no longer exists in the table %1.").arg(m_table);
         return false;
     }
     columns = sorted;
@@ -201,7 +202,7 @@ bool RecordTableModel::deleteById(int row, QString* error)
 {
     if (row < 0 || row >= m_ids.size() || !isOpen()) {
         if (error)
-            *error = QStringLiteral("There is no current record.");
+            *error = QCoreApplication::translate("RecordTableModel", "There is no current record.");
         return false;
     }
     QSqlQuery q(m_conn->db());

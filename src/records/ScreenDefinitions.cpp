@@ -1,5 +1,7 @@
 #include "ScreenDefinitions.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr qint64 Peach = 0x00C0E0FF;
@@ -35,7 +37,7 @@ FieldDefinition date(const QString& label, const QString& field, const QString& 
 
 FieldDefinition serviceList(const QString& control)
 {
-    FieldDefinition f = text(QStringLiteral("Service"), QStringLiteral("SERVICE"), 100, control, false);
+    FieldDefinition f = text(QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Service")), QStringLiteral("SERVICE"), 100, control, false);
     f.kind = FieldKind::ServiceList;
     return f;
 }
@@ -54,39 +56,39 @@ QList<ScreenDefinition> buildScreens()
         ScreenDefinition s;
         s.word = QStringLiteral("Bankcards");
         s.form = QStringLiteral("frmBankcards");
-        s.caption = QStringLiteral("Bankcards");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Bankcards"));
         s.table = QStringLiteral("BANKCARDS");
         s.orderBy = { QStringLiteral("COMPANYNAME") };
         s.background = Peach;
         s.gridBackColour = PaleYellow;
-        s.fields = { text("Company Name", "COMPANYNAME", 100, "txtCompanyName"),
-                     text("Card Number", "CARDNUMBER", 20, "txtCardNum"), date("Date", "EXPIRYDATE", "txtExpiryDate"),
-                     text("Contact", "CONTACT", 250, "txtContact") };
+        s.fields = { text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Company Name"), "COMPANYNAME", 100, "txtCompanyName"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Card Number"), "CARDNUMBER", 20, "txtCardNum"), date(QT_TRANSLATE_NOOP("ScreenDefinitions", "Date"), "EXPIRYDATE", "txtExpiryDate"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Contact"), "CONTACT", 250, "txtContact") };
         s.anchorField = QStringLiteral("CONTACT");
         s.fixedWidths = { { "COMPANYNAME", 3000 }, { "CARDNUMBER", 2000 }, { "EXPIRYDATE", 1500 } };
         s.remainderColumn = QStringLiteral("CONTACT");
         s.gridDisabledWhenEmpty = true;
-        s.infoText = QStringLiteral("Use this section to record your bank card contact information. In the event of "
-                                    "your cards being stolen this list will be invaluable.");
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record your bank card contact information. In the event of "
+                                    "your cards being stolen this list will be invaluable."));
         screens << s;
     }
     {
         ScreenDefinition s;
         s.word = QStringLiteral("QuickReference");
         s.form = QStringLiteral("frmQuickReference");
-        s.caption = QStringLiteral("Quick Reference");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Quick Reference"));
         s.table = QStringLiteral("SERVICES");
         s.orderBy = { QStringLiteral("SERVICE") };
         s.openOnLast = true;
         s.background = Peach;
         s.gridBackColour = Peach;
-        s.fields = { serviceList("cboService"), highlighted(text("Name", "NAME", 100, "txtName")),
-                     text("Phone", "PHONE", 50, "txtPhone") };
+        s.fields = { serviceList("cboService"), highlighted(text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name"), "NAME", 100, "txtName")),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Phone"), "PHONE", 50, "txtPhone") };
         s.anchorField = QStringLiteral("PHONE");
         s.fixedWidths = { { "NAME", 3500 }, { "PHONE", 2000 } };
         s.remainderColumn = QStringLiteral("SERVICE");
-        s.infoText = QStringLiteral("Use this section to record all of the services applicable to your situation. Use "
-                                    "duplicate Service Names for Doctors, Schools or Emergency entries etc.");
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record all of the services applicable to your situation. Use "
+                                    "duplicate Service Names for Doctors, Schools or Emergency entries etc."));
         s.hasImport = true;
         s.fillServiceList = true;
         screens << s;
@@ -95,38 +97,38 @@ QList<ScreenDefinition> buildScreens()
         ScreenDefinition s;
         s.word = QStringLiteral("Restaurants");
         s.form = QStringLiteral("frmRestaurants");
-        s.caption = QStringLiteral("Restaurants");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Restaurants"));
         s.table = QStringLiteral("RESTAURANT");
         s.orderBy = { QStringLiteral("NAME") };
         s.background = Peach;
         s.gridBackColour = LightGreen;
-        FieldDefinition comments = multi("Comments", "COMMENTS", 200, "txtComments");
+        FieldDefinition comments = multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Comments"), "COMMENTS", 200, "txtComments");
         comments.stretch = true;
-        s.fields = { highlighted(text("Name", "NAME", 100, "txtName")), text("Phone", "PHONE", 25, "txtPhone"),
-                     multi("Address", "ADDRESS", 150, "txtAddress"), comments };
+        s.fields = { highlighted(text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name"), "NAME", 100, "txtName")), text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Phone"), "PHONE", 25, "txtPhone"),
+                     multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Address"), "ADDRESS", 150, "txtAddress"), comments };
         s.anchorField = QStringLiteral("COMMENTS");
         s.fixedWidths = { { "NAME", 3500 }, { "PHONE", 2000 }, { "ADDRESS", 2000 } };
         s.remainderColumn = QStringLiteral("COMMENTS");
-        s.infoText = QStringLiteral("Use this section to record information regarding restaurant experiences. You can "
-                                    "add your recommendations to the comments section.");
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record information regarding restaurant experiences. You can "
+                                    "add your recommendations to the comments section."));
         screens << s;
     }
     {
         ScreenDefinition s;
         s.word = QStringLiteral("Emergency");
         s.form = QStringLiteral("frmEmergency");
-        s.caption = QStringLiteral("Emergency");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Emergency"));
         s.table = QStringLiteral("EMERGENCY");
         s.orderBy = { QStringLiteral("SERVICE") };
         s.background = Peach;
         s.gridBackColour = Peach;
-        s.fields = { serviceList("cboService"), highlighted(text("Name", "NAME", 100, "txtName")),
-                     text("Specialty", "SPECIALTY", 50, "txtSpecialty"), text("Phone", "PHONE", 50, "txtPhone") };
+        s.fields = { serviceList("cboService"), highlighted(text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name"), "NAME", 100, "txtName")),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Specialty"), "SPECIALTY", 50, "txtSpecialty"), text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Phone"), "PHONE", 50, "txtPhone") };
         s.anchorField = QStringLiteral("PHONE");
         s.fixedWidths = { { "NAME", 3500 }, { "SPECIALTY", 2000 } };
         s.remainderColumn = QStringLiteral("SERVICE");
         s.infoOpensWindow = false;
-        s.infoText = QStringLiteral("Use this section to record contact information for EMERGENCY services");
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record contact information for EMERGENCY services"));
         s.hasImport = true;
         screens << s;
     }
@@ -134,101 +136,101 @@ QList<ScreenDefinition> buildScreens()
         ScreenDefinition s;
         s.word = QStringLiteral("Family");
         s.form = QStringLiteral("frmFamily");
-        s.caption = QStringLiteral("Family");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Family"));
         s.table = QStringLiteral("FAMILY");
         s.orderBy = { QStringLiteral("NAME") };
         s.background = Peach;
         s.gridBackColour = Peach;
-        FieldDefinition medication = multi("Medications", "MEDICATION", 250, "txtMedication");
-        FieldDefinition immunizations = multi("Immunizations", "IMMUNIZATIONS", 250, "txtImmunizations");
+        FieldDefinition medication = multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Medications"), "MEDICATION", 250, "txtMedication");
+        FieldDefinition immunizations = multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Immunizations"), "IMMUNIZATIONS", 250, "txtImmunizations");
         for (FieldDefinition* f : { &medication, &immunizations }) {
             f->column = 2;
             f->white = true;
             f->stretch = true;
         }
-        s.fields = { highlighted(text("Name", "NAME", 100, "txtName")),
-                     date("Date of Birth", "DOB", "txtDOB"),
-                     text("Social Security Number", "SOCIALSECURITY", 50, "txtSocialSecurity"),
-                     text("Blood Type", "BLOODTYPE", 50, "txtBloodType"),
-                     text("Drivers Licence Number", "DRIVERSLICENCE", 50, "txtDriversLicence"),
-                     multi("Allergies", "ALLERGIES", 250, "txtAllergies"),
+        s.fields = { highlighted(text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name"), "NAME", 100, "txtName")),
+                     date(QT_TRANSLATE_NOOP("ScreenDefinitions", "Date of Birth"), "DOB", "txtDOB"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Social Security Number"), "SOCIALSECURITY", 50, "txtSocialSecurity"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Blood Type"), "BLOODTYPE", 50, "txtBloodType"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Drivers Licence Number"), "DRIVERSLICENCE", 50, "txtDriversLicence"),
+                     multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Allergies"), "ALLERGIES", 250, "txtAllergies"),
                      medication,
                      immunizations };
         s.anchorField = QStringLiteral("ALLERGIES");
         s.fixedWidths = { { "DOB", 3500 }, { "SOCIALSECURITY", 2000 } };
         s.remainderColumn = QStringLiteral("NAME");
         s.designedWidths = { { "DRIVERSLICENCE", 3043 } };
-        s.infoText = QStringLiteral("Use this section to record your families information. This imformation is an "
-                                    "invaluable reference source in the book.");
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record your families information. This imformation is an "
+                                    "invaluable reference source in the book."));
         screens << s;
     }
     {
         ScreenDefinition s;
         s.word = QStringLiteral("Insurance");
         s.form = QStringLiteral("frmInsurance");
-        s.caption = QStringLiteral("Insurance");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Insurance"));
         s.table = QStringLiteral("INSURANCE");
         s.orderBy = { QStringLiteral("INSURANCETYPE"), QStringLiteral("INSURANCECOMPANY") };
         s.background = Peach;
         s.gridBackColour = Peach;
-        s.fields = { text("Insurance Type", "INSURANCETYPE", 100, "txtInsuranceType"),
-                     text("Company Name", "INSURANCECOMPANY", 100, "txtInsuranceCompany"),
-                     text("Agent", "INSURANCEAGENT", 100, "txtInsuranceAgent"),
-                     multi("Address", "INSURANCEADDRESS", 200, "txtInsuranceAddress"),
-                     text("Policy Number", "POLICYNUMBER", 50, "txtPolicyNumber"),
-                     text("Policy Dates", "POLICYDATES", 50, "txtPolicyDates"),
-                     text("Phone", "PHONE", 25, "txtPhone"),
-                     text("Customer Service", "CUSTOMERSERVICE", 50, "txtCustomerService") };
+        s.fields = { text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Insurance Type"), "INSURANCETYPE", 100, "txtInsuranceType"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Company Name"), "INSURANCECOMPANY", 100, "txtInsuranceCompany"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Agent"), "INSURANCEAGENT", 100, "txtInsuranceAgent"),
+                     multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Address"), "INSURANCEADDRESS", 200, "txtInsuranceAddress"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Policy Number"), "POLICYNUMBER", 50, "txtPolicyNumber"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Policy Dates"), "POLICYDATES", 50, "txtPolicyDates"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Phone"), "PHONE", 25, "txtPhone"),
+                     text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Customer Service"), "CUSTOMERSERVICE", 50, "txtCustomerService") };
         s.anchorField = QStringLiteral("CUSTOMERSERVICE");
         s.fixedWidths = { { "INSURANCECOMPANY", 3500 }, { "INSURANCEAGENT", 2000 } };
         s.remainderColumn = QStringLiteral("INSURANCETYPE");
         s.designedWidths = { { "INSURANCEADDRESS", 3651 }, { "CUSTOMERSERVICE", 3413 } };
-        s.infoText = QStringLiteral("Use this section to record all contact information for your insurance policies.");
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record all contact information for your insurance policies."));
         screens << s;
     }
     {
         ScreenDefinition s;
         s.word = QStringLiteral("Warranty");
         s.form = QStringLiteral("frmWarranty");
-        s.caption = QStringLiteral("Warranty");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Warranty"));
         s.table = QStringLiteral("WARRANTY");
         s.orderBy = { QStringLiteral("NAME") };
         s.openOnLast = true;
         s.background = 0x00FEECFF;
         s.gridBackColour = Peach;
         s.fields
-            = { highlighted(text("Name/Make", "NAME", 100, "txtName")), text("Model", "MODEL", 100, "txtModel", false),
-                date("Date Purchased", "DATEPURCHASED", "txtDatePurchased", false),
-                date("Warranty Expiry Date", "WARRANTYEXPIRES", "txtWarrantyExpires", false),
-                text("Telephone", "TELEPHONE", 25, "txtTelephone") };
+            = { highlighted(text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name/Make"), "NAME", 100, "txtName")), text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Model"), "MODEL", 100, "txtModel", false),
+                date(QT_TRANSLATE_NOOP("ScreenDefinitions", "Date Purchased"), "DATEPURCHASED", "txtDatePurchased", false),
+                date(QT_TRANSLATE_NOOP("ScreenDefinitions", "Warranty Expiry Date"), "WARRANTYEXPIRES", "txtWarrantyExpires", false),
+                text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Telephone"), "TELEPHONE", 25, "txtTelephone") };
         s.anchorField = QStringLiteral("TELEPHONE");
         s.fixedWidths = { { "NAME", 3000 }, { "MODEL", 3500 }, { "DATEPURCHASED", 2000 } };
         s.designedWidths = { { "WARRANTYEXPIRES", 3334 } };
-        s.headers = { { "NAME", "Name/Make" },
-                      { "MODEL", "Model" },
-                      { "DATEPURCHASED", "Date Purchased" },
-                      { "WARRANTYEXPIRES", "Warranty Expiry Date" },
-                      { "TELEPHONE", "Telephone" } };
-        s.infoText = QStringLiteral("Use this section to record all of your warranty information.");
+        s.headers = { { "NAME", QT_TRANSLATE_NOOP("ScreenDefinitions", "Name/Make") },
+                      { "MODEL", QT_TRANSLATE_NOOP("ScreenDefinitions", "Model") },
+                      { "DATEPURCHASED", QT_TRANSLATE_NOOP("ScreenDefinitions", "Date Purchased") },
+                      { "WARRANTYEXPIRES", QT_TRANSLATE_NOOP("ScreenDefinitions", "Warranty Expiry Date") },
+                      { "TELEPHONE", QT_TRANSLATE_NOOP("ScreenDefinitions", "Telephone") } };
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record all of your warranty information."));
         screens << s;
     }
     {
         ScreenDefinition s;
         s.word = QStringLiteral("Other");
         s.form = QStringLiteral("frmOther");
-        s.caption = QStringLiteral("Ostrel - Other");
+        s.caption = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Ostrel - Other"));
         s.table = QStringLiteral("OTHER");
         s.orderBy = { QStringLiteral("NAME") };
         s.gridBackColour = LightGreen;
-        FieldDefinition comments = multi("Comments", "COMMENTS", 200, "txtComments");
+        FieldDefinition comments = multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Comments"), "COMMENTS", 200, "txtComments");
         comments.stretch = true;
-        s.fields = { highlighted(text("Name", "NAME", 100, "txtName")), text("Phone", "PHONE", 25, "txtPhone"),
-                     multi("Address", "ADDRESS", 150, "txtAddress"), comments };
+        s.fields = { highlighted(text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Name"), "NAME", 100, "txtName")), text(QT_TRANSLATE_NOOP("ScreenDefinitions", "Phone"), "PHONE", 25, "txtPhone"),
+                     multi(QT_TRANSLATE_NOOP("ScreenDefinitions", "Address"), "ADDRESS", 150, "txtAddress"), comments };
         s.anchorField = QStringLiteral("COMMENTS");
         s.fixedWidths = { { "NAME", 3500 }, { "PHONE", 2000 }, { "ADDRESS", 2000 } };
         s.remainderColumn = QStringLiteral("COMMENTS");
-        s.infoText = QStringLiteral("Use this section to record any other information not covered by the fixed "
-                                    "categories.");
+        s.infoText = QStringLiteral(QT_TRANSLATE_NOOP("ScreenDefinitions", "Use this section to record any other information not covered by the fixed "
+                                    "categories."));
         screens << s;
     }
     return screens;
@@ -266,4 +268,9 @@ const ScreenDefinition* categoryScreen(const QString& word)
         if (s.word == word)
             return &s;
     return nullptr;
+}
+
+QString screenText(const QString& english)
+{
+    return QCoreApplication::translate("ScreenDefinitions", english.toUtf8().constData());
 }

@@ -61,3 +61,5 @@ inline constexpr int GridWidthAllowance = 660; // twips kept free of columns at 
 const QList<ScreenDefinition>& categoryScreens();
 // The screen of a selection word, or nullptr.
 const ScreenDefinition* categoryScreen(const QString& word);
+// A caption, label, header or information text of the table, in the user's language (the table keeps English).
+QString screenText(const QString& english);

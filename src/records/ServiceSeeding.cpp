@@ -2,6 +2,7 @@
 
 #include "Database.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -92,7 +93,7 @@ SeedResult seedServices(const QString& databasePath)
         if (result.error.trimmed().isEmpty())
             result.error = db.lastError().text();
         if (result.error.trimmed().isEmpty())
-            result.error = QStringLiteral("The services could not be written to the database.");
+            result.error = QCoreApplication::translate("ServiceSeeding", "The services could not be written to the database.");
         db.rollback();
         return result;
     }

@@ -2,6 +2,7 @@
 
 #include "TextDecoding.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -441,7 +442,7 @@ ParseResult parse(const QByteArray& data)
             if (inCard) {
                 // A card that never ended: skip it and start the new one.
                 ++result.brokenCards;
-                result.addProblem(QStringLiteral("card %1 has no END:VCARD").arg(cardNumber));
+                result.addProblem(QCoreApplication::translate("VCard", "card %1 has no END:VCARD").arg(cardNumber));
             }
             inCard = true;
             broken = false;
@@ -457,7 +458,7 @@ ParseResult parse(const QByteArray& data)
             const QString v = card.version;
             if (!v.isEmpty() && v != QLatin1String("2.1") && v != QLatin1String("3.0") && v != QLatin1String("4.0")) {
                 broken = true;
-                brokenWhy = QStringLiteral("version %1 is not known").arg(v);
+                brokenWhy = QCoreApplication::translate("VCard", "version %1 is not known").arg(v);
             }
             if (broken) {
                 ++result.brokenCards;
@@ -471,7 +472,7 @@ ParseResult parse(const QByteArray& data)
             // One line that cannot be read costs that line only: the rest of the card is fine.
             ++result.skippedLines;
             if (result.problems.size() < ParseResult::KeptProblems)
-                result.addProblem(QStringLiteral("card %1: a line that cannot be read was left out (\"%2\")")
+                result.addProblem(QCoreApplication::translate("VCard", "card %1: a line that cannot be read was left out (\"%2\")")
                                       .arg(cardNumber)
                                       .arg(TextDecoding::utf8OrWindows1252(line.left(40))));
             else
@@ -484,7 +485,7 @@ ParseResult parse(const QByteArray& data)
     }
     if (inCard) {
         ++result.brokenCards;
-        result.addProblem(QStringLiteral("card %1 has no END:VCARD").arg(cardNumber));
+        result.addProblem(QCoreApplication::translate("VCard", "card %1 has no END:VCARD").arg(cardNumber));
     }
     return result;
 }

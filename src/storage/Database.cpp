@@ -2,6 +2,7 @@
 
 #include "SealedBook.h"
 
+#include <QCoreApplication>
 #include <QAtomicInt>
 #include <QDate>
 #include <QFileInfo>
@@ -144,7 +145,7 @@ DbConnection::DbConnection(const QString& path, Mode mode)
     // An encrypted book open for the run is reached in memory, never through its file.
     SealedBook* sealed = SealedBook::forPath(path);
     if (mode != ReadWriteCreate && !sealed && !QFileInfo(path).isFile()) {
-        m_error = QStringLiteral("The database file %1 does not exist.").arg(path);
+        m_error = QCoreApplication::translate("Database", "The database file %1 does not exist.").arg(path);
         m_lastError = QSqlError(m_error, m_error, QSqlError::ConnectionError, QStringLiteral("14"));
         return;
     }

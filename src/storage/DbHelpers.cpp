@@ -503,7 +503,7 @@ bool TestDbMode()
 
 void ReportDbError(const DbError& error, const QString& procedureName)
 {
-    QString message = QStringLiteral("Error in %1: %2\n%3").arg(procedureName).arg(error.number).arg(error.description);
+    QString message = QCoreApplication::translate("DbHelpers", "Error in %1: %2\n%3").arg(procedureName).arg(error.number).arg(error.description);
     if (error.collection.size() > 1 && error.collection.last().number == error.number) {
         const QString logPath = programFile(QStringLiteral("DBERROR.LOG"));
         QStringList lines;
@@ -517,7 +517,7 @@ void ReportDbError(const DbError& error, const QString& procedureName)
         }
         QFile::remove(logPath);
         if (writeFileAtomically(logPath, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()))
-            message += QStringLiteral("\n\nFor more details, refer to the file: ") + QDir::toNativeSeparators(logPath);
+            message += QCoreApplication::translate("DbHelpers", "\n\nFor more details, refer to the file: ") + QDir::toNativeSeparators(logPath);
     }
     ask(message, PromptButtons::Ok, PromptIcon::Critical);
 }

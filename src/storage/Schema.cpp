@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DbHelpers.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlQuery>
 
@@ -287,7 +288,7 @@ bool createDatabase(const QString& path, const QList<TableDef>& tables, QString*
 {
     if (QFileInfo::exists(path)) {
         if (error)
-            *error = QStringLiteral("%1 already exists.").arg(path);
+            *error = QCoreApplication::translate("Schema", "%1 already exists.").arg(path);
         return false;
     }
     {

@@ -8,6 +8,7 @@
 #include "Prompt.h"
 #include "SealedBook.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -38,11 +39,10 @@ struct Abandon {
     bool cancelled = false;
 };
 
-const QString kInUseText = QStringLiteral(
-    "The database is currently in use by someone else and cannot be updated, find out who else is running the "
+const QString kInUseText = QCoreApplication::translate("Upgrade", "The database is currently in use by someone else and cannot be updated, find out who else is running the "
     "program and get them to close it.");
 const QString kRetryText =
-    QStringLiteral("Click on retry to try again or cancel to abort the update and close the program.");
+    QCoreApplication::translate("Upgrade", "Click on retry to try again or cancel to abort the update and close the program.");
 
 // The question for a file another process holds: true for Retry.
 bool askRetryInUse(const QString& first)
@@ -77,7 +77,7 @@ public:
                     throw Abandon{true};
                 }
                 if (m_config.constructionBox)
-                    tell(e.description + QStringLiteral("\nYou have encountered a database construction error"),
+                    tell(e.description + QCoreApplication::translate("Upgrade", "\nYou have encountered a database construction error"),
                          PromptIcon::None);
                 ReportDbError(e, QStringLiteral("CreateDatabase"));
                 throw Abandon{false};
@@ -124,7 +124,7 @@ void moveAside(const QString& path, const QString& aside)
 {
     QString why;
     if (!renameOver(path, aside, &why))
-        throw DbError::make(DbError::InUse, QStringLiteral("%1 could not be moved aside: %2").arg(path, why));
+        throw DbError::make(DbError::InUse, QCoreApplication::translate("Upgrade", "%1 could not be moved aside: %2").arg(path, why));
     for (const char* companion : {"-journal", "-wal", "-shm"}) {
         const QString c = path + QLatin1String(companion);
         if (QFileInfo::exists(c))
@@ -139,8 +139,7 @@ bool isReadOnlyFile(const QString& path)
     return mode >= 0 && ((mode & 0222) == 0 || ::access(QFile::encodeName(path).constData(), W_OK) != 0);
 }
 
-const QString kReadOnlyText = QStringLiteral(
-    "The database %1 is read-only, so it cannot be brought up to date for this version of Ostrel. Nothing in it "
+const QString kReadOnlyText = QCoreApplication::translate("Upgrade", "The database %1 is read-only, so it cannot be brought up to date for this version of Ostrel. Nothing in it "
     "has been changed.\n\nMake the file writable and start Ostrel again to update it.");
 
 // The names of the tables of a sound database that is not ours: it has tables of its own and no version
@@ -161,7 +160,7 @@ void copyOrThrow(const QString& from, const QString& to, int mode)
     if (!copyFileAtomically(from, to, &why, mode)) {
         const bool denied = !QFileInfo(QFileInfo(to).absolutePath()).isWritable() ||
                             (QFileInfo::exists(to) && !QFileInfo(to).isWritable());
-        throw DbError::make(denied ? DbError::InUse : 3000, QStringLiteral("%1 could not be written: %2").arg(to, why));
+        throw DbError::make(denied ? DbError::InUse : 3000, QCoreApplication::translate("Upgrade", "%1 could not be written: %2").arg(to, why));
     }
 }
 
@@ -250,7 +249,7 @@ void copyIntoWorkCopy(const QString& source, const QString& target)
     out.close();
     q.exec(QStringLiteral("COMMIT"));
     if (!ok)
-        throw DbError::make(3000, QStringLiteral("%1 could not be copied: %2").arg(source, why));
+        throw DbError::make(3000, QCoreApplication::translate("Upgrade", "%1 could not be copied: %2").arg(source, why));
 }
 
 bool integrityOk(const QString& path)
@@ -318,7 +317,7 @@ void rebuildTables(QSqlDatabase& db, const QList<TableDef>& schema, bool present
         // A changed table is set aside as its name followed by "$$", built anew and given the old
         // rows; an unchanged one stays as it is, with its rows, under its own name.
         Progress progress(programTitle(), false);
-        progress.setStep(QStringLiteral("Rebuilding the tables"), int(schema.size()));
+        progress.setStep(QCoreApplication::translate("Upgrade", "Rebuilding the tables"), int(schema.size()));
         for (int i = 0; i < schema.size(); ++i) {
             progress.setValue(i);
             if (!changed.at(i))
@@ -340,7 +339,7 @@ void rebuildTables(QSqlDatabase& db, const QList<TableDef>& schema, bool present
     }
     // The version goes into the work copy, so the file that replaces D is complete in itself.
     if (!SetDatabaseVersion(db, T))
-        throw DbError::make(3000, QStringLiteral("The version could not be written."));
+        throw DbError::make(3000, QCoreApplication::translate("Upgrade", "The version could not be written."));
     execOrThrow(db, QStringLiteral("COMMIT"));
 }
 
@@ -372,7 +371,7 @@ UpgradeResult upgradeSealed(const QString& D, int T, const DriverConfig& config)
         AfterUpdate(db, V, T);
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("PRAGMA integrity_check")) || !q.next() || q.value(0).toString() != QLatin1String("ok"))
-            throw DbError::make(3000, QStringLiteral("The rebuilt database did not pass its check."));
+            throw DbError::make(3000, QCoreApplication::translate("Upgrade", "The rebuilt database did not pass its check."));
         q.finish();
         conn.reset(); // the commit is written, sealed, as the connection closes
         QString why;
@@ -423,7 +422,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                 if (QFileInfo::exists(B)) {
                     const QString when =
                         QLocale::system().toString(QFileInfo(B).lastModified(), QLocale::ShortFormat);
-                    if (ask(QStringLiteral("Database was corrupted beyond repair.\nA backup has been found dated: %1\n"
+                    if (ask(QCoreApplication::translate("Upgrade", "Database was corrupted beyond repair.\nA backup has been found dated: %1\n"
                                            "Would you like to restore this copy?")
                                 .arg(when),
                             PromptButtons::YesNo, PromptIcon::Question) == PromptAnswer::Yes) {
@@ -432,7 +431,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                     }
                 }
                 if (!QFileInfo::exists(D)) {
-                    if (ask(QStringLiteral("Database was corrupted beyond repair and should be recreated.\n"
+                    if (ask(QCoreApplication::translate("Upgrade", "Database was corrupted beyond repair and should be recreated.\n"
                                            "If you have a backup you should restore the file: %1\n\n"
                                            "Would you like to create a new database?")
                                 .arg(QDir::toNativeSeparators(D)),
@@ -458,7 +457,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                     QStringList shown = foreign.mid(0, 5);
                     if (foreign.size() > shown.size())
                         shown << QStringLiteral("…");
-                    if (ask(QStringLiteral("The file %1 is not an Ostrel database: it holds the tables of another "
+                    if (ask(QCoreApplication::translate("Upgrade", "The file %1 is not an Ostrel database: it holds the tables of another "
                                            "program (%2).\nIt can be moved aside under the name %3 and a new, empty "
                                            "database made in its place.\n\nWould you like to create a new database?")
                                 .arg(QDir::toNativeSeparators(D), shown.join(QStringLiteral(", ")),
@@ -509,7 +508,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             work.reset();
             syncPath(W);
             if (!integrityOk(W))
-                throw DbError::make(3000, QStringLiteral("The rebuilt database did not pass its check."));
+                throw DbError::make(3000, QCoreApplication::translate("Upgrade", "The rebuilt database did not pass its check."));
             // Written beside D, flushed and renamed over it: D is always either the old or the new file.
             steps.run([&] {
                 // A journal or log beside D means another process is writing it; a log left there would
@@ -719,7 +718,7 @@ bool CheckDatabaseFile(const QString& path, int targetVersion, DatabaseKind kind
     // An encrypted book is upgraded in memory and written back sealed; one that does not pass its check is never
     // repaired or rebuilt through plain work files: it is kept as it is.
     if (SealedBook::forPath(path) && !(file.state == FileState::Ours && file.version < targetVersion)) {
-        tell(QStringLiteral("The encrypted book %1 does not pass its check or is of an older version. It is kept as "
+        tell(QCoreApplication::translate("Upgrade", "The encrypted book %1 does not pass its check or is of an older version. It is kept as "
                             "it is; nothing was changed.")
                  .arg(QDir::toNativeSeparators(path)),
              PromptIcon::Critical);
@@ -731,7 +730,7 @@ bool CheckDatabaseFile(const QString& path, int targetVersion, DatabaseKind kind
         return false;
     if (kind == DatabaseKind::Records) {
         Progress progress(programTitle(), false);
-        progress.setStep(QStringLiteral("Compacting the records database"));
+        progress.setStep(QCoreApplication::translate("Upgrade", "Compacting the records database"));
         CompactDatabaseFile(path);
     }
     return true;

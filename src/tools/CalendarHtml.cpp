@@ -82,10 +82,11 @@ QString calendarHtml(int year, int month, const QString& picturePath, const QSiz
           << QStringLiteral("</head>") << QStringLiteral("<body>") << QStringLiteral("<table id='AutoNumber2'>")
           << QStringLiteral("<tr><th class='month' colspan='7'>") + escaped(title) + QStringLiteral("</th></tr>")
           << QStringLiteral("<tr>");
-    static const char* const days[7] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    // The weekdays in the same language as the month's name in the title; the week starts on Sunday.
     for (int d = 0; d < 7; ++d)
         lines << QStringLiteral("<th class='%1'>%2</th>")
-                     .arg(d >= 5 ? QStringLiteral("day wide") : QStringLiteral("day"), QLatin1String(days[d]));
+                     .arg(d >= 5 ? QStringLiteral("day wide") : QStringLiteral("day"),
+                          escaped(QLocale().dayName(d == 0 ? 7 : d, QLocale::ShortFormat)));
     lines << QStringLiteral("</tr>");
     const QStringList cells = monthCells(QDate(year, month, 1));
     for (int week = 0; week < 6; ++week) {

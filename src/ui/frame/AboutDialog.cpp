@@ -12,7 +12,7 @@ void showAboutDialog(QWidget* parent)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmAbout"));
-    dialog.setWindowTitle(QStringLiteral("About Ostrel"));
+    dialog.setWindowTitle(QCoreApplication::translate("AboutDialog", "About Ostrel"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* icon = new QLabel(&dialog);
     icon->setPixmap(QApplication::windowIcon().pixmap(64, 64));

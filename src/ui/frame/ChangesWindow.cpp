@@ -1,4 +1,5 @@
 #include "ChangesWindow.h"
+#include "ScreenDefinitions.h"
 
 #include "DateText.h"
 #include "Globals.h"
@@ -23,15 +24,15 @@ ChangesWindow::ChangesWindow(QWidget* parent)
     : QDialog(parent, DialogFrame)
 {
     setObjectName(QStringLiteral("frmChanges"));
-    setWindowTitle(QStringLiteral("Changes Since the Last Booklet"));
+    setWindowTitle(tr("Changes Since the Last Booklet"));
     resize(640, 420);
     lblSince = new QLabel(this);
     lblSince->setObjectName(QStringLiteral("lblSince"));
     lblSince->setWordWrap(true);
     lstChanges = new QTreeWidget(this);
     lstChanges->setObjectName(QStringLiteral("lstChanges"));
-    lstChanges->setAccessibleName(QStringLiteral("Changes"));
-    lstChanges->setHeaderLabels({ QStringLiteral("Category and record"), QStringLiteral("What"), QStringLiteral("When") });
+    lstChanges->setAccessibleName(tr("Changes"));
+    lstChanges->setHeaderLabels({ tr("Category and record"), tr("What"), tr("When") });
     lstChanges->setColumnWidth(0, 300);
     lstChanges->setColumnWidth(1, 100);
     lstChanges->setAllColumnsShowFocus(true);
@@ -57,23 +58,23 @@ void ChangesWindow::refresh()
         return DateText::format(local.date(), Ostrel::DateDisplayFormat) + QLatin1Char(' ')
             + local.time().toString(QStringLiteral("HH:mm"));
     };
-    QString said = since.isValid() ? QStringLiteral("Since the booklet made on %1:").arg(day(since))
-                                   : QStringLiteral("No booklet has been made yet: every change known is listed.");
+    QString said = since.isValid() ? tr("Since the booklet made on %1:").arg(day(since))
+                                   : tr("No booklet has been made yet: every change known is listed.");
     if (!error.isEmpty())
-        said = QStringLiteral("The changes could not be read: %1").arg(error);
+        said = tr("The changes could not be read: %1").arg(error);
     else if (m_lines.isEmpty())
-        said += QStringLiteral(" nothing has changed.");
+        said += tr(" nothing has changed.");
     lblSince->setText(said);
     QTreeWidgetItem* group = nullptr;
     for (int i = 0; i < m_lines.size(); ++i) {
         const ChangesSince::Line& l = m_lines[i];
         if (!group || group->data(0, LineRole).toString() != l.word) {
-            group = new QTreeWidgetItem(lstChanges, { l.category });
+            group = new QTreeWidgetItem(lstChanges, { screenText(l.category) });
             group->setData(0, LineRole, l.word);
             group->setExpanded(true);
             group->setFirstColumnSpanned(true);
         }
-        auto* row = new QTreeWidgetItem(group, { l.name.isEmpty() ? QStringLiteral("(no name)") : l.name, l.kind,
+        auto* row = new QTreeWidgetItem(group, { l.name.isEmpty() ? tr("(no name)") : l.name, l.kind,
                                                  day(l.when) });
         row->setData(1, LineRole, i);
     }
@@ -90,7 +91,7 @@ void ChangesWindow::openItem(QTreeWidgetItem* item)
     if (!item || !item->parent())
         return;
     const int i = item->data(1, LineRole).toInt();
-    if (i < 0 || i >= m_lines.size() || m_lines[i].kind == QLatin1String("Deleted"))
+    if (i < 0 || i >= m_lines.size() || m_lines[i].kind == tr("Deleted"))
         return;
     emit openRecord(m_lines[i].word, m_lines[i].id);
 }

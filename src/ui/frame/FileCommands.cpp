@@ -33,9 +33,6 @@
 
 namespace {
 
-const QString ExportTitle = QStringLiteral("Export");
-const QString BackupTitle = QStringLiteral("Back Up");
-const QString RestoreTitle = QStringLiteral("Restore");
 
 class BusyCursor {
 public:
@@ -54,7 +51,7 @@ bool mayReplace(const QString& path, const QString& title)
 {
     if (!QFileInfo::exists(path))
         return true;
-    return ask(QStringLiteral("%1 already exists.\n\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
+    return ask(QCoreApplication::translate("FileCommands", "%1 already exists.\n\nDo you want to replace it?").arg(QDir::toNativeSeparators(path)),
                PromptButtons::YesNo, PromptIcon::Question, title, PromptAnswer::No)
         == PromptAnswer::Yes;
 }
@@ -79,22 +76,21 @@ void FileCommands::addTo(QMenu* file)
         file->insertAction(before, a);
         return a;
     };
-    add(QStringLiteral("&Find"), "mnuFind", QKeySequence::Find, &FileCommands::showFind);
-    add(QStringLiteral("&Import..."), "mnuImport", {}, &FileCommands::importContacts);
-    add(QStringLiteral("&Export..."), "mnuExport", {}, &FileCommands::exportRecords);
+    add(tr("&Find"), "mnuFind", QKeySequence::Find, &FileCommands::showFind);
+    add(tr("&Import..."), "mnuImport", {}, &FileCommands::importContacts);
+    add(tr("&Export..."), "mnuExport", {}, &FileCommands::exportRecords);
     file->insertSeparator(before);
-    add(QStringLiteral("&Back Up..."), "mnuBackup", {}, &FileCommands::backUp);
-    add(QStringLiteral("&Restore..."), "mnuRestore", {}, &FileCommands::restore);
-    add(QStringLiteral("Backup Re&minders..."), "mnuBackupReminders", {}, &FileCommands::editReminders);
+    add(tr("&Back Up..."), "mnuBackup", {}, &FileCommands::backUp);
+    add(tr("&Restore..."), "mnuRestore", {}, &FileCommands::restore);
+    add(tr("Backup Re&minders..."), "mnuBackupReminders", {}, &FileCommands::editReminders);
     file->insertSeparator(before);
 }
 
 void FileCommands::importContacts()
 {
     const QStringList files = QFileDialog::getOpenFileNames(
-        m_frame.window, QStringLiteral("Import"), documentsFolder(),
-        QStringLiteral(
-            "Contacts (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)"));
+        m_frame.window, tr("Import"), documentsFolder(),
+        tr("Contacts (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)"));
     importFiles(files);
 }
 
@@ -137,8 +133,8 @@ void FileCommands::openRecord(const QString& word, qint64 id, const QString& fie
     QMetaObject::invokeMethod(screen, "showRecordId", Qt::DirectConnection, Q_RETURN_ARG(bool, shown),
                               Q_ARG(qint64, id));
     if (!shown) {
-        tell(QStringLiteral("The record could not be shown: it may have been deleted since the search."),
-             PromptIcon::Information, QStringLiteral("Find"));
+        tell(tr("The record could not be shown: it may have been deleted since the search."),
+             PromptIcon::Information, tr("Find"));
         return;
     }
     if (!field.isEmpty() && screen->metaObject()->indexOfMethod("showField(QString)") >= 0)
@@ -148,21 +144,21 @@ void FileCommands::openRecord(const QString& word, qint64 id, const QString& fie
 void FileCommands::exportRecords()
 {
     QDialog dialog(m_frame.window, DialogFrame);
-    dialog.setWindowTitle(QStringLiteral("Export"));
+    dialog.setWindowTitle(tr("Export"));
     dialog.setObjectName(QStringLiteral("frmExport"));
     auto* form = new QFormLayout;
     auto* what = new QComboBox(&dialog);
     what->setObjectName(QStringLiteral("cboExport"));
-    what->addItem(QStringLiteral("Addresses as vCard (.vcf)"), QStringLiteral("vcard"));
+    what->addItem(tr("Addresses as vCard (.vcf)"), QStringLiteral("vcard"));
     for (const QString& word : RecordExport::csvCategories())
-        what->addItem(QStringLiteral("%1 as CSV (.csv)").arg(RecordExport::csvCaption(word)), word);
-    what->addItem(QStringLiteral("Dates and expiries as iCalendar (.ics)"), QStringLiteral("ics"));
-    auto* marked = new QCheckBox(QStringLiteral("&Only the addresses marked for the book"), &dialog);
+        what->addItem(tr("%1 as CSV (.csv)").arg(RecordExport::csvCaption(word)), word);
+    what->addItem(tr("Dates and expiries as iCalendar (.ics)"), QStringLiteral("ics"));
+    auto* marked = new QCheckBox(tr("&Only the addresses marked for the book"), &dialog);
     marked->setObjectName(QStringLiteral("chkMarked"));
-    auto* spreadsheet = new QCheckBox(QStringLiteral("For &spreadsheets (accents shown right, no formulas run)"), &dialog);
+    auto* spreadsheet = new QCheckBox(tr("For &spreadsheets (accents shown right, no formulas run)"), &dialog);
     spreadsheet->setObjectName(QStringLiteral("chkSpreadsheet"));
     spreadsheet->setEnabled(false);
-    auto* whatLabel = new QLabel(QStringLiteral("&What to export:"), &dialog);
+    auto* whatLabel = new QLabel(tr("&What to export:"), &dialog);
     whatLabel->setBuddy(what);
     form->addRow(whatLabel, what);
     form->addRow(QString(), marked);
@@ -173,7 +169,7 @@ void FileCommands::exportRecords()
         spreadsheet->setEnabled(choice != QLatin1String("vcard") && choice != QLatin1String("ics"));
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export..."));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Export..."));
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dialog);
@@ -195,13 +191,13 @@ void FileCommands::exportRecords()
     // An export is a plain file by the user's choice, also of an encrypted book: the dialog says so.
     const bool encrypted = BookSecurity::isEncrypted(Ostrel::DataPath);
     const QString path = QFileDialog::getSaveFileName(m_frame.window,
-                                                      encrypted ? QStringLiteral("Export (the file is not encrypted)")
-                                                                : QStringLiteral("Export"),
+                                                      encrypted ? tr("Export (the file is not encrypted)")
+                                                                : tr("Export"),
                                                       suggested,
-                                                      vcard ? QStringLiteral("vCard files (*.vcf)")
-                                                            : QStringLiteral("CSV files (*.csv)"),
+                                                      vcard ? tr("vCard files (*.vcf)")
+                                                            : tr("CSV files (*.csv)"),
                                                       nullptr, QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty() || !mayReplace(path, ExportTitle))
+    if (path.isEmpty() || !mayReplace(path, tr("Export")))
         return;
     QByteArray data;
     int count = 0;
@@ -216,18 +212,18 @@ void FileCommands::exportRecords()
         ok = ok && RecordExport::writeExport(path, data, &error);
     }
     if (!ok) {
-        tell(QStringLiteral("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, ExportTitle);
+        tell(tr("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, tr("Export"));
         return;
     }
-    tell(QStringLiteral("%1 %2 written to %3.%4")
+    tell(tr("%1 %2 written to %3.%4")
              .arg(count)
-             .arg(vcard ? (count == 1 ? QStringLiteral("address was") : QStringLiteral("addresses were"))
-                        : (count == 1 ? QStringLiteral("record was") : QStringLiteral("records were")),
+             .arg(vcard ? (count == 1 ? tr("address was") : tr("addresses were"))
+                        : (count == 1 ? tr("record was") : tr("records were")),
                   QDir::toNativeSeparators(path),
-                  encrypted ? QStringLiteral("\n\nThe book is encrypted, but this file is not encrypted: anyone who "
+                  encrypted ? tr("\n\nThe book is encrypted, but this file is not encrypted: anyone who "
                                              "can read it sees these records.")
                             : QString()),
-         PromptIcon::Information, ExportTitle);
+         PromptIcon::Information, tr("Export"));
 }
 
 QString FileCommands::exportCalendar(const QString& chosen)
@@ -235,10 +231,10 @@ QString FileCommands::exportCalendar(const QString& chosen)
     const QString suggested = QDir(documentsFolder()).filePath(QStringLiteral("Ostrel dates.ics"));
     const QString path = !chosen.isEmpty()
         ? chosen
-        : QFileDialog::getSaveFileName(m_frame.window, ExportTitle, suggested,
-                                       QStringLiteral("iCalendar files (*.ics)"), nullptr,
+        : QFileDialog::getSaveFileName(m_frame.window, tr("Export"), suggested,
+                                       tr("iCalendar files (*.ics)"), nullptr,
                                        QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty() || !mayReplace(path, ExportTitle))
+    if (path.isEmpty() || !mayReplace(path, tr("Export")))
         return {};
     CalendarFeed::Counts counts;
     QString error;
@@ -248,18 +244,18 @@ QString FileCommands::exportCalendar(const QString& chosen)
         ok = CalendarFeed::exportTo(Ostrel::DataPath, path, QDate::currentDate(), &counts, &error);
     }
     if (!ok) {
-        tell(QStringLiteral("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, ExportTitle);
+        tell(tr("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, tr("Export"));
         return {};
     }
-    QString text = QStringLiteral("%1 birthdays and anniversaries and %2 dates that run out were written to %3.")
+    QString text = tr("%1 birthdays and anniversaries and %2 dates that run out were written to %3.")
                        .arg(counts.dates)
                        .arg(counts.expiries)
                        .arg(QDir::toNativeSeparators(path));
     if (counts.unreadable > 0)
-        text += QStringLiteral("\n\n%1 dates that run out cannot be read and were left out: Tools > Coming Up "
+        text += tr("\n\n%1 dates that run out cannot be read and were left out: Tools > Coming Up "
                                "shows them.")
                     .arg(counts.unreadable);
-    tell(text, PromptIcon::Information, ExportTitle);
+    tell(text, PromptIcon::Information, tr("Export"));
     return path;
 }
 
@@ -268,10 +264,10 @@ bool FileCommands::backUp()
     const QString suggested = QDir(documentsFolder())
                                   .filePath(QStringLiteral("Ostrel backup %1.tar.gz")
                                                 .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
-    const QString path = QFileDialog::getSaveFileName(m_frame.window, QStringLiteral("Back Up"), suggested,
-                                                      QStringLiteral("Ostrel backups (*.tar.gz)"), nullptr,
+    const QString path = QFileDialog::getSaveFileName(m_frame.window, tr("Back Up"), suggested,
+                                                      tr("Ostrel backups (*.tar.gz)"), nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
-    if (path.isEmpty() || !mayReplace(path, BackupTitle))
+    if (path.isEmpty() || !mayReplace(path, tr("Back Up")))
         return false;
     return backUpTo(path);
 }
@@ -288,8 +284,8 @@ bool FileCommands::backUpTo(const QString& path)
         ok = Backup::createBackup(path, &error);
     }
     if (!ok) {
-        tell(QStringLiteral("The backup could not be made; nothing was changed.\n\n%1").arg(error),
-             PromptIcon::Exclamation, BackupTitle);
+        tell(tr("The backup could not be made; nothing was changed.\n\n%1").arg(error),
+             PromptIcon::Exclamation, tr("Back Up"));
         return false;
     }
     if (m_reminderShown) {
@@ -297,19 +293,19 @@ bool FileCommands::backUpTo(const QString& path)
         if (m_frame.showReminder)
             m_frame.showReminder(QString());
     }
-    tell(QStringLiteral("The book was backed up to %1.%2")
+    tell(tr("The book was backed up to %1.%2")
              .arg(QDir::toNativeSeparators(path),
                   BookSecurity::isEncrypted(Ostrel::DataPath)
-                      ? QStringLiteral("\n\nThe archive is encrypted: restoring it asks the book's present passphrase.")
+                      ? tr("\n\nThe archive is encrypted: restoring it asks the book's present passphrase.")
                       : QString()),
-         PromptIcon::Information, BackupTitle);
+         PromptIcon::Information, tr("Back Up"));
     return true;
 }
 
 bool FileCommands::restore()
 {
-    const QString path = QFileDialog::getOpenFileName(m_frame.window, QStringLiteral("Restore"), documentsFolder(),
-                                                      QStringLiteral("Ostrel backups (*.tar.gz *.tgz *.tar *.zip)"));
+    const QString path = QFileDialog::getOpenFileName(m_frame.window, tr("Restore"), documentsFolder(),
+                                                      tr("Ostrel backups (*.tar.gz *.tgz *.tar *.zip)"));
     if (path.isEmpty())
         return false;
     Backup::Staged staged;
@@ -323,13 +319,13 @@ bool FileCommands::restore()
         ok = Backup::stageArchive(path, &staged, &error);
     }
     if (!ok) {
-        tell(QStringLiteral("%1\n\nNothing was changed.").arg(error), PromptIcon::Exclamation, RestoreTitle);
+        tell(tr("%1\n\nNothing was changed.").arg(error), PromptIcon::Exclamation, tr("Restore"));
         return false;
     }
-    const QString question = QStringLiteral("%1\n\nDo you want to restore it? The files it replaces are kept beside "
+    const QString question = tr("%1\n\nDo you want to restore it? The files it replaces are kept beside "
                                             "it under dated names.")
                                  .arg(Backup::describe(staged));
-    if (ask(question, PromptButtons::YesNo, PromptIcon::Question, RestoreTitle, PromptAnswer::No)
+    if (ask(question, PromptButtons::YesNo, PromptIcon::Question, tr("Restore"), PromptAnswer::No)
         != PromptAnswer::Yes) {
         Backup::discardStaging(staged);
         return false;
@@ -337,8 +333,8 @@ bool FileCommands::restore()
     // The record screens let go of the book first; one that keeps unsaved edits stops the restore.
     if (m_frame.closeRecordScreens && !m_frame.closeRecordScreens()) {
         Backup::discardStaging(staged);
-        tell(QStringLiteral("Close the open record screen first; nothing was changed."), PromptIcon::Information,
-             RestoreTitle);
+        tell(tr("Close the open record screen first; nothing was changed."), PromptIcon::Information,
+             tr("Restore"));
         return false;
     }
     QStringList aside;
@@ -350,16 +346,16 @@ bool FileCommands::restore()
         // With its journal left, the restore is finished or undone at the next start and needs its files.
         if (!QFileInfo::exists(Backup::restoreJournalPath()))
             Backup::discardStaging(staged);
-        tell(QStringLiteral("The restore stopped: %1").arg(error), PromptIcon::Critical, RestoreTitle);
+        tell(tr("The restore stopped: %1").arg(error), PromptIcon::Critical, tr("Restore"));
         return false;
     }
     // An older book is brought up to date as at start-up.
     CheckDatabases();
-    tell(QStringLiteral("The backup was restored.%1")
+    tell(tr("The backup was restored.%1")
              .arg(aside.isEmpty()
                       ? QString()
-                      : QStringLiteral("\n\nThe files it replaced were kept as:\n") + aside.join(QLatin1Char('\n'))),
-         PromptIcon::Information, RestoreTitle);
+                      : tr("\n\nThe files it replaced were kept as:\n") + aside.join(QLatin1Char('\n'))),
+         PromptIcon::Information, tr("Restore"));
     return true;
 }
 
@@ -367,25 +363,25 @@ void FileCommands::editReminders()
 {
     QDialog dialog(m_frame.window, DialogFrame);
     dialog.setObjectName(QStringLiteral("frmBackupReminders"));
-    dialog.setWindowTitle(QStringLiteral("File Backup Reminders"));
+    dialog.setWindowTitle(tr("File Backup Reminders"));
     auto* days = new QSpinBox(&dialog);
     days->setObjectName(QStringLiteral("spnDays"));
     days->setRange(1, 365);
-    days->setSuffix(QStringLiteral(" days"));
-    auto* never = new QCheckBox(QStringLiteral("&Never remind me"), &dialog);
+    days->setSuffix(tr(" days"));
+    auto* never = new QCheckBox(tr("&Never remind me"), &dialog);
     never->setObjectName(QStringLiteral("chkNever"));
     const int current = Backup::reminderDays();
     days->setValue(current == 0 ? 7 : current);
     never->setChecked(current == 0);
     days->setEnabled(current != 0);
     connect(never, &QCheckBox::toggled, days, [days](bool on) { days->setEnabled(!on); });
-    auto* label = new QLabel(QStringLiteral("&Remind me to back up the book every"), &dialog);
+    auto* label = new QLabel(tr("&Remind me to back up the book every"), &dialog);
     label->setBuddy(days);
     const QDateTime last = Backup::lastBackupTime();
     auto* lastLabel = new QLabel(
         last.isValid()
-            ? QStringLiteral("Last backup: %1").arg(QLocale().toString(last.toLocalTime(), QLocale::ShortFormat))
-            : QStringLiteral("No backup has been made yet."),
+            ? tr("Last backup: %1").arg(QLocale().toString(last.toLocalTime(), QLocale::ShortFormat))
+            : tr("No backup has been made yet."),
         &dialog);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -401,8 +397,8 @@ void FileCommands::editReminders()
     if (dialog.exec() != QDialog::Accepted)
         return;
     if (!Backup::setReminderDays(never->isChecked() ? 0 : days->value()))
-        tell(QStringLiteral("The setting could not be saved: the settings file cannot be written."),
-             PromptIcon::Exclamation, QStringLiteral("File Backup Reminders"));
+        tell(tr("The setting could not be saved: the settings file cannot be written."),
+             PromptIcon::Exclamation, tr("File Backup Reminders"));
     if (!checkReminder() && m_reminderShown) {
         m_reminderShown = false;
         if (m_frame.showReminder)
@@ -416,9 +412,9 @@ bool FileCommands::checkReminder()
         return false;
     const QDateTime last = Backup::lastBackupTime();
     const QString text = last.isValid()
-        ? QStringLiteral("  The last backup is %1 days old: click here to back up the book now")
+        ? tr("  The last backup is %1 days old: click here to back up the book now")
               .arg(last.daysTo(QDateTime::currentDateTimeUtc()))
-        : QStringLiteral("  The book has never been backed up: click here to back it up now");
+        : tr("  The book has never been backed up: click here to back it up now");
     m_reminderShown = true;
     if (m_frame.showReminder)
         m_frame.showReminder(text);

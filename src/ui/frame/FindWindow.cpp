@@ -1,4 +1,5 @@
 #include "FindWindow.h"
+#include "ScreenDefinitions.h"
 
 #include "WindowShapes.h"
 
@@ -91,32 +92,32 @@ FindWindow::FindWindow(QWidget* parent)
     , m_generation(std::make_shared<std::atomic<int>>(0))
 {
     setObjectName(QStringLiteral("frmFind"));
-    setWindowTitle(QStringLiteral("Find"));
+    setWindowTitle(tr("Find"));
     setModal(false);
     resize(720, 420);
 
     auto* layout = new QVBoxLayout(this);
-    auto* label = new QLabel(QStringLiteral("&Find records holding these words (in any order):"), this);
+    auto* label = new QLabel(tr("&Find records holding these words (in any order):"), this);
     txtFind = new QLineEdit(this);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setAccessibleName(QStringLiteral("Find"));
+    txtFind->setAccessibleName(tr("Find"));
     txtFind->setClearButtonEnabled(true);
     label->setBuddy(txtFind);
     lstResults = new QTreeWidget(this);
     lstResults->setObjectName(QStringLiteral("lstResults"));
-    lstResults->setAccessibleName(QStringLiteral("Records found"));
+    lstResults->setAccessibleName(tr("Records found"));
     lstResults->setRootIsDecorated(false);
     lstResults->setUniformRowHeights(true);
     lstResults->setAllColumnsShowFocus(true);
-    lstResults->setHeaderLabels({QStringLiteral("Category"), QStringLiteral("Name"), QStringLiteral("Field"),
-                                 QStringLiteral("Found in")});
+    lstResults->setHeaderLabels({tr("Category"), tr("Name"), tr("Field"),
+                                 tr("Found in")});
     lstResults->header()->setSectionResizeMode(QHeaderView::Interactive);
     lstResults->header()->setStretchLastSection(true);
     lstResults->setColumnWidth(0, 120);
     lstResults->setColumnWidth(1, 200);
     lstResults->setColumnWidth(2, 110);
     lstResults->setItemDelegateForColumn(3, new MarkedTextDelegate(lstResults));
-    lblStatus = new QLabel(QStringLiteral("Type a word to find."), this);
+    lblStatus = new QLabel(tr("Type a word to find."), this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     layout->addWidget(label);
     layout->addWidget(txtFind);
@@ -176,11 +177,11 @@ void FindWindow::startSearch()
         m_pending = false;
         m_hits.clear();
         lstResults->clear();
-        lblStatus->setText(QStringLiteral("Type a word to find."));
+        lblStatus->setText(tr("Type a word to find."));
         return;
     }
     m_pending = true;
-    lblStatus->setText(QStringLiteral("Searching…"));
+    lblStatus->setText(tr("Searching…"));
     QMetaObject::invokeMethod(m_worker, "search", Qt::QueuedConnection, Q_ARG(QString, typed), Q_ARG(int, generation));
 }
 
@@ -192,14 +193,14 @@ void FindWindow::showHits(int generation, const QList<RecordSearch::Hit>& hits, 
     lstResults->clear();
     m_hits = hits.mid(0, MaxShown);
     if (!error.isEmpty()) {
-        lblStatus->setText(QStringLiteral("The book could not be searched: %1").arg(error));
+        lblStatus->setText(tr("The book could not be searched: %1").arg(error));
         return;
     }
     const QList<RecordSearch::Source>& sources = RecordSearch::sources();
     QList<QTreeWidgetItem*> items;
     for (int i = 0; i < m_hits.size(); ++i) {
         const RecordSearch::Hit& h = m_hits[i];
-        auto* item = new QTreeWidgetItem({sources[h.source].caption, h.name, h.fieldCaption, markedText(h)});
+        auto* item = new QTreeWidgetItem({ screenText(sources[h.source].caption), h.name, screenText(h.fieldCaption), markedText(h) });
         item->setData(0, HitRole, i);
         item->setToolTip(3, h.text);
         items << item;
@@ -208,12 +209,12 @@ void FindWindow::showHits(int generation, const QList<RecordSearch::Hit>& hits, 
     if (!items.isEmpty())
         lstResults->setCurrentItem(items.first());
     if (hits.isEmpty())
-        lblStatus->setText(QStringLiteral("No record holds these words."));
+        lblStatus->setText(tr("No record holds these words."));
     else if (hits.size() > MaxShown)
-        lblStatus->setText(QStringLiteral("The first %1 records found are shown: add a word to narrow the search.").arg(MaxShown));
+        lblStatus->setText(tr("The first %1 records found are shown: add a word to narrow the search.").arg(MaxShown));
     else
-        lblStatus->setText(hits.size() == 1 ? QStringLiteral("1 record found. Enter opens it.")
-                                            : QStringLiteral("%1 records found. Enter opens the chosen one.").arg(hits.size()));
+        lblStatus->setText(hits.size() == 1 ? tr("1 record found. Enter opens it.")
+                                            : tr("%1 records found. Enter opens the chosen one.").arg(hits.size()));
 }
 
 void FindWindow::openItem(QTreeWidgetItem* item)

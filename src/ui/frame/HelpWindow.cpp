@@ -16,7 +16,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmHelp"));
-    setWindowTitle(QStringLiteral("Ostrel Help"));
+    setWindowTitle(tr("Ostrel Help"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* left = new QWidget(this);
@@ -24,12 +24,12 @@ HelpWindow::HelpWindow(QWidget* parent)
     leftLayout->setContentsMargins(0, 0, 0, 0);
     m_search = new QLineEdit(left);
     m_search->setObjectName(QStringLiteral("txtSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Search the help"));
+    m_search->setPlaceholderText(tr("Search the help"));
     m_search->setClearButtonEnabled(true);
-    m_search->setAccessibleName(QStringLiteral("Search the help"));
+    m_search->setAccessibleName(tr("Search the help"));
     m_contents = new QListWidget(left);
     m_contents->setObjectName(QStringLiteral("lstContents"));
-    m_contents->setAccessibleName(QStringLiteral("Contents"));
+    m_contents->setAccessibleName(tr("Contents"));
     leftLayout->addWidget(m_search);
     leftLayout->addWidget(m_contents);
 
@@ -97,7 +97,7 @@ void HelpWindow::searchChanged(const QString& text)
     const QStringList found = Help::search(text);
     fillContents(found);
     if (found.isEmpty())
-        m_contents->addItem(QStringLiteral("No page holds these words"));
+        m_contents->addItem(tr("No page holds these words"));
 }
 
 void HelpWindow::showPage(const QString& page)

@@ -28,7 +28,7 @@ HintsWindow::HintsWindow(QWidget* parent)
 
     m_txtInfo = new QPlainTextEdit(this);
     m_txtInfo->setObjectName(QStringLiteral("txtInfo"));
-    m_txtInfo->setAccessibleName(QStringLiteral("Hints"));
+    m_txtInfo->setAccessibleName(tr("Hints"));
     m_txtInfo->setReadOnly(true);
     m_txtInfo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_txtInfo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -40,7 +40,7 @@ HintsWindow::HintsWindow(QWidget* parent)
 
 QString HintsWindow::titleLine()
 {
-    return MainWindowLogic::productCaption() + QStringLiteral(" Build #") + QString::number(OSTREL_REVISION);
+    return MainWindowLogic::productCaption() + tr(" Build #") + QString::number(OSTREL_REVISION);
 }
 
 QString HintsWindow::hintsFile()

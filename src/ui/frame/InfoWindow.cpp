@@ -29,14 +29,14 @@ InfoWindow::InfoWindow(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
     // A heading and a one-line hint, so that the window does not open as a blank box.
-    m_heading = new QLabel(QStringLiteral("&Info notes"), this);
+    m_heading = new QLabel(tr("&Info notes"), this);
     m_heading->setObjectName(QStringLiteral("lblHeading"));
     QFont headingFont = m_heading->font();
     headingFont.setBold(true);
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.3);
     m_heading->setFont(headingFont);
     m_heading->setContentsMargins(8, 6, 8, 0);
-    m_hint = new QLabel(QStringLiteral("Your own notes, kept for you. Right-click the text to change its font, size "
+    m_hint = new QLabel(tr("Your own notes, kept for you. Right-click the text to change its font, size "
                                        "or colour."),
                         this);
     m_hint->setObjectName(QStringLiteral("lblHint"));
@@ -46,7 +46,7 @@ InfoWindow::InfoWindow(QWidget* parent)
     layout->addWidget(m_hint);
     m_rtb1 = new QTextEdit(this);
     m_rtb1->setObjectName(QStringLiteral("rtb1"));
-    m_rtb1->setAccessibleName(QStringLiteral("Notes"));
+    m_rtb1->setAccessibleName(tr("Notes"));
     m_rtb1->setAcceptRichText(true);
     m_rtb1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_rtb1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -96,7 +96,7 @@ void InfoWindow::closeEvent(QCloseEvent* event)
 {
     QString why;
     if (!saveNotes(&why)
-        && ask(QStringLiteral("The notes could not be saved to %1:\n%2\n\nClose the notes anyway and lose the changes?")
+        && ask(tr("The notes could not be saved to %1:\n%2\n\nClose the notes anyway and lose the changes?")
                    .arg(QDir::toNativeSeparators(notesFile()), why),
                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
             != PromptAnswer::Yes) {

@@ -26,40 +26,40 @@ template <typename W> W* row(QFormLayout* form, const QString& label, W* editor)
 } // namespace
 
 MailSettingsFrame::MailSettingsFrame(QWidget* parent)
-    : QGroupBox(QStringLiteral(" E-mail "), parent)
+    : QGroupBox(tr(" E-mail "), parent)
 {
     setObjectName(QStringLiteral("fraEmail"));
     auto* form = new QFormLayout(this);
-    txtMailServer = row(form, QStringLiteral("Mail server"), new QLineEdit);
+    txtMailServer = row(form, tr("Mail server"), new QLineEdit);
     txtMailServer->setObjectName(QStringLiteral("txtMailServer"));
     txtMailServer->setMaxLength(MailServerMaxLength);
     txtMailServer->setPlaceholderText(QStringLiteral("smtp.example.com"));
-    txtMailPort = row(form, QStringLiteral("Port"), new QSpinBox);
+    txtMailPort = row(form, tr("Port"), new QSpinBox);
     txtMailPort->setObjectName(QStringLiteral("txtMailPort"));
     txtMailPort->setRange(0, 65535);
-    txtMailPort->setSpecialValueText(QStringLiteral("Usual"));
-    cboMailSecurity = row(form, QStringLiteral("Security"), new QComboBox);
+    txtMailPort->setSpecialValueText(tr("Usual"));
+    cboMailSecurity = row(form, tr("Security"), new QComboBox);
     cboMailSecurity->setObjectName(QStringLiteral("cboMailSecurity"));
-    cboMailSecurity->addItem(QStringLiteral("None"), int(MailSecurity::None));
+    cboMailSecurity->addItem(tr("None"), int(MailSecurity::None));
     cboMailSecurity->addItem(QStringLiteral("STARTTLS"), int(MailSecurity::StartTls));
     cboMailSecurity->addItem(QStringLiteral("TLS"), int(MailSecurity::Tls));
-    txtMailUser = row(form, QStringLiteral("User name"), new QLineEdit);
+    txtMailUser = row(form, tr("User name"), new QLineEdit);
     txtMailUser->setObjectName(QStringLiteral("txtMailUser"));
-    txtMailFrom = row(form, QStringLiteral("Sender address"), new QLineEdit);
+    txtMailFrom = row(form, tr("Sender address"), new QLineEdit);
     txtMailFrom->setObjectName(QStringLiteral("txtMailFrom"));
     txtMailFrom->setMaxLength(254);
-    cmdForgetPassword = new QPushButton(QStringLiteral("&Forget Password"));
+    cmdForgetPassword = new QPushButton(tr("&Forget Password"));
     cmdForgetPassword->setObjectName(QStringLiteral("cmdForgetPassword"));
-    cmdForgetPassword->setAccessibleName(QStringLiteral("Forget Password"));
-    cmdForgetPassword->setToolTip(QStringLiteral("Forget the remembered password of this user"));
+    cmdForgetPassword->setAccessibleName(tr("Forget Password"));
+    cmdForgetPassword->setToolTip(tr("Forget the remembered password of this user"));
     form->addRow(QString(), cmdForgetPassword);
     connect(cmdForgetPassword, &QPushButton::clicked, this, [this] {
         QString why;
         if (MailSecret::forget(txtMailServer->text(), txtMailUser->text(), &why))
-            tell(QStringLiteral("The remembered password is forgotten."), PromptIcon::Information);
+            tell(tr("The remembered password is forgotten."), PromptIcon::Information);
         else
             // The store's own reason is a message of the desktop's bus, meaningless to most users.
-            tell(QStringLiteral("The desktop's password store (keyring) is not running, so no password of this "
+            tell(tr("The desktop's password store (keyring) is not running, so no password of this "
                                 "user is remembered here and there is nothing to forget."),
                  PromptIcon::Information);
     });

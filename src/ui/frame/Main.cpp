@@ -27,6 +27,7 @@
 #include "SecretStore.h"
 #include "Settings.h"
 #include "SplashWindow.h"
+#include "Translations.h"
 #include "Startup.h"
 #include "WindowFit.h"
 
@@ -245,6 +246,8 @@ int ostrelMain(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setOrganizationName(QStringLiteral("Ostrel"));
     QApplication::setApplicationVersion(CommandLine::programVersion());
+    // The windows speak the user's language; the forms above without windows keep to English on stderr.
+    Translations::install(QLocale::system());
     WindowFit::installForAllWindows(); // every window inside the screen's available area
     // The desktop finds the entry, and with it the icon, by this name; the built-in icon serves a
     // program run from its build folder.

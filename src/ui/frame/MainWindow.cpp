@@ -184,25 +184,25 @@ namespace {
 void startToolProgram(const QStringList& command, const QString& what, const QString& suggestion)
 {
     if (command.isEmpty()) {
-        tell(QStringLiteral("No %1 was found on this computer.\n\n%2").arg(what, suggestion), PromptIcon::Information);
+        tell(QCoreApplication::translate("MainWindow", "No %1 was found on this computer.\n\n%2").arg(what, suggestion), PromptIcon::Information);
         return;
     }
     if (!QProcess::startDetached(command.first(), command.mid(1)))
-        tell(QStringLiteral("The %1 \"%2\" could not be started.").arg(what, command.first()), PromptIcon::Exclamation);
+        tell(QCoreApplication::translate("MainWindow", "The %1 \"%2\" could not be started.").arg(what, command.first()), PromptIcon::Exclamation);
 }
 
 } // namespace
 
 void MainWindow::EditDateTime()
 {
-    startToolProgram(dateTimeSettingsCommand(), QStringLiteral("date and time settings program"),
-                     QStringLiteral("The date and time are set in your desktop's own settings."));
+    startToolProgram(dateTimeSettingsCommand(), tr("date and time settings program"),
+                     tr("The date and time are set in your desktop's own settings."));
 }
 
 void MainWindow::startWordProcessor()
 {
-    startToolProgram(wordProcessorCommand(), QStringLiteral("word processor"),
-                     QStringLiteral("Install one (for example LibreOffice Writer or AbiWord) to use it from here."));
+    startToolProgram(wordProcessorCommand(), tr("word processor"),
+                     tr("Install one (for example LibreOffice Writer or AbiWord) to use it from here."));
 }
 
 QWidget* MainWindow::leftPanel() const

@@ -3,6 +3,7 @@
 
 #include "SyncFrame.h"
 #include "Settings.h"
+#include <QCoreApplication>
 #include <QTimer>
 #include "MainWindow.h"
 
@@ -49,32 +50,31 @@ namespace {
 struct Category {
     const char* word;
     const char* caption;
-    const char* tooltip;
     const char* key; // the keyboard's way to the button
 };
 
 // The category toolbar, left to right.
 constexpr Category Categories[] = {
-    { "DatesByMonth", "Dates by Month", " Dates by Month ", "Ctrl+Shift+D" },
-    { "QuickReference", "Quick Reference", " Quick Reference ", "Ctrl+Shift+Q" },
-    { "Addresses", "Addresses", " Addresses ", "Ctrl+Shift+A" },
-    { "Restaurants", "Restaurants", " Restaurants ", "Ctrl+Shift+R" },
-    { "Bankcards", "Bankcards", " Bankcards ", "Ctrl+Shift+B" },
-    { "Emergency", "Emergency", " Emergency ", "Ctrl+Shift+E" },
-    { "Family", "Family", " Family ", "Ctrl+Shift+F" },
-    { "Insurance", "Insurance", " Insurance ", "Ctrl+Shift+I" },
-    { "Auto", "Auto", " Auto ", "Ctrl+Shift+U" },
-    { "Warranty", "Warranty", " Warranty ", "Ctrl+Shift+W" },
-    { "Other", "Other", " Other ", "Ctrl+Shift+O" },
-    { "Info", "Info", " Info ", "Ctrl+Shift+N" },
+    { "DatesByMonth", QT_TRANSLATE_NOOP("ScreenDefinitions", "Dates by Month"), "Ctrl+Shift+D" },
+    { "QuickReference", QT_TRANSLATE_NOOP("ScreenDefinitions", "Quick Reference"), "Ctrl+Shift+Q" },
+    { "Addresses", QT_TRANSLATE_NOOP("ScreenDefinitions", "Addresses"), "Ctrl+Shift+A" },
+    { "Restaurants", QT_TRANSLATE_NOOP("ScreenDefinitions", "Restaurants"), "Ctrl+Shift+R" },
+    { "Bankcards", QT_TRANSLATE_NOOP("ScreenDefinitions", "Bankcards"), "Ctrl+Shift+B" },
+    { "Emergency", QT_TRANSLATE_NOOP("ScreenDefinitions", "Emergency"), "Ctrl+Shift+E" },
+    { "Family", QT_TRANSLATE_NOOP("ScreenDefinitions", "Family"), "Ctrl+Shift+F" },
+    { "Insurance", QT_TRANSLATE_NOOP("ScreenDefinitions", "Insurance"), "Ctrl+Shift+I" },
+    { "Auto", QT_TRANSLATE_NOOP("ScreenDefinitions", "Auto"), "Ctrl+Shift+U" },
+    { "Warranty", QT_TRANSLATE_NOOP("ScreenDefinitions", "Warranty"), "Ctrl+Shift+W" },
+    { "Other", QT_TRANSLATE_NOOP("ScreenDefinitions", "Other"), "Ctrl+Shift+O" },
+    { "Info", QT_TRANSLATE_NOOP("ScreenDefinitions", "Info"), "Ctrl+Shift+N" },
 };
 
-QToolButton* smallButton(QWidget* parent, const char* name, const char* tooltip)
+QToolButton* smallButton(QWidget* parent, const char* name, const QString& tooltip)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tooltip));
-    b->setAccessibleName(QString::fromLatin1(tooltip).trimmed());
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip.trimmed());
     b->setIcon(MainWindowPictures::buttonIcon(QString::fromLatin1(name)));
     b->setIconSize(QSize(16, 16));
     b->setAutoRaise(true);
@@ -89,9 +89,9 @@ QToolButton* smallButton(QWidget* parent, const char* name, const char* tooltip)
 
 void MainWindow::buildMenus()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+    QAction* exit = file->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(QStringLiteral("mnuExit"));
     exit->setShortcut(QKeySequence::Quit);
     FileCommands::Frame frame;
@@ -104,7 +104,7 @@ void MainWindow::buildMenus()
     };
     m_fileCommands = new FileCommands(frame, this);
     m_fileCommands->addTo(file);
-    QAction* syncNow = new QAction(QStringLiteral("S&ync now"), file);
+    QAction* syncNow = new QAction(tr("S&ync now"), file);
     syncNow->setObjectName(QStringLiteral("mnuSyncNow"));
     connect(syncNow, &QAction::triggered, this, [this] { runSyncNow(this); });
     file->insertAction(exit, syncNow);
@@ -121,37 +121,37 @@ void MainWindow::buildMenus()
     if (SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))))
         QTimer::singleShot(2000, this, [this] { runSyncNow(this, true); });
 
-    QMenu* print = menuBar()->addMenu(QStringLiteral("&Print"));
+    QMenu* print = menuBar()->addMenu(tr("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
-    QAction* book = print->addAction(QStringLiteral("Ostrel Book"), this, [this] { showTool(Tool::BookletOptions); });
+    QAction* book = print->addAction(tr("Ostrel Book"), this, [this] { showTool(Tool::BookletOptions); });
     book->setObjectName(QStringLiteral("mnuPrintBook"));
     book->setShortcut(Qt::Key_F4);
-    QAction* screen = print->addAction(QStringLiteral("Print This &Screen"), this, [this] { printShownScreen(); });
+    QAction* screen = print->addAction(tr("Print This &Screen"), this, [this] { printShownScreen(); });
     screen->setObjectName(QStringLiteral("mnuPrintScreen"));
     screen->setShortcut(QKeySequence::Print);
     print->addSeparator();
-    QAction* emergency = print->addAction(QStringLiteral("&Emergency Page"), this, [this] {
+    QAction* emergency = print->addAction(tr("&Emergency Page"), this, [this] {
         if (saveRecordScreens())
             Print::PrintEmergencyPage();
     });
     emergency->setObjectName(QStringLiteral("mnuPrintEmergency"));
-    QAction* ice = print->addAction(QStringLiteral("&Wallet ICE Cards"), this, [this] {
+    QAction* ice = print->addAction(tr("&Wallet ICE Cards"), this, [this] {
         if (saveRecordScreens())
             Print::PrintIceCards();
     });
     ice->setObjectName(QStringLiteral("mnuPrintIceCards"));
-    QAction* profiles = print->addAction(QStringLiteral("&Profiles and Emergency Page..."), this, [this] {
+    QAction* profiles = print->addAction(tr("&Profiles and Emergency Page..."), this, [this] {
         Print::PrintProfilesDialog dialog(this);
         dialog.exec();
     });
     profiles->setObjectName(QStringLiteral("mnuPrintProfiles"));
     print->addSeparator();
-    QAction* changes = print->addAction(QStringLiteral("Changes Since the Last Booklet"), this,
+    QAction* changes = print->addAction(tr("Changes Since the Last Booklet"), this,
                                         [this] { showChangesSinceBooklet(); });
     changes->setObjectName(QStringLiteral("mnuChanges"));
 
     // The Setup menu is a single command on the menu bar.
-    QAction* setup = menuBar()->addAction(QStringLiteral("&Setup"));
+    QAction* setup = menuBar()->addAction(tr("&Setup"));
     setup->setObjectName(QStringLiteral("mnuSetup"));
     connect(setup, &QAction::triggered, this, [this] {
         showTool(Tool::Setup);
@@ -159,7 +159,7 @@ void MainWindow::buildMenus()
         ScrollMessages();
     });
 
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName(QStringLiteral("mnuTools"));
     struct Item {
         const char* name;
@@ -168,28 +168,28 @@ void MainWindow::buildMenus()
         std::function<void()> action;
     };
     const Item items[] = {
-        { "mnuCalculator", "Calculator", Qt::Key_F6, [this] { showTool(Tool::Calculator); } },
-        { "mnuCalendar", "Calendar", Qt::Key_F7, [this] { showTool(Tool::Calendar); } },
+        { "mnuCalculator", QT_TR_NOOP("Calculator"), Qt::Key_F6, [this] { showTool(Tool::Calculator); } },
+        { "mnuCalendar", QT_TR_NOOP("Calendar"), Qt::Key_F7, [this] { showTool(Tool::Calendar); } },
         // The unit conversion is part of the calculator.
-        { "mnuMetric", "Metric Converter", Qt::Key_F8, [this] { showTool(Tool::Calculator); } },
-        { "mnuWordpad", "Wordpad", Qt::Key_F9, [this] { startWordProcessor(); } },
-        { "mnuComingUp", "Coming Up", Qt::Key_F11, [this] { showComingUp(); } },
+        { "mnuMetric", QT_TR_NOOP("Metric Converter"), Qt::Key_F8, [this] { showTool(Tool::Calculator); } },
+        { "mnuWordpad", QT_TR_NOOP("Wordpad"), Qt::Key_F9, [this] { startWordProcessor(); } },
+        { "mnuComingUp", QT_TR_NOOP("Coming Up"), Qt::Key_F11, [this] { showComingUp(); } },
     };
     for (const Item& item : items) {
-        QAction* a = tools->addAction(QString::fromLatin1(item.caption), this, item.action);
+        QAction* a = tools->addAction(tr(item.caption), this, item.action);
         a->setObjectName(QString::fromLatin1(item.name));
         a->setShortcut(item.key);
     }
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    QAction* contents = help->addAction(QStringLiteral("Ostrel &Help"), this, [] { showContextHelp(); });
+    QAction* contents = help->addAction(tr("Ostrel &Help"), this, [] { showContextHelp(); });
     contents->setObjectName(QStringLiteral("mnuHelpContents"));
     contents->setShortcut(QKeySequence::HelpContents);
     // F1 helps in every window of the program, the tool windows included.
     contents->setShortcutContext(Qt::ApplicationShortcut);
     help->addSeparator();
-    QAction* about = help->addAction(QStringLiteral("&About Ostrel"), this, [this] { showAboutDialog(this); });
+    QAction* about = help->addAction(tr("&About Ostrel"), this, [this] { showAboutDialog(this); });
     about->setObjectName(QStringLiteral("mnuAbout"));
     about->setMenuRole(QAction::AboutRole);
 }
@@ -214,7 +214,7 @@ void MainWindow::printShownScreen()
 
 void MainWindow::buildToolbar()
 {
-    m_TB2 = new QToolBar(QStringLiteral("Categories"), this);
+    m_TB2 = new QToolBar(tr("Categories"), this);
     m_TB2->setObjectName(QStringLiteral("TB2"));
     m_TB2->setMovable(false);
     m_TB2->setFloatable(false);
@@ -224,26 +224,25 @@ void MainWindow::buildToolbar()
     m_TB2->toggleViewAction()->setVisible(false);
     setContextMenuPolicy(Qt::NoContextMenu);
     // The same commands in a menu of their own, where their keys can be read, before Setup.
-    auto* go = new QMenu(QStringLiteral("&Go"), this);
+    auto* go = new QMenu(tr("&Go"), this);
     go->setObjectName(QStringLiteral("mnuGo"));
     QAction* setup = findChild<QAction*>(QStringLiteral("mnuSetup"));
     menuBar()->insertMenu(setup, go);
     for (const Category& c : Categories) {
         const QString word = QString::fromLatin1(c.word);
-        QAction* a = m_TB2->addAction(MainWindowPictures::categoryIcon(word), QString::fromLatin1(c.caption));
+        const QString caption = QCoreApplication::translate("ScreenDefinitions", c.caption);
+        QAction* a = m_TB2->addAction(MainWindowPictures::categoryIcon(word), caption);
         a->setObjectName(QStringLiteral("TB2_") + word);
         const QKeySequence key(QString::fromLatin1(c.key));
         // The tooltip names the key: " Addresses (Ctrl+Shift+A) ".
-        const QString tip = QString::fromLatin1(c.tooltip);
-        a->setToolTip(tip.chopped(1) + QStringLiteral(" (") + key.toString(QKeySequence::NativeText)
-                      + QStringLiteral(") "));
+        a->setToolTip(QStringLiteral(" %1 (%2) ").arg(caption, key.toString(QKeySequence::NativeText)));
         a->setData(word);
         a->setShortcut(key);
         go->addAction(a);
         connect(a, &QAction::triggered, this, [this, word] { selectCategory(word); });
         if (QWidget* button = m_TB2->widgetForAction(a)) {
             button->setObjectName(QStringLiteral("TB2_button_") + word);
-            button->setAccessibleName(QString::fromLatin1(c.caption));
+            button->setAccessibleName(caption);
             button->setMinimumWidth(78);
         }
     }
@@ -289,8 +288,8 @@ void MainWindow::buildCentre()
     connect(m_picCalendar, &MonthThumbnail::released, this, &MainWindow::thumbnailReleased);
     m_cmdCalendar = new QToolButton(m_picCalendar);
     m_cmdCalendar->setObjectName(QStringLiteral("cmdCalendar"));
-    m_cmdCalendar->setToolTip(QStringLiteral(" Calendar "));
-    m_cmdCalendar->setAccessibleName(QStringLiteral("Calendar"));
+    m_cmdCalendar->setToolTip(tr(" Calendar "));
+    m_cmdCalendar->setAccessibleName(tr("Calendar"));
     m_cmdCalendar->setIcon(MainWindowPictures::buttonIcon(QStringLiteral("cmdCalendar")));
     m_cmdCalendar->setIconSize(QSize(14, 14));
     m_cmdCalendar->setAutoRaise(true);
@@ -299,13 +298,13 @@ void MainWindow::buildCentre()
 
     m_picPrint = new ClickLabel(m_panLeft);
     m_picPrint->setObjectName(QStringLiteral("picPrint"));
-    m_picPrint->setToolTip(QStringLiteral(" Print Book "));
-    m_picPrint->setAccessibleName(QStringLiteral("Print Book"));
+    m_picPrint->setToolTip(tr(" Print Book "));
+    m_picPrint->setAccessibleName(tr("Print Book"));
     m_picPrint->setCursor(Qt::PointingHandCursor);
     const QSize printSize(twipsToPixelsX(2250), twipsToPixelsY(1750));
     m_picPrint->setFixedSize(printSize);
     m_picPrint->setPixmap(MainWindowPictures::printBookPixmap(printSize));
-    m_label1 = new ClickLabel(QStringLiteral("Print Book"), m_picPrint);
+    m_label1 = new ClickLabel(tr("Print Book"), m_picPrint);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setFont(arialFont(15.75, true));
     m_label1->setAlignment(Qt::AlignCenter);
@@ -344,19 +343,19 @@ void MainWindow::buildBottomBar()
     };
     m_lblDate = new QLabel(m_statusBar1);
     m_lblDate->setObjectName(QStringLiteral("lblDate"));
-    m_lblDate->setAccessibleName(QStringLiteral("Date"));
+    m_lblDate->setAccessibleName(tr("Date"));
     sunken(m_lblDate);
     m_lblTime = new ClickLabel(m_statusBar1);
     m_lblTime->setObjectName(QStringLiteral("lblTime"));
-    m_lblTime->setAccessibleName(QStringLiteral("Time"));
+    m_lblTime->setAccessibleName(tr("Time"));
     m_lblTime->setCursor(Qt::PointingHandCursor);
     sunken(m_lblTime);
     connect(m_lblTime, &ClickLabel::clicked, this, &MainWindow::EditDateTime);
 
-    m_panInfo = new ClickLabel(QStringLiteral("  Click to View Messages"), m_statusBar1);
+    m_panInfo = new ClickLabel(tr("  Click to View Messages"), m_statusBar1);
     m_panInfo->setObjectName(QStringLiteral("panInfo"));
-    m_panInfo->setToolTip(QStringLiteral("Click to View Messages"));
-    m_panInfo->setAccessibleName(QStringLiteral("Click to View Messages"));
+    m_panInfo->setToolTip(tr("Click to View Messages"));
+    m_panInfo->setAccessibleName(tr("Click to View Messages"));
     m_panInfo->setFrameShape(QFrame::Panel);
     m_panInfo->setFrameShadow(QFrame::Sunken);
     m_panInfo->setCursor(Qt::PointingHandCursor);
@@ -365,12 +364,12 @@ void MainWindow::buildBottomBar()
     // out soon.
     connect(m_panInfo, &ClickLabel::clicked, this, &MainWindow::clickMessages);
 
-    m_cmdJotter = smallButton(m_statusBar1, "cmdJotter", " Display Jotter ");
-    m_cmdCalculator = smallButton(m_statusBar1, "cmdCalculator", " Calculator ");
-    m_cmdListColour = smallButton(m_statusBar1, "cmdListColour", " List Background Picture ");
-    m_cmdBackground = smallButton(m_statusBar1, "cmdBackground", " Background Picture ");
-    m_cmdFileBackup = smallButton(m_statusBar1, "cmdFileBackup", " File Backup Reminders ");
-    m_cmdMenu = smallButton(m_statusBar1, "cmdMenu", " Prompt Menu ");
+    m_cmdJotter = smallButton(m_statusBar1, "cmdJotter", tr(" Display Jotter "));
+    m_cmdCalculator = smallButton(m_statusBar1, "cmdCalculator", tr(" Calculator "));
+    m_cmdListColour = smallButton(m_statusBar1, "cmdListColour", tr(" List Background Picture "));
+    m_cmdBackground = smallButton(m_statusBar1, "cmdBackground", tr(" Background Picture "));
+    m_cmdFileBackup = smallButton(m_statusBar1, "cmdFileBackup", tr(" File Backup Reminders "));
+    m_cmdMenu = smallButton(m_statusBar1, "cmdMenu", tr(" Prompt Menu "));
     connect(m_cmdJotter, &QToolButton::clicked, this, [this] {
         if (toolVisible(Tool::Jotter))
             closeTool(Tool::Jotter);

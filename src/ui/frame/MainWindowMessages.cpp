@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString IdleText = QStringLiteral("  Click to View Messages");
 constexpr int TurnMs = 6000;
 
 } // namespace
@@ -57,7 +56,7 @@ void MainWindow::showMessage(int index)
 {
     if (m_messages.isEmpty()) {
         m_messageIndex = -1;
-        m_panInfo->setText(IdleText);
+        m_panInfo->setText(tr("  Click to View Messages"));
         return;
     }
     m_messageIndex = index < 0 || index >= m_messages.size() ? 0 : index;

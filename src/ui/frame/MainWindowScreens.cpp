@@ -128,7 +128,7 @@ bool MainWindow::saveRecordScreens()
             QString failure;
             if (!saveRecordScreen(sub->widget(), &failure)) {
                 m_mdi->setActiveSubWindow(sub);
-                tell(QStringLiteral("The changes on the %1 screen could not be saved; they are still in its fields.\n\n%2")
+                tell(tr("The changes on the %1 screen could not be saved; they are still in its fields.\n\n%2")
                          .arg(sub->windowTitle(), failure),
                      PromptIcon::Exclamation);
                 return false;

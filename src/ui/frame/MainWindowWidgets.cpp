@@ -15,7 +15,7 @@ ClockFace::ClockFace(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("picClock"));
-    setAccessibleName(QStringLiteral("Clock"));
+    setAccessibleName(tr("Clock"));
     QFont f = font();
     f.setPointSize(10);
     f.setBold(true);
@@ -110,7 +110,7 @@ MonthThumbnail::MonthThumbnail(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("picCalendar"));
-    setAccessibleName(QStringLiteral("Month"));
+    setAccessibleName(tr("Month"));
     setAutoFillBackground(true);
 }
 

@@ -36,15 +36,17 @@ const QColor Blue = colourFromLong(0x00FF0000); // &H00FF0000&
 NavigatorTopic navigatorTopic(const QString& tag)
 {
     if (tag == QLatin1String("Dates"))
-        return { QStringLiteral("Dates"),
-                 QStringLiteral("Click here to create a New ") + tag + QStringLiteral(" entry"),
-                 QStringLiteral("Click here to view or edit existing ") + tag + QStringLiteral(" entries"),
+        return { QCoreApplication::translate("Navigator", "Dates"),
+                 QCoreApplication::translate("Navigator", "Click here to create a New Dates entry"),
+                 QCoreApplication::translate("Navigator", "Click here to view or edit existing Dates entries"),
                  QStringLiteral("DatesByMonth") };
     if (tag == QLatin1String("Calculator"))
-        return { QStringLiteral("Calculator"), QString(), QStringLiteral("Click here to display the Calculator"),
+        return { QCoreApplication::translate("Navigator", "Calculator"), QString(),
+                 QCoreApplication::translate("Navigator", "Click here to display the Calculator"),
                  QStringLiteral("cmdCalculator") };
     if (tag == QLatin1String("Calendar"))
-        return { QStringLiteral("Calendar"), QString(), QStringLiteral("Click her to display the Calendar"),
+        return { QCoreApplication::translate("Navigator", "Calendar"), QString(),
+                 QCoreApplication::translate("Navigator", "Click her to display the Calendar"),
                  QStringLiteral("cmdCalendar") };
     return {};
 }
@@ -88,7 +90,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     , m_main(mainWindow)
 {
     setObjectName(QStringLiteral("frmPrompt"));
-    setWindowTitle(QStringLiteral("What would you like to do Today?"));
+    setWindowTitle(tr("What would you like to do Today?"));
     setFixedSize(twipsToPixelsX(7170), twipsToPixelsY(4770));
     QFont sans(QStringLiteral("MS Sans Serif"));
     sans.setStyleHint(QFont::SansSerif);
@@ -125,7 +127,7 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_tree->setObjectName(QStringLiteral("TreeView"));
     m_tree->setHeaderHidden(true);
     Look::setFieldBackground(m_tree, Qt::white);
-    m_tree->setAccessibleName(QStringLiteral("Topics"));
+    m_tree->setAccessibleName(tr("Topics"));
     m_tree->setGeometry(twipsToPixelsX(200), twipsToPixelsY(50), twipsToPixelsX(3630), height());
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { chooseNode(node); });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) {
@@ -143,8 +145,8 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_cmdOpen = new QToolButton(this);
     m_cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
     m_cmdOpen->setText(QStringLiteral("±"));
-    m_cmdOpen->setToolTip(QStringLiteral(" Click to Open or Close the List "));
-    m_cmdOpen->setAccessibleName(QStringLiteral("Click to Open or Close the List"));
+    m_cmdOpen->setToolTip(tr(" Click to Open or Close the List "));
+    m_cmdOpen->setAccessibleName(tr("Click to Open or Close the List"));
     m_cmdOpen->setAutoRaise(true);
     Look::setFaceless(m_cmdOpen);
     m_cmdOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -160,9 +162,9 @@ Navigator::Navigator(MainWindow* mainWindow)
     m_lblCategory->setObjectName(QStringLiteral("lblCategory"));
     m_lblCategory->setFont(arialFont(14.25, true));
     m_lblCategory->hide();
-    m_lblNew = new LinkLabel(QStringLiteral("Click here to create a New Entry"), this);
+    m_lblNew = new LinkLabel(tr("Click here to create a New Entry"), this);
     m_lblNew->setObjectName(QStringLiteral("lblNew"));
-    m_lblView = new LinkLabel(QStringLiteral("Click here to View or Edit existing Entries"), this);
+    m_lblView = new LinkLabel(tr("Click here to View or Edit existing Entries"), this);
     m_lblView->setObjectName(QStringLiteral("lblView"));
     int top = twipsToPixelsY(900);
     for (LinkLabel* l : { m_lblNew, m_lblView }) {
@@ -185,17 +187,17 @@ Navigator::Navigator(MainWindow* mainWindow)
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(24, 24));
     footerLayout->addWidget(icon);
     auto* info
-        = new QLabel(QStringLiteral(" You can disable this Prompt Menu on start up by changing the option in the "
+        = new QLabel(tr(" You can disable this Prompt Menu on start up by changing the option in the "
                                     "setup screen. If you wish to go the setup screen please click "),
                      m_panInfo2);
     info->setWordWrap(true);
     footerLayout->addWidget(info, 1);
-    m_lblHere = new LinkLabel(QStringLiteral("here"), m_panInfo2);
+    m_lblHere = new LinkLabel(tr("here"), m_panInfo2);
     m_lblHere->setObjectName(QStringLiteral("lblHere"));
     QFont hereFont = m_lblHere->font();
     hereFont.setUnderline(true);
     m_lblHere->setFont(hereFont);
-    m_lblHere->setAccessibleName(QStringLiteral("Open the setup screen"));
+    m_lblHere->setAccessibleName(tr("Open the setup screen"));
     footerLayout->addWidget(m_lblHere);
     connect(m_lblHere, &LinkLabel::clicked, this, &Navigator::hereClicked);
 
@@ -222,11 +224,11 @@ void Navigator::BuildTree()
 {
     m_tree->hide();
     m_tree->clear();
-    AddRootNode(m_tree, QStringLiteral("Dates By Month"), QString(), Red, true, true, QStringLiteral("open"));
-    AddChildNode(m_tree, QStringLiteral("Dates"), QStringLiteral("Dates"), Blue, true, QString());
-    AddRootNode(m_tree, QStringLiteral("Utilities"), QString(), Red, true, true, QStringLiteral("open"));
-    AddChildNode(m_tree, QStringLiteral("Calculator"), QStringLiteral("Calculator"), Blue, true, QString());
-    AddChildNode(m_tree, QStringLiteral("Calendar"), QStringLiteral("Calendar"), Blue, true, QString());
+    AddRootNode(m_tree, tr("Dates By Month"), QString(), Red, true, true, QStringLiteral("open"));
+    AddChildNode(m_tree, tr("Dates"), QStringLiteral("Dates"), Blue, true, QString());
+    AddRootNode(m_tree, tr("Utilities"), QString(), Red, true, true, QStringLiteral("open"));
+    AddChildNode(m_tree, tr("Calculator"), QStringLiteral("Calculator"), Blue, true, QString());
+    AddChildNode(m_tree, tr("Calendar"), QStringLiteral("Calendar"), Blue, true, QString());
     if (QTreeWidgetItem* first = m_tree->topLevelItem(0)) {
         first->setExpanded(true);
         m_tree->setCurrentItem(first, 0, QItemSelectionModel::NoUpdate);

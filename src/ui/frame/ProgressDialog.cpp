@@ -41,12 +41,12 @@ void ProgressDialogSink::begin(const QString& title, bool cancellable)
     if (cancellable) {
         auto* row = new QHBoxLayout;
         row->addStretch();
-        m_cancel = new QPushButton(QStringLiteral("&Cancel"), m_dialog);
+        m_cancel = new QPushButton(QCoreApplication::translate("ProgressDialog", "&Cancel"), m_dialog);
         m_cancel->setObjectName(QStringLiteral("cmdCancel"));
         QObject::connect(m_cancel, &QPushButton::clicked, m_dialog, [this] {
             m_cancelRequested = true;
             m_cancel->setEnabled(false);
-            m_step->setText(QStringLiteral("Stopping..."));
+            m_step->setText(QCoreApplication::translate("ProgressDialog", "Stopping..."));
         });
         row->addWidget(m_cancel);
         layout->addLayout(row);
@@ -60,7 +60,7 @@ void ProgressDialogSink::update(const QString& step, int value, int total)
     if (!m_dialog)
         return;
     if (!m_cancelRequested)
-        m_step->setText(total > 0 ? QStringLiteral("%1 (%2 of %3)").arg(step).arg(value).arg(total)
+        m_step->setText(total > 0 ? QCoreApplication::translate("ProgressDialog", "%1 (%2 of %3)").arg(step).arg(value).arg(total)
                                   : QStringLiteral("%1 (%2)").arg(step).arg(value));
     if (total > 0) {
         m_bar->setRange(0, total);

@@ -28,21 +28,21 @@ std::optional<QString> askOne(const QString& text)
 // the user asked to keep it in the secret store.
 std::optional<QString> askNew(bool* remember = nullptr)
 {
-    const std::optional<PasswordAnswer> answer = askPassword(QStringLiteral("The new passphrase:"), hasPassphraseStore());
+    const std::optional<PasswordAnswer> answer = askPassword(QCoreApplication::translate("SecurityFrame", "The new passphrase:"), hasPassphraseStore());
     if (!answer)
         return std::nullopt;
     const std::optional<QString> first = answer->password;
     if (remember)
         *remember = answer->remember;
     if (first->isEmpty()) {
-        tell(QStringLiteral("An empty passphrase does not protect anything."), PromptIcon::Exclamation);
+        tell(QCoreApplication::translate("SecurityFrame", "An empty passphrase does not protect anything."), PromptIcon::Exclamation);
         return std::nullopt;
     }
-    const std::optional<QString> again = askOne(QStringLiteral("The new passphrase once more:"));
+    const std::optional<QString> again = askOne(QCoreApplication::translate("SecurityFrame", "The new passphrase once more:"));
     if (!again)
         return std::nullopt;
     if (*again != *first) {
-        tell(QStringLiteral("The two passphrases differ; nothing was changed."), PromptIcon::Exclamation);
+        tell(QCoreApplication::translate("SecurityFrame", "The two passphrases differ; nothing was changed."), PromptIcon::Exclamation);
         return std::nullopt;
     }
     return first;
@@ -60,13 +60,13 @@ void report(bool done, const QString& doneText, const QString& error)
     if (done)
         tell(doneText, PromptIcon::Information);
     else
-        tell(error.isEmpty() ? QStringLiteral("Nothing was changed.") : error, PromptIcon::Exclamation);
+        tell(error.isEmpty() ? QCoreApplication::translate("SecurityFrame", "Nothing was changed.") : error, PromptIcon::Exclamation);
 }
 
 } // namespace
 
 SecurityFrame::SecurityFrame(QWidget* parent)
-    : QGroupBox(QStringLiteral(" Security "), parent)
+    : QGroupBox(tr(" Security "), parent)
 {
     setObjectName(QStringLiteral("fraSecurity"));
     auto* layout = new QVBoxLayout(this);
@@ -82,11 +82,11 @@ SecurityFrame::SecurityFrame(QWidget* parent)
         buttons->addWidget(b);
         return b;
     };
-    cmdEncrypt = make(QStringLiteral("&Encrypt the book..."), "cmdEncrypt");
-    cmdChange = make(QStringLiteral("C&hange passphrase..."), "cmdChangePassphrase");
-    cmdDecrypt = make(QStringLiteral("&Stop encrypting..."), "cmdDecrypt");
+    cmdEncrypt = make(tr("&Encrypt the book..."), "cmdEncrypt");
+    cmdChange = make(tr("C&hange passphrase..."), "cmdChangePassphrase");
+    cmdDecrypt = make(tr("&Stop encrypting..."), "cmdDecrypt");
     layout->addLayout(buttons);
-    chkRemember = new QCheckBox(QStringLiteral("&Remember the passphrase in the desktop's secret store"), this);
+    chkRemember = new QCheckBox(tr("&Remember the passphrase in the desktop's secret store"), this);
     chkRemember->setObjectName(QStringLiteral("chkRememberPassphrase"));
     layout->addWidget(chkRemember);
     connect(chkRemember, &QCheckBox::clicked, this, &SecurityFrame::rememberToggled);
@@ -98,8 +98,8 @@ SecurityFrame::SecurityFrame(QWidget* parent)
 void SecurityFrame::load()
 {
     const bool encrypted = BookSecurity::isEncrypted(Ostrel::DataPath);
-    lblState->setText(encrypted ? QStringLiteral("The book is encrypted: it opens only with its passphrase.")
-                                : QStringLiteral("The book is not encrypted."));
+    lblState->setText(encrypted ? tr("The book is encrypted: it opens only with its passphrase.")
+                                : tr("The book is not encrypted."));
     cmdEncrypt->setEnabled(!encrypted);
     cmdChange->setEnabled(encrypted);
     cmdDecrypt->setEnabled(encrypted);
@@ -110,11 +110,11 @@ void SecurityFrame::load()
 void SecurityFrame::rememberToggled(bool on)
 {
     if (on) {
-        const std::optional<QString> pass = askOne(QStringLiteral("The passphrase of the book, to remember:"));
+        const std::optional<QString> pass = askOne(tr("The passphrase of the book, to remember:"));
         if (pass && !BookSecurity::opensBook(Ostrel::DataPath, *pass))
-            tell(QStringLiteral("The passphrase is wrong; nothing was remembered."), PromptIcon::Exclamation);
+            tell(tr("The passphrase is wrong; nothing was remembered."), PromptIcon::Exclamation);
         else if (pass && !rememberPassphrase(Ostrel::DataPath, *pass))
-            tell(QStringLiteral("The desktop's secret store cannot be reached; nothing was remembered."),
+            tell(tr("The desktop's secret store cannot be reached; nothing was remembered."),
                  PromptIcon::Exclamation);
     } else {
         forgetPassphrase(Ostrel::DataPath);
@@ -137,7 +137,7 @@ void SecurityFrame::turnOn()
     if (done && remember)
         rememberPassphrase(Ostrel::DataPath, *pass);
     report(done,
-           QStringLiteral("The book is encrypted. Keep the passphrase safe: without it the book cannot be opened."),
+           tr("The book is encrypted. Keep the passphrase safe: without it the book cannot be opened."),
            error);
     load();
 }
@@ -146,7 +146,7 @@ void SecurityFrame::change()
 {
     if (!closeScreens())
         return;
-    const std::optional<QString> old = askOne(QStringLiteral("The present passphrase:"));
+    const std::optional<QString> old = askOne(tr("The present passphrase:"));
     if (!old)
         return;
     const std::optional<QString> pass = askNew();
@@ -156,7 +156,7 @@ void SecurityFrame::change()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool done = BookSecurity::changePassphrase(Ostrel::DataPath, *old, *pass, &error);
     QApplication::restoreOverrideCursor();
-    report(done, QStringLiteral("The passphrase is changed."), error);
+    report(done, tr("The passphrase is changed."), error);
     load();
 }
 
@@ -164,18 +164,18 @@ void SecurityFrame::turnOff()
 {
     if (!closeScreens())
         return;
-    if (ask(QStringLiteral("Store the book without encryption? Anyone who can read its file can then read your "
+    if (ask(tr("Store the book without encryption? Anyone who can read its file can then read your "
                            "records."),
             PromptButtons::YesNo, PromptIcon::Question, QString(), PromptAnswer::No)
         != PromptAnswer::Yes)
         return;
-    const std::optional<QString> pass = askOne(QStringLiteral("The passphrase of the book:"));
+    const std::optional<QString> pass = askOne(tr("The passphrase of the book:"));
     if (!pass)
         return;
     QString error;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool done = BookSecurity::turnOff(Ostrel::DataPath, *pass, &error);
     QApplication::restoreOverrideCursor();
-    report(done, QStringLiteral("The book is no longer encrypted."), error);
+    report(done, tr("The book is no longer encrypted."), error);
     load();
 }

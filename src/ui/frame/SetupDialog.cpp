@@ -38,9 +38,9 @@ namespace {
 // The icon name the installed program gives its icon in the hicolor theme.
 constexpr const char* InstalledIconName = "org.ostrel.ostrel";
 
-QCheckBox* tickBox(QWidget* parent, const char* name, const char* text)
+QCheckBox* tickBox(QWidget* parent, const char* name, const QString& text)
 {
-    auto* box = new QCheckBox(QString::fromLatin1(text), parent);
+    auto* box = new QCheckBox(text, parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
 }
@@ -78,7 +78,7 @@ protected:
         p.setFont(slogan);
         p.setPen(Qt::black);
         p.drawText(rect().adjusted(12, rect().height() / 2, -12, -6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   QStringLiteral("Your household records, ready when you need them.\n"
+                   QCoreApplication::translate("SetupDialog", "Your household records, ready when you need them.\n"
                                   "Print them as one booklet and keep it where the family can find it."));
     }
 };
@@ -89,7 +89,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     : QDialog(parent, DialogFrame)
 {
     setObjectName(QStringLiteral("frmSetup"));
-    setWindowTitle(QStringLiteral("Setup"));
+    setWindowTitle(tr("Setup"));
     setModal(true);
     resize(twipsToPixelsX(11775), twipsToPixelsY(7800));
 
@@ -99,24 +99,24 @@ SetupDialog::SetupDialog(QWidget* parent)
     tabs->setObjectName(QStringLiteral("SSTab1"));
     outer->addWidget(tabs);
     auto* page = new QWidget(tabs);
-    tabs->addTab(page, QStringLiteral("Setup"));
+    tabs->addTab(page, tr("Setup"));
     auto* pageLayout = new QVBoxLayout(page);
     m_frames = new QVBoxLayout;
     pageLayout->addLayout(m_frames);
 
-    auto* startup = new QGroupBox(QStringLiteral(" Ostrel Startup "), page);
+    auto* startup = new QGroupBox(tr(" Ostrel Startup "), page);
     startup->setObjectName(QStringLiteral("fraStartup"));
     auto* startupLayout = new QVBoxLayout(startup);
     m_chkPrompt = tickBox(startup, "chkPrompt",
-                          "Please tick if you would like the Prompt Screen to appear on program startup: ");
+                          tr("Please tick if you would like the Prompt Screen to appear on program startup: "));
     m_chkCalendarStart
-        = tickBox(startup, "chkCalendarStart", "Please tick if you would like the Calendar to appear on startup");
+        = tickBox(startup, "chkCalendarStart", tr("Please tick if you would like the Calendar to appear on startup"));
     m_chkSplash = tickBox(startup, "chkSplash",
-                          "Please tick if you would like the Startup Screen to appear each time Ostrel loads");
+                          tr("Please tick if you would like the Startup Screen to appear each time Ostrel loads"));
     m_chkScreen
-        = tickBox(startup, "chkScreen", "Please tick if you would like the screen Maximized when Ostrel startsup");
+        = tickBox(startup, "chkScreen", tr("Please tick if you would like the screen Maximized when Ostrel startsup"));
     m_chkNotices = tickBox(startup, "chkNotices",
-                           "Please tick if you would like a desktop notice of what runs out soon, at startup and daily");
+                           tr("Please tick if you would like a desktop notice of what runs out soon, at startup and daily"));
     for (QCheckBox* b : { m_chkPrompt, m_chkCalendarStart, m_chkSplash, m_chkScreen, m_chkNotices })
         startupLayout->addWidget(b);
     // Kept at once, as the shortcuts are.
@@ -126,13 +126,13 @@ SetupDialog::SetupDialog(QWidget* parent)
     });
     m_frames->addWidget(startup);
 
-    auto* shortcuts = new QGroupBox(QStringLiteral(" Shortcuts "), page);
+    auto* shortcuts = new QGroupBox(tr(" Shortcuts "), page);
     shortcuts->setObjectName(QStringLiteral("fraShortcuts"));
     auto* shortcutsLayout = new QVBoxLayout(shortcuts);
     m_chkStartup = tickBox(shortcuts, "chkStartup",
-                           "Please tick if you would like a Ostrel Shortcut in Startup Folder (recommended)");
+                           tr("Please tick if you would like a Ostrel Shortcut in Startup Folder (recommended)"));
     m_chkDesktop
-        = tickBox(shortcuts, "chkDesktop", "Please tick if you would like a Ostrel Shortcut on Desktop (recommended)");
+        = tickBox(shortcuts, "chkDesktop", tr("Please tick if you would like a Ostrel Shortcut on Desktop (recommended)"));
     shortcutsLayout->addWidget(m_chkStartup);
     shortcutsLayout->addWidget(m_chkDesktop);
     // The shortcut boxes act at once, by mouse or keyboard.
@@ -142,20 +142,20 @@ SetupDialog::SetupDialog(QWidget* parent)
             [this] { shortcutChanged(LinkDestination::StartUp, m_chkStartup); });
     m_frames->addWidget(shortcuts);
 
-    auto* formats = new QGroupBox(QStringLiteral(" Formats  "), page);
+    auto* formats = new QGroupBox(tr(" Formats  "), page);
     formats->setObjectName(QStringLiteral("fraFormats"));
     auto* formatsLayout = new QFormLayout(formats);
     m_cboDateDisplay = new QComboBox(formats);
     m_cboDateDisplay->setObjectName(QStringLiteral("cboDateDisplay"));
     m_cboDateDisplay->setEditable(false); // only the two entries can be chosen
-    auto* dateLabel = new QLabel(QStringLiteral("Date Display Format"), formats);
+    auto* dateLabel = new QLabel(tr("Date Display Format"), formats);
     dateLabel->setBuddy(m_cboDateDisplay);
     m_cboDateDisplay->setAccessibleName(dateLabel->text());
     formatsLayout->addRow(dateLabel, m_cboDateDisplay);
     m_cboEmail = new QComboBox(formats);
     m_cboEmail->setObjectName(QStringLiteral("cboEmail"));
     m_cboEmail->addItems(emailClients());
-    auto* emailLabel = new QLabel(QStringLiteral("Email Client Used"), formats);
+    auto* emailLabel = new QLabel(tr("Email Client Used"), formats);
     emailLabel->setBuddy(m_cboEmail);
     m_cboEmail->setAccessibleName(emailLabel->text());
     formatsLayout->addRow(emailLabel, m_cboEmail);
@@ -165,7 +165,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     m_txtMailServer = new QLineEdit(page);
     m_txtMailServer->setObjectName(QStringLiteral("txtMailServer"));
     m_txtMailServer->setMaxLength(MailServerLength);
-    m_txtMailServer->setAccessibleName(QStringLiteral("Mail server"));
+    m_txtMailServer->setAccessibleName(tr("Mail server"));
     m_txtMailServer->hide();
 
     pageLayout->addStretch(1);
@@ -190,22 +190,22 @@ SetupDialog::SetupDialog(QWidget* parent)
 
 void SetupDialog::addContactsFrame()
 {
-    auto* frame = new QGroupBox(QStringLiteral(" Contacts "));
+    auto* frame = new QGroupBox(tr(" Contacts "));
     frame->setObjectName(QStringLiteral("fraContacts"));
     auto* layout = new QHBoxLayout(frame);
-    auto* label = new QLabel(QStringLiteral("Contacts &folder"), frame);
+    auto* label = new QLabel(tr("Contacts &folder"), frame);
     m_txtContactsFolder = new QLineEdit(frame);
     m_txtContactsFolder->setObjectName(QStringLiteral("txtContactsFolder"));
-    m_txtContactsFolder->setToolTip(QStringLiteral("The folder of vCard files (*.vcf) that the Addresses and Dates "
+    m_txtContactsFolder->setToolTip(tr("The folder of vCard files (*.vcf) that the Addresses and Dates "
                                                    "by Month screens import from"));
     label->setBuddy(m_txtContactsFolder);
-    m_txtContactsFolder->setAccessibleName(QStringLiteral("Contacts folder"));
-    auto* choose = new QPushButton(QStringLiteral("C&hoose..."), frame);
+    m_txtContactsFolder->setAccessibleName(tr("Contacts folder"));
+    auto* choose = new QPushButton(tr("C&hoose..."), frame);
     choose->setObjectName(QStringLiteral("cmdContactsFolder"));
-    choose->setAccessibleName(QStringLiteral("Choose the contacts folder"));
+    choose->setAccessibleName(tr("Choose the contacts folder"));
     connect(choose, &QPushButton::clicked, this, [this] {
         const QString chosen
-            = QFileDialog::getExistingDirectory(this, QStringLiteral("Contacts folder"), m_txtContactsFolder->text());
+            = QFileDialog::getExistingDirectory(this, tr("Contacts folder"), m_txtContactsFolder->text());
         if (!chosen.isEmpty())
             m_txtContactsFolder->setText(QDir::toNativeSeparators(chosen));
     });
@@ -291,7 +291,7 @@ void SetupDialog::SaveSetupInfo()
     for (const auto& save : m_frameSaves)
         save();
     if (!saved)
-        tell(QStringLiteral("Your Setup choices could not be saved: the settings file\n%1\ncannot be written.")
+        tell(tr("Your Setup choices could not be saved: the settings file\n%1\ncannot be written.")
                  .arg(failed),
              PromptIcon::Exclamation);
 }

@@ -39,14 +39,14 @@ SplashWindow::SplashWindow(QWidget* parent)
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     title->setGeometry(twipsToPixelsX(2900), twipsToPixelsY(400), twipsToPixelsX(6000), twipsToPixelsY(800));
 
-    auto* line = new QLabel(QStringLiteral("Your immediate Ostrel source "), this);
+    auto* line = new QLabel(tr("Your immediate Ostrel source "), this);
     QFont lineFont(QStringLiteral("Arial"), 12);
     lineFont.setBold(true);
     line->setFont(lineFont);
     line->setStyleSheet(QStringLiteral("color: #0000ff; background: transparent;"));
     line->setGeometry(twipsToPixelsX(2900), twipsToPixelsY(2300), twipsToPixelsX(6000), twipsToPixelsY(400));
 
-    auto* version = new QLabel(QStringLiteral(" Build #%1").arg(programRevision()), this);
+    auto* version = new QLabel(tr(" Build #%1").arg(programRevision()), this);
     version->setObjectName(QStringLiteral("lblVersion"));
     version->setStyleSheet(QStringLiteral("color: #404040; background: transparent;"));
     version->setGeometry(twipsToPixelsX(2900), twipsToPixelsY(4200), twipsToPixelsX(4000), twipsToPixelsY(300));

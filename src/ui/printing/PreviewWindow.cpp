@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QLocale>
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -79,7 +80,7 @@ QPushButton* barButton(QWidget* parent, const QString& caption)
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Print Preview"));
+    setWindowTitle(tr("Print Preview"));
     setObjectName(QStringLiteral("frmPreview"));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -90,20 +91,20 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     auto* bar = new QHBoxLayout(PNL_Control);
     bar->setContentsMargins(4, 1, 4, 1);
     bar->setSpacing(4);
-    cmdPrint = barButton(PNL_Control, QStringLiteral("&Print"));
-    cmdSetup = barButton(PNL_Control, QStringLiteral("P&ages"));
-    cmdEmail = barButton(PNL_Control, QStringLiteral("E&Mail"));
-    cmdExit = barButton(PNL_Control, QStringLiteral("&Exit"));
+    cmdPrint = barButton(PNL_Control, tr("&Print"));
+    cmdSetup = barButton(PNL_Control, tr("P&ages"));
+    cmdEmail = barButton(PNL_Control, tr("E&Mail"));
+    cmdExit = barButton(PNL_Control, tr("&Exit"));
     for (QPushButton* b : {cmdPrint, cmdSetup, cmdEmail, cmdExit})
         bar->addWidget(b);
     bar->addSpacing(24);
     const char* captions[4] = {"|<", "<", ">", ">|"};
-    const char* tips[4] = {"First Page", "Previous Page", "Next Page", "Last Page"};
+    const QString tips[4] = { tr("First Page"), tr("Previous Page"), tr("Next Page"), tr("Last Page") };
     for (int i = 0; i < 4; ++i) {
         CMD_Move[i] = new QToolButton(PNL_Control);
         CMD_Move[i]->setText(QString::fromLatin1(captions[i]));
-        CMD_Move[i]->setToolTip(QString::fromLatin1(tips[i]));
-        setAccessible(CMD_Move[i], QString::fromLatin1(tips[i]));
+        CMD_Move[i]->setToolTip(tips[i]);
+        setAccessible(CMD_Move[i], tips[i]);
         CMD_Move[i]->setMinimumWidth(28);
         // First, previous, next and last page, as the record screens move through their records.
         static const QKeyCombination keys[4] = { Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp, Qt::CTRL | Qt::Key_PageUp,
@@ -114,29 +115,31 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     txtPage->setObjectName(QStringLiteral("txtPage"));
     txtPage->setFixedWidth(52);
     txtPage->setAlignment(Qt::AlignCenter);
-    txtPage->setToolTip(QStringLiteral("Go to page"));
-    setAccessible(txtPage, QStringLiteral("Go to page"));
+    txtPage->setToolTip(tr("Go to page"));
+    setAccessible(txtPage, tr("Go to page"));
     bar->addWidget(CMD_Move[0]);
     bar->addWidget(CMD_Move[1]);
     bar->addWidget(txtPage);
     bar->addWidget(CMD_Move[2]);
     bar->addWidget(CMD_Move[3]);
     bar->addSpacing(12);
-    LBL_Page = new QLabel(QStringLiteral("Page"), PNL_Control);
+    LBL_Page = new QLabel(tr("Page"), PNL_Control);
     LBL_Page->setObjectName(QStringLiteral("LBL_Page"));
     Look::setTextColour(LBL_Page, QColor(0, 0, 255));
-    setAccessible(LBL_Page, QStringLiteral("Page"));
+    setAccessible(LBL_Page, tr("Page"));
     bar->addWidget(LBL_Page);
     bar->addSpacing(24);
-    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom:"), PNL_Control);
+    auto* zoomLabel = new QLabel(tr("&Zoom:"), PNL_Control);
     cboZoom = new QComboBox(PNL_Control);
     cboZoom->setObjectName(QStringLiteral("cboZoom"));
     static const char* const zoomKeys[] = {"WholePage", "FitWidth", "50", "75", "100", "125", "150", "200"};
-    static const char* const zoomCaptions[] = {"Whole page", "Fit width", "50 %", "75 %", "100 %", "125 %", "150 %", "200 %"};
+    // The sizes in per cent written as the user's language writes them.
+    const QString zoomCaptions[] = { tr("Whole page"), tr("Fit width") };
     for (int i = 0; i < 8; ++i)
-        cboZoom->addItem(QString::fromLatin1(zoomCaptions[i]), QString::fromLatin1(zoomKeys[i]));
+        cboZoom->addItem(i < 2 ? zoomCaptions[i] : QLocale().toString(QString::fromLatin1(zoomKeys[i]).toInt()) + QStringLiteral(" %"),
+                         QString::fromLatin1(zoomKeys[i]));
     zoomLabel->setBuddy(cboZoom);
-    setAccessible(cboZoom, QStringLiteral("Zoom"));
+    setAccessible(cboZoom, tr("Zoom"));
     const int stored = cboZoom->findData(readSetting(QStringLiteral("PreviewZoom")).trimmed(), Qt::UserRole,
                                          Qt::MatchFixedString);
     cboZoom->setCurrentIndex(stored >= 0 ? stored : cboZoom->findData(QStringLiteral("100")));
@@ -150,16 +153,16 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     QPalette grey = Frame->palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
     Frame->setPalette(grey);
-    setAccessible(Frame, QStringLiteral("Page view"));
+    setAccessible(Frame, tr("Page view"));
     Page = new PreviewPage(Frame);
-    Page->setObjectName(QStringLiteral("Page"));
-    setAccessible(Page, QStringLiteral("Page"));
+    Page->setObjectName(tr("Page"));
+    setAccessible(Page, tr("Page"));
     Page->hide();
 
     HScroll1 = new QScrollBar(Qt::Horizontal, this);
     VScroll1 = new QScrollBar(Qt::Vertical, this);
-    setAccessible(HScroll1, QStringLiteral("Scroll across"));
-    setAccessible(VScroll1, QStringLiteral("Scroll down"));
+    setAccessible(HScroll1, tr("Scroll across"));
+    setAccessible(VScroll1, tr("Scroll down"));
     HScroll1->hide();
     VScroll1->hide();
 
@@ -412,22 +415,22 @@ void PreviewWindow::showEvent(QShowEvent* event)
 
 PreviewPagesDialog::PreviewPagesDialog(QWidget* parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("Set Pages"));
+    setWindowTitle(tr("Set Pages"));
     setObjectName(QStringLiteral("frmPreviewPages"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setAccessibleName(windowTitle());
 
-    auto* pages = new QGroupBox(QStringLiteral("Pages"), this);
-    optAll = new QRadioButton(QStringLiteral("All"), pages);
-    optFrom = new QRadioButton(QStringLiteral("From:"), pages);
+    auto* pages = new QGroupBox(tr("Pages"), this);
+    optAll = new QRadioButton(tr("All"), pages);
+    optFrom = new QRadioButton(tr("From:"), pages);
     TXT_From = new QLineEdit(pages);
     TXT_To = new QLineEdit(pages);
-    auto* toLabel = new QLabel(QStringLiteral("To:"), pages);
+    auto* toLabel = new QLabel(tr("To:"), pages);
     toLabel->setBuddy(TXT_To);
-    setAccessible(optAll, QStringLiteral("All"));
-    setAccessible(optFrom, QStringLiteral("From:"));
-    setAccessible(TXT_From, QStringLiteral("From:"));
-    setAccessible(TXT_To, QStringLiteral("To:"));
+    setAccessible(optAll, tr("All"));
+    setAccessible(optFrom, tr("From:"));
+    setAccessible(TXT_From, tr("From:"));
+    setAccessible(TXT_To, tr("To:"));
     for (QLineEdit* box : {TXT_From, TXT_To}) {
         box->setFixedWidth(60);
         box->installEventFilter(this);
@@ -443,11 +446,11 @@ PreviewPagesDialog::PreviewPagesDialog(QWidget* parent) : QDialog(parent)
     row->addStretch(1);
     grid->addLayout(row);
 
-    auto* control = new QGroupBox(QStringLiteral("Control"), this);
-    cmdOK = new QPushButton(QStringLiteral("&OK"), control);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), control);
-    setAccessible(cmdOK, QStringLiteral("OK"));
-    setAccessible(cmdCancel, QStringLiteral("Cancel"));
+    auto* control = new QGroupBox(tr("Control"), this);
+    cmdOK = new QPushButton(tr("&OK"), control);
+    cmdCancel = new QPushButton(tr("&Cancel"), control);
+    setAccessible(cmdOK, tr("OK"));
+    setAccessible(cmdCancel, tr("Cancel"));
     cmdOK->setDefault(true);
     auto* buttons = new QVBoxLayout(control);
     buttons->addWidget(cmdOK);

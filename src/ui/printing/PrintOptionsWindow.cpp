@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "Units.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -29,11 +30,9 @@ namespace Print {
 
 namespace {
 
-    const QString HintText = QStringLiteral(
-        "Tick the sections you want in the booklet and number them in the order they are to be printed.");
-    const QString TallPictureHint = QStringLiteral(
-        "A picture where the height is greater than the width is recommended.\r\nYou could use Microsoft Paint to "
-        "perform this task!");
+    QString hintText() { return QCoreApplication::translate("Print::PrintOptionsWindow", "Tick the sections you want in the booklet and number them in the order they are to be printed."); }
+    QString tallPictureHint() { return QCoreApplication::translate("Print::PrintOptionsWindow", "A picture where the height is greater than the width is recommended.\r\nYou could use Microsoft Paint to "
+        "perform this task!"); }
 
     QPointer<PrintOptionsWindow> g_window;
 
@@ -63,7 +62,7 @@ void PrintOptionsWindow::place(QWidget* w, int left, int top, int width, int hei
 PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("Ostrel Book - Printout"));
+    setWindowTitle(tr("Ostrel Book - Printout"));
     setAccessibleName(windowTitle());
     m_fontScale = std::max(1.0, QFontInfo(font()).pointSizeF() / 9.0);
     setFixedSize(twipsX(9120), twipsY(6960));
@@ -71,12 +70,12 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
 
     chooseFont = [this](const QFont& initial) -> std::optional<QFont> {
         bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, this, QStringLiteral("Font"));
+        const QFont f = QFontDialog::getFont(&ok, initial, this, tr("Font"));
         return ok ? std::optional<QFont>(f) : std::nullopt;
     };
     choosePicture = [this](const QString& start) {
-        return QFileDialog::getOpenFileName(this, QStringLiteral("Change Book Cover Picture"), start,
-                                            QStringLiteral("Pictures (*.bmp *.jpg *.gif)"));
+        return QFileDialog::getOpenFileName(this, tr("Change Book Cover Picture"), start,
+                                            tr("Pictures (*.bmp *.jpg *.gif)"));
     };
     printBook = [](const BookOptions& o) { PrintBook(o); };
 
@@ -95,26 +94,26 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     };
 
     // Font and margins.
-    QLabel* fontNameCaption = label(QStringLiteral("Font Name"), 120, 270, 1680);
-    QLabel* fontSizeCaption = label(QStringLiteral("Font Size"), 1830, 270, 840);
+    QLabel* fontNameCaption = label(tr("Font Name"), 120, 270, 1680);
+    QLabel* fontSizeCaption = label(tr("Font Size"), 1830, 270, 840);
     lblFontName = new QLabel(this);
     lblFontName->setFrameShape(QFrame::Panel);
     lblFontName->setFrameShadow(QFrame::Sunken);
     place(lblFontName, 120, 510, 1680, 315);
-    lblFontName->setAccessibleName(QStringLiteral("Font Name"));
+    lblFontName->setAccessibleName(tr("Font Name"));
     fontNameCaption->setBuddy(lblFontName);
     lblFontSize = new QLabel(this);
     lblFontSize->setFrameShape(QFrame::Panel);
     lblFontSize->setFrameShadow(QFrame::Sunken);
     place(lblFontSize, 1830, 510, 840, 315);
-    lblFontSize->setAccessibleName(QStringLiteral("Font Size"));
+    lblFontSize->setAccessibleName(tr("Font Size"));
     fontSizeCaption->setBuddy(lblFontSize);
-    cmdContactsFont = button(QStringLiteral("&Font"), QString());
+    cmdContactsFont = button(tr("&Font"), QString());
     place(cmdContactsFont, 2700, 510, 675, 315);
 
-    label(QStringLiteral("Margins (cms)"), 3450, 30, 1900);
-    QLabel* leftCaption = label(QStringLiteral("Left"), 3450, 270, 900);
-    QLabel* topCaption = label(QStringLiteral("Top"), 4440, 270, 900);
+    label(tr("Margins (cms)"), 3450, 30, 1900);
+    QLabel* leftCaption = label(tr("Left"), 3450, 270, 900);
+    QLabel* topCaption = label(tr("Top"), 4440, 270, 900);
     cboLeftMargin = new QComboBox(this);
     cboTopMargin = new QComboBox(this);
     cboLinesPerPage = new QComboBox(this);
@@ -122,43 +121,44 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
         c->setEditable(true);
     place(cboLeftMargin, 3450, 510, 900, 315);
     place(cboTopMargin, 4440, 510, 900, 315);
-    cboLeftMargin->setAccessibleName(QStringLiteral("Left margin (cms)"));
-    cboTopMargin->setAccessibleName(QStringLiteral("Top margin (cms)"));
-    cboLinesPerPage->setAccessibleName(QStringLiteral("Lines per page"));
+    cboLeftMargin->setAccessibleName(tr("Left margin (cms)"));
+    cboTopMargin->setAccessibleName(tr("Top margin (cms)"));
+    cboLinesPerPage->setAccessibleName(tr("Lines per page"));
     leftCaption->setBuddy(cboLeftMargin);
     topCaption->setBuddy(cboTopMargin);
     cboLinesPerPage->hide();
 
     // Heading colours.
-    QLabel* backCaption = label(QStringLiteral(" Heading Background Color"), 630, 870, 2600);
-    QLabel* foreCaption = label(QStringLiteral(" Heading Font Color"), 3300, 870, 1880);
+    QLabel* backCaption = label(tr(" Heading Background Color"), 630, 870, 2600);
+    QLabel* foreCaption = label(tr(" Heading Font Color"), 3300, 870, 1880);
     cboAddressHeadingColor = new QComboBox(this);
     place(cboAddressHeadingColor, 630, 1110, 2115, 315);
-    cboAddressHeadingColor->setAccessibleName(QStringLiteral("Heading Background Color"));
+    cboAddressHeadingColor->setAccessibleName(tr("Heading Background Color"));
     backCaption->setBuddy(cboAddressHeadingColor);
     cboAddressHeadingFontColor = new QComboBox(this);
     place(cboAddressHeadingFontColor, 3300, 1110, 1605, 315);
-    cboAddressHeadingFontColor->setAccessibleName(QStringLiteral("Heading Font Color"));
+    cboAddressHeadingFontColor->setAccessibleName(tr("Heading Font Color"));
     foreCaption->setBuddy(cboAddressHeadingFontColor);
-    lblExample = new QLabel(QStringLiteral("Example"), this);
+    lblExample = new QLabel(tr("Example"), this);
     lblExample->setFrameShape(QFrame::Box);
     lblExample->setAlignment(Qt::AlignCenter);
     lblExample->setAutoFillBackground(true);
-    lblExample->setAccessibleName(QStringLiteral("Example"));
+    lblExample->setAccessibleName(tr("Example"));
     place(lblExample, 5190, 1110, 1245, 315);
 
     // The sections.
-    SSFrame1 = new QGroupBox(QStringLiteral(" Booking Print Options"), this);
+    SSFrame1 = new QGroupBox(tr(" Booking Print Options"), this);
     place(SSFrame1, 240, 1560, 6465, 3345);
-    label(QStringLiteral("Order"), 1980, 270, 700, 240, SSFrame1);
-    label(QStringLiteral("Order"), 5100, 270, 700, 240, SSFrame1);
+    label(tr("Order"), 1980, 270, 700, 240, SSFrame1);
+    label(tr("Order"), 5100, 270, 700, 240, SSFrame1);
     // Two columns of tick boxes; those with an order list have it beside them.
     static const int column[14] = { 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1 };
     static const int row[14] = { 0, 1, 2, 3, 4, 5, 6, 0, 1, 2, 3, 5, 4, 6 };
     for (const BookletBox& box : bookletBoxes()) {
         const int i = box.index;
-        auto* chk = new QCheckBox(box.caption, SSFrame1);
-        chk->setAccessibleName(box.caption);
+        const QString caption = QCoreApplication::translate("Booklet", box.caption.toUtf8().constData());
+        auto* chk = new QCheckBox(caption, SSFrame1);
+        chk->setAccessibleName(caption);
         const int x = column[i] == 0 ? 150 : 3270;
         const int y = 510 + 300 * row[i];
         place(chk, x, y, 1800, 285);
@@ -167,45 +167,45 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
         if (!box.orderKey.isEmpty()) {
             auto* order = new QComboBox(SSFrame1);
             place(order, x + 1830, y - 15, 675, 315);
-            order->setToolTip(QStringLiteral(" This determines the maximum number of lines to be printed per page "));
-            order->setAccessibleName(QStringLiteral("Order of %1").arg(box.caption));
+            order->setToolTip(tr(" This determines the maximum number of lines to be printed per page "));
+            order->setAccessibleName(tr("Order of %1").arg(caption));
             cboDisplayNum[i] = order;
         }
     }
-    QLabel* sizeCaption = label(QStringLiteral("Book size"), 150, 2950, 950, 255, SSFrame1);
+    QLabel* sizeCaption = label(tr("Book size"), 150, 2950, 950, 255, SSFrame1);
     cboBooksize = new QComboBox(SSFrame1);
-    cboBooksize->setAccessibleName(QStringLiteral("Book size"));
+    cboBooksize->setAccessibleName(tr("Book size"));
     sizeCaption->setBuddy(cboBooksize);
-    cmdDefault = button(QStringLiteral("&Default Display Numbers"),
-                        QStringLiteral(" Clicking will allot the default order of preference "), SSFrame1);
+    cmdDefault = button(tr("&Default Display Numbers"),
+                        tr(" Clicking will allot the default order of preference "), SSFrame1);
     place(cmdDefault, 3270, 2560, 3000, 330);
-    cmdClear = button(QStringLiteral("C&lear Display Numbers"), QStringLiteral(" Clicking will remove all numbers "),
+    cmdClear = button(tr("C&lear Display Numbers"), tr(" Clicking will remove all numbers "),
                       SSFrame1);
     place(cmdClear, 3270, 2920, 3000, 330);
     place(cboBooksize, 1110, 2920, 2000, 315);
 
     // The cover picture.
-    lblCoverPicture = label(QStringLiteral("Cover Picture"), 6960, 30, 1800);
+    lblCoverPicture = label(tr("Cover Picture"), 6960, 30, 1800);
     lblCoverPicture->setAlignment(Qt::AlignCenter);
     picImage = new QLabel(this);
-    picImage->setToolTip(QStringLiteral(" Click to Locate a Picture "));
-    picImage->setAccessibleName(QStringLiteral("Click to Locate a Picture"));
+    picImage->setToolTip(tr(" Click to Locate a Picture "));
+    picImage->setAccessibleName(tr("Click to Locate a Picture"));
     picImage->setFrameShape(QFrame::Box);
     picImage->setCursor(Qt::PointingHandCursor);
     picImage->installEventFilter(this);
     place(picImage, 6960, 270, 1800, 2200);
-    cmdPic = button(QStringLiteral("Change Book &Cover Picture"), QString());
+    cmdPic = button(tr("Change Book &Cover Picture"), QString());
     lblPictureFile = new QLabel(this);
     lblPictureFile->hide();
 
-    cmdSave = button(QStringLiteral("&Save Settings"), QStringLiteral(" Saves the settings "));
+    cmdSave = button(tr("&Save Settings"), tr(" Saves the settings "));
     place(cmdSave, 5280, 5280, 1500, 555);
     cmdStandardWithout
-        = button(QStringLiteral("Print Standard Page Book - with&out settings"),
-                 QStringLiteral(" This option prints the a standard page book with single page printing"));
+        = button(tr("Print Standard Page Book - with&out settings"),
+                 tr(" This option prints the a standard page book with single page printing"));
     cmdPrintStandardWith
-        = button(QStringLiteral("Print Standard Page Book - &with settings"),
-                 QStringLiteral("  This option prints the a standard page book with front and back page printing"));
+        = button(tr("Print Standard Page Book - &with settings"),
+                 tr("  This option prints the a standard page book with front and back page printing"));
     place(cmdStandardWithout, 270, 4980, 4800, 555);
     place(cmdPrintStandardWith, 270, 5550, 4800, 555);
 
@@ -216,15 +216,15 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     place(panInfo1, 0, 6960 - 765, 9120, 765);
     Image2 = new QLabel(panInfo1);
     Image2->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(twipsY(480)));
-    Image2->setToolTip(QStringLiteral(" Information "));
-    Image2->setAccessibleName(QStringLiteral("Information"));
+    Image2->setToolTip(tr(" Information "));
+    Image2->setAccessibleName(tr("Information"));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
     place(Image2, 120, 120, 540, 540);
-    lblInfo = new QLabel(HintText, panInfo1);
+    lblInfo = new QLabel(hintText(), panInfo1);
     lblInfo->setFont(QFont(QStringLiteral("Verdana"), 9));
     lblInfo->setWordWrap(true);
-    lblInfo->setAccessibleName(QStringLiteral("Hint"));
+    lblInfo->setAccessibleName(tr("Hint"));
     place(lblInfo, 780, 60, 8220, 645);
 
     connect(cmdContactsFont, &QPushButton::clicked, this, &PrintOptionsWindow::cmdContactsFont_Click);
@@ -408,9 +408,9 @@ void PrintOptionsWindow::ShowPic()
     lblCoverPicture->setGeometry(box.left(), box.top() - twipsY(255), box.width(), twipsY(240));
     const QPixmap shown = picImage->pixmap();
     if (!shown.isNull() && shown.width() > shown.height())
-        lblInfo->setText(TallPictureHint);
+        lblInfo->setText(tallPictureHint());
     else
-        lblInfo->setText(HintText);
+        lblInfo->setText(hintText());
 }
 
 void PrintOptionsWindow::SaveSettings()

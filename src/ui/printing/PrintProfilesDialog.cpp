@@ -4,6 +4,7 @@
 #include "PrintProfiles.h"
 #include "Prompt.h"
 
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
@@ -21,7 +22,17 @@ namespace Print {
 
 namespace {
 
-const QStringList RuleCaptions { QStringLiteral("Shown"), QStringLiteral("Masked"), QStringLiteral("Left out") };
+QString shownCaption(const SensitiveField& f)
+{
+    return QCoreApplication::translate("PrintProfiles", f.caption.toUtf8().constData());
+}
+
+QStringList ruleCaptions()
+{
+    return { QCoreApplication::translate("Print::PrintProfilesDialog", "Shown"),
+             QCoreApplication::translate("Print::PrintProfilesDialog", "Masked"),
+             QCoreApplication::translate("Print::PrintProfilesDialog", "Left out") };
+}
 
 // The profiles being edited, kept until OK.
 QList<PrintProfile>& edited()
@@ -45,23 +56,23 @@ PrintProfilesDialog::PrintProfilesDialog(QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmPrintProfiles"));
-    setWindowTitle(QStringLiteral("Profiles and Emergency Page"));
+    setWindowTitle(tr("Profiles and Emergency Page"));
     edited() = allProfiles();
 
     auto* layout = new QVBoxLayout(this);
-    auto* profileBox = new QGroupBox(QStringLiteral("Print profile"), this);
+    auto* profileBox = new QGroupBox(tr("Print profile"), this);
     auto* profileLayout = new QVBoxLayout(profileBox);
     auto* row = new QHBoxLayout;
     m_profile = new QComboBox(profileBox);
     m_profile->setObjectName(QStringLiteral("cboProfile"));
-    m_profile->setAccessibleName(QStringLiteral("Print profile"));
+    m_profile->setAccessibleName(tr("Print profile"));
     for (const PrintProfile& p : edited())
         m_profile->addItem(p.name);
-    m_new = new QPushButton(QStringLiteral("&New..."), profileBox);
+    m_new = new QPushButton(tr("&New..."), profileBox);
     m_new->setObjectName(QStringLiteral("cmdNewProfile"));
-    m_remove = new QPushButton(QStringLiteral("&Remove"), profileBox);
+    m_remove = new QPushButton(tr("&Remove"), profileBox);
     m_remove->setObjectName(QStringLiteral("cmdRemoveProfile"));
-    auto* label = new QLabel(QStringLiteral("&Use:"), profileBox);
+    auto* label = new QLabel(tr("&Use:"), profileBox);
     label->setBuddy(m_profile);
     row->addWidget(label);
     row->addWidget(m_profile, 1);
@@ -70,30 +81,30 @@ PrintProfilesDialog::PrintProfilesDialog(QWidget* parent)
     profileLayout->addLayout(row);
     m_rules = new QTableWidget(int(sensitiveFields().size()), 2, profileBox);
     m_rules->setObjectName(QStringLiteral("grdRules"));
-    m_rules->setHorizontalHeaderLabels({ QStringLiteral("Field"), QStringLiteral("In the copy") });
+    m_rules->setHorizontalHeaderLabels({ tr("Field"), tr("In the copy") });
     m_rules->verticalHeader()->hide();
     m_rules->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_rules->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     for (int i = 0; i < sensitiveFields().size(); ++i) {
-        auto* caption = new QTableWidgetItem(sensitiveFields().at(i).caption);
+        auto* caption = new QTableWidgetItem(shownCaption(sensitiveFields().at(i)));
         caption->setFlags(Qt::ItemIsEnabled);
         m_rules->setItem(i, 0, caption);
         auto* rule = new QComboBox(m_rules);
-        rule->addItems(RuleCaptions);
-        rule->setAccessibleName(sensitiveFields().at(i).caption);
+        rule->addItems(ruleCaptions());
+        rule->setAccessibleName(shownCaption(sensitiveFields().at(i)));
         m_rules->setCellWidget(i, 1, rule);
     }
     profileLayout->addWidget(m_rules);
-    profileLayout->addWidget(new QLabel(QStringLiteral("A masked number shows its last four digits only. The "
+    profileLayout->addWidget(new QLabel(tr("A masked number shows its last four digits only. The "
                                                        "profile's name is printed at the foot of each page."),
                                         profileBox));
     layout->addWidget(profileBox);
 
-    auto* fieldsBox = new QGroupBox(QStringLiteral("On the emergency page"), this);
+    auto* fieldsBox = new QGroupBox(tr("On the emergency page"), this);
     auto* fieldsLayout = new QVBoxLayout(fieldsBox);
     m_fields = new QListWidget(fieldsBox);
     m_fields->setObjectName(QStringLiteral("lstEmergencyFields"));
-    m_fields->setAccessibleName(QStringLiteral("Fields on the emergency page"));
+    m_fields->setAccessibleName(tr("Fields on the emergency page"));
     const QStringList on = emergencyFieldsOn();
     for (const EmergencyField& f : emergencyFields()) {
         auto* item = new QListWidgetItem(f.caption, m_fields);
@@ -150,8 +161,8 @@ void PrintProfilesDialog::keepShownRules()
 void PrintProfilesDialog::newProfile()
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("New Profile"),
-                                               QStringLiteral("Name of the new profile (its rules start as those of "
+    const QString name = QInputDialog::getText(this, tr("New Profile"),
+                                               tr("Name of the new profile (its rules start as those of "
                                                               "\"%1\"):")
                                                    .arg(m_profile->currentText()),
                                                QLineEdit::Normal, QString(), &ok)
@@ -160,7 +171,7 @@ void PrintProfilesDialog::newProfile()
         return;
     for (const PrintProfile& p : edited()) {
         if (p.name.compare(name, Qt::CaseInsensitive) == 0 || name.contains(QLatin1Char('|'))) {
-            tell(QStringLiteral("There is a profile named \"%1\" already, or the name holds a \"|\".").arg(name),
+            tell(tr("There is a profile named \"%1\" already, or the name holds a \"|\".").arg(name),
                  PromptIcon::Exclamation, windowTitle());
             return;
         }
@@ -180,7 +191,7 @@ void PrintProfilesDialog::removeShownProfile()
     const QString name = m_profile->currentText();
     if (builtInProfileNames().contains(name))
         return;
-    if (ask(QStringLiteral("Remove the profile \"%1\"?").arg(name), PromptButtons::YesNo, PromptIcon::Question,
+    if (ask(tr("Remove the profile \"%1\"?").arg(name), PromptButtons::YesNo, PromptIcon::Question,
             windowTitle(), PromptAnswer::No)
         != PromptAnswer::Yes)
         return;

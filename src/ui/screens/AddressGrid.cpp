@@ -67,7 +67,7 @@ bool GridScreen::openModel(const QString& caption)
 {
     QString error;
     if (!m_model->open(Ostrel::DataPath, &error)) {
-        tell(QStringLiteral("The records database could not be read, so the %1 screen cannot be opened.\n\n%2\n\n%3")
+        tell(tr("The records database could not be read, so the %1 screen cannot be opened.\n\n%2\n\n%3")
                  .arg(caption, QDir::toNativeSeparators(Ostrel::DataPath), error),
              PromptIcon::Critical);
         return false;
@@ -87,7 +87,7 @@ void GridScreen::buildGrid(const QString& gridName, const QColor& emptyArea)
     m_grid->installEventFilter(this);
     linkGridToCursor(m_grid, m_cursor);
 
-    m_nav = new RecordNavigator(QStringLiteral("<Previous - Next>"), this);
+    m_nav = new RecordNavigator(tr("<Previous - Next>"), this);
     linkNavigatorToCursor(m_nav, m_cursor);
 }
 
@@ -147,8 +147,8 @@ void GridScreen::buildInfoPanel(const QString& text, int pictureSide)
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setPixmap(ScreenPictures::info(pictureSide));
     Image2->setFixedSize(pictureSide, pictureSide);
-    Image2->setToolTip(QStringLiteral("Info notes"));
-    Image2->setAccessibleName(QStringLiteral("Info notes"));
+    Image2->setToolTip(tr("Info notes"));
+    Image2->setAccessibleName(tr("Info notes"));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
     lblInfo = new QLabel(text, panInfo);
@@ -256,6 +256,6 @@ bool GridScreen::eventFilter(QObject* watched, QEvent* event)
 void GridScreen::closeEvent(QCloseEvent* event)
 {
     if (acceptScreenClose(event, m_loaded, m_closed, [this](QString* failure) { return savePending(failure); },
-                          QStringLiteral("The changes to this record could not be saved.")))
+                          tr("The changes to this record could not be saved.")))
         emit screenClosed();
 }

@@ -64,45 +64,45 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     : GridScreen(parent)
 {
     setObjectName(QStringLiteral("frmAddresses"));
-    setWindowTitle(QStringLiteral("Ostrel - Addresses"));
+    setWindowTitle(tr("Ostrel - Addresses"));
     setAccessibleName(windowTitle());
     Look::setBackground(this, colourFromLong(0x00C0E0FF));
 
-    txtName = addLine(QStringLiteral("Name"), QStringLiteral("txtName"), 150);
-    txtEmail = addLine(QStringLiteral("Email"), QStringLiteral("txtEmail"), 50);
-    txtHomePhone = addLine(QStringLiteral("Home Phone"), QStringLiteral("txtHomePhone"), 50);
-    txtWorkPhone = addLine(QStringLiteral("Work Phone"), QStringLiteral("txtWorkPhone"), 50);
-    txtCellPhone = addLine(QStringLiteral("Cell Phone"), QStringLiteral("txtCellPhone"), 50);
-    txtFax = addLine(QStringLiteral("Fax"), QStringLiteral("txtFax"), 50);
-    txtAddress = addMulti(QStringLiteral("Address"), QStringLiteral("txtAddress"), 250);
-    txtOther = addMulti(QStringLiteral("Other"), QStringLiteral("txtOther"), 250);
-    SSCheck1 = new QCheckBox(QStringLiteral("Include in Book"), this);
+    txtName = addLine(tr("Name"), QStringLiteral("txtName"), 150);
+    txtEmail = addLine(tr("Email"), QStringLiteral("txtEmail"), 50);
+    txtHomePhone = addLine(tr("Home Phone"), QStringLiteral("txtHomePhone"), 50);
+    txtWorkPhone = addLine(tr("Work Phone"), QStringLiteral("txtWorkPhone"), 50);
+    txtCellPhone = addLine(tr("Cell Phone"), QStringLiteral("txtCellPhone"), 50);
+    txtFax = addLine(tr("Fax"), QStringLiteral("txtFax"), 50);
+    txtAddress = addMulti(tr("Address"), QStringLiteral("txtAddress"), 250);
+    txtOther = addMulti(tr("Other"), QStringLiteral("txtOther"), 250);
+    SSCheck1 = new QCheckBox(tr("Include in Book"), this);
     SSCheck1->setObjectName(QStringLiteral("SSCheck1"));
     SSCheck1->setFont(screenFont(9, true));
-    SSCheck1->setToolTip(QStringLiteral(" Un check if you do NOT want this record included in the book "));
-    SSCheck1->setAccessibleName(QStringLiteral("Include in Book"));
+    SSCheck1->setToolTip(tr(" Un check if you do NOT want this record included in the book "));
+    SSCheck1->setAccessibleName(tr("Include in Book"));
     bind(QStringLiteral("PRINT"), BoundKind::Check, SSCheck1);
 
     buildGrid(QStringLiteral("grdData"), colourFromLong(GridEmptyColour));
-    m_grid->setAccessibleName(QStringLiteral("Addresses"));
+    m_grid->setAccessibleName(tr("Addresses"));
     m_grid->setWordWrap(true);
     navigator()->setObjectName(QStringLiteral("dtaData"));
 
     const int side = twipsToPixelsY(750) - 12;
-    cmdNew = pictureButton(this, QStringLiteral("cmdNew"), QStringLiteral(" Creates a new blank record "),
+    cmdNew = pictureButton(this, QStringLiteral("cmdNew"), tr(" Creates a new blank record "),
                            ScreenPictures::newRecord(side), 795);
-    cmdDelete = pictureButton(this, QStringLiteral("cmdDelete"), QStringLiteral(" Deletes this record "),
+    cmdDelete = pictureButton(this, QStringLiteral("cmdDelete"), tr(" Deletes this record "),
                               ScreenPictures::deleteRecord(side), 795);
-    cmdUpdate = pictureButton(this, QStringLiteral("cmdUpdate"), QStringLiteral(" Updates and Saves this Record "),
+    cmdUpdate = pictureButton(this, QStringLiteral("cmdUpdate"), tr(" Updates and Saves this Record "),
                               ScreenPictures::updateRecord(side), 795);
     cmdInclude
         = pictureButton(this, QStringLiteral("cmdInclude"),
-                        QStringLiteral(" Refreshes the data with include in Book addresses "), bookPicture(side), 675);
+                        tr(" Refreshes the data with include in Book addresses "), bookPicture(side), 675);
     cmdInclude->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cmdInclude->setIconSize(QSize(side - 14, side - 14));
     cmdInclude->setFont(screenFont(7, true));
     cmdImport = pictureButton(this, QStringLiteral("cmdImport"),
-                              QStringLiteral(" Displays relevant information on this module "),
+                              tr(" Displays relevant information on this module "),
                               ScreenPictures::importServices(side), 675);
     // The buttons stand right-aligned in a row, New rightmost: Tab takes them from left to right.
     setTabOrder(cmdImport, cmdInclude);
@@ -117,13 +117,13 @@ AddressesScreen::AddressesScreen(QWidget* parent)
     connect(cmdImport, &QToolButton::clicked, this, &AddressesScreen::importContacts);
 
     const QSize infoSize(twipsToPixelsX(5580), twipsToPixelsY(825));
-    buildInfoPanel(QStringLiteral("Enter all of your names and addresses that you wish to be listed in the Book. If "
+    buildInfoPanel(tr("Enter all of your names and addresses that you wish to be listed in the Book. If "
                                   "you have Calvaro installed then you can import the addresses direct."),
                    qMin(twipsToPixelsX(720), infoSize.height() - 6));
     panInfo->setFixedSize(infoSize);
 
     hideFieldsInGrid({ QStringLiteral("ID"), QStringLiteral("IDNUM"), QStringLiteral("PRINT") });
-    buildAttachments(QStringLiteral("Address"));
+    buildAttachments(tr("Address"));
     resize(1000, 700);
 }
 
@@ -167,12 +167,12 @@ FieldTextEdit* AddressesScreen::addMulti(const QString& label, const QString& na
 
 bool AddressesScreen::load()
 {
-    if (!openModel(QStringLiteral("Addresses")))
+    if (!openModel(tr("Addresses")))
         return false;
     QString error;
     if (!m_model->setQuery(QStringLiteral("ADDRESS"), QString(), {}, QStringLiteral("[NAME] COLLATE NOCASE, [ID]"),
                            &error, false)) {
-        tell(QStringLiteral("The address book could not be read.\n\n%1").arg(error), PromptIcon::Critical);
+        tell(tr("The address book could not be read.\n\n%1").arg(error), PromptIcon::Critical);
         return false;
     }
     m_model->setNewRecordLine(true, { { QStringLiteral("PRINT"), 1 } });
@@ -230,7 +230,7 @@ bool AddressesScreen::updateRecord()
 
 void AddressesScreen::switchListing()
 {
-    if (cmdInclude->text() == QLatin1String("Include")) {
+    if (cmdInclude->text() == tr("Include")) {
         showListingState(true);
         loadRecords(true);
     } else {
@@ -243,10 +243,10 @@ void AddressesScreen::showListingState(bool all)
 {
     // The caption is the word of the listing shown ("Include": only the addresses in the Book); the tip says
     // it in full, and what a click does.
-    cmdInclude->setText(all ? QStringLiteral("Exclude") : QStringLiteral("Include"));
-    const QString state = all ? QStringLiteral(" Listing all addresses - click to list only the addresses included "
+    cmdInclude->setText(all ? tr("Exclude") : tr("Include"));
+    const QString state = all ? tr(" Listing all addresses - click to list only the addresses included "
                                                "in the Book ")
-                              : QStringLiteral(" Listing only the addresses included in the Book - click to list all "
+                              : tr(" Listing only the addresses included in the Book - click to list all "
                                                "addresses ");
     cmdInclude->setToolTip(state);
     cmdInclude->setAccessibleDescription(state.trimmed());

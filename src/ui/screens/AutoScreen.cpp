@@ -149,7 +149,7 @@ AutoScreen::AutoScreen(QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmAuto"));
-    setWindowTitle(QStringLiteral("Ostrel - Auto"));
+    setWindowTitle(tr("Ostrel - Auto"));
     setAccessibleName(windowTitle());
     picOuter = new QWidget(this);
     picOuter->setObjectName(QStringLiteral("picOuter"));
@@ -161,10 +161,10 @@ AutoScreen::AutoScreen(QWidget* parent)
     static_cast<QLabel*>(picInner)->setScaledContents(true);
     HBar = new QScrollBar(Qt::Horizontal, this);
     HBar->setObjectName(QStringLiteral("HBar"));
-    HBar->setAccessibleName(QStringLiteral("Scroll across"));
+    HBar->setAccessibleName(tr("Scroll across"));
     VBar = new QScrollBar(Qt::Vertical, this);
     VBar->setObjectName(QStringLiteral("VBar"));
-    VBar->setAccessibleName(QStringLiteral("Scroll down"));
+    VBar->setAccessibleName(tr("Scroll down"));
     HBar->hide();
     VBar->hide();
     connect(HBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(-v, picInner->y()); });
@@ -196,7 +196,7 @@ void AutoScreen::buildSurface()
     QPalette blue;
     blue.setColor(QPalette::WindowText, colourFromLong(0x00FF0000));
     for (const AutoHeadingPlace& h : autoHeadingPlaces()) {
-        auto* l = new QLabel(h.text, picInner);
+        auto* l = new QLabel(autoShownText(h), picInner);
         l->setObjectName(QStringLiteral("lblHeading"));
         l->setFont(headingFont);
         l->setGeometry(twipsToPixelsX(h.rightColumn ? 6780 : 2080), twipsToPixelsY(h.top), twipsToPixelsX(2800),
@@ -205,7 +205,8 @@ void AutoScreen::buildSurface()
     int dateIndex = 0;
     int textIndex = 0;
     for (const AutoFieldPlace& p : autoFieldPlaces()) {
-        auto* label = new QLabel(p.label, picInner);
+        const QString labelText = autoShownText(p);
+        auto* label = new QLabel(labelText, picInner);
         label->setFont(labelFont);
         label->setPalette(blue);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -234,8 +235,8 @@ void AutoScreen::buildSurface()
         QString group;
         for (const AutoHeadingPlace& h : autoHeadingPlaces())
             if (h.rightColumn == p.rightColumn && h.top < p.top && h.text != QLatin1String("Repairs"))
-                group = h.text;
-        editor->setAccessibleName(group.isEmpty() ? p.label : group + QLatin1Char(' ') + p.label);
+                group = autoShownText(h);
+        editor->setAccessibleName(group.isEmpty() ? labelText : group + QLatin1Char(' ') + labelText);
         label->setBuddy(editor);
         setFieldBackground(editor, p.background >= 0 ? colourFromLong(p.background)
                                                      : editor->palette().color(QPalette::Active, QPalette::Base));
@@ -256,16 +257,14 @@ void AutoScreen::buildSurface()
     const int side = twipsToPixelsX(720);
     Image2->setPixmap(ScreenPictures::info(side));
     Image2->setFixedSize(side, side);
-    Image2->setToolTip(QStringLiteral("Info notes"));
-    Image2->setAccessibleName(QStringLiteral("Info notes"));
+    Image2->setToolTip(tr("Info notes"));
+    Image2->setAccessibleName(tr("Info notes"));
     Image2->setCursor(Qt::PointingHandCursor);
     Image2->installEventFilter(this);
-    // The designed text flows round the picture with runs of blanks; beside the picture it needs none.
-    const QString text = QStringLiteral(
-        "             Use this section to record all                      information pertaining to your              "
-        "      Automobile including Repairs, Oil changes, Tires and Repairs. Scroll down to locate. The information "
-        "recorded here will appear in the Ostrel Booklet.");
-    auto* info = new QLabel(text.simplified(), panInfo1);
+    const QString text = tr("Use this section to record all information pertaining to your Automobile including "
+                            "Repairs, Oil changes, Tires and Repairs. Scroll down to locate. The information recorded "
+                            "here will appear in the Ostrel Booklet.");
+    auto* info = new QLabel(text, panInfo1);
     info->setObjectName(QStringLiteral("lblInfo"));
     info->setWordWrap(true);
     info->setFont(verdana(9, false));
@@ -288,7 +287,7 @@ bool AutoScreen::load()
             error = q.lastError().text();
     }
     if (!ok) {
-        tell(QStringLiteral("The records database could not be read, so the Auto screen cannot be opened.\n\n%1\n\n%2")
+        tell(tr("The records database could not be read, so the Auto screen cannot be opened.\n\n%1\n\n%2")
                  .arg(QDir::toNativeSeparators(Ostrel::DataPath), error.isEmpty() ? conn.errorText() : error),
              PromptIcon::Critical);
         return false;
@@ -347,7 +346,7 @@ bool AutoScreen::saveFields(QString* failure)
         if (failure)
             *failure = error;
         else
-            tell(QStringLiteral("The Auto record could not be saved.\n\n%1").arg(error), PromptIcon::Critical);
+            tell(tr("The Auto record could not be saved.\n\n%1").arg(error), PromptIcon::Critical);
         return false;
     }
     for (auto it = changes.constBegin(); it != changes.constEnd(); ++it)
@@ -481,7 +480,7 @@ void AutoScreen::resizeEvent(QResizeEvent* event)
 void AutoScreen::closeEvent(QCloseEvent* event)
 {
     if (acceptScreenClose(event, m_loaded, m_closed, [this](QString* failure) { return saveFields(failure); },
-                          QStringLiteral("The Auto record could not be saved.")))
+                          tr("The Auto record could not be saved.")))
         emit screenClosed();
 }
 

@@ -46,8 +46,8 @@ CategoryScreen::CategoryScreen(const ScreenDefinition& definition, QWidget* pare
     , m_def(definition)
 {
     setObjectName(m_def.form);
-    setWindowTitle(m_def.caption);
-    setAccessibleName(m_def.caption);
+    setWindowTitle(screenText(m_def.caption));
+    setAccessibleName(screenText(m_def.caption));
     if (m_def.background)
         Look::setBackground(this, colourFromLong(*m_def.background));
     m_model = new RecordSetModel(this);
@@ -88,7 +88,7 @@ void CategoryScreen::buildFields()
     for (const FieldDefinition& def : m_def.fields) {
         BoundField f;
         f.def = &def;
-        f.label = new QLabel(def.label, m_fieldsPanel);
+        f.label = new QLabel(screenText(def.label), m_fieldsPanel);
         f.label->setObjectName(QStringLiteral("lbl") + def.control.mid(3));
         f.label->setFont(screenFont(9, true));
         f.label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -115,7 +115,7 @@ void CategoryScreen::buildFields()
             f.combo->setDuplicatesEnabled(true); // Enter keeps the text as typed, not a listed spelling
             f.combo->setMaxVisibleItems(20);
             f.editor = f.combo;
-            f.line->setAccessibleName(def.label);
+            f.line->setAccessibleName(screenText(def.label));
             break;
         }
         }
@@ -124,10 +124,10 @@ void CategoryScreen::buildFields()
                             : f.date ? BoundKind::Date
                             : f.combo ? BoundKind::Combo
                                       : BoundKind::Line,
-                        f.editor, def.label);
+                        f.editor, screenText(def.label));
         f.editor->setObjectName(def.control);
         f.editor->setFont(screenFont(9, true));
-        f.editor->setAccessibleName(def.label);
+        f.editor->setAccessibleName(screenText(def.label));
         f.label->setBuddy(f.editor);
         setFieldBackground(f, colourFromLong(def.white ? WhiteColour : TextFieldColour));
         if (def.nameHighlight)
@@ -140,7 +140,7 @@ void CategoryScreen::buildGrid()
 {
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("grdData"));
-    m_grid->setAccessibleName(m_def.caption + QStringLiteral(" records"));
+    m_grid->setAccessibleName(tr("%1 records").arg(screenText(m_def.caption)));
     m_grid->setModel(m_model);
     m_grid->setItemDelegate(new CategoryCellDelegate(m_def, m_model, [this] { return savePending(); }, this));
     setUpRecordGrid(m_grid, QAbstractItemView::SelectRows, colourFromLong(m_def.gridBackColour));
@@ -148,7 +148,7 @@ void CategoryScreen::buildGrid()
     m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_grid->setCornerButtonEnabled(false);
     if (auto* corner = m_grid->findChild<QAbstractButton*>())
-        corner->setAccessibleName(QStringLiteral("Record selectors"));
+        corner->setAccessibleName(tr("Record selectors"));
     QHeaderView* selectors = m_grid->verticalHeader();
     Look::setBackground(selectors, colourFromLong(m_def.gridBackColour));
     Look::setFieldBackground(selectors, colourFromLong(m_def.gridBackColour));
@@ -163,12 +163,16 @@ void CategoryScreen::buildGrid()
                 || name.compare(QLatin1String("IDNUM"), Qt::CaseInsensitive) == 0;
             m_grid->setColumnHidden(c, hidden);
             if (m_def.headers.contains(name))
-                m_model->setHeaderCaption(c, m_def.headers.value(name));
+                m_model->setHeaderCaption(c, screenText(m_def.headers.value(name)));
+            else if (const FieldDefinition* def = m_def.fieldDefinition(name);
+                     def && screenText(def->label) != def->label)
+                // The grid names its columns by their fields; in another language, by the field's own label.
+                m_model->setHeaderCaption(c, screenText(def->label).toUpper());
         }
         sizeColumns();
     });
 
-    m_nav = new RecordNavigator(QStringLiteral("<Previous - Next>"), this);
+    m_nav = new RecordNavigator(tr("<Previous - Next>"), this);
     m_nav->setObjectName(QStringLiteral("dtaData"));
     linkNavigatorToCursor(m_nav, m_cursor);
 }
@@ -180,17 +184,17 @@ void CategoryScreen::buildButtons()
     auto make = [&](const QString& name, const QString& tip, const QPixmap& picture) {
         return pictureButton(this, name, tip, picture, 675, 10);
     };
-    m_cmdDelete = make(QStringLiteral("cmdDelete"), QStringLiteral(" Deletes this record "),
+    m_cmdDelete = make(QStringLiteral("cmdDelete"), tr(" Deletes this record "),
                        ScreenPictures::deleteRecord(iconSide));
-    m_cmdUpdate = make(QStringLiteral("cmdUpdate"), QStringLiteral(" Updates and Saves this Record "),
+    m_cmdUpdate = make(QStringLiteral("cmdUpdate"), tr(" Updates and Saves this Record "),
                        ScreenPictures::updateRecord(iconSide));
-    m_cmdNew = make(QStringLiteral("cmdNew"), QStringLiteral(" Creates a new blank record "),
+    m_cmdNew = make(QStringLiteral("cmdNew"), tr(" Creates a new blank record "),
                     ScreenPictures::newRecord(iconSide));
     connect(m_cmdDelete, &QToolButton::clicked, this, &CategoryScreen::deleteRecord);
     connect(m_cmdUpdate, &QToolButton::clicked, this, &CategoryScreen::updateRecord);
     connect(m_cmdNew, &QToolButton::clicked, this, &CategoryScreen::addNewRecord);
     if (m_def.hasImport) {
-        m_cmdImport = make(QStringLiteral("cmdImport"), QStringLiteral(" Import the entire list of preset Services "),
+        m_cmdImport = make(QStringLiteral("cmdImport"), tr(" Import the entire list of preset Services "),
                            ScreenPictures::importServices(iconSide));
         connect(m_cmdImport, &QToolButton::clicked, this, &CategoryScreen::importServices);
     }
@@ -214,14 +218,14 @@ void CategoryScreen::buildButtons()
     m_image2->setPixmap(ScreenPictures::info(pictureSide));
     m_image2->setFixedSize(pictureSide, pictureSide);
     if (m_def.infoOpensWindow) {
-        m_image2->setToolTip(QStringLiteral("Info notes"));
-        m_image2->setAccessibleName(QStringLiteral("Info notes"));
+        m_image2->setToolTip(tr("Info notes"));
+        m_image2->setAccessibleName(tr("Info notes"));
         m_image2->setCursor(Qt::PointingHandCursor);
         m_image2->installEventFilter(this);
     } else {
-        m_image2->setAccessibleName(QStringLiteral("Information"));
+        m_image2->setAccessibleName(tr("Information"));
     }
-    m_lblInfo = new QLabel(m_def.infoText, m_panInfo);
+    m_lblInfo = new QLabel(screenText(m_def.infoText), m_panInfo);
     m_lblInfo->setObjectName(QStringLiteral("lblInfo"));
     m_lblInfo->setWordWrap(true);
     m_lblInfo->setFont(screenFont(9, false));
@@ -240,8 +244,8 @@ bool CategoryScreen::load()
     const bool ok = m_model->open(Ostrel::DataPath, &error) && m_model->setTable(m_def.table, m_def.orderBy, &error)
         && m_model->requery(&error);
     if (!ok) {
-        tell(QStringLiteral("The records database could not be read, so the %1 screen cannot be opened.\n\n%2\n\n%3")
-                 .arg(m_def.caption, QDir::toNativeSeparators(Ostrel::DataPath), error),
+        tell(tr("The records database could not be read, so the %1 screen cannot be opened.\n\n%2\n\n%3")
+                 .arg(screenText(m_def.caption), QDir::toNativeSeparators(Ostrel::DataPath), error),
              PromptIcon::Critical);
         return false;
     }
@@ -384,7 +388,7 @@ void CategoryScreen::importServices()
         return;
     const SeedResult result = seedServices(Ostrel::DataPath);
     if (!result.ok)
-        tell(QStringLiteral("The preset services could not be added to the services directory; nothing was "
+        tell(tr("The preset services could not be added to the services directory; nothing was "
                             "changed.\n\n%1\n\n%2")
                  .arg(QDir::toNativeSeparators(Ostrel::DataPath), result.error),
              PromptIcon::Critical);
@@ -397,7 +401,7 @@ void CategoryScreen::importServices()
 void CategoryScreen::closeEvent(QCloseEvent* event)
 {
     if (!acceptScreenClose(event, m_loaded, m_closed, [this](QString* failure) { return savePending(failure); },
-                           QStringLiteral("The changes to this record could not be saved.")))
+                           tr("The changes to this record could not be saved.")))
         return;
     if (m_def.word == QLatin1String("QuickReference") && Ostrel::CurrentSelection == QLatin1String("QuickReference"))
         Ostrel::CurrentSelection.clear();

@@ -50,7 +50,7 @@ int CategoryScreen::layoutFields(int width)
     int labelWidth2 = 0;
     for (const BoundField& f : m_fields)
         (f.def->column == 1 ? labelWidth : labelWidth2)
-            = qMax(f.def->column == 1 ? labelWidth : labelWidth2, fm.horizontalAdvance(f.def->label) + 4);
+            = qMax(f.def->column == 1 ? labelWidth : labelWidth2, fm.horizontalAdvance(f.label->text()) + 4);
     const int fieldLeft = labelLeft + labelWidth + gapX;
     const int rightEdge = width - twipsToPixelsX(100);
 

@@ -6,6 +6,8 @@
 #include "RecordSetModel.h"
 #include "Units.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // The date a date cell's editor holds, as displayed; false (the user told, by the column's name) when
@@ -69,7 +71,7 @@ void CategoryCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
     if (auto* date = qobject_cast<DateField*>(editor)) {
         const FieldDefinition* def = fieldOf(index);
         QString stored;
-        if (!editedDate(date, def ? def->label : m_model->fieldName(index.column()), &stored))
+        if (!editedDate(date, def ? screenText(def->label) : m_model->fieldName(index.column()), &stored))
             return;
         const int size = m_model->fieldSize(index.column());
         if (size > 0 && stored.size() > size) {
@@ -99,7 +101,7 @@ QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     if (index.column() == m_dateColumn) {
         auto* date = new DateField(parent);
         date->setObjectName(m_dateEditorName);
-        date->setAccessibleName(QStringLiteral("Date"));
+        date->setAccessibleName(QCoreApplication::translate("CellDelegates", "Date"));
         date->setPatterns(Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
         date->setAutoFillBackground(true);
         // Yellow while it has the focus, white after.

@@ -76,7 +76,7 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     : GridScreen(parent)
 {
     setObjectName(QStringLiteral("frmDatesByMonth"));
-    setWindowTitle(QStringLiteral("Dates by Month"));
+    setWindowTitle(tr("Dates by Month"));
     setAccessibleName(windowTitle());
     Look::setBackground(this, colourFromLong(ScreenColour));
 
@@ -86,21 +86,21 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     lblMonth->setAlignment(Qt::AlignCenter);
     Look::setTextColour(lblMonth, colourFromLong(0x00FF0000));
 
-    m_labels << fieldLabel(this, QStringLiteral("Date"), QStringLiteral("lblDate"));
+    m_labels << fieldLabel(this, tr("Date"), QStringLiteral("lblDate"));
     txtDate = new DateField(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setFont(screenFont(9, true));
     setFieldBackground(txtDate, Qt::white);
     bind(QStringLiteral("DATE"), BoundKind::IsoDate, txtDate, m_labels.last());
 
-    m_labels << fieldLabel(this, QStringLiteral("Name"), QStringLiteral("lblName"));
+    m_labels << fieldLabel(this, tr("Name"), QStringLiteral("lblName"));
     txtName1 = new FieldLineEdit(50, this);
     txtName1->setObjectName(QStringLiteral("txtName1"));
     txtName1->setFont(screenFont(9, true));
     bind(QStringLiteral("NAME"), BoundKind::Line, txtName1, m_labels.last());
     addHighlight(txtName1);
 
-    m_labels << fieldLabel(this, QStringLiteral("Occasion"), QStringLiteral("lblOccasion"));
+    m_labels << fieldLabel(this, tr("Occasion"), QStringLiteral("lblOccasion"));
     cboEditOccasion1 = new QComboBox(this);
     cboEditOccasion1->setObjectName(QStringLiteral("cboEditOccasion1"));
     cboEditOccasion1->setEditable(true);
@@ -114,24 +114,24 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     completer->setCompletionMode(QCompleter::InlineCompletion);
     cboEditOccasion1->setCompleter(completer);
     bind(QStringLiteral("OCCASION"), BoundKind::Combo, cboEditOccasion1, m_labels.last());
-    cboEditOccasion1->lineEdit()->setAccessibleName(QStringLiteral("Occasion"));
+    cboEditOccasion1->lineEdit()->setAccessibleName(tr("Occasion"));
 
     buildGrid(QStringLiteral("grdMonth"), colourFromLong(GridEmptyColour));
-    m_grid->setAccessibleName(QStringLiteral("Dates of the month"));
+    m_grid->setAccessibleName(tr("Dates of the month"));
     navigator()->setObjectName(QStringLiteral("dtaMonth"));
 
     const int side = twipsToPixelsY(750) - 12;
-    cmdNew = pictureButton(this, QStringLiteral("cmdNew"), QStringLiteral(" Creates a new blank record "),
+    cmdNew = pictureButton(this, QStringLiteral("cmdNew"), tr(" Creates a new blank record "),
                            ScreenPictures::newRecord(side));
-    cmdDelete = pictureButton(this, QStringLiteral("cmdDelete"), QStringLiteral(" Deletes this record "),
+    cmdDelete = pictureButton(this, QStringLiteral("cmdDelete"), tr(" Deletes this record "),
                               ScreenPictures::deleteRecord(side));
-    cmdUpdate = pictureButton(this, QStringLiteral("cmdUpdate"), QStringLiteral(" Updates and Saves this Record "),
+    cmdUpdate = pictureButton(this, QStringLiteral("cmdUpdate"), tr(" Updates and Saves this Record "),
                               ScreenPictures::updateRecord(side));
     cmdImport = pictureButton(this, QStringLiteral("cmdImport"),
-                              QStringLiteral(" Displays relevant information on this module "),
+                              tr(" Displays relevant information on this module "),
                               ScreenPictures::importServices(side));
     cmdPrint
-        = pictureButton(this, QStringLiteral("cmdPrint"), QStringLiteral(" Prints this Jotter "), printerPicture(side));
+        = pictureButton(this, QStringLiteral("cmdPrint"), tr(" Prints this Jotter "), printerPicture(side));
     connect(cmdNew, &QToolButton::clicked, this, &DatesByMonthScreen::addNewRecord);
     connect(cmdDelete, &QToolButton::clicked, this, &DatesByMonthScreen::deleteRecord);
     connect(cmdUpdate, &QToolButton::clicked, this, &DatesByMonthScreen::updateRecord);
@@ -149,8 +149,8 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
         b->setFont(f);
         return b;
     };
-    cmdDeduct = arrow(QStringLiteral("cmdDeduct"), QStringLiteral("\u25C0"), QStringLiteral("Previous month"));
-    cmdAdd = arrow(QStringLiteral("cmdAdd"), QStringLiteral("\u25B6"), QStringLiteral("Next month"));
+    cmdDeduct = arrow(QStringLiteral("cmdDeduct"), QStringLiteral("\u25C0"), tr("Previous month"));
+    cmdAdd = arrow(QStringLiteral("cmdAdd"), QStringLiteral("\u25B6"), tr("Next month"));
     cmdDeduct->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Left));
     cmdAdd->setShortcut(QKeySequence(Qt::ALT | Qt::Key_Right));
     // One row: the month arrows in the middle, the record buttons right-aligned with New rightmost. Tab takes
@@ -165,25 +165,25 @@ DatesByMonthScreen::DatesByMonthScreen(QWidget* parent)
     connect(cmdAdd, &QPushButton::clicked, this, &DatesByMonthScreen::nextMonth);
 
     buildInfoPanel(
-        QStringLiteral("Enter any date and occasion here that you would like printed in your book. You can also import "
+        tr("Enter any date and occasion here that you would like printed in your book. You can also import "
                        "dates from Calvaro or your contacts folder if they are installed and in use on your system. This "
                        "section will allow you to view on a monthly basis all of the birthdays etc for each month."),
         twipsToPixelsY(InfoHeight) - 10);
 
     hideFieldsInGrid({ QStringLiteral("ID"), QStringLiteral("MONTH"), QStringLiteral("IDNUM") });
-    buildAttachments(QStringLiteral("Dates"));
+    buildAttachments(tr("Dates"));
     resize(1000, 700);
 }
 
 bool DatesByMonthScreen::load(const QDate& today)
 {
-    if (!openModel(QStringLiteral("Dates by Month")))
+    if (!openModel(tr("Dates by Month")))
         return false;
     m_month = DatesByMonth::firstMonth(today);
     QString error;
     if (!m_model->setQuery(QStringLiteral("DATES"), DatesByMonth::MonthWhere, { m_month }, DatesByMonth::MonthOrder,
                            &error, false)) {
-        tell(QStringLiteral("The dates could not be read.\n\n%1").arg(error), PromptIcon::Critical);
+        tell(tr("The dates could not be read.\n\n%1").arg(error), PromptIcon::Critical);
         return false;
     }
     m_model->setNewRecordLine(true);
@@ -322,9 +322,9 @@ void DatesByMonthScreen::sizeColumns()
     const int occasion = m_model->fieldIndex(QStringLiteral("OCCASION"));
     if (date < 0 || name < 0 || occasion < 0)
         return;
-    m_model->setHeaderCaption(date, QStringLiteral("Date"));
-    m_model->setHeaderCaption(name, QStringLiteral("Name"));
-    m_model->setHeaderCaption(occasion, QStringLiteral("Occasion"));
+    m_model->setHeaderCaption(date, tr("Date"));
+    m_model->setHeaderCaption(name, tr("Name"));
+    m_model->setHeaderCaption(occasion, tr("Occasion"));
     m_grid->setColumnWidth(date, twipsToPixelsX(1600));
     m_grid->setColumnWidth(name, twipsToPixelsX(3500));
     // The rest of the grid less 700 twips (the record selectors), inside the grid's frame.

@@ -6,6 +6,7 @@
 #include "Prompt.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,7 +188,7 @@ QHash<int, QVariant> FieldBinding::changes(const ValueOf& valueOf)
             continue;
         // A text longer than the field is refused (an unchanged stored one is never cut).
         if (holdsText(f.kind) && f.limit > 0 && text.size() > f.limit) {
-            tell(QStringLiteral("%1 holds at most %2 characters, and \"%3\" has %4.\n\n%1 keeps its old value.")
+            tell(tr("%1 holds at most %2 characters, and \"%3\" has %4.\n\n%1 keeps its old value.")
                      .arg(f.name)
                      .arg(f.limit)
                      .arg(text)
@@ -214,7 +215,7 @@ bool saveBeforeClosing(const std::function<bool(QString* failure)>& save, const 
     QString failure;
     if (save(&failure))
         return true;
-    return ask(QStringLiteral("%1\n\n%2\n\nClose the screen anyway and lose these changes?").arg(couldNotSave, failure),
+    return ask(QCoreApplication::translate("FieldBinding", "%1\n\n%2\n\nClose the screen anyway and lose these changes?").arg(couldNotSave, failure),
                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
         == PromptAnswer::Yes;
 }

@@ -15,7 +15,7 @@
 
 void tellTextTooLong(int length, int limit)
 {
-    tell(QStringLiteral("The text is %1 characters long, but this field holds at most %2 characters.\n\n"
+    tell(QCoreApplication::translate("FieldEditors", "The text is %1 characters long, but this field holds at most %2 characters.\n\n"
                         "Nothing was inserted. Shorten the text and insert it again.")
              .arg(length)
              .arg(limit),
@@ -185,7 +185,7 @@ void setFieldBackground(QWidget* field, const QColor& colour)
 
 void tellNotADate(const QString& text, const QString& fieldName, const QString& editPattern)
 {
-    tell(QStringLiteral("\"%1\" in %2 is not a date. Type the date as %3.\n\n%2 keeps its old value.")
+    tell(QCoreApplication::translate("FieldEditors", "\"%1\" in %2 is not a date. Type the date as %3.\n\n%2 keeps its old value.")
              .arg(text, fieldName, editPattern),
          PromptIcon::Exclamation);
 }

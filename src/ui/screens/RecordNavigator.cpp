@@ -18,14 +18,14 @@ RecordNavigator::RecordNavigator(const QString& caption, QWidget* parent)
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     QToolButton* first
-        = addButton(QStringLiteral("|\u25C0"), QStringLiteral("First record"), QStringLiteral("cmdFirst"));
+        = addButton(QStringLiteral("|\u25C0"), tr("First record"), QStringLiteral("cmdFirst"));
     QToolButton* previous
-        = addButton(QStringLiteral("\u25C0"), QStringLiteral("Previous record"), QStringLiteral("cmdPrevious"));
+        = addButton(QStringLiteral("\u25C0"), tr("Previous record"), QStringLiteral("cmdPrevious"));
     m_caption = new QLabel(caption, this);
     m_caption->setAlignment(Qt::AlignCenter);
     m_caption->setObjectName(QStringLiteral("lblNavigator"));
-    QToolButton* next = addButton(QStringLiteral("\u25B6"), QStringLiteral("Next record"), QStringLiteral("cmdNext"));
-    QToolButton* last = addButton(QStringLiteral("\u25B6|"), QStringLiteral("Last record"), QStringLiteral("cmdLast"));
+    QToolButton* next = addButton(QStringLiteral("\u25B6"), tr("Next record"), QStringLiteral("cmdNext"));
+    QToolButton* last = addButton(QStringLiteral("\u25B6|"), tr("Last record"), QStringLiteral("cmdLast"));
     // The keyboard moves through the records from any field of the screen.
     first->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_PageUp));
     previous->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));

@@ -86,7 +86,7 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmCalculator"));
-    setWindowTitle(QStringLiteral("Calculator and Metric Converter"));
+    setWindowTitle(tr("Calculator and Metric Converter"));
     setAccessibleName(windowTitle());
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     setAutoFillBackground(true);
@@ -94,8 +94,8 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
     picImage = keepClicks(new QLabel(this));
     picImage->setObjectName(QStringLiteral("picImage"));
     picImage->setCursor(Qt::PointingHandCursor);
-    picImage->setToolTip(QStringLiteral(" Change the picture "));
-    picImage->setAccessibleName(QStringLiteral("Change the picture"));
+    picImage->setToolTip(tr(" Change the picture "));
+    picImage->setAccessibleName(tr("Change the picture"));
     picImage->setFocusPolicy(Qt::TabFocus);
     picImage->setAutoFillBackground(true);
     picImage->installEventFilter(this);
@@ -105,8 +105,8 @@ CalculatorWindow::CalculatorWindow(QWidget* parent)
 
     cmdColor = new QToolButton(this);
     cmdColor->setObjectName(QStringLiteral("cmdColor"));
-    cmdColor->setToolTip(QStringLiteral(" Change Page Colour "));
-    cmdColor->setAccessibleName(QStringLiteral("Change Page Colour"));
+    cmdColor->setToolTip(tr(" Change Page Colour "));
+    cmdColor->setAccessibleName(tr("Change Page Colour"));
     cmdColor->setText(QStringLiteral("\u25A0"));
     cmdColor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B)); // after the text, which sets a button's mnemonic
     connect(cmdColor, &QToolButton::clicked, this, &CalculatorWindow::chooseColour);
@@ -142,13 +142,13 @@ void CalculatorWindow::buildCalculator()
     panCalculator->setPalette(face);
     panCalculator->resize(twipsToPixelsX(CalcPanelWidth), twipsToPixelsY(CalcPanelHeight));
 
-    auto* title = captionLabel(panCalculator, QStringLiteral("Calculator"));
+    auto* title = captionLabel(panCalculator, tr("Calculator"));
     place(title, 150, 60, 3000, 280);
 
     Readout = keepClicks(new QLabel(panCalculator));
-    Readout->setObjectName(QStringLiteral("Readout"));
+    Readout->setObjectName(tr("Readout"));
     // The number shown is the label's accessible name (no fixed name hides it from a screen reader).
-    Readout->setAccessibleDescription(QStringLiteral("Readout"));
+    Readout->setAccessibleDescription(tr("Readout"));
     Readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Readout->setAutoFillBackground(true);
     Readout->setFrameShape(QFrame::Panel);
@@ -180,10 +180,10 @@ void CalculatorWindow::buildCalculator()
         });
     }
     static const char* const captions[5] = { "/", "+", "X", "-", "=" };
-    static const char* const tips[5] = { "Divide", "Add", "Multiply", "Minus", "Equals" };
+    const QString tips[5] = { tr("Divide"), tr("Add"), tr("Multiply"), tr("Minus"), tr("Equals") };
     for (int i = 0; i < 5; ++i) {
         const QString caption = QString::fromLatin1(captions[i]);
-        Operator[i] = button(caption, QStringLiteral("Operator%1").arg(i), QString::fromLatin1(tips[i]));
+        Operator[i] = button(caption, QStringLiteral("Operator%1").arg(i), tips[i]);
         static const Qt::Key keys[5] = { Qt::Key_Slash, Qt::Key_Plus, Qt::Key_Asterisk, Qt::Key_Minus, Qt::Key_Equal };
         Operator[i]->setShortcut(QKeySequence(keys[i]));
         connect(Operator[i], &QPushButton::clicked, this, [this, caption] {
@@ -237,7 +237,7 @@ void CalculatorWindow::buildConversion()
     panConversion->setFrameShadow(QFrame::Raised);
     panConversion->setAutoFillBackground(true);
 
-    auto* title = captionLabel(panConversion, QStringLiteral("Metric Conversion"));
+    auto* title = captionLabel(panConversion, tr("Metric Conversion"));
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
@@ -265,13 +265,13 @@ void CalculatorWindow::buildConversion()
     p.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblResult->setPalette(p);
     lblResult->setFont(bold);
-    cmdConvert = new QPushButton(QStringLiteral("Con&vert"), panConversion);
+    cmdConvert = new QPushButton(tr("Con&vert"), panConversion);
     cmdConvert->setObjectName(QStringLiteral("cmdConvert"));
 
-    auto* lblFrom = captionLabel(panConversion, QStringLiteral("From"), lstFrom);
-    auto* lblTo = captionLabel(panConversion, QStringLiteral("To"), lstTo);
-    auto* lblConvert = captionLabel(panConversion, QStringLiteral(" Convert What ?"), txtConvert);
-    auto* lblResultCaption = captionLabel(panConversion, QStringLiteral("Result "), lblResult);
+    auto* lblFrom = captionLabel(panConversion, tr("From"), lstFrom);
+    auto* lblTo = captionLabel(panConversion, tr("To"), lstTo);
+    auto* lblConvert = captionLabel(panConversion, tr(" Convert What ?"), txtConvert);
+    auto* lblResultCaption = captionLabel(panConversion, tr("Result "), lblResult);
     lblResult->setFocusPolicy(Qt::TabFocus);
 
     place(lblFrom, 100, 380, 1800, 240);
@@ -342,7 +342,7 @@ void CalculatorWindow::DisplayPicture()
     if (picImage->isHidden()) {
         // No picture at all: the box stays there to be clicked for one.
         place(picImage, 200, 200, boxWidth, boxHeight);
-        picImage->setText(QStringLiteral("Click here to choose a picture"));
+        picImage->setText(tr("Click here to choose a picture"));
         picImage->setAlignment(Qt::AlignCenter);
         picImage->show();
     }

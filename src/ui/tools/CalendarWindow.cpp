@@ -19,6 +19,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -121,7 +122,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     , m_month(today)
 {
     setObjectName(QStringLiteral("frmCalendar"));
-    setWindowTitle(QStringLiteral("Calendar"));
+    setWindowTitle(tr("Calendar"));
     setAccessibleName(windowTitle());
     setFixedSize(twipsToPixelsX(WindowWidth), twipsToPixelsY(WindowHeight));
     setAutoFillBackground(true);
@@ -137,9 +138,9 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     lblInfo->setFont(arialFont(14.25, true));
     lblInfo->setAlignment(Qt::AlignCenter);
     place(lblInfo, 0, 20, GridWidth, 300);
-    static const char* const days[7] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+    // Weekday names in the user's language, as the month's name above them; the week starts on Sunday.
     for (int d = 0; d < 7; ++d) {
-        lblDay[d] = new QLabel(QString::fromLatin1(days[d]), sBox);
+        lblDay[d] = new QLabel(QLocale().dayName(d == 0 ? 7 : d, QLocale::ShortFormat), sBox);
         lblDay[d]->setAlignment(Qt::AlignCenter);
         lblDay[d]->setFont(arialFont(9, true));
         place(lblDay[d], GridLeft + CellWidth * d, 320, CellWidth, 220);
@@ -164,7 +165,7 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     scrollYear->setObjectName(QStringLiteral("scrollYear"));
     scrollYear->setRange(CalendarMonth::FirstYear, CalendarMonth::LastYear);
     scrollYear->setPageStep(10);
-    auto* lblYear = new QLabel(QStringLiteral("Year"), this);
+    auto* lblYear = new QLabel(tr("Year"), this);
     lblYear->setObjectName(QStringLiteral("lblYear"));
     cboYear = new QComboBox(this);
     cboYear->setObjectName(QStringLiteral("cboYear"));
@@ -174,31 +175,31 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     scrollMonth->setObjectName(QStringLiteral("scrollMonth"));
     scrollMonth->setRange(1, 12);
     scrollMonth->setPageStep(3);
-    auto* lblMonth = new QLabel(QStringLiteral("Month"), this);
+    auto* lblMonth = new QLabel(tr("Month"), this);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
     cboMonth = new QComboBox(this);
     cboMonth->setObjectName(QStringLiteral("cboMonth"));
     for (int m = 1; m <= 12; ++m)
-        cboMonth->addItem(QLocale::c().monthName(m, QLocale::ShortFormat));
-    auto* lblSearch = new QLabel(QStringLiteral("Enter Date eg 01/01/2002"), this);
+        cboMonth->addItem(QLocale().monthName(m, QLocale::ShortFormat));
+    auto* lblSearch = new QLabel(tr("Enter Date eg 01/01/2002"), this);
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     txtDate = new QLineEdit(this);
     txtDate->setObjectName(QStringLiteral("txtDate"));
     txtDate->setMaxLength(10);
-    cmdFind = new QPushButton(QStringLiteral("&Find"), this);
+    cmdFind = new QPushButton(tr("&Find"), this);
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
-    cmdFind->setToolTip(QStringLiteral(" Find Date "));
-    cmdToday = new QPushButton(QStringLiteral("&Today"), this);
+    cmdFind->setToolTip(tr(" Find Date "));
+    cmdToday = new QPushButton(tr("&Today"), this);
     cmdToday->setObjectName(QStringLiteral("cmdToday"));
-    cmdToday->setToolTip(QStringLiteral(" Go to Todays Date "));
+    cmdToday->setToolTip(tr(" Go to Todays Date "));
 
     // Scroll bars and lists take their labels' names; the year and month lists are named after them too.
     lblYear->setBuddy(scrollYear);
-    scrollYear->setAccessibleName(QStringLiteral("Year"));
-    cboYear->setAccessibleName(QStringLiteral("Year list"));
+    scrollYear->setAccessibleName(tr("Year"));
+    cboYear->setAccessibleName(tr("Year list"));
     lblMonth->setBuddy(scrollMonth);
-    scrollMonth->setAccessibleName(QStringLiteral("Month"));
-    cboMonth->setAccessibleName(QStringLiteral("Month list"));
+    scrollMonth->setAccessibleName(tr("Month"));
+    cboMonth->setAccessibleName(tr("Month list"));
     lblSearch->setBuddy(txtDate);
     txtDate->setAccessibleName(lblSearch->text());
 
@@ -222,21 +223,21 @@ CalendarWindow::CalendarWindow(QWidget* parent, const QDate& today)
     // Colour, export, picture.
     cmdColor = new QToolButton(this);
     cmdColor->setObjectName(QStringLiteral("cmdColor"));
-    cmdColor->setToolTip(QStringLiteral(" Change Page Colour "));
-    cmdColor->setAccessibleName(QStringLiteral("Change Page Colour"));
+    cmdColor->setToolTip(tr(" Change Page Colour "));
+    cmdColor->setAccessibleName(tr("Change Page Colour"));
     cmdColor->setText(QStringLiteral("\u25A0"));
     cmdColor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B)); // after the text, which sets a button's mnemonic
-    cmdView = new QPushButton(QStringLiteral("&Web Page"), this);
+    cmdView = new QPushButton(tr("&Web Page"), this);
     cmdView->setObjectName(QStringLiteral("cmdView"));
-    cmdView->setToolTip(QStringLiteral(" Dispays this Months calendar on your web browser "));
-    cmdView->setAccessibleName(QStringLiteral("Dispays this Months calendar on your web browser"));
+    cmdView->setToolTip(tr(" Dispays this Months calendar on your web browser "));
+    cmdView->setAccessibleName(tr("Dispays this Months calendar on your web browser"));
     picImage = new QLabel(this);
     picImage->setObjectName(QStringLiteral("picImage"));
     picImage->setCursor(Qt::PointingHandCursor);
     picImage->setAutoFillBackground(true);
     picImage->setFocusPolicy(Qt::TabFocus);
-    picImage->setToolTip(QStringLiteral(" Change this month's picture "));
-    picImage->setAccessibleName(QStringLiteral("Change this month's picture"));
+    picImage->setToolTip(tr(" Change this month's picture "));
+    picImage->setAccessibleName(tr("Change this month's picture"));
     picImage->installEventFilter(this);
     lblPictureFile = new QLabel(this);
     lblPictureFile->setObjectName(QStringLiteral("lblPictureFile"));
@@ -415,7 +416,7 @@ void CalendarWindow::DisplayPicture()
     if (picImage->isHidden()) {
         // No picture at all: the box stays there to be clicked for one.
         place(picImage, x0, 400, boxWidth, boxHeight);
-        picImage->setText(QStringLiteral("Click here to choose a picture"));
+        picImage->setText(tr("Click here to choose a picture"));
         picImage->setAlignment(Qt::AlignCenter);
         picImage->setWordWrap(true);
     }
@@ -430,7 +431,7 @@ void CalendarWindow::GetFilePath()
 {
     // The chooser hands back the new path; an empty one means no picture.
     const QString chosen
-        = ToolWindows::choosePicture(this, QStringLiteral("Calendar Picture Selection"),
+        = ToolWindows::choosePicture(this, tr("Calendar Picture Selection"),
                                     ToolWindows::pictureToChooseFrom(m_month.month(), pictureFile()));
     writeSetting(monthPictureKey(m_month.month()), chosen);
     DisplayPicture();
@@ -444,7 +445,7 @@ bool CalendarWindow::ShowBlankCalendar()
         = ::ShowBlankCalendar(scrollYear->value(), scrollMonth->value(), pictureFile(), fittedPictureSize(), &why);
     QApplication::restoreOverrideCursor();
     if (!written)
-        tell(QStringLiteral("The calendar page could not be written to %1:\n%2")
+        tell(tr("The calendar page could not be written to %1:\n%2")
                  .arg(QDir::toNativeSeparators(calendarHtmlFile()), why),
              PromptIcon::Exclamation);
     return written;

@@ -33,8 +33,6 @@
 
 namespace {
 
-const QString ReadyText = QStringLiteral("Ready");
-const QString SendingText = QStringLiteral("Transmitting...Please Wait");
 
 QLineEdit* field(QFormLayout* form, const QString& label, const QString& name, QWidget* editor = nullptr)
 {
@@ -54,16 +52,16 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     , m_page(std::move(page))
 {
     setObjectName(QStringLiteral("frmEmail"));
-    setWindowTitle(QStringLiteral("Email"));
+    setWindowTitle(tr("Email"));
     setAccessibleName(windowTitle());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* form = new QFormLayout;
-    txt_smtp_server = field(form, QStringLiteral("SMTP server"), QStringLiteral("txt_smtp_server"));
-    txt_email_from = field(form, QStringLiteral("Email from"), QStringLiteral("txt_email_from"));
-    txt_email_to = field(form, QStringLiteral("Email to"), QStringLiteral("txt_email_to"));
-    txt_subject = field(form, QStringLiteral("Subject"), QStringLiteral("txt_subject"));
+    txt_smtp_server = field(form, tr("SMTP server"), QStringLiteral("txt_smtp_server"));
+    txt_email_from = field(form, tr("Email from"), QStringLiteral("txt_email_from"));
+    txt_email_to = field(form, tr("Email to"), QStringLiteral("txt_email_to"));
+    txt_subject = field(form, tr("Subject"), QStringLiteral("txt_subject"));
     // The attach box with its browse button.
     auto* attachRow = new QWidget;
     auto* attachLayout = new QHBoxLayout(attachRow);
@@ -73,22 +71,22 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     cmdAttach = new QToolButton(attachRow);
     cmdAttach->setText(QStringLiteral("..."));
     cmdAttach->setShortcut(QKeySequence(QKeySequence::Open));
-    cmdAttach->setToolTip(QStringLiteral("Choose a file to attach"));
-    cmdAttach->setAccessibleName(QStringLiteral("Choose a file to attach"));
+    cmdAttach->setToolTip(tr("Choose a file to attach"));
+    cmdAttach->setAccessibleName(tr("Choose a file to attach"));
     attachLayout->addWidget(txt_attach, 1);
     attachLayout->addWidget(cmdAttach);
-    auto* attachLabel = new QLabel(QStringLiteral("Attach"));
+    auto* attachLabel = new QLabel(tr("Attach"));
     attachLabel->setBuddy(txt_attach);
-    txt_attach->setAccessibleName(QStringLiteral("Attach"));
+    txt_attach->setAccessibleName(tr("Attach"));
     form->addRow(attachLabel, attachRow);
     txt_smtp_server->setMaxLength(MailServerMaxLength);
     for (QLineEdit* e : { txt_email_from, txt_email_to })
         e->setMaxLength(254);
 
-    auto* messageFrame = new QGroupBox(QStringLiteral(" Message text "));
+    auto* messageFrame = new QGroupBox(tr(" Message text "));
     txt_message_text = new QPlainTextEdit(messageFrame);
     txt_message_text->setObjectName(QStringLiteral("txt_message_text"));
-    txt_message_text->setAccessibleName(QStringLiteral("Message text"));
+    txt_message_text->setAccessibleName(tr("Message text"));
     txt_message_text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txt_message_text->setTabChangesFocus(true);
     auto* messageLayout = new QVBoxLayout(messageFrame);
@@ -103,16 +101,16 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     statusFont.setBold(true);
     lblMessage->setFont(statusFont);
     // The status text itself is what a screen reader reads out.
-    lblMessage->setAccessibleDescription(QStringLiteral("Status"));
+    lblMessage->setAccessibleDescription(tr("Status"));
 
-    cmdSend = new QPushButton(QStringLiteral("&Send"));
+    cmdSend = new QPushButton(tr("&Send"));
     cmdSend->setObjectName(QStringLiteral("cmdSend"));
-    cmdSend->setAccessibleName(QStringLiteral("Send"));
+    cmdSend->setAccessibleName(tr("Send"));
     cmdSend->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     cmdSend->setAutoDefault(false);
-    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel = new QPushButton(tr("Cancel"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAccessibleName(QStringLiteral("Cancel sending"));
+    cmdCancel->setAccessibleName(tr("Cancel sending"));
     cmdCancel->setAutoDefault(false);
     cmdCancel->hide();
     auto* buttons = new QHBoxLayout;
@@ -141,7 +139,7 @@ EmailWindow::EmailWindow(std::function<QImage()> page, QWidget* parent)
     m_sender = new MailSender(this);
     connect(m_sender, &MailSender::status, this, [this](const QString& text) {
         if (m_sender->isRunning())
-            setStatus(SendingText + QStringLiteral("\r\n") + text, QColor(255, 0, 0));
+            setStatus(tr("Transmitting...Please Wait") + QStringLiteral("\r\n") + text, QColor(255, 0, 0));
     });
     connect(m_sender, &MailSender::finished, this, &EmailWindow::onFinished);
     connect(cmdSend, &QPushButton::clicked, this, &EmailWindow::cmdSend_Click);
@@ -177,7 +175,7 @@ void EmailWindow::setStatus(const QString& text, const QColor& colour)
 
 void EmailWindow::init_me()
 {
-    setStatus(ReadyText, QColor(0, 0, 255));
+    setStatus(tr("Ready"), QColor(0, 0, 255));
 }
 
 void EmailWindow::showEvent(QShowEvent* event)
@@ -208,7 +206,7 @@ bool EmailWindow::form_errors()
 {
     bool missing = false;
     auto add = [this, &missing](const QString& what) {
-        lblMessage->setText(QStringLiteral("Error: ") + what + QStringLiteral(".\r\n") + lblMessage->text()
+        lblMessage->setText(tr("Error: ") + what + QStringLiteral(".\r\n") + lblMessage->text()
                             + QStringLiteral("\r\n"));
         missing = true;
     };
@@ -217,19 +215,19 @@ bool EmailWindow::form_errors()
     const QString from = txt_email_from->text().trimmed();
     const QString server = txt_smtp_server->text().trimmed();
     if (subject.isEmpty())
-        add(QStringLiteral("no Subject"));
+        add(tr("no Subject"));
     if (to.isEmpty())
-        add(QStringLiteral("no Email to"));
+        add(tr("no Email to"));
     else if (!isMailAddress(to))
-        add(QStringLiteral("Email to is not an e-mail address"));
+        add(tr("Email to is not an e-mail address"));
     if (from.isEmpty())
-        add(QStringLiteral("no Email from"));
+        add(tr("no Email from"));
     else if (!isMailAddress(from))
-        add(QStringLiteral("Email from is not an e-mail address"));
+        add(tr("Email from is not an e-mail address"));
     if (server.isEmpty())
-        add(QStringLiteral("no SMTP server"));
+        add(tr("no SMTP server"));
     else if (!isServerName(server))
-        add(QStringLiteral("SMTP server is not a server name"));
+        add(tr("SMTP server is not a server name"));
     return missing;
 }
 
@@ -240,7 +238,7 @@ void EmailWindow::cmdSend_Click()
     if (form_errors())
         return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    setStatus(SendingText, QColor(255, 0, 0));
+    setStatus(tr("Transmitting...Please Wait"), QColor(255, 0, 0));
     cmdSend->setEnabled(false);
     QCoreApplication::processEvents();
 
@@ -256,7 +254,7 @@ void EmailWindow::cmdSend_Click()
         // The page of an encrypted book is mailed from memory: no picture of it stays on the disk.
         QFile::remove(file);
     } else if (m_picture.isEmpty() || !WriteJpegFile(m_picture, file, &error)) {
-        tell(QStringLiteral("Failed to save the picture to the file: '") + file + QStringLiteral("'"),
+        tell(tr("Failed to save the picture to the file: '") + file + QStringLiteral("'"),
              PromptIcon::Exclamation);
     }
 
@@ -277,10 +275,10 @@ void EmailWindow::SendEmail()
             m_usedRememberedPassword = true;
         } else {
             const std::optional<PasswordAnswer> answer
-                = askPassword(QStringLiteral("Password of %1 at %2:").arg(account.user, account.server), true,
-                              QStringLiteral("Email"));
+                = askPassword(tr("Password of %1 at %2:").arg(account.user, account.server), true,
+                              tr("Email"));
             if (!answer) {
-                setStatus(QStringLiteral("Not sent: no password was given."), QColor(255, 0, 0));
+                setStatus(tr("Not sent: no password was given."), QColor(255, 0, 0));
                 cmdSend->setEnabled(true);
                 return;
             }
@@ -307,13 +305,13 @@ void EmailWindow::onFinished(const MailResult& result)
     unsetCursor();
     cmdCancel->hide();
     if (result.ok) {
-        setStatus(QStringLiteral("Message sent.\r\n"), QColor(0, 0, 255));
+        setStatus(tr("Message sent.\r\n"), QColor(0, 0, 255));
         cmdSend->setEnabled(false);
         if (m_passwordToRemember) {
             QString why;
             if (!MailSecret::store(txt_smtp_server->text().trimmed(), m_settings.user, *m_passwordToRemember, &why))
-                tell(QStringLiteral("The password could not be remembered: ") + why, PromptIcon::Exclamation,
-                     QStringLiteral("Email"));
+                tell(tr("The password could not be remembered: ") + why, PromptIcon::Exclamation,
+                     tr("Email"));
         }
         m_passwordToRemember.reset();
         emit sendFinished(true);
@@ -321,13 +319,13 @@ void EmailWindow::onFinished(const MailResult& result)
     }
     m_passwordToRemember.reset();
     if (result.cancelled) {
-        setStatus(QStringLiteral("Sending cancelled: the message was not sent."), QColor(255, 0, 0));
+        setStatus(tr("Sending cancelled: the message was not sent."), QColor(255, 0, 0));
     } else {
         // A remembered password the server refuses is forgotten, so the next send asks again.
         if (result.loginDenied && m_usedRememberedPassword)
             MailSecret::forget(txt_smtp_server->text().trimmed(), m_settings.user);
-        setStatus(QStringLiteral("The message was not sent."), QColor(255, 0, 0));
-        tell(result.text(), PromptIcon::Critical, QStringLiteral("Mail Error"));
+        setStatus(tr("The message was not sent."), QColor(255, 0, 0));
+        tell(result.text(), PromptIcon::Critical, tr("Mail Error"));
     }
     cmdSend->setEnabled(true);
     emit sendFinished(false);
@@ -335,7 +333,7 @@ void EmailWindow::onFinished(const MailResult& result)
 
 void EmailWindow::chooseAttachment()
 {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Attach"), txt_attach->text());
+    const QString file = QFileDialog::getOpenFileName(this, tr("Attach"), txt_attach->text());
     if (!file.isEmpty())
         txt_attach->setText(file);
 }

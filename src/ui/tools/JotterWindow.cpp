@@ -82,12 +82,12 @@ JotterWindow::JotterWindow(QWidget* parent)
     , m_note(jotterFile())
 {
     setObjectName(QStringLiteral("frmJotter"));
-    setWindowTitle(QStringLiteral("Quick Note Jotter - use you right mouse to select display options "));
-    setAccessibleName(QStringLiteral("Quick Note Jotter"));
+    setWindowTitle(tr("Quick Note Jotter - use you right mouse to select display options "));
+    setAccessibleName(tr("Quick Note Jotter"));
 
     RichTextBox1 = new QTextEdit(this);
     RichTextBox1->setObjectName(QStringLiteral("RichTextBox1"));
-    RichTextBox1->setAccessibleName(QStringLiteral("Jotter"));
+    RichTextBox1->setAccessibleName(tr("Jotter"));
     RichTextBox1->setAcceptRichText(true);
     RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(RichTextBox1, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -103,11 +103,11 @@ JotterWindow::JotterWindow(QWidget* parent)
 
     cmdPrint = new QToolButton(this);
     cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
-    cmdPrint->setToolTip(QStringLiteral(" Prints this Jotter "));
-    cmdPrint->setAccessibleName(QStringLiteral("Prints this Jotter"));
+    cmdPrint->setToolTip(tr(" Prints this Jotter "));
+    cmdPrint->setAccessibleName(tr("Prints this Jotter"));
     cmdPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
     if (cmdPrint->icon().isNull())
-        cmdPrint->setText(QStringLiteral("Print"));
+        cmdPrint->setText(tr("Print"));
     cmdPrint->setShortcut(QKeySequence::Print); // after the text, which sets a button's mnemonic
     // Without a printer icon in the desktop's theme the button says "Print", and is as wide as that needs.
     cmdPrint->setFixedSize(std::max(twipsToPixelsX(450), cmdPrint->sizeHint().width()), twipsToPixelsY(450));
@@ -142,8 +142,8 @@ void JotterWindow::GetJotterFile()
 
 void JotterWindow::cmdPrint_Click()
 {
-    if (ask(QStringLiteral("Do you wish to print the Jotter data?"), PromptButtons::YesNo, PromptIcon::Question,
-            QStringLiteral("Calvaro 2006 - Print Jotter Data"))
+    if (ask(tr("Do you wish to print the Jotter data?"), PromptButtons::YesNo, PromptIcon::Question,
+            tr("Calvaro 2006 - Print Jotter Data"))
         != PromptAnswer::Yes)
         return;
     const QTextCursor cursor = RichTextBox1->textCursor();
@@ -156,7 +156,7 @@ void JotterWindow::cmdPrint_Click()
     }
     QString why;
     if (!printDocument(*what, &why) && !why.isEmpty())
-        tell(QStringLiteral("The jotter could not be printed:\n%1").arg(why), PromptIcon::Exclamation);
+        tell(tr("The jotter could not be printed:\n%1").arg(why), PromptIcon::Exclamation);
 }
 
 void JotterWindow::Timer1_Timer()
@@ -183,8 +183,7 @@ void JotterWindow::closeEvent(QCloseEvent* event)
 {
     QString why;
     if (!m_note.save(*RichTextBox1->document(), &why)
-        && ask(QStringLiteral(
-                   "The jotter could not be saved to %1:\n%2\n\nClose the jotter anyway and lose the changes?")
+        && ask(tr("The jotter could not be saved to %1:\n%2\n\nClose the jotter anyway and lose the changes?")
                    .arg(QDir::toNativeSeparators(m_note.path()), why),
                PromptButtons::YesNo, PromptIcon::Exclamation, QString(), PromptAnswer::No)
             != PromptAnswer::Yes) {

@@ -175,9 +175,9 @@ public:
         edit->setEchoMode(QLineEdit::Password);
         label->setBuddy(edit);
         edit->setAccessibleName(text);
-        auto* remember = new QCheckBox(QStringLiteral("Remember"), &dialog);
-        remember->setAccessibleName(QStringLiteral("Remember"));
-        remember->setToolTip(QStringLiteral("Keep the password in the desktop's password store"));
+        auto* remember = new QCheckBox(QCoreApplication::translate("MessageBoxPrompt", "Remember"), &dialog);
+        remember->setAccessibleName(QCoreApplication::translate("MessageBoxPrompt", "Remember"));
+        remember->setToolTip(QCoreApplication::translate("MessageBoxPrompt", "Keep the password in the desktop's password store"));
         remember->setVisible(offerRemember);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -64,12 +64,12 @@ bool isPictureName(const QString& path)
         || ext == QLatin1String("JPEG") || ext == QLatin1String("PNG");
 }
 
-QPushButton* commandButton(QWidget* parent, const char* name, const char* caption, const char* tooltip)
+QPushButton* commandButton(QWidget* parent, const char* name, const QString& caption, const QString& tooltip)
 {
-    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tooltip));
-    b->setAccessibleName(QString::fromLatin1(tooltip).trimmed());
+    b->setToolTip(tooltip);
+    b->setAccessibleName(tooltip.trimmed());
     b->setAutoDefault(false);
     return b;
 }
@@ -168,10 +168,10 @@ PictureChooserWindow::PictureChooserWindow(QWidget* parent)
     };
     fileSystems = [] { return localFileSystems(); };
 
-    m_captionCurrent = new QLabel(QStringLiteral("Current Path"), this);
+    m_captionCurrent = new QLabel(tr("Current Path"), this);
     m_lblCurrentPath = new QLabel(this);
     m_lblCurrentPath->setObjectName(QStringLiteral("lblCurrentPath"));
-    m_captionSelected = new QLabel(QStringLiteral("Selected Path"), this);
+    m_captionSelected = new QLabel(tr("Selected Path"), this);
     m_lblSelectedPath = new QLabel(this);
     m_lblSelectedPath->setObjectName(QStringLiteral("lblSelectedPath"));
     for (QLabel* l : { m_lblCurrentPath, m_lblSelectedPath }) {
@@ -179,16 +179,16 @@ PictureChooserWindow::PictureChooserWindow(QWidget* parent)
         l->setFocusPolicy(Qt::TabFocus);
         l->setTextFormat(Qt::PlainText);
     }
-    m_lblCurrentPath->setAccessibleName(QStringLiteral("Current Path"));
-    m_lblSelectedPath->setAccessibleName(QStringLiteral("Selected Path"));
+    m_lblCurrentPath->setAccessibleName(tr("Current Path"));
+    m_lblSelectedPath->setAccessibleName(tr("Selected Path"));
     m_captionCurrent->setBuddy(m_lblCurrentPath);
     m_captionSelected->setBuddy(m_lblSelectedPath);
 
     m_picImage = new PictureBox(this);
     m_picImage->setObjectName(QStringLiteral("picImage"));
     m_picImage->setAutoFillBackground(true);
-    m_picImage->setToolTip(QStringLiteral(" Double Click to Edit "));
-    m_picImage->setAccessibleName(QStringLiteral("Picture"));
+    m_picImage->setToolTip(tr(" Double Click to Edit "));
+    m_picImage->setAccessibleName(tr("Picture"));
     m_picImage->hide();
     m_picImage->released = [this](Qt::MouseButton button, const QPoint& globalPos) {
         if (button == Qt::LeftButton)
@@ -197,29 +197,29 @@ PictureChooserWindow::PictureChooserWindow(QWidget* parent)
             wallpaperMenu(globalPos);
     };
 
-    m_cmdSearch = commandButton(this, "cmdSearch", "&Search", " Search for a Picture ");
-    m_cmdRemove = commandButton(this, "cmdRemove", "&Remove", "Remove this picture ");
-    m_cmdApply = commandButton(this, "cmdApply", "&Apply", " Apply this picture selection ");
+    m_cmdSearch = commandButton(this, "cmdSearch", tr("&Search"), tr(" Search for a Picture "));
+    m_cmdRemove = commandButton(this, "cmdRemove", tr("&Remove"), tr("Remove this picture "));
+    m_cmdApply = commandButton(this, "cmdApply", tr("&Apply"), tr(" Apply this picture selection "));
     m_cmdAutoSearch
-        = commandButton(this, "cmdAutoSearch", "Auto Searc&h", " Search the drives for a picture that has moved ");
+        = commandButton(this, "cmdAutoSearch", tr("Auto Searc&h"), tr(" Search the drives for a picture that has moved "));
     m_cmdColor = new QToolButton(this);
     m_cmdColor->setObjectName(QStringLiteral("cmdColor"));
     m_cmdColor->setText(QStringLiteral("..."));
     m_cmdColor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    m_cmdColor->setToolTip(QStringLiteral(" Change Page Colour "));
-    m_cmdColor->setAccessibleName(QStringLiteral("Change Page Colour"));
+    m_cmdColor->setToolTip(tr(" Change Page Colour "));
+    m_cmdColor->setAccessibleName(tr("Change Page Colour"));
     connect(m_cmdSearch, &QPushButton::clicked, this, &PictureChooserWindow::search);
     connect(m_cmdRemove, &QPushButton::clicked, this, &PictureChooserWindow::remove);
     connect(m_cmdApply, &QPushButton::clicked, this, &PictureChooserWindow::apply);
     connect(m_cmdAutoSearch, &QPushButton::clicked, this, &PictureChooserWindow::autoSearch);
     connect(m_cmdColor, &QToolButton::clicked, this, &PictureChooserWindow::chooseBackColour);
 
-    m_fraDrive = new QGroupBox(QStringLiteral("Auto Search Start Drive"), this);
+    m_fraDrive = new QGroupBox(tr("Auto Search Start Drive"), this);
     m_fraDrive->setObjectName(QStringLiteral("fraDrive"));
     m_drvDrive = new QComboBox(m_fraDrive);
     m_drvDrive->setObjectName(QStringLiteral("drvDrive"));
-    m_drvDrive->setToolTip(QStringLiteral(" Select a Start drive to speed up the picture search "));
-    m_drvDrive->setAccessibleName(QStringLiteral("Auto Search Start Drive"));
+    m_drvDrive->setToolTip(tr(" Select a Start drive to speed up the picture search "));
+    m_drvDrive->setAccessibleName(tr("Auto Search Start Drive"));
     auto* driveLayout = new QVBoxLayout(m_fraDrive);
     driveLayout->addWidget(m_drvDrive);
     m_fraDrive->hide();
@@ -393,7 +393,7 @@ void PictureChooserWindow::GetTipInfo()
         m_picImage->setToolTip(QString());
         m_picImage->setEnabled(false);
     } else {
-        m_picImage->setToolTip(QStringLiteral(" ") + path + QStringLiteral(" CLICK TO EDIT "));
+        m_picImage->setToolTip(QStringLiteral(" ") + path + tr(" CLICK TO EDIT "));
         m_picImage->setEnabled(true);
     }
 }
@@ -536,14 +536,14 @@ void PictureChooserWindow::autoSearch()
         const qsizetype cut = std::max(current.lastIndexOf(QLatin1Char('/')), current.lastIndexOf(QLatin1Char('\\')));
         const QString name = current.mid(cut + 1);
         if (!name.trimmed().isEmpty()) {
-            showMessage(QStringLiteral(" Searching ... Please wait "));
+            showMessage(tr(" Searching ... Please wait "));
             QApplication::setOverrideCursor(Qt::WaitCursor);
             SearchFileSystems(roots, name);
             hideMessage();
             QApplication::restoreOverrideCursor();
             if (!Ostrel::FileFound) {
                 if (!Ostrel::SearchCancelled)
-                    showMessage(QStringLiteral(" Sorry Picture Not Found "));
+                    showMessage(tr(" Sorry Picture Not Found "));
                 return;
             }
         }

@@ -21,20 +21,20 @@ TextFormatMenu& TextFormatMenu::shared()
 
 TextFormatMenu::TextFormatMenu()
 {
-    setTitle(QStringLiteral("Format"));
+    setTitle(tr("Format"));
     setObjectName(QStringLiteral("mnuFormat"));
-    addItem(QStringLiteral("mnuClear"), QStringLiteral("C&lear"), &TextFormatMenu::clearText);
-    addItem(QStringLiteral("mnuCopy"), QStringLiteral("Copy"), &TextFormatMenu::copy);
-    addItem(QStringLiteral("mnuCut"), QStringLiteral("Cut"), &TextFormatMenu::cut);
-    addItem(QStringLiteral("mnuPaste"), QStringLiteral("Paste"), &TextFormatMenu::paste);
-    addItem(QStringLiteral("mnuUndo"), QStringLiteral("&Undo"), &TextFormatMenu::undo);
+    addItem(QStringLiteral("mnuClear"), tr("C&lear"), &TextFormatMenu::clearText);
+    addItem(QStringLiteral("mnuCopy"), tr("Copy"), &TextFormatMenu::copy);
+    addItem(QStringLiteral("mnuCut"), tr("Cut"), &TextFormatMenu::cut);
+    addItem(QStringLiteral("mnuPaste"), tr("Paste"), &TextFormatMenu::paste);
+    addItem(QStringLiteral("mnuUndo"), tr("&Undo"), &TextFormatMenu::undo);
     addSeparator();
-    addItem(QStringLiteral("mnuFontGeneral"), QStringLiteral("Font General"), &TextFormatMenu::fontGeneral);
-    addItem(QStringLiteral("mnuFontColour"), QStringLiteral("Font Colour"), &TextFormatMenu::fontColour);
-    addItem(QStringLiteral("mnuFontBold"), QStringLiteral("Font Bold"), &TextFormatMenu::fontBold);
-    addItem(QStringLiteral("mnuFontNormal"), QStringLiteral("Font Normal"), &TextFormatMenu::fontNormal);
+    addItem(QStringLiteral("mnuFontGeneral"), tr("Font General"), &TextFormatMenu::fontGeneral);
+    addItem(QStringLiteral("mnuFontColour"), tr("Font Colour"), &TextFormatMenu::fontColour);
+    addItem(QStringLiteral("mnuFontBold"), tr("Font Bold"), &TextFormatMenu::fontBold);
+    addItem(QStringLiteral("mnuFontNormal"), tr("Font Normal"), &TextFormatMenu::fontNormal);
     addSeparator();
-    QAction* wallpaper = new QAction(QStringLiteral("Set as Wallpaper"), this);
+    QAction* wallpaper = new QAction(tr("Set as Wallpaper"), this);
     wallpaper->setObjectName(QStringLiteral("mnuWallpaper"));
     connect(wallpaper, &QAction::triggered, this, [this] { emit wallpaperRequested(m_target); });
     addAction(wallpaper);
@@ -42,7 +42,7 @@ TextFormatMenu::TextFormatMenu()
 
     chooseFont = [](const QFont& initial, QWidget* parent) -> std::optional<QFont> {
         bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, parent, QStringLiteral("Choose a font"));
+        const QFont font = QFontDialog::getFont(&ok, initial, parent, tr("Choose a font"));
         return ok ? std::optional<QFont>(font) : std::nullopt;
     };
     chooseColour = [](const QColor& initial, QWidget* parent) -> std::optional<QColor> {
@@ -168,7 +168,7 @@ void TextFormatMenu::paste()
         known = true;
     }
     if (!known) {
-        tell(QStringLiteral("Clipboard contains unknown data type!"), PromptIcon::Critical, QStringLiteral("Error"));
+        tell(tr("Clipboard contains unknown data type!"), PromptIcon::Critical, tr("Error"));
         return;
     }
     replaceSelection(m_target, text);

@@ -1,4 +1,5 @@
-// The desktop's look, with every window drawn at a scale of 2 (QT_SCALE_FACTOR=2) on a screen whose area is
+// The desktop's look, with every window drawn at a scale of 2 (QT_SCALE_FACTOR=2; OSTREL_LOOK_SCALE=1 for a run at
+// a scale of 1) on a screen whose area is
 // 1366 x 768 at that scale, under a dark desktop palette (and, in a second run, an 11-point desktop font):
 // - text is readable wherever it is drawn: the contrast of the text's colour against what is drawn behind it,
 //   measured on the window as rendered, is at least 4.5 : 1 (3 : 1 for large text), and edit fields write in a
@@ -7,6 +8,7 @@
 // - every window fits the screen's available area;
 // - every button with a caption has a mnemonic or a shortcut, and no two controls of a window share one;
 // - Tab takes each record screen's controls in reading order, and a field it reaches is scrolled into sight.
+// Each window is looked at in English and in German (the longer German captions must fit as well).
 
 #include "Colours.h"
 #include "EmailWindow.h"
@@ -26,6 +28,7 @@
 #include "SplashWindow.h"
 #include "PictureChooserWindow.h"
 #include "Startup.h"
+#include "Translations.h"
 #include "TestSupport.h"
 #include "WindowFit.h"
 #include "CalculatorWindow.h"
@@ -486,6 +489,13 @@ QStringList pages(int n)
     return s;
 }
 
+// The scale the windows are drawn at: 2, or what OSTREL_LOOK_SCALE asks.
+int lookScale()
+{
+    const int scale = qEnvironmentVariableIntValue("OSTREL_LOOK_SCALE");
+    return scale > 0 ? scale : 2;
+}
+
 } // namespace
 
 class TestLook : public QObject {
@@ -494,38 +504,65 @@ class TestLook : public QObject {
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<ScriptedPrompt> m_prompt;
     std::unique_ptr<MainWindow> m_main;
+    QString m_language = QStringLiteral("en");
+    QLocale m_englishLocale; // the locale the test started in
+
+    // The program in `language` ("en" or "de"), with a main window opened in it.
+    void speak(const QString& language)
+    {
+        if (language == m_language && m_main)
+            return;
+        m_main.reset();
+        if (language == QLatin1String("de")) {
+            QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+            QVERIFY(Translations::install(QLocale(QLocale::German, QLocale::Germany)));
+        } else {
+            Translations::remove();
+            QLocale::setDefault(m_englishLocale);
+        }
+        m_language = language;
+        m_main = std::make_unique<MainWindow>();
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    }
+
+    static QStringList languages() { return { QStringLiteral("en"), QStringLiteral("de") }; }
 
 private slots:
     void initTestCase()
     {
-        QCOMPARE(qEnvironmentVariable("QT_SCALE_FACTOR"), QStringLiteral("2"));
+        QCOMPARE(qEnvironmentVariable("QT_SCALE_FACTOR"), QString::number(lookScale()));
         QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1366, 768));
         QApplication::setPalette(darkPalette());
         WindowFit::installForAllWindows();
         m_home = std::make_unique<TestHome>();
         m_prompt = std::make_unique<ScriptedPrompt>();
         QVERIFY(CheckDatabases());
-        m_main = std::make_unique<MainWindow>();
-        m_main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+        m_englishLocale = QLocale();
+        speak(QStringLiteral("en"));
     }
 
     void cleanupTestCase()
     {
         m_main.reset();
+        Translations::remove();
     }
 
     void recordScreens_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("word");
-        for (const QString& word : recordScreenWords())
-            QTest::newRow(qPrintable(word)) << word;
+        for (const QString& language : languages())
+            for (const QString& word : recordScreenWords())
+                QTest::addRow("%s %s", qPrintable(language), qPrintable(word)) << language << word;
     }
 
     // Each record screen in the main window at its normal size, which fits the screen.
     void recordScreens()
     {
+        QFETCH(QString, language);
         QFETCH(QString, word);
+        speak(language);
         m_main->showNormal();
         m_main->selectCategory(word);
         QTest::qWait(50);
@@ -537,23 +574,36 @@ private slots:
         m_main->closeRecordScreens();
     }
 
+    void mainWindowWithoutScreens_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const QString& language : languages())
+            QTest::newRow(qPrintable(language)) << language;
+    }
+
     void mainWindowWithoutScreens()
     {
+        QFETCH(QString, language);
+        speak(language);
         m_main->closeRecordScreens();
         checkLook(m_main.get());
     }
 
     void toolWindows_data()
     {
+        QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("name");
-        for (const char* name : { "Splash", "PictureChooser", "Setup", "BookletOptions", "Preview", "Calculator", "Calendar", "Jotter", "Email",
-                                  "Find", "Navigator", "Hints", "Info" })
-            QTest::newRow(name) << QString::fromLatin1(name);
+        for (const QString& language : languages())
+            for (const char* name : { "Splash", "PictureChooser", "Setup", "BookletOptions", "Preview", "Calculator",
+                                      "Calendar", "Jotter", "Email", "Find", "Navigator", "Hints", "Info" })
+                QTest::addRow("%s %s", qPrintable(language), name) << language << QString::fromLatin1(name);
     }
 
     void toolWindows()
     {
+        QFETCH(QString, language);
         QFETCH(QString, name);
+        speak(language);
         MainWindow* main = m_main.get();
         if (name == QLatin1String("Splash")) {
             SplashWindow w;
@@ -638,17 +688,21 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    // One screen of 2732 x 1536 pixels drawn at a scale of 2: 1366 x 768 to the program.
+    // One screen of 2732 x 1536 pixels drawn at a scale of 2: 1366 x 768 to the program (at a scale of 1, one of
+    // 1366 x 768 pixels).
     QTemporaryDir dir;
     const QString config = dir.filePath(QStringLiteral("screens.json"));
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly))
         return 1;
-    f.write(R"({ "windowFrameMargins": true, "screens": [
-        { "name": "Laptop", "x": 0, "y": 0, "width": 2732, "height": 1536, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })");
+    f.write(QStringLiteral(R"({ "windowFrameMargins": true, "screens": [
+        { "name": "Laptop", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1 } ] })")
+                .arg(1366 * lookScale())
+                .arg(768 * lookScale())
+                .toUtf8());
     f.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
-    qputenv("QT_SCALE_FACTOR", "2");
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(lookScale()));
     QApplication app(argc, argv);
     // OSTREL_LOOK_FONT_POINTS: the desktop's font at another size (a second run looks at a larger one).
     if (const double points = qEnvironmentVariable("OSTREL_LOOK_FONT_POINTS").toDouble(); points > 0) {

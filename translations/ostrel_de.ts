@@ -718,7 +718,7 @@ Die Datei bleibt, wie sie ist; nichts wurde geändert.</translation>
     </message>
     <message>
         <source>Dates by Month</source>
-        <translation>Termine nach Monat</translation>
+        <translation>Monatstermine</translation>
     </message>
     <message>
         <source>Addresses</source>
@@ -3092,7 +3092,7 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
     </message>
     <message>
         <source>Font Size</source>
-        <translation>Schriftgröße</translation>
+        <translation>Größe</translation>
     </message>
     <message>
         <source>&amp;Font</source>
@@ -3128,7 +3128,7 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
     </message>
     <message>
         <source> Heading Font Color</source>
-        <translation> Schriftfarbe der Überschrift</translation>
+        <translation> Schriftfarbe</translation>
     </message>
     <message>
         <source>Heading Background Color</source>
@@ -3148,7 +3148,7 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
     </message>
     <message>
         <source>Order</source>
-        <translation>Reihenfolge</translation>
+        <translation>Nr.</translation>
     </message>
     <message>
         <source> This determines the maximum number of lines to be printed per page </source>
@@ -3160,7 +3160,7 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
     </message>
     <message>
         <source>Book size</source>
-        <translation>Buchformat</translation>
+        <translation>Format</translation>
     </message>
     <message>
         <source>&amp;Default Display Numbers</source>
@@ -3196,7 +3196,7 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
     </message>
     <message>
         <source>&amp;Save Settings</source>
-        <translation>Einstellungen s&amp;peichern</translation>
+        <translation>S&amp;peichern</translation>
     </message>
     <message>
         <source> Saves the settings </source>

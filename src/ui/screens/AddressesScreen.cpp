@@ -285,7 +285,11 @@ void AddressesScreen::layoutScreen()
     const int rowH = qMax(twipsToPixelsY(315), fm.height() + 6);
     const int gap = twipsToPixelsY(30);
     const int labelLeft = twipsToPixelsX(100);
-    const int labelW = twipsToPixelsX(1300);
+    // The labels keep their designed widths, wider only where a caption (in another language) needs it.
+    int labelW = twipsToPixelsX(1300);
+    for (int i = 0; i < 7; ++i)
+        labelW = qMax(labelW, fm.horizontalAdvance(m_labels[i]->text()) + 4);
+    const int otherLabelW = qMax(twipsToPixelsX(800), fm.horizontalAdvance(m_labels[7]->text()) + 4);
     const int fieldLeft = labelLeft + labelW + twipsToPixelsX(100);
     const int gridTop = twipsToPixelsY(GridTop);
 
@@ -303,9 +307,9 @@ void AddressesScreen::layoutScreen()
 
     // Second column: Other, and the book mark under it.
     const int left2 = fieldLeft + twipsToPixelsX(5200) + twipsToPixelsX(300);
-    const int otherLeft = left2 + twipsToPixelsX(900);
+    const int otherLeft = left2 + qMax(twipsToPixelsX(900), otherLabelW + twipsToPixelsX(100));
     const int otherTop = twipsToPixelsY(90);
-    m_labels[7]->setGeometry(left2, otherTop + 3, twipsToPixelsX(800), rowH);
+    m_labels[7]->setGeometry(left2, otherTop + 3, otherLabelW, rowH);
     const int otherW = qMax(twipsToPixelsX(1500), W - twipsToPixelsX(100) - otherLeft);
     const int otherH = y - gap - otherTop;
     txtOther->setGeometry(otherLeft, otherTop, otherW, otherH);

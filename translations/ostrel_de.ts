@@ -1245,11 +1245,11 @@ Die Datei bleibt, wie sie ist; nichts wurde geändert.</translation>
     </message>
     <message>
         <source>Metric Conversion</source>
-        <translation>Einheiten umrechnen</translation>
+        <translation>Umrechnung</translation>
     </message>
     <message>
         <source>Con&amp;vert</source>
-        <translation>&amp;Umrechnen</translation>
+        <translation>&amp;Rechnen</translation>
     </message>
     <message>
         <source>From</source>
@@ -1261,7 +1261,7 @@ Die Datei bleibt, wie sie ist; nichts wurde geändert.</translation>
     </message>
     <message>
         <source> Convert What ?</source>
-        <translation> Was umrechnen?</translation>
+        <translation> Wert:</translation>
     </message>
     <message>
         <source>Result </source>

@@ -54,8 +54,9 @@ QString plain(QString text)
     return text.replace(QLatin1Char('\x01'), QLatin1Char('&')).trimmed();
 }
 
-// The English texts of the catalogue that its German translation changes.
-std::set<QString> translatedSources(const QString& catalogue, QString* error)
+// The English texts of the catalogue that its German translation changes; `unfinished` collects the texts it
+// has no finished translation of.
+std::set<QString> translatedSources(const QString& catalogue, QString* error, QStringList* unfinished)
 {
     std::set<QString> sources;
     QFile file(catalogue);
@@ -72,6 +73,9 @@ std::set<QString> translatedSources(const QString& catalogue, QString* error)
         if (xml.name() == QLatin1String("source")) {
             source = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (xml.name() == QLatin1String("translation")) {
+            const QStringView type = xml.attributes().value(QLatin1String("type"));
+            if (type == QLatin1String("unfinished"))
+                *unfinished << source;
             const QString translation = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             if (plain(translation) != plain(source) && !plain(source).isEmpty())
                 sources.insert(plain(source));
@@ -155,8 +159,11 @@ private slots:
     void initTestCase()
     {
         QString error;
-        m_english = translatedSources(testSourceDir() + QStringLiteral("/translations/ostrel_de.ts"), &error);
+        QStringList unfinished;
+        m_english = translatedSources(testSourceDir() + QStringLiteral("/translations/ostrel_de.ts"), &error,
+                                      &unfinished);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        QVERIFY2(unfinished.isEmpty(), qPrintable(QStringLiteral("not translated: ") + unfinished.join(QStringLiteral(" | "))));
         QVERIFY(m_english.size() > 500);
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QVERIFY(Translations::install(QLocale(QLocale::German, QLocale::Germany)));

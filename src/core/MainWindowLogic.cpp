@@ -232,6 +232,10 @@ QString formatOldStyleDate(const QDate& date, const QString& pattern)
 
 QString timeLabelText(const QTime& time)
 {
+    // In another language the clock reads as that language writes the time (German: "15:07").
+    const QLocale locale;
+    if (locale.language() != QLocale::C && locale.language() != QLocale::English)
+        return locale.toString(time, QLocale::ShortFormat);
     return QLocale::c().toString(time, QStringLiteral("hh:mm AP"));
 }
 

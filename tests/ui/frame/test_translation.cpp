@@ -13,6 +13,7 @@
 #include "InfoWindow.h"
 #include "JotterWindow.h"
 #include "MainWindow.h"
+#include "MainWindowLogic.h"
 #include "Navigator.h"
 #include "PictureChooserWindow.h"
 #include "PreviewWindow.h"
@@ -311,9 +312,11 @@ private slots:
             closeNavigator();
     }
 
-    // The calendar names the weekdays in the language of its month's name.
-    void calendarWeekdays()
+    // The calendar names the weekdays in the language of its month's name, and the clock reads as German
+    // writes the time.
+    void localeFollowed()
     {
+        QCOMPARE(MainWindowLogic::timeLabelText(QTime(15, 7)), QStringLiteral("15:07"));
         m_main->showTool(MainWindow::Tool::Calendar);
         CalendarWindow* calendar = CalendarWindow::current();
         QVERIFY(calendar);

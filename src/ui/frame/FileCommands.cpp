@@ -162,15 +162,19 @@ void FileCommands::exportRecords()
     auto* spreadsheet = new QCheckBox(QStringLiteral("For &spreadsheets (accents shown right, no formulas run)"), &dialog);
     spreadsheet->setObjectName(QStringLiteral("chkSpreadsheet"));
     spreadsheet->setEnabled(false);
+    auto* withFiles = new QCheckBox(QStringLiteral("With the &attachments, as files in a folder beside it"), &dialog);
+    withFiles->setObjectName(QStringLiteral("chkAttachments"));
     auto* whatLabel = new QLabel(QStringLiteral("&What to export:"), &dialog);
     whatLabel->setBuddy(what);
     form->addRow(whatLabel, what);
     form->addRow(QString(), marked);
     form->addRow(QString(), spreadsheet);
-    connect(what, &QComboBox::currentIndexChanged, marked, [what, marked, spreadsheet] {
+    form->addRow(QString(), withFiles);
+    connect(what, &QComboBox::currentIndexChanged, marked, [what, marked, spreadsheet, withFiles] {
         const QString choice = what->currentData().toString();
         marked->setEnabled(choice == QLatin1String("vcard"));
         spreadsheet->setEnabled(choice != QLatin1String("vcard") && choice != QLatin1String("ics"));
+        withFiles->setEnabled(choice != QLatin1String("ics"));
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export..."));
@@ -219,11 +223,28 @@ void FileCommands::exportRecords()
         tell(QStringLiteral("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, ExportTitle);
         return;
     }
-    tell(QStringLiteral("%1 %2 written to %3.%4")
+    QString filesLine;
+    if (withFiles->isChecked()) {
+        const QString folder = RecordExport::attachmentsFolderFor(path);
+        int files = 0;
+        bool copied;
+        {
+            BusyCursor busy;
+            copied = RecordExport::attachmentsToFolder(Ostrel::DataPath, vcard ? QStringLiteral("Addresses") : choice,
+                                                       vcard && marked->isChecked(), folder, &files, &error);
+        }
+        filesLine = !copied ? QStringLiteral("\n\nThe attachments were not all written: %1").arg(error)
+            : files == 0    ? QStringLiteral("\n\nNone of these records has an attachment.")
+                            : QStringLiteral("\n\n%1 attached %2 written to %3.")
+                               .arg(files)
+                               .arg(files == 1 ? QStringLiteral("file was") : QStringLiteral("files were"),
+                                    QDir::toNativeSeparators(folder));
+    }
+    tell(QStringLiteral("%1 %2 written to %3.%4%5")
              .arg(count)
              .arg(vcard ? (count == 1 ? QStringLiteral("address was") : QStringLiteral("addresses were"))
                         : (count == 1 ? QStringLiteral("record was") : QStringLiteral("records were")),
-                  QDir::toNativeSeparators(path),
+                  QDir::toNativeSeparators(path), filesLine,
                   encrypted ? QStringLiteral("\n\nThe book is encrypted, but this file is not encrypted: anyone who "
                                              "can read it sees these records.")
                             : QString()),

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include "MainWindow.h"
 
+#include "AttachmentCleanUp.h"
 #include "AboutDialog.h"
 #include "BookletOptions.h"
 #include "EmergencyPage.h"
@@ -180,6 +181,12 @@ void MainWindow::buildMenus()
         a->setObjectName(QString::fromLatin1(item.name));
         a->setShortcut(item.key);
     }
+    tools->addSeparator();
+    QAction* cleanUp = tools->addAction(QStringLiteral("Clean Up &Attachments..."), this, [this] {
+        AttachmentCleanUp dialog(this);
+        dialog.exec();
+    });
+    cleanUp->setObjectName(QStringLiteral("mnuCleanUpAttachments"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));

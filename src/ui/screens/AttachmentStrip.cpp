@@ -1,5 +1,7 @@
 #include "AttachmentStrip.h"
 
+#include "Progress.h"
+
 #include "Attachments.h"
 #include "AttachmentsAppendix.h"
 #include "Globals.h"
@@ -155,17 +157,26 @@ int AttachmentStrip::addFiles(const QStringList& paths)
     if (m_recordId < 0)
         return 0;
     int added = 0;
-    for (const QString& path : paths) {
-        Attachments::AddResult r = Attachments::add(Ostrel::DataPath, m_table, m_recordId, path);
+    QList<Attachments::AddResult> results;
+    {
+        // Many or large files take a while: the dialog shows after about half a second and offers Cancel.
+        Progress progress(tr("Adding attachments"), true);
+        progress.setStep(tr("Copying the files into the book's folder"), int(paths.size()));
+        results = Attachments::addFiles(Ostrel::DataPath, m_table, m_recordId, paths, false,
+                                        [&](int index) { return progress.setValue(index); });
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        Attachments::AddResult r = results.at(i);
         if (r.tooLarge
             && ask(r.error + tr("\n\nAdd it all the same?"), PromptButtons::YesNo, PromptIcon::Question, QString(),
                    PromptAnswer::No)
                 == PromptAnswer::Yes)
-            r = Attachments::add(Ostrel::DataPath, m_table, m_recordId, path, true);
+            r = Attachments::add(Ostrel::DataPath, m_table, m_recordId, paths.at(i), true);
         else if (r.tooLarge)
             continue;
         if (!r.ok) {
-            tell(r.error, PromptIcon::Exclamation);
+            if (!r.error.isEmpty()) // empty: not tried, the adding was cancelled
+                tell(r.error, PromptIcon::Exclamation);
             continue;
         }
         ++added;

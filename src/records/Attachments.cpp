@@ -125,12 +125,14 @@ QString diskError(const QString& name)
         .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// Moves a written and synced temporary file into the store under `sha`; on failure it is removed.
+// Moves a written temporary file into the store under `sha`; on failure it is removed. With `synced`, the file and
+// the store's folder are synced around the rename; without, the caller syncs the store once for many files.
 struct Stored {
     bool ok = false;
     bool isNew = false;
 };
-Stored storeContents(const QString& sha, const QString& temporary, QString* error, const QString& name)
+Stored storeContents(const QString& sha, const QString& temporary, QString* error, const QString& name,
+                     bool synced = true)
 {
     const QString target = contentPath(sha);
     if (!makePrivateFolder(QFileInfo(target).path())) {
@@ -143,12 +145,29 @@ Stored storeContents(const QString& sha, const QString& temporary, QString* erro
         return { true, false };
     }
     QString renameError;
-    if (!renameOver(temporary, target, &renameError)) {
+    const bool renamed = synced ? renameOver(temporary, target, &renameError)
+                                : ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData())
+                                    == 0;
+    if (!renamed && !synced)
+        renameError = QString::fromLocal8Bit(std::strerror(errno));
+    if (!renamed) {
         QFile::remove(temporary);
         setError(error, QObject::tr("\"%1\" was not added: %2").arg(name, renameError));
         return {};
     }
     return { true, true };
+}
+
+// Makes everything written into the store's file system durable at once: for a batch of files one flush instead
+// of one for each file, its name and its folder.
+bool syncStore()
+{
+    const int fd = ::open(QFile::encodeName(storeFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
 }
 
 // Stored contents waiting for their link, and what became of it.
@@ -320,9 +339,13 @@ Copied copyIn(const QString& dataPath, const QString& source, bool largeAgreed)
         if (!writeAll(fd, sealed.constData(), sealed.size()))
             return fail(diskError(name));
     }
-    if (::fsync(fd) != 0)
-        return fail(diskError(name));
-    ::close(fd);
+    // Synced with the rest of the batch (see addFiles).
+    if (::close(fd) != 0) {
+        QFile::remove(c.temporary);
+        c.temporary.clear();
+        r.error = diskError(name);
+        return c;
+    }
     c.sha = hash.hexResult();
     c.size = copied;
     r.ok = true;
@@ -349,16 +372,35 @@ QList<AddResult> addFiles(const QString& dataPath, const QString& table, qint64 
         }
         copies.append(copyIn(dataPath, sources.at(i), largeAgreed));
     }
-    // Name each copy by its hash, then link all of them in one transaction.
+    // The copies reach the disk together, then each is named by its hash, the names reach the disk together, and
+    // only then are all of them linked in one transaction: a link never names contents that a crash could lose.
+    const auto failAll = [&](bool removeStored, const QList<bool>& isNew) {
+        for (int i = 0; i < copies.size(); ++i) {
+            Copied& c = copies[i];
+            if (!c.result.ok)
+                continue;
+            if (!removeStored)
+                QFile::remove(c.temporary);
+            else if (isNew.at(i))
+                QFile::remove(contentPath(c.sha));
+            c.result.ok = false;
+            c.result.error = diskError(c.name);
+        }
+    };
+    const bool anyCopied = std::any_of(copies.begin(), copies.end(), [](const Copied& c) { return c.result.ok; });
     QList<bool> isNew(copies.size(), false);
+    if (anyCopied && !syncStore())
+        failAll(false, isNew);
     for (int i = 0; i < copies.size(); ++i) {
         Copied& c = copies[i];
         if (!c.result.ok)
             continue;
-        const Stored stored = storeContents(c.sha, c.temporary, &c.result.error, c.name);
+        const Stored stored = storeContents(c.sha, c.temporary, &c.result.error, c.name, false);
         c.result.ok = stored.ok;
         isNew[i] = stored.isNew;
     }
+    if (anyCopied && !syncStore())
+        failAll(true, isNew);
     QList<Linked> toLink;
     for (int i = 0; i < copies.size(); ++i)
         if (copies.at(i).result.ok)

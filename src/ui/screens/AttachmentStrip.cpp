@@ -348,9 +348,13 @@ void AttachmentStrip::forgetRecord(const QString& table, qint64 recordId)
     const int left = int(Attachments::leftByDeletion(Ostrel::DataPath, table, recordId).size());
     bool removeFiles = false;
     if (left > 0)
-        removeFiles = ask(tr("The deleted record had %n attachment(s) that no other record uses. Remove them from "
-                             "the book's folder as well?",
-                             nullptr, left),
+        removeFiles = ask((left == 1 ? tr("The deleted record had an attachment that no other record uses. Remove "
+                                          "it from the book's folder as well?")
+                                     : tr("The deleted record had %1 attachments that no other record uses. Remove "
+                                          "them from the book's folder as well?")
+                                           .arg(left))
+                              + QStringLiteral("\n\n")
+                              + tr("Files kept are listed by Tools \u25B8 Clean Up Attachments."),
                           PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Question?"), PromptAnswer::No)
             == PromptAnswer::Yes;
     QString error;

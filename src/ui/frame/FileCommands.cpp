@@ -94,7 +94,8 @@ void FileCommands::importContacts()
     const QStringList files = QFileDialog::getOpenFileNames(
         m_frame.window, QStringLiteral("Import"), documentsFolder(),
         QStringLiteral(
-            "Contacts (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)"));
+            "Contacts and calendars (*.vcf *.vcard *.csv *.ics *.ical);;vCard files (*.vcf *.vcard);;CSV files "
+            "(*.csv);;iCalendar files (*.ics *.ical);;All files (*)"));
     importFiles(files);
 }
 

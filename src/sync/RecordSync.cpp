@@ -83,12 +83,17 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         r.requests = client.requestCount() - requestsBefore;
         return r;
     };
+    auto stopped = [&] { return cancel && cancel->load(); };
     auto fail = [&](const QString& why) -> SyncReport {
+        if (stopped()) {
+            // A request cut short by Cancel: stopped, not failed (what was done before is kept).
+            report.cancelled = true;
+            return finish(report);
+        }
         report.ok = false;
         report.error = why;
         return finish(report);
     };
-    auto stopped = [&] { return cancel && cancel->load(); };
     const QUrl collection = collectionUrl;
     const QString collectionKey = collection.toString(QUrl::RemoveUserInfo);
 

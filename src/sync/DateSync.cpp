@@ -113,8 +113,8 @@ private:
 } // namespace
 
 SyncReport syncDates(DavClient& client, const QString& dataPath, const QUrl& collection, bool syncCollection,
-                     bool otherOccasionsYearly, const std::atomic_bool* cancel)
+                     bool otherOccasionsYearly, const std::atomic_bool* cancel, const QString& serverToken)
 {
     DatesKind kind(otherOccasionsYearly);
-    return syncRecords(kind, client, dataPath, collection, syncCollection, cancel);
+    return syncRecords(kind, client, dataPath, collection, syncCollection, cancel, serverToken);
 }

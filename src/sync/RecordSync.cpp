@@ -74,7 +74,7 @@ QString SyncReport::summary(const QString& what) const
 }
 
 SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataPath, const QUrl& collectionUrl,
-                       bool syncCollection, const std::atomic_bool* cancel)
+                       bool syncCollection, const std::atomic_bool* cancel, const QString& serverToken)
 {
     const QString Table = kind.table();
     SyncReport report;
@@ -122,7 +122,10 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     QSet<QString> gone;
     QString newToken;
     bool listed = false;
-    if (syncCollection) {
+    if (syncCollection && !serverToken.isEmpty() && serverToken == SyncState::token(db, collectionKey)) {
+        newToken = serverToken; // nothing new on the server
+        listed = true;
+    } else if (syncCollection) {
         const QString token = SyncState::token(db, collectionKey);
         DavResponse r = client.report(collection, 0, DavXml::syncCollection(token));
         bool full = token.isEmpty();

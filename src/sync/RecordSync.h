@@ -58,8 +58,12 @@ public:
     virtual QString nameOf(const QStringList& fields) = 0;
 };
 
+// `serverToken`: the collection's sync-token as the server gave it just now (from one listing of several
+// collections); when it is the one kept from the last sync the server has nothing new, and only the book's
+// changes, if any, cost requests.
 SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataPath, const QUrl& collection,
-                       bool syncCollection, const std::atomic_bool* cancel = nullptr);
+                       bool syncCollection, const std::atomic_bool* cancel = nullptr,
+                       const QString& serverToken = QString());
 
 // The words that mark the server's version of a record changed on both sides.
 QString conflictNote();

@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int MultigetBatch = 200;
+constexpr int StateBatch = 200; // cards' states written together at most
+constexpr int StateBatchMs = 500; // and at least this often
 
 QString hashOf(const QStringList& fields)
 {
@@ -79,7 +82,27 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     const QString Table = kind.table();
     SyncReport report;
     const int requestsBefore = client.requestCount();
+    // The state of cards the server has taken, written to the book together every so often rather than one
+    // write each (a state lost to a crash is found again by the card's UID at the next sync); the book is
+    // not held while a request is under way.
+    QSqlDatabase* stateDb = nullptr;
+    QList<SyncState::Entry> unsaved;
+    QElapsedTimer sinceSaved;
+    sinceSaved.start();
+    auto saveStates = [&]() -> bool {
+        if (unsaved.isEmpty() || !stateDb)
+            return true;
+        QString why;
+        bool saved = stateDb->transaction();
+        for (const SyncState::Entry& e : std::as_const(unsaved))
+            saved = saved && SyncState::save(*stateDb, Table, e, &why);
+        saved = saved ? stateDb->commit() : (stateDb->rollback(), false);
+        unsaved.clear();
+        sinceSaved.restart();
+        return saved;
+    };
     auto finish = [&](SyncReport& r) -> SyncReport {
+        saveStates();
         r.requests = client.requestCount() - requestsBefore;
         return r;
     };
@@ -102,6 +125,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     if (!conn.isOpen())
         return fail(QStringLiteral("The book could not be opened: %1").arg(conn.errorText()));
     QSqlDatabase& db = conn.db();
+    stateDb = &db;
     if (!kind.prepare(db, &error))
         return fail(QStringLiteral("The book could not be opened: %1").arg(error));
     if (!SyncState::ensureTables(db, &error) || !RecordIdentity::ensureTable(db, &error))
@@ -364,11 +388,14 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         pushed = true;
         entry.etag = r.etag();
         entry.hash = hashes.value(id);
-        if (!SyncState::save(db, Table, entry, &error))
-            return fail(error);
+        unsaved << entry;
+        if ((unsaved.size() >= StateBatch || sinceSaved.elapsed() >= StateBatchMs) && !saveStates())
+            return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(db.lastError().text()));
         state.insert(id, entry);
         ++(known ? report.toServerChanged : report.toServerAdded);
     }
+    if (!saveStates())
+        return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(db.lastError().text()));
     if (mayDeleteThere) {
         for (qint64 id : deleteThere) {
             const SyncState::Entry e = state.value(id);

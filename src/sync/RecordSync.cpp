@@ -77,7 +77,8 @@ QString SyncReport::summary(const QString& what) const
 }
 
 SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataPath, const QUrl& collectionUrl,
-                       bool syncCollection, const std::atomic_bool* cancel, const QString& serverToken)
+                       bool syncCollection, const std::atomic_bool* cancel, const QString& serverToken,
+                       const SyncProgress& progress)
 {
     const QString Table = kind.table();
     SyncReport report;
@@ -107,6 +108,13 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         return r;
     };
     auto stopped = [&] { return cancel && cancel->load(); };
+    QElapsedTimer sinceTold;
+    auto tell = [&](const QString& what, bool always) {
+        if (progress && (always || !sinceTold.isValid() || sinceTold.elapsed() >= 200)) {
+            progress(what);
+            sinceTold.start();
+        }
+    };
     auto fail = [&](const QString& why) -> SyncReport {
         if (stopped()) {
             // A request cut short by Cancel: stopped, not failed (what was done before is kept).
@@ -150,6 +158,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         newToken = serverToken; // nothing new on the server
         listed = true;
     } else if (syncCollection) {
+        tell(QStringLiteral("Asking the server what changed in the %1...").arg(kind.plural()), true);
         const QString token = SyncState::token(db, collectionKey);
         DavResponse r = client.report(collection, 0, DavXml::syncCollection(token));
         bool full = token.isEmpty();
@@ -211,6 +220,8 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     }
 
     // 2. The changed cards themselves.
+    if (!changed.isEmpty())
+        tell(QStringLiteral("Reading %1 changed %2 from the server...").arg(changed.size()).arg(kind.plural()), true);
     QHash<QString, QPair<QString, QByteArray>> fetched; // href -> (ETag, card)
     const QStringList hrefs = changed.keys();
     for (qsizetype i = 0; i < hrefs.size(); i += MultigetBatch) {
@@ -354,6 +365,10 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     if (!RecordIdentity::uidsOf(db, Table, local.keys(), &uids, &error))
         return fail(QStringLiteral("The %1 could not be given their UIDs. %2").arg(kind.plural(), error));
     bool pushed = false;
+    int toSend = 0, sent = 0;
+    for (auto it = local.cbegin(); it != local.cend(); ++it)
+        if (!state.contains(it.key()) || state.value(it.key()).hash != hashes.value(it.key()))
+            ++toSend;
     for (auto it = local.cbegin(); it != local.cend(); ++it) {
         if (stopped()) {
             report.cancelled = true;
@@ -363,6 +378,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         const bool known = state.contains(id);
         if (known && state.value(id).hash == hashes.value(id))
             continue;
+        tell(QStringLiteral("Sending %1 of %2 %3...").arg(++sent).arg(toSend).arg(kind.plural()), sent == 1);
         const QString uid = uids.value(id);
         const QString name = kind.nameOf(it.value());
         const QByteArray data = kind.toServer(it.value(), uid);

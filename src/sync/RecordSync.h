@@ -18,6 +18,11 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
+
+// Told what the sync is doing, for a progress window ("Sending 12 of 40 addresses"); called on the sync's
+// own thread.
+using SyncProgress = std::function<void(const QString& what)>;
 
 struct SyncReport {
     bool ok = true;
@@ -63,7 +68,7 @@ public:
 // changes, if any, cost requests.
 SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataPath, const QUrl& collection,
                        bool syncCollection, const std::atomic_bool* cancel = nullptr,
-                       const QString& serverToken = QString());
+                       const QString& serverToken = QString(), const SyncProgress& progress = {});
 
 // The words that mark the server's version of a record changed on both sides.
 QString conflictNote();

@@ -54,7 +54,7 @@ DavAccount settingsAccount(const QString& password)
     return a;
 }
 
-Outcome run(const QString& password, const std::atomic_bool* cancel)
+Outcome run(const QString& password, const std::atomic_bool* cancel, const SyncProgress& progress)
 {
     Outcome out;
     auto fail = [&](const QString& why) {
@@ -116,7 +116,7 @@ Outcome run(const QString& password, const std::atomic_bool* cancel)
     const QHash<QString, QString> tokens
         = incremental && calendarIncremental ? tokensTogether(client, book, calendar) : QHash<QString, QString>();
     const SyncReport addresses
-        = syncAddresses(client, Ostrel::DataPath, book, incremental, cancel, tokens.value(folderPath(book)));
+        = syncAddresses(client, Ostrel::DataPath, book, incremental, cancel, tokens.value(folderPath(book)), progress);
     out.summaries << addresses.summary(QStringLiteral("Addresses"));
     out.requests = client.requestCount() - before;
     out.cancelled = addresses.cancelled;
@@ -127,7 +127,7 @@ Outcome run(const QString& password, const std::atomic_bool* cancel)
         const SyncReport dates
             = syncDates(client, Ostrel::DataPath, calendar, calendarIncremental,
                         SettingTrue(readSetting(QStringLiteral("SyncOtherOccasionsYearly")), true), cancel,
-                        tokens.value(folderPath(calendar)));
+                        tokens.value(folderPath(calendar)), progress);
         out.summaries << dates.summary(QStringLiteral("Dates"));
         out.requests += client.requestCount() - beforeDates;
         out.cancelled = dates.cancelled;

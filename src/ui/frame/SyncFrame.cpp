@@ -237,7 +237,15 @@ void runSyncNow(QWidget* parent, bool quiet)
     // The window closing stops the sync as Cancel does.
     QObject::connect(dialog, &QObject::destroyed, [cancel] { *cancel = true; });
     const QString pw = *password;
-    QThread* worker = QThread::create([cancel, outcome, pw] { *outcome = SyncBook::run(pw, cancel.get()); });
+    const QPointer<QProgressDialog> shown(dialog);
+    const SyncProgress progress = [shown](const QString& what) {
+        QMetaObject::invokeMethod(qApp, [shown, what] {
+            if (shown)
+                shown->setLabelText(what);
+        });
+    };
+    QThread* worker
+        = QThread::create([cancel, outcome, pw, progress] { *outcome = SyncBook::run(pw, cancel.get(), progress); });
     // Told on the application, so that the end is seen also when the window went meanwhile.
     QObject::connect(worker, &QThread::finished, qApp, [dialog = QPointer<QProgressDialog>(dialog), worker, outcome, quiet] {
         running = false;

@@ -184,9 +184,10 @@ private slots:
         QProgressDialog* progress = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((progress = main.findChild<QProgressDialog*>("dlgSyncProgress")) && progress->isVisible(),
                                  10000);
-        QVERIFY(progress->labelText().contains("Syncing the book"));
-        // Requests go out while this (the window's) thread runs its event loop.
+        // Requests go out while this (the window's) thread runs its event loop, and the window tells how far.
         QTRY_VERIFY_WITH_TIMEOUT(m_proxy->requests() >= requestsBefore + 5, 10000);
+        QTRY_VERIFY2(progress->labelText().contains(QRegularExpression("^Sending ([3-9]|1[0-9]) of 20 addresses")),
+                     qPrintable(progress->labelText()));
         QVERIFY(syncRunning());
         QPushButton* cancel = progress->findChild<QPushButton*>();
         QVERIFY(cancel);

@@ -118,6 +118,10 @@ void SyncFrame::save()
     writeSetting(QStringLiteral("SyncCalendar"), calendar);
     writeSetting(QStringLiteral("SyncAtStart"), chkAtStart->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     writeSetting(QStringLiteral("SyncEveryMinutes"), QString::number(txtEveryMinutes->value()));
+    // A new interval counts from now, not from the end of the old one.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (SyncTimer* timer : window->findChildren<SyncTimer*>())
+            timer->arm();
     if (!txtPassword->text().isEmpty() && !server.isEmpty()) {
         QString error;
         if (!MailSecret::store(server, user, txtPassword->text(), &error))

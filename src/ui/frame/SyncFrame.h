@@ -53,7 +53,7 @@ void setSyncPasswordLookup(SyncPasswordLookup lookup);
 
 // The syncs the program starts by itself, for `window`: one soon after start-up when Setup says so, and one
 // every N minutes (Setup's "Sync every"; read again each time the timer fires, so a change takes effect by
-// the next minute). Its timer is the child "tmrSync".
+// the next minute, and at once when Setup saves). Its timer is the child "tmrSync".
 class SyncTimer : public QObject {
     Q_OBJECT
 public:
@@ -62,9 +62,10 @@ public:
     // The length of a minute in milliseconds (60,000; shorter in the tests).
     static void setMinute(int milliseconds);
     static constexpr int StartUpDelay = 2000; // ms after the window opens
+    // Starts the wait afresh with the minutes in Setup.
+    void arm();
 
 private:
-    void arm();
     void fire();
     QWidget* m_window;
     QTimer m_timer;

@@ -245,6 +245,14 @@ private slots:
             addAddresses(3, 1);
             QTRY_COMPARE_WITH_TIMEOUT(serverCards(), 4, 10000); // the next round
             QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text)); // quiet
+
+            // Setup saving a new interval arms the timer with it at once.
+            SyncFrame frame;
+            frame.load();
+            frame.txtEveryMinutes->setValue(50);
+            frame.save();
+            QCOMPARE(timer->interval(), 50 * 200);
+            QVERIFY(timer->isActive());
         }
         QTRY_VERIFY_WITH_TIMEOUT(!syncRunning(), 10000);
         writeSetting("SyncEveryMinutes", "0");

@@ -38,7 +38,10 @@ bool FaultProxy::start(int upstreamPort)
     return false;
 }
 
-QUrl FaultProxy::url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port)); }
+QUrl FaultProxy::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(m_port));
+}
 
 void FaultProxy::setRules(const QByteArray& json)
 {

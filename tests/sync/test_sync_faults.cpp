@@ -82,10 +82,13 @@ private:
     QByteArray peer(const QString& method, const QString& href, const QByteArray& body = {}, int* status = nullptr)
     {
         QProcess curl;
-        QStringList args = { "-s", "-u", User + ":" + Password, "-X", method, "-w", "\n%{http_code}",
-                             m_server->url().resolved(QUrl(href)).toString() };
+        QStringList args = { "-s",   "-u", User + ":" + Password, "-X",
+                             method, "-w", "\n%{http_code}",      m_server->url().resolved(QUrl(href)).toString() };
         if (!body.isEmpty())
-            args << "-H" << "Content-Type: text/vcard; charset=utf-8" << "--data-binary" << "@-";
+            args << "-H"
+                 << "Content-Type: text/vcard; charset=utf-8"
+                 << "--data-binary"
+                 << "@-";
         curl.start("curl", args);
         curl.write(body);
         curl.closeWriteChannel();
@@ -150,8 +153,9 @@ private slots:
     {
         m_home = std::make_unique<TestHome>();
         QVERIFY(createRecordsDatabase(Ostrel::DataPath));
-        exec("INSERT INTO ADDRESS (NAME, EMAIL, HOMEPHONE, PRINT) VALUES ('Ann Lee', 'ann@x.example', '111', 1), "
-             "('Bo Chen', '', '222', 1), ('Cy Dunn', '', '333', 1), ('Di Eve', '', '444', 1), ('Ed Fox', '', '555', 1)");
+        exec(
+            "INSERT INTO ADDRESS (NAME, EMAIL, HOMEPHONE, PRINT) VALUES ('Ann Lee', 'ann@x.example', '111', 1), "
+            "('Bo Chen', '', '222', 1), ('Cy Dunn', '', '333', 1), ('Di Eve', '', '444', 1), ('Ed Fox', '', '555', 1)");
         DavClient client({ m_server->url(), User, Password });
         QString error;
         m_book = makeCollection(client, m_server->url().resolved(QUrl("/ann/")), false,
@@ -166,7 +170,8 @@ private slots:
         exec("DELETE FROM ADDRESS WHERE NAME = 'Cy Dunn'");
         int status = 0;
         peer("PUT", m_book.path() + "flo.vcf",
-             "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:peer-flo\r\nFN:Flo Gray\r\nTEL;TYPE=CELL:777\r\nEND:VCARD\r\n", &status);
+             "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:peer-flo\r\nFN:Flo Gray\r\nTEL;TYPE=CELL:777\r\nEND:VCARD\r\n",
+             &status);
         QCOMPARE(status, 201);
         QByteArray bo = peer("GET", hrefOf("Bo Chen"));
         QVERIFY2(bo.contains(":222\r\n"), bo.constData());
@@ -191,20 +196,18 @@ private slots:
             << QByteArray(R"({"rules": [{"method": "REPORT", "skip": 1, "status": 500}]})") << true
             << QStringList { "changed addresses could not be read from the server", "500" } << false;
         QTest::newRow("server stops while reading")
-            << QByteArray(R"({"rules": [{"method": "REPORT", "skip": 1, "drop": "before"}]})")
-            << true << QStringList { "could not be read", "without answering" } << false;
-        QTest::newRow("PUT answered 503")
-            << QByteArray(R"({"rules": [{"method": "PUT", "status": 503}]})") << true
-            << QStringList { "server stopped taking the addresses", "503" } << true;
+            << QByteArray(R"({"rules": [{"method": "REPORT", "skip": 1, "drop": "before"}]})") << true
+            << QStringList { "could not be read", "without answering" } << false;
+        QTest::newRow("PUT answered 503") << QByteArray(R"({"rules": [{"method": "PUT", "status": 503}]})") << true
+                                          << QStringList { "server stopped taking the addresses", "503" } << true;
         QTest::newRow("server stops while sending")
-            << QByteArray(R"({"rules": [{"method": "PUT", "skip": 1, "drop": "before"}]})")
-            << true << QStringList { "server stopped taking the addresses", "without answering" } << true;
+            << QByteArray(R"({"rules": [{"method": "PUT", "skip": 1, "drop": "before"}]})") << true
+            << QStringList { "server stopped taking the addresses", "without answering" } << true;
         QTest::newRow("answer lost after the server took the card")
             << QByteArray(R"({"rules": [{"method": "PUT", "body": "Gus Hale", "drop": "after"}]})") << true
             << QStringList { "server stopped taking the addresses", "without answering" } << true;
-        QTest::newRow("DELETE answered 502")
-            << QByteArray(R"({"rules": [{"method": "DELETE", "status": 502}]})") << true
-            << QStringList { "stopped taking the deletions", "502" } << true;
+        QTest::newRow("DELETE answered 502") << QByteArray(R"({"rules": [{"method": "DELETE", "status": 502}]})")
+                                             << true << QStringList { "stopped taking the deletions", "502" } << true;
         QTest::newRow("card refused 415")
             << QByteArray(R"({"rules": [{"method": "PUT", "body": "Gus Hale", "status": 415}]})") << false
             << QStringList { "The server refused Gus Hale", "415", "refused its contents" } << true;
@@ -221,8 +224,9 @@ private slots:
         QFETCH(bool, serverChangesIn);
 
         const QStringList before = bookSide();
-        QCOMPARE(before, (QStringList { "Ann Lee|111||ann@x.example", "Bo Chen|222||", "Di Eve|4444||", "Ed Fox|555||",
-                                        "Gus Hale|666||" }));
+        QCOMPARE(before,
+                 (QStringList { "Ann Lee|111||ann@x.example", "Bo Chen|222||", "Di Eve|4444||", "Ed Fox|555||",
+                                "Gus Hale|666||" }));
         m_proxy->setRules(rules);
         const SyncReport faulty = sync(true);
         const QString summary = faulty.summary("Addresses");
@@ -230,8 +234,9 @@ private slots:
         for (const QString& piece : told)
             QVERIFY2(summary.contains(piece), qPrintable(summary));
         if (serverChangesIn)
-            QCOMPARE(bookSide(), (QStringList { "Ann Lee|111||ann@x.example", "Bo Chen|999||", "Di Eve|4444||",
-                                                "Ed Fox|555||", "Flo Gray||777|", "Gus Hale|666||" }));
+            QCOMPARE(bookSide(),
+                     (QStringList { "Ann Lee|111||ann@x.example", "Bo Chen|999||", "Di Eve|4444||", "Ed Fox|555||",
+                                    "Flo Gray||777|", "Gus Hale|666||" }));
         else
             QCOMPARE(bookSide(), before);
 
@@ -239,8 +244,12 @@ private slots:
         const SyncReport resumed = sync(true);
         QVERIFY2(resumed.ok && resumed.problems.isEmpty() && resumed.conflicts.isEmpty(),
                  qPrintable(resumed.summary("Addresses")));
-        const QStringList both { "Ann Lee|111||ann@x.example", "Bo Chen|999||", "Di Eve|4444||", "Ed Fox|555||",
-                                 "Flo Gray||777|", "Gus Hale|666||" };
+        const QStringList both { "Ann Lee|111||ann@x.example",
+                                 "Bo Chen|999||",
+                                 "Di Eve|4444||",
+                                 "Ed Fox|555||",
+                                 "Flo Gray||777|",
+                                 "Gus Hale|666||" };
         QCOMPARE(bookSide(), both);
         QCOMPARE(serverSide(), both);
         QCOMPARE(rows("SELECT COUNT(*) FROM ostrel_sync"), QStringList { "6" });

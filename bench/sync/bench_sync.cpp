@@ -1,7 +1,10 @@
-// bench_sync [N] [--no-fsync]: the first sync of N addresses (10,000 by default) into an empty address book on a Radicale
-// started here, against its floor: the same cards PUT by a plain libcurl loop over one kept-alive connection
-// into another empty address book, in the same run. Then a sync with nothing changed: its requests and time. --no-fsync starts
-// the server without syncing each write to the disk (quicker for both sides alike, for large N).
+// bench_sync [N] [--no-fsync]: the first sync of N addresses (10,000 by default) into an empty address book
+// on a Radicale started here, against its floor: the same cards PUT by a plain libcurl loop over one
+// kept-alive connection into another empty address book, in the same run. Then a sync with nothing changed:
+// its requests and time. --no-fsync starts the server without syncing each write to the disk (the same for
+// both sides). Radicale's own work for a PUT grows with the cards already in the collection (it looks
+// through them for the new card's UID), so the run grows with the square of N: 2,000 cards take some
+// minutes a side, 10,000 some hours.
 
 #include "AddressSync.h"
 #include "Database.h"

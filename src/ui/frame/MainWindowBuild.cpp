@@ -109,18 +109,8 @@ void MainWindow::buildMenus()
     syncNow->setObjectName(QStringLiteral("mnuSyncNow"));
     connect(syncNow, &QAction::triggered, this, [this] { runSyncNow(this); });
     file->insertAction(exit, syncNow);
-    // A sync by itself: at start-up and every N minutes, as Setup says (read when the timer fires).
-    auto* syncTimer = new QTimer(this);
-    syncTimer->setObjectName(QStringLiteral("tmrSync"));
-    connect(syncTimer, &QTimer::timeout, this, [this, syncTimer] {
-        const int minutes = readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt();
-        if (minutes > 0)
-            runSyncNow(this, true);
-        syncTimer->start(std::max(1, minutes > 0 ? minutes : 1) * 60000);
-    });
-    syncTimer->start(60000);
-    if (SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))))
-        QTimer::singleShot(2000, this, [this] { runSyncNow(this, true); });
+    // A sync by itself: at start-up and every N minutes, as Setup says.
+    new SyncTimer(this);
 
     QMenu* print = menuBar()->addMenu(QStringLiteral("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));

@@ -118,6 +118,10 @@ void SyncFrame::save()
     writeSetting(QStringLiteral("SyncCalendar"), calendar);
     writeSetting(QStringLiteral("SyncAtStart"), chkAtStart->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     writeSetting(QStringLiteral("SyncEveryMinutes"), QString::number(txtEveryMinutes->value()));
+    // A new interval counts from now, not from the end of the old one.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (SyncTimer* timer : window->findChildren<SyncTimer*>())
+            timer->arm();
     if (!txtPassword->text().isEmpty() && !server.isEmpty()) {
         QString error;
         if (!MailSecret::store(server, user, txtPassword->text(), &error))
@@ -166,9 +170,47 @@ void SyncFrame::findCollections()
     worker->start();
 }
 
+namespace {
+
+bool running = false;
+SyncPasswordLookup passwordLookup;
+int minuteLength = 60000;
+
+} // namespace
+
+bool syncRunning() { return running; }
+
+void setSyncPasswordLookup(SyncPasswordLookup lookup) { passwordLookup = std::move(lookup); }
+
+void SyncTimer::setMinute(int milliseconds) { minuteLength = std::max(1, milliseconds); }
+
+SyncTimer::SyncTimer(QWidget* window) : QObject(window), m_window(window), m_timer(this)
+{
+    setObjectName(QStringLiteral("syncTimer"));
+    m_timer.setObjectName(QStringLiteral("tmrSync"));
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SyncTimer::fire);
+    arm();
+    if (SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))))
+        QTimer::singleShot(StartUpDelay, this, [this] { runSyncNow(m_window, true); });
+}
+
+void SyncTimer::arm()
+{
+    // Off: look again in a minute whether Setup turned it on.
+    const int minutes = readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt();
+    m_timer.start(std::max(1, minutes) * minuteLength);
+}
+
+void SyncTimer::fire()
+{
+    if (readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt() > 0)
+        runSyncNow(m_window, true);
+    arm();
+}
+
 void runSyncNow(QWidget* parent, bool quiet)
 {
-    static bool running = false;
     if (running)
         return;
     const QString server = readSetting(QStringLiteral("SyncServer"));
@@ -179,7 +221,9 @@ void runSyncNow(QWidget* parent, bool quiet)
         return;
     }
     QString error;
-    const std::optional<QString> password = MailSecret::lookup(server, readSetting(QStringLiteral("SyncUser")), &error);
+    const QString user = readSetting(QStringLiteral("SyncUser"));
+    const std::optional<QString> password
+        = passwordLookup ? passwordLookup(server, user, &error) : MailSecret::lookup(server, user, &error);
     if (!password) {
         tell(QStringLiteral("No password is kept for %1. Enter it in Setup, on the Sync tab. %2").arg(server, error),
              PromptIcon::Exclamation, QStringLiteral("Sync"));
@@ -194,12 +238,25 @@ void runSyncNow(QWidget* parent, bool quiet)
     dialog->setObjectName(QStringLiteral("dlgSyncProgress"));
     dialog->setMinimumDuration(quiet ? 60000 : 500);
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel] { *cancel = true; });
+    // The window closing stops the sync as Cancel does.
+    QObject::connect(dialog, &QObject::destroyed, [cancel] { *cancel = true; });
     const QString pw = *password;
-    QThread* worker = QThread::create([cancel, outcome, pw] { *outcome = SyncBook::run(pw, cancel.get()); });
-    QObject::connect(worker, &QThread::finished, dialog, [dialog, worker, outcome, quiet] {
+    const QPointer<QProgressDialog> shown(dialog);
+    const SyncProgress progress = [shown](const QString& what) {
+        QMetaObject::invokeMethod(qApp, [shown, what] {
+            if (shown)
+                shown->setLabelText(what);
+        });
+    };
+    QThread* worker
+        = QThread::create([cancel, outcome, pw, progress] { *outcome = SyncBook::run(pw, cancel.get(), progress); });
+    // Told on the application, so that the end is seen also when the window went meanwhile.
+    QObject::connect(worker, &QThread::finished, qApp, [dialog = QPointer<QProgressDialog>(dialog), worker, outcome, quiet] {
         running = false;
-        dialog->reset();
-        dialog->deleteLater();
+        if (dialog) {
+            dialog->reset();
+            dialog->deleteLater();
+        }
         worker->deleteLater();
         if (!outcome->ok)
             tell(QStringLiteral("The sync failed: %1\n\n%2").arg(outcome->error, outcome->summaries.join(QLatin1Char('\n'))),

@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-pdf-dev qt6-l10n-tools qt6-tools-dev qt6-translations-l10n libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
-    libsqlite3-dev libturbojpeg0-dev libcurl4-openssl-dev libsecret-1-dev libarchive-dev libsodium-dev libqrencode-dev
+    libsqlite3-dev libturbojpeg0-dev libcurl4-openssl-dev libsecret-1-dev libarchive-dev libsodium-dev libssl-dev libqrencode-dev
     libical-dev fonts-liberation2 fonts-dejavu-core
     python3 python3-aiosmtpd python3-vobject python3-icalendar python3-nacl poppler-utils qpdf zbar-tools sqlite3 tidy
     openssl

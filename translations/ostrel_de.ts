@@ -119,6 +119,65 @@
     </message>
 </context>
 <context>
+    <name>AttachmentCleanUp</name>
+    <message>
+        <source>Clean Up Attachments</source>
+        <translation>Anhänge aufräumen</translation>
+    </message>
+    <message>
+        <source>Files no record uses</source>
+        <translation>Dateien ohne Eintrag</translation>
+    </message>
+    <message>
+        <source>&amp;Remove Them...</source>
+        <translation>&amp;Entfernen...</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message>
+        <source>The attachments cannot be read: %1</source>
+        <translation>Die Anhänge können nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Every file in the book&apos;s folder belongs to a record: there is nothing to clean up.</source>
+        <translation>Jede Datei im Ordner des Buchs gehört zu einem Eintrag: Es gibt nichts aufzuräumen.</translation>
+    </message>
+    <message>
+        <source>1 file in the book&apos;s folder belongs to no record any more (%2).</source>
+        <translation>1 Datei im Ordner des Buchs gehört zu keinem Eintrag mehr (%2).</translation>
+    </message>
+    <message>
+        <source>%1 files in the book&apos;s folder belong to no record any more (%2).</source>
+        <translation>%1 Dateien im Ordner des Buchs gehören zu keinem Eintrag mehr (%2).</translation>
+    </message>
+    <message>
+        <source>They were kept when their records were deleted or the files removed from them.</source>
+        <translation>Sie wurden aufbewahrt, als ihre Einträge gelöscht oder die Dateien daraus entfernt wurden.</translation>
+    </message>
+    <message>
+        <source>Remove this file from the book&apos;s folder for good?</source>
+        <translation>Diese Datei endgültig aus dem Ordner des Buchs entfernen?</translation>
+    </message>
+    <message>
+        <source>Remove these %1 files from the book&apos;s folder for good?</source>
+        <translation>Diese %1 Dateien endgültig aus dem Ordner des Buchs entfernen?</translation>
+    </message>
+    <message>
+        <source>Backups made before keep them.</source>
+        <translation>Frühere Sicherungen behalten sie.</translation>
+    </message>
+    <message>
+        <source>Not every file could be removed: %1</source>
+        <translation>Nicht jede Datei konnte entfernt werden: %1</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentStrip</name>
     <message>
         <source>Attachments</source>
@@ -208,13 +267,6 @@ Trotzdem hinzufügen?</translation>
         <source>Add attachments</source>
         <translation>Anhänge hinzufügen</translation>
     </message>
-    <message numerus="yes">
-        <source>The deleted record had %n attachment(s) that no other record uses. Remove them from the book&apos;s folder as well?</source>
-        <translation>
-            <numerusform>Der gelöschte Eintrag hatte %n Anhang, den kein anderer Eintrag verwendet. Soll er auch aus dem Ordner des Buchs entfernt werden?</numerusform>
-            <numerusform>Der gelöschte Eintrag hatte %n Anhänge, die kein anderer Eintrag verwendet. Sollen sie auch aus dem Ordner des Buchs entfernt werden?</numerusform>
-        </translation>
-    </message>
     <message>
         <source>The attachments of the deleted record could not be updated.
 
@@ -222,6 +274,36 @@ Trotzdem hinzufügen?</translation>
         <translation>Die Anhänge des gelöschten Eintrags konnten nicht aktualisiert werden.
 
 %1</translation>
+    </message>
+    <message>
+        <source>%1
+%2, added %3</source>
+        <translation>%1
+%2, hinzugefügt %3</translation>
+    </message>
+    <message>
+        <source>Adding attachments</source>
+        <translation>Anhänge werden hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Copying the files into the book&apos;s folder</source>
+        <translation>Die Dateien werden in den Ordner des Buchs kopiert</translation>
+    </message>
+    <message>
+        <source>The deleted record had an attachment that no other record uses. Remove it from the book&apos;s folder as well?</source>
+        <translation>Der gelöschte Eintrag hatte einen Anhang, den kein anderer Eintrag verwendet. Soll er auch aus dem Ordner des Buchs entfernt werden?</translation>
+    </message>
+    <message>
+        <source>The deleted record had %1 attachments that no other record uses. Remove them from the book&apos;s folder as well?</source>
+        <translation>Der gelöschte Eintrag hatte %1 Anhänge, die kein anderer Eintrag verwendet. Sollen sie auch aus dem Ordner des Buchs entfernt werden?</translation>
+    </message>
+    <message>
+        <source>Files kept are listed by Tools ▸ Clean Up Attachments.</source>
+        <translation>Aufbewahrte Dateien zeigt Extras ▸ Anhänge aufräumen.</translation>
+    </message>
+    <message>
+        <source>Question?</source>
+        <translation>Frage</translation>
     </message>
 </context>
 <context>
@@ -1810,10 +1892,6 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Importieren</translation>
     </message>
     <message>
-        <source>Contacts (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)</source>
-        <translation>Kontakte (*.vcf *.vcard *.csv);;vCard-Dateien (*.vcf *.vcard);;CSV-Dateien (*.csv);;Alle Dateien (*)</translation>
-    </message>
-    <message>
         <source>The record could not be shown: it may have been deleted since the search.</source>
         <translation>Der Eintrag kann nicht angezeigt werden: Er wurde seit der Suche vielleicht gelöscht.</translation>
     </message>
@@ -1868,10 +1946,6 @@ Soll die Datei ersetzt werden?</translation>
         <translation>Es wurde nichts exportiert.
 
 %1</translation>
-    </message>
-    <message>
-        <source>%1 %2 written to %3.%4</source>
-        <translation>%1 %2 nach %3 geschrieben.%4</translation>
     </message>
     <message>
         <source>address was</source>
@@ -2022,6 +2096,50 @@ Die ersetzten Dateien wurden aufbewahrt als:
     <message>
         <source>  The book has never been backed up: click here to back it up now</source>
         <translation>  Das Buch wurde noch nie gesichert: Hier klicken, um es jetzt zu sichern</translation>
+    </message>
+    <message>
+        <source>Contacts and calendars (*.vcf *.vcard *.csv *.ics *.ical);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;iCalendar files (*.ics *.ical);;All files (*)</source>
+        <translation>Kontakte und Kalender (*.vcf *.vcard *.csv *.ics *.ical);;vCard-Dateien (*.vcf *.vcard);;CSV-Dateien (*.csv);;iCalendar-Dateien (*.ics *.ical);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>With the &amp;attachments, as files in a folder beside it</source>
+        <translation>Mit den &amp;Anhängen, als Dateien in einem Ordner daneben</translation>
+    </message>
+    <message>
+        <source>
+
+The attachments were not all written: %1</source>
+        <translation>
+
+Nicht alle Anhänge wurden geschrieben: %1</translation>
+    </message>
+    <message>
+        <source>
+
+None of these records has an attachment.</source>
+        <translation>
+
+Keiner dieser Einträge hat einen Anhang.</translation>
+    </message>
+    <message>
+        <source>
+
+%1 attached %2 written to %3.</source>
+        <translation>
+
+%1 angehängte %2 nach %3 geschrieben.</translation>
+    </message>
+    <message>
+        <source>file was</source>
+        <translation>Datei wurde</translation>
+    </message>
+    <message>
+        <source>files were</source>
+        <translation>Dateien wurden</translation>
+    </message>
+    <message>
+        <source>%1 %2 written to %3.%4%5</source>
+        <translation>%1 %2 nach %3 geschrieben.%4%5</translation>
     </message>
 </context>
 <context>
@@ -2423,6 +2541,26 @@ Möchten Sie die Kontakte daraus importieren?</translation>
         <source>the birthdays and anniversaries of %1</source>
         <translation>den Geburts- und Jahrestagen von %1</translation>
     </message>
+    <message>
+        <source>%1 is too large to be a calendar file.</source>
+        <translation>%1 ist zu groß für eine Kalenderdatei.</translation>
+    </message>
+    <message>
+        <source>%1 holds no calendar events.</source>
+        <translation>%1 enthält keine Kalendertermine.</translation>
+    </message>
+    <message>
+        <source>%1: %2 events without a date or a title were left out.</source>
+        <translation>%1: %2 Termine ohne Datum oder Titel wurden ausgelassen.</translation>
+    </message>
+    <message>
+        <source>the events of %1</source>
+        <translation>den Terminen von %1</translation>
+    </message>
+    <message>
+        <source>%1 files</source>
+        <translation>%1 Dateien</translation>
+    </message>
 </context>
 <context>
     <name>InfoWindow</name>
@@ -2766,6 +2904,10 @@ Den Notizblock trotzdem schließen und die Änderungen verwerfen?</translation>
     <message>
         <source>The %1 &quot;%2&quot; could not be started.</source>
         <translation>%1 „%2“ konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Clean Up &amp;Attachments...</source>
+        <translation>&amp;Anhänge aufräumen...</translation>
     </message>
 </context>
 <context>
@@ -3230,6 +3372,34 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
         <source>Hint</source>
         <translation>Hinweis</translation>
     </message>
+    <message>
+        <source> Attachments</source>
+        <translation> Anhänge</translation>
+    </message>
+    <message>
+        <source>L&amp;ist them</source>
+        <translation>&amp;Auflisten</translation>
+    </message>
+    <message>
+        <source>List the attachments</source>
+        <translation>Die Anhänge auflisten</translation>
+    </message>
+    <message>
+        <source> Adds pages listing each record&apos;s attached files </source>
+        <translation> Fügt Seiten hinzu, die die angehängten Dateien jedes Eintrags aufführen </translation>
+    </message>
+    <message>
+        <source>With pict&amp;ures</source>
+        <translation>Mit &amp;Bildern</translation>
+    </message>
+    <message>
+        <source>With the pictures of the attachments</source>
+        <translation>Mit den Bildern der Anhänge</translation>
+    </message>
+    <message>
+        <source> Adds the pictures and the first page of each PDF, one per half page </source>
+        <translation> Fügt die Bilder und die erste Seite jedes PDF hinzu, eines pro halbe Seite </translation>
+    </message>
 </context>
 <context>
     <name>Print::PrintProfilesDialog</name>
@@ -3539,6 +3709,18 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
     <message>
         <source>%1 could not be written: %2</source>
         <translation>%1 konnte nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Unknown category: %1</source>
+        <translation>Unbekannter Bereich: %1</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be made.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; could not be written: %2</source>
+        <translation>„%1“ konnte nicht geschrieben werden: %2</translation>
     </message>
 </context>
 <context>
@@ -4092,6 +4274,97 @@ Die Datei bleibt, wie sie ist; nichts wurde geändert.</translation>
     <message>
         <source>Checking the passwords database</source>
         <translation>Die Passwortdatenbank wird geprüft</translation>
+    </message>
+</context>
+<context>
+    <name>SyncFrame</name>
+    <message>
+        <source>Make a new one</source>
+        <translation>Neu anlegen</translation>
+    </message>
+    <message>
+        <source> Sync </source>
+        <translation> Synchronisation </translation>
+    </message>
+    <message>
+        <source>&amp;Server</source>
+        <translation>Se&amp;rver</translation>
+    </message>
+    <message>
+        <source>&amp;User</source>
+        <translation>Ben&amp;utzer</translation>
+    </message>
+    <message>
+        <source>kept in the desktop&apos;s secret store</source>
+        <translation>im Schlüsselbund des Desktops aufbewahrt</translation>
+    </message>
+    <message>
+        <source>&amp;Password</source>
+        <translation>&amp;Passwort</translation>
+    </message>
+    <message>
+        <source>&amp;Find address books and calendars</source>
+        <translation>Adressbücher und Kalender &amp;finden</translation>
+    </message>
+    <message>
+        <source>&amp;Address book</source>
+        <translation>&amp;Adressbuch</translation>
+    </message>
+    <message>
+        <source>&amp;Calendar</source>
+        <translation>Ka&amp;lender</translation>
+    </message>
+    <message>
+        <source>Sync when the program &amp;starts</source>
+        <translation>Beim Programm&amp;start synchronisieren</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>nie</translation>
+    </message>
+    <message>
+        <source>Sync &amp;every (minutes)</source>
+        <translation>S&amp;ynchronisieren alle (Minuten)</translation>
+    </message>
+    <message>
+        <source>The password could not be kept in the desktop&apos;s secret store. %1</source>
+        <translation>Das Passwort konnte nicht im Schlüsselbund des Desktops aufbewahrt werden. %1</translation>
+    </message>
+    <message>
+        <source>Asking the server...</source>
+        <translation>Der Server wird gefragt...</translation>
+    </message>
+    <message>
+        <source>%1 address books and %2 calendars found.</source>
+        <translation>%1 Adressbücher und %2 Kalender gefunden.</translation>
+    </message>
+    <message>
+        <source>No sync server is set up: enter one in Setup, on the Sync tab.</source>
+        <translation>Es ist kein Synchronisationsserver eingerichtet: Tragen Sie einen in der Einrichtung ein, im Bereich Synchronisation.</translation>
+    </message>
+    <message>
+        <source>Sync</source>
+        <translation>Synchronisation</translation>
+    </message>
+    <message>
+        <source>No password is kept for %1. Enter it in Setup, on the Sync tab. %2</source>
+        <translation>Für %1 ist kein Passwort aufbewahrt. Tragen Sie es in der Einrichtung ein, im Bereich Synchronisation. %2</translation>
+    </message>
+    <message>
+        <source>Syncing the book with %1...</source>
+        <translation>Das Buch wird mit %1 synchronisiert...</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>The sync failed: %1
+
+%2</source>
+        <translation>Die Synchronisation ist fehlgeschlagen: %1
+
+%2</translation>
     </message>
 </context>
 <context>

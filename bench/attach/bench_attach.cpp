@@ -1,4 +1,4 @@
-// Adding 1,000 files of 1 MB each to records (copied into the store, hashed while copying, synced, linked in the
+// Adding 1,000 files of 1 MB each to records, twenty at a time as a chooser or a drop gives them (copied into the store, hashed while copying, synced, linked in the
 // book) against the floor: `cp` of the same files into a folder followed by `sha256sum` of the copies, in the same
 // run. An optional first argument sets the number of files.
 
@@ -47,12 +47,16 @@ int main(int argc, char** argv)
         return 1;
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < count; ++i) {
-        const Attachments::AddResult r
-            = Attachments::add(Ostrel::DataPath, QStringLiteral("Warranty"), 1 + i % 50, sources[i]);
-        if (!r.ok) {
-            std::fprintf(stderr, "%s\n", qPrintable(r.error));
-            return 1;
+    // As the strip adds what the chooser or a drop gives it: twenty files to a record at a time.
+    constexpr int PerRecord = 20;
+    for (int first = 0; first < count; first += PerRecord) {
+        const QStringList some = sources.mid(first, PerRecord);
+        for (const Attachments::AddResult& r :
+             Attachments::addFiles(Ostrel::DataPath, QStringLiteral("Warranty"), 1 + first / PerRecord, some)) {
+            if (!r.ok) {
+                std::fprintf(stderr, "%s\n", qPrintable(r.error));
+                return 1;
+            }
         }
     }
     const double ours = t.nsecsElapsed() / 1e9;

@@ -1,6 +1,10 @@
-// bench_sync [N]: the first sync of N addresses (10,000 by default) into an empty address book on a Radicale
-// started here, against its floor: the same cards PUT by a plain libcurl loop over one kept-alive connection
-// into another empty address book, in the same run. Then a sync with nothing changed: its requests and time.
+// bench_sync [N] [--no-fsync]: the first sync of N addresses (10,000 by default) into an empty address book
+// on a Radicale started here, against its floor: the same cards PUT by a plain libcurl loop over one
+// kept-alive connection into another empty address book, in the same run. Then a sync with nothing changed:
+// its requests and time. --no-fsync starts the server without syncing each write to the disk (the same for
+// both sides). Radicale's own work for a PUT grows with the cards already in the collection (it looks
+// through them for the new card's UID), so the run grows with the square of N: 2,000 cards take some
+// minutes a side, 10,000 some hours.
 
 #include "AddressSync.h"
 #include "Database.h"
@@ -19,6 +23,7 @@
 #include <curl/curl.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -29,12 +34,21 @@ size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int n = argc > 1 ? std::atoi(argv[1]) : 10000;
+    int n = 10000;
+    bool fsync = true;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-fsync") == 0)
+            fsync = false;
+        else
+            n = std::atoi(argv[i]);
+    }
     if (!RadicaleServer::available()) {
         std::fprintf(stderr, "radicale and htpasswd are needed\n");
         return 1;
     }
     RadicaleServer server;
+    if (!fsync)
+        server.setFsync(false);
     if (!server.start("ann", "pw")) {
         std::fprintf(stderr, "%s\n", qPrintable(server.error()));
         return 1;
@@ -109,7 +123,7 @@ int main(int argc, char** argv)
     const SyncReport again = syncAddresses(syncClient, Ostrel::DataPath, synced, true);
     const double againMs = t.nsecsElapsed() / 1e6;
 
-    std::printf("addresses:                     %d\n", n);
+    std::printf("addresses:                     %d (server fsync %s)\n", n, fsync ? "on" : "off");
     std::printf("floor: plain PUT loop          %.1f ms (%d stored)\n", floorMs, floorOk);
     std::printf("first sync                     %.1f ms (%d sent, %d requests%s)\n", syncMs, first.toServerAdded,
                 first.requests, first.ok ? "" : ", FAILED");

@@ -11,7 +11,7 @@ namespace {
 
 const char* const PageFiles[] = {
     "index.html",   "main-window.html", "records.html", "addresses.html", "dates.html",
-    "auto.html",    "categories.html",  "booklet.html", "find.html",      "backup.html",
+    "auto.html",    "categories.html",  "attachments.html", "booklet.html", "find.html",      "backup.html",
     "security.html", "tools.html",      "setup.html",   "sync.html",      "files.html",     "command-line.html",
     "keys.html",
 };
@@ -47,6 +47,7 @@ const QHash<QString, QString>& windowPages()
         { QStringLiteral("frmComingUp"), QStringLiteral("tools.html#comingup") },
         { QStringLiteral("frmPrintProfiles"), QStringLiteral("booklet.html#profiles") },
         { QStringLiteral("frmChanges"), QStringLiteral("booklet.html#changes") },
+        { QStringLiteral("frmAttachmentCleanUp"), QStringLiteral("attachments.html#cleanup") },
     };
     return map;
 }

@@ -124,6 +124,9 @@ BookOptions savedBookOptions(bool withSettings)
     }
     SectionOrder = buildSectionOrder(orders);
     PicturePath = readSetting(QStringLiteral("BookCoverPicture"));
+    o.attachments = SettingTrue(readSetting(QString::fromLatin1(AttachmentsSettingKey), QStringLiteral("0")), false);
+    o.attachmentPictures = o.attachments
+        && SettingTrue(readSetting(QString::fromLatin1(AttachmentPicturesSettingKey), QStringLiteral("0")), false);
     return o;
 }
 
@@ -154,6 +157,7 @@ std::optional<BookOptions> screenBookOptions(const QString& selectionWord)
     o.coverPage = false;
     o.calendar = false;
     o.index = false;
+    o.attachments = false;
     o.sections = { section };
     SectionOrder = QStringList(12, QString());
     SectionOrder[1] = section;

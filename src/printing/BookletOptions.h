@@ -59,6 +59,10 @@ QString savedLines(const QString& text);
 // none). A section without a number gets no slot; of two with the same number the higher box wins.
 QStringList buildSectionOrder(const QStringList& orderTexts);
 
+// The settings of the booklet's appendix of attached files, and whether it shows their pictures.
+inline constexpr const char* AttachmentsSettingKey = "BookAttachments";
+inline constexpr const char* AttachmentPicturesSettingKey = "BookAttachmentPictures";
+
 // The options saved by the window, as its print button "with settings" would pass them; also sets
 // SectionOrder and PicturePath.
 BookOptions savedBookOptions(bool withSettings = true);

@@ -6,8 +6,8 @@
 #include "ProgramFolder.h"
 #include "SealedBook.h"
 #include "SealedFile.h"
+#include "Sha256.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -125,12 +125,14 @@ QString diskError(const QString& name)
         .arg(name, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
-// Moves a written and synced temporary file into the store under `sha`; on failure it is removed.
+// Moves a written temporary file into the store under `sha`; on failure it is removed. With `synced`, the file and
+// the store's folder are synced around the rename; without, the caller syncs the store once for many files.
 struct Stored {
     bool ok = false;
     bool isNew = false;
 };
-Stored storeContents(const QString& sha, const QString& temporary, QString* error, const QString& name)
+Stored storeContents(const QString& sha, const QString& temporary, QString* error, const QString& name,
+                     bool synced = true)
 {
     const QString target = contentPath(sha);
     if (!makePrivateFolder(QFileInfo(target).path())) {
@@ -143,7 +145,12 @@ Stored storeContents(const QString& sha, const QString& temporary, QString* erro
         return { true, false };
     }
     QString renameError;
-    if (!renameOver(temporary, target, &renameError)) {
+    const bool renamed = synced ? renameOver(temporary, target, &renameError)
+                                : ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData())
+                                    == 0;
+    if (!renamed && !synced)
+        renameError = QString::fromLocal8Bit(std::strerror(errno));
+    if (!renamed) {
         QFile::remove(temporary);
         setError(error, QObject::tr("\"%1\" was not added: %2").arg(name, renameError));
         return {};
@@ -151,42 +158,75 @@ Stored storeContents(const QString& sha, const QString& temporary, QString* erro
     return { true, true };
 }
 
-// Links stored contents to the record, last in its order.
-AddResult link(const QString& dataPath, const QString& table, qint64 recordId, const QString& sha,
-               const QString& name, qint64 size, bool isNew)
+// Makes everything written into the store's file system durable at once: for a batch of files one flush instead
+// of one for each file, its name and its folder.
+bool syncStore()
 {
-    AddResult r;
+    const int fd = ::open(QFile::encodeName(storeFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Stored contents waiting for their link, and what became of it.
+struct Linked {
+    QString sha;
+    QString name;
+    qint64 size = 0;
+    bool isNew = false;
+    AddResult result;
+};
+
+// Links stored contents to the record, last in its order, all in one transaction. When the links cannot be
+// written, none is, and contents new to the store are removed again.
+void linkAll(const QString& dataPath, const QString& table, qint64 recordId, QList<Linked>& items)
+{
+    if (items.isEmpty())
+        return;
+    QString error;
     DbConnection conn(dataPath);
-    QSqlQuery q(conn.isOpen() ? conn.db() : QSqlDatabase());
-    bool ok = openBook(conn, &r.error);
-    if (ok) {
+    bool ok = openBook(conn, &error);
+    QSqlDatabase db = ok ? conn.db() : QSqlDatabase();
+    ok = ok && db.transaction();
+    QSqlQuery q(db);
+    QList<qint64> ids;
+    if (ok)
         q.prepare(QStringLiteral("INSERT INTO [ostrel_attachment] ([TABLENAME], [RECORDID], [POSITION], [SHA256], "
                                  "[NAME], [SIZE], [ADDED]) VALUES (?, ?, (SELECT COALESCE(MAX([POSITION]), -1) + 1 "
                                  "FROM [ostrel_attachment] WHERE [TABLENAME] = ? AND [RECORDID] = ?), ?, ?, ?, "
                                  "strftime('%Y-%m-%d %H:%M:%S', 'now'))"));
+    for (const Linked& item : items) {
+        if (!ok)
+            break;
         for (const QVariant& v : { QVariant(table.toLower()), QVariant(recordId), QVariant(table.toLower()),
-                                   QVariant(recordId), QVariant(sha), QVariant(name), QVariant(size) })
+                                   QVariant(recordId), QVariant(item.sha), QVariant(item.name), QVariant(item.size) })
             q.addBindValue(v);
-        ok = exec(q, &r.error);
+        ok = exec(q, &error);
+        ids.append(q.lastInsertId().toLongLong());
+    }
+    if (ok && !db.commit()) {
+        ok = false;
+        error = db.lastError().text();
     }
     if (!ok) {
-        if (isNew)
-            QFile::remove(contentPath(sha));
-        r.error = QObject::tr("\"%1\" was not added: %2").arg(name, r.error);
-        return r;
+        if (db.isOpen())
+            db.rollback();
+        for (Linked& item : items) {
+            if (item.isNew)
+                QFile::remove(contentPath(item.sha));
+            item.result.error = QObject::tr("\"%1\" was not added: %2").arg(item.name, error);
+        }
+        return;
     }
-    const qint64 id = q.lastInsertId().toLongLong();
     q.prepare(QStringLiteral("SELECT %1 FROM [ostrel_attachment] WHERE [ID] = ?").arg(Columns));
-    q.addBindValue(id);
-    if (q.exec() && q.next())
-        r.attachment = fromQuery(q);
-    r.ok = true;
-    return r;
-}
-
-QString hexOf(QCryptographicHash& hash)
-{
-    return QString::fromLatin1(hash.result().toHex());
+    for (int i = 0; i < items.size(); ++i) {
+        q.addBindValue(ids.at(i));
+        if (q.exec() && q.next())
+            items[i].result.attachment = fromQuery(q);
+        items[i].result.ok = true;
+    }
 }
 
 } // namespace
@@ -221,17 +261,29 @@ bool isContentName(const QString& text)
     return hex.match(text).hasMatch();
 }
 
-AddResult add(const QString& dataPath, const QString& table, qint64 recordId, const QString& source,
-              bool largeAgreed)
+namespace {
+
+// One file copied into a synced temporary file of the store, not yet named by its hash nor linked.
+struct Copied {
+    AddResult result;
+    QString name;
+    QString sha;
+    QString temporary;
+    qint64 size = 0;
+};
+
+Copied copyIn(const QString& dataPath, const QString& source, bool largeAgreed)
 {
-    AddResult r;
+    Copied c;
+    AddResult& r = c.result;
     const QFileInfo info(source);
-    const QString name = info.fileName();
+    c.name = info.fileName();
+    const QString& name = c.name;
     QFile in(source);
     if (!info.isFile() || !in.open(QIODevice::ReadOnly)) {
         r.error = QObject::tr("\"%1\" cannot be read: %2").arg(name, info.isDir() ? QObject::tr("it is a folder")
                                                                                    : in.errorString());
-        return r;
+        return c;
     }
     const qint64 expected = in.size();
     if (expected > LargeFileBytes && !largeAgreed) {
@@ -241,26 +293,26 @@ AddResult add(const QString& dataPath, const QString& table, qint64 recordId, co
                       .arg(name)
                       .arg(expected / (1024 * 1024))
                       .arg(LargeFileBytes / (1024 * 1024));
-        return r;
+        return c;
     }
     if (!makePrivateFolder(storeFolder())) {
         r.error = diskError(name);
-        return r;
+        return c;
     }
     const SealKey* key = bookKey(dataPath);
-    QString temporary;
-    const int fd = makeTemporary(storeFolder(), temporary);
+    const int fd = makeTemporary(storeFolder(), c.temporary);
     if (fd < 0) {
         r.error = diskError(name);
-        return r;
+        return c;
     }
     auto fail = [&](const QString& text) {
         ::close(fd);
-        QFile::remove(temporary);
+        QFile::remove(c.temporary);
+        c.temporary.clear();
         r.error = text;
-        return r;
+        return c;
     };
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    Sha256 hash;
     QByteArray plain; // held whole only when it is to be sealed
     QByteArray block(BlockBytes, Qt::Uninitialized);
     qint64 copied = 0;
@@ -287,14 +339,81 @@ AddResult add(const QString& dataPath, const QString& table, qint64 recordId, co
         if (!writeAll(fd, sealed.constData(), sealed.size()))
             return fail(diskError(name));
     }
-    if (::fsync(fd) != 0)
-        return fail(diskError(name));
-    ::close(fd);
-    const QString sha = hexOf(hash);
-    const Stored stored = storeContents(sha, temporary, &r.error, name);
-    if (!stored.ok)
-        return r;
-    return link(dataPath, table, recordId, sha, name, copied, stored.isNew);
+    // Synced with the rest of the batch (see addFiles).
+    if (::close(fd) != 0) {
+        QFile::remove(c.temporary);
+        c.temporary.clear();
+        r.error = diskError(name);
+        return c;
+    }
+    c.sha = hash.hexResult();
+    c.size = copied;
+    r.ok = true;
+    return c;
+}
+
+} // namespace
+
+AddResult add(const QString& dataPath, const QString& table, qint64 recordId, const QString& source,
+              bool largeAgreed)
+{
+    return addFiles(dataPath, table, recordId, { source }, largeAgreed).constFirst();
+}
+
+QList<AddResult> addFiles(const QString& dataPath, const QString& table, qint64 recordId, const QStringList& sources,
+                          bool largeAgreed, const std::function<bool(int)>& progress)
+{
+    QList<Copied> copies;
+    copies.reserve(sources.size());
+    for (int i = 0; i < sources.size(); ++i) {
+        if (progress && !progress(i)) {
+            copies.append(Copied {}); // not tried: no error to tell
+            continue;
+        }
+        copies.append(copyIn(dataPath, sources.at(i), largeAgreed));
+    }
+    // The copies reach the disk together, then each is named by its hash, the names reach the disk together, and
+    // only then are all of them linked in one transaction: a link never names contents that a crash could lose.
+    const auto failAll = [&](bool removeStored, const QList<bool>& isNew) {
+        for (int i = 0; i < copies.size(); ++i) {
+            Copied& c = copies[i];
+            if (!c.result.ok)
+                continue;
+            if (!removeStored)
+                QFile::remove(c.temporary);
+            else if (isNew.at(i))
+                QFile::remove(contentPath(c.sha));
+            c.result.ok = false;
+            c.result.error = diskError(c.name);
+        }
+    };
+    const bool anyCopied = std::any_of(copies.begin(), copies.end(), [](const Copied& c) { return c.result.ok; });
+    QList<bool> isNew(copies.size(), false);
+    if (anyCopied && !syncStore())
+        failAll(false, isNew);
+    for (int i = 0; i < copies.size(); ++i) {
+        Copied& c = copies[i];
+        if (!c.result.ok)
+            continue;
+        const Stored stored = storeContents(c.sha, c.temporary, &c.result.error, c.name, false);
+        c.result.ok = stored.ok;
+        isNew[i] = stored.isNew;
+    }
+    if (anyCopied && !syncStore())
+        failAll(true, isNew);
+    QList<Linked> toLink;
+    for (int i = 0; i < copies.size(); ++i)
+        if (copies.at(i).result.ok)
+            toLink.append({ copies.at(i).sha, copies.at(i).name, copies.at(i).size, isNew.at(i), {} });
+    linkAll(dataPath, table, recordId, toLink);
+    QList<AddResult> out;
+    int next = 0;
+    for (Copied& c : copies) {
+        if (c.result.ok)
+            c.result = toLink.at(next++).result;
+        out.append(c.result);
+    }
+    return out;
 }
 
 AddResult addData(const QString& dataPath, const QString& table, qint64 recordId, const QByteArray& data,
@@ -305,7 +424,7 @@ AddResult addData(const QString& dataPath, const QString& table, qint64 recordId
         r.error = diskError(name);
         return r;
     }
-    const QString sha = QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex());
+    const QString sha = Sha256::hexOf(data);
     QString temporary;
     const int fd = makeTemporary(storeFolder(), temporary);
     if (fd < 0) {
@@ -325,7 +444,9 @@ AddResult addData(const QString& dataPath, const QString& table, qint64 recordId
     const Stored stored = storeContents(sha, temporary, &r.error, name);
     if (!stored.ok)
         return r;
-    return link(dataPath, table, recordId, sha, name, data.size(), stored.isNew);
+    QList<Linked> one { { sha, name, data.size(), stored.isNew, {} } };
+    linkAll(dataPath, table, recordId, one);
+    return one.constFirst().result;
 }
 
 QList<Attachment> list(const QString& dataPath, const QString& table, qint64 recordId, QString* error)
@@ -424,7 +545,7 @@ std::optional<QByteArray> contents(const QString& sha256, QString* error)
         }
         data = std::move(*plain);
     }
-    if (QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()) != sha256) {
+    if (Sha256::hexOf(data) != sha256) {
         setError(error, QObject::tr("The attachment in the store is damaged: its contents no longer match."));
         return std::nullopt;
     }

@@ -53,6 +53,11 @@ struct AddResult {
 // the record keeps its attachments as they were when anything goes wrong.
 AddResult add(const QString& dataPath, const QString& table, qint64 recordId, const QString& source,
               bool largeAgreed = false);
+// The same for several files at once, linked in one transaction: one result per source, in their order. A file too
+// large is skipped with `tooLarge` unless `largeAgreed`. `progress`, when given, is called before each file with its
+// index; when it returns false the files left are not added (their results are not ok, with no error).
+QList<AddResult> addFiles(const QString& dataPath, const QString& table, qint64 recordId, const QStringList& sources,
+                          bool largeAgreed = false, const std::function<bool(int)>& progress = {});
 // The same for contents held in memory (a picture pasted from the clipboard), under `name`.
 AddResult addData(const QString& dataPath, const QString& table, qint64 recordId, const QByteArray& data,
                   const QString& name);

@@ -3,12 +3,15 @@
 #include "ContactImport.h"
 #include "ImportStores.h"
 
+#include "DateEvents.h"
 #include "Progress.h"
 #include "VCard.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace ContactImport {
 
@@ -21,6 +24,63 @@ ImportReport importContactDates(const QString& recordsPath, const QStringList& f
     for (const QString& path : files)
         readContactFile(path, report, &contacts);
     importDatesOf(recordsPath, contacts, report);
+    return report;
+}
+
+bool isCalendarFile(const QString& path)
+{
+    return path.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive)
+        || path.endsWith(QLatin1String(".ical"), Qt::CaseInsensitive);
+}
+
+ImportReport importCalendarFiles(const QString& recordsPath, const QStringList& files)
+{
+    ImportReport report;
+    QList<NamedContact> dated;
+    for (const QString& path : files) {
+        const QString shown = QDir::toNativeSeparators(path);
+        QFile file(path);
+        const bool opened = file.open(QIODevice::ReadOnly);
+        if ((opened ? file.size() : QFileInfo(path).size()) > MaxCardFileSize) {
+            report.problems << QCoreApplication::translate("Import", "%1 is too large to be a calendar file.").arg(shown);
+            report.unreadFiles << path;
+            continue;
+        }
+        if (!opened) {
+            report.problems << QCoreApplication::translate("Import", "%1 could not be read.").arg(shown);
+            report.unreadFiles << path;
+            continue;
+        }
+        int unreadable = 0;
+        const QList<DateEvents::Event> events = DateEvents::allFromICalendar(file.readAll(), &unreadable);
+        if (events.isEmpty() && unreadable == 0) {
+            report.problems << QCoreApplication::translate("Import", "%1 holds no calendar events.").arg(shown);
+            report.unreadFiles << path;
+            continue;
+        }
+        if (unreadable > 0) {
+            report.read += unreadable;
+            report.skipped += unreadable;
+            report.problems << QCoreApplication::translate("Import", "%1: %2 events without a date or a title were left out.")
+                                   .arg(shown)
+                                   .arg(unreadable);
+        }
+        for (const DateEvents::Event& e : events) {
+            NamedContact nc;
+            nc.named = true;
+            nc.where = shown;
+            nc.contact.FileAs = e.name;
+            VCard::CardDate date;
+            date.occasion = e.occasion;
+            date.year = e.date.year();
+            date.month = e.date.month();
+            date.day = e.date.day();
+            date.text = e.date.toString(Qt::ISODate);
+            nc.contact.Dates << date;
+            dated << nc;
+        }
+    }
+    importDatesOf(recordsPath, dated, report);
     return report;
 }
 

@@ -117,6 +117,12 @@ constexpr int UnknownYear = 1604;
 // Imports the birthdays and anniversaries (BDAY, ANNIVERSARY) of the cards in `files` not yet in the dates
 // table: the same occasion, date and name is a duplicate. No question per date.
 ImportReport importContactDates(const QString& recordsPath, const QStringList& files);
+// Whether a file is read as an iCalendar file (by its ending .ics or .ical).
+bool isCalendarFile(const QString& path);
+// Imports the events of iCalendar files into the dates table: each event's date, its title as the name and
+// its category (else Birthday or Anniversary when the title says so, else Event) as the occasion; the same
+// occasion, date and name already there is a duplicate. No question per event.
+ImportReport importCalendarFiles(const QString& recordsPath, const QStringList& files);
 // Imports the sibling's birthdays not yet in the dates table.
 ImportReport importCalvaroBirthdays(const QString& recordsPath, const QString& settingsFile);
 
@@ -130,7 +136,8 @@ void runAddressImport();
 void runDateImport();
 
 // File > Import: the contacts of the chosen vCard and CSV files into the address book (a CSV file's columns
-// and first rows are shown first, to be confirmed), then their birthdays and anniversaries into Dates.
+// and first rows are shown first, to be confirmed), then their birthdays and anniversaries into Dates; the
+// events of iCalendar files into Dates.
 // Without questions (`quiet`) every new contact is added, every duplicate skipped, and nothing is shown:
 // the summaries are returned. Returns the files that could not be read.
 QStringList runFileImport(const QStringList& files, bool quiet = false, QStringList* summaries = nullptr);

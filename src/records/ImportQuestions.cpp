@@ -121,7 +121,12 @@ void runAddressImport()
 QStringList runFileImport(const QStringList& files, bool quiet, QStringList* summaries)
 {
     QStringList chosen;
+    QStringList calendars;
     for (const QString& path : files) {
+        if (isCalendarFile(path)) {
+            calendars << path;
+            continue;
+        }
         // A CSV file's columns are shown with its first rows before anything is read into the book.
         if (!quiet && path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive)) {
             QFile file(path);
@@ -137,10 +142,26 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
         }
         chosen << path;
     }
+    QStringList unread;
+    if (!calendars.isEmpty()) {
+        ImportReport events;
+        {
+            BusyPointer busy;
+            events = importCalendarFiles(Ostrel::DataPath, calendars);
+        }
+        const QString eventsSource = QCoreApplication::translate("Import", "the events of %1")
+                                         .arg(calendars.size() == 1 ? QDir::toNativeSeparators(calendars.first())
+                                                                    : QCoreApplication::translate("Import", "%1 files").arg(calendars.size()));
+        if (summaries)
+            *summaries << importSummary(events, eventsSource, QCoreApplication::translate("Import", "dates"));
+        if (!quiet)
+            tellSummary(events, FileImportTitle(), eventsSource, QCoreApplication::translate("Import", "dates"));
+        unread << events.unreadFiles;
+    }
     if (chosen.isEmpty())
-        return {};
+        return unread;
     const QString source
-        = chosen.size() == 1 ? QDir::toNativeSeparators(chosen.first()) : QStringLiteral("%1 files").arg(chosen.size());
+        = chosen.size() == 1 ? QDir::toNativeSeparators(chosen.first()) : QCoreApplication::translate("Import", "%1 files").arg(chosen.size());
     ImportReport contacts;
     QList<NamedContact> read; // each file is read once, for the contacts and then their dates
     {
@@ -152,8 +173,9 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
         *summaries << contactsText;
     if (!quiet)
         tellSummary(contacts, FileImportTitle(), source, QCoreApplication::translate("Import", "address book"));
+    unread << contacts.unreadFiles;
     if (contacts.cancelled || !contacts.sourceRead)
-        return contacts.unreadFiles;
+        return unread;
     // The problems of reading the files were told with the contacts.
     ImportReport dates;
     {
@@ -167,7 +189,7 @@ QStringList runFileImport(const QStringList& files, bool quiet, QStringList* sum
         if (!quiet)
             tellSummary(dates, FileImportTitle(), datesSource, QCoreApplication::translate("Import", "dates"));
     }
-    return contacts.unreadFiles;
+    return unread;
 }
 
 void runDateImport()

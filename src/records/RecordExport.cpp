@@ -1,5 +1,6 @@
 #include "RecordExport.h"
 
+#include "Attachments.h"
 #include "Database.h"
 #include "Files.h"
 #include "PrintProfiles.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -319,6 +321,110 @@ bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out
         out->append(line(values));
         if (rows)
             ++*rows;
+    }
+    return true;
+}
+
+QString attachmentsFolderFor(const QString& exportPath)
+{
+    const QFileInfo info(exportPath);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(" attachments"));
+}
+
+namespace {
+
+// `name` in `taken` made unique with " (2)", " (3)"... before its suffix.
+QString uniqueName(const QString& name, QSet<QString>& taken)
+{
+    QString candidate = name;
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString suffix = dot > 0 ? name.mid(dot) : QString();
+    for (int n = 2; taken.contains(candidate.toLower()); ++n)
+        candidate = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix);
+    taken.insert(candidate.toLower());
+    return candidate;
+}
+
+} // namespace
+
+bool attachmentsToFolder(const QString& dataPath, const QString& word, bool markedOnly, const QString& folder,
+                         int* files, QString* error)
+{
+    if (files)
+        *files = 0;
+    const RecordSearch::Source* source = sourceOf(word);
+    if (!source) {
+        if (error)
+            *error = QCoreApplication::translate("RecordExport", "Unknown category: %1").arg(word);
+        return false;
+    }
+    QString listError;
+    QList<Attachments::Attachment> all = Attachments::listAll(dataPath, &listError);
+    if (!listError.isEmpty()) {
+        if (error)
+            *error = listError;
+        return false;
+    }
+    // The category's records that have files, with their names (table and field come from the category list).
+    DbConnection conn(dataPath, DbConnection::ReadOnly);
+    QHash<qint64, QString> names;
+    {
+        QSqlQuery q(conn.db());
+        QString sql = QStringLiteral("SELECT [ID], [%1] FROM [%2]").arg(source->nameField, source->table);
+        if (markedOnly && source->table == QLatin1String("Address"))
+            sql += QStringLiteral(" WHERE [PRINT] <> 0");
+        if (!q.exec(sql)) {
+            if (error)
+                *error = q.lastError().text();
+            return false;
+        }
+        while (q.next())
+            names.insert(q.value(0).toLongLong(), q.value(1).toString());
+    }
+    const QString table = source->table.toLower();
+    all.erase(std::remove_if(all.begin(), all.end(),
+                             [&](const Attachments::Attachment& a) {
+                                 return a.table != table || !names.contains(a.recordId);
+                             }),
+              all.end());
+    if (all.isEmpty())
+        return true;
+    if (!makePrivateFolder(folder)) {
+        if (error)
+            *error = QCoreApplication::translate("RecordExport", "The folder %1 cannot be made.")
+                         .arg(QDir::toNativeSeparators(folder));
+        return false;
+    }
+    QSet<QString> recordFolders;
+    qint64 lastRecord = -1;
+    QString recordFolder;
+    QSet<QString> taken;
+    for (const Attachments::Attachment& a : all) {
+        if (a.recordId != lastRecord) {
+            const QString name = names.value(a.recordId).trimmed();
+            recordFolder = QDir(folder).filePath(uniqueName(
+                Attachments::safeFileName(name.isEmpty() ? QStringLiteral("Record %1").arg(a.recordId) : name),
+                recordFolders));
+            if (!makePrivateFolder(recordFolder)) {
+                if (error)
+                    *error = QCoreApplication::translate("RecordExport", "The folder %1 cannot be made.")
+                                 .arg(QDir::toNativeSeparators(recordFolder));
+                return false;
+            }
+            taken.clear();
+            lastRecord = a.recordId;
+        }
+        const QString target = QDir(recordFolder).filePath(uniqueName(Attachments::safeFileName(a.name), taken));
+        QString copyError;
+        if (!Attachments::saveCopy(a, target, &copyError)) {
+            if (error)
+                *error = QCoreApplication::translate("RecordExport", "\"%1\" could not be written: %2")
+                             .arg(a.name, copyError);
+            return false;
+        }
+        if (files)
+            ++*files;
     }
     return true;
 }

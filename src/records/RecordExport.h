@@ -54,6 +54,16 @@ QString spreadsheetCell(const QString& value);
 bool categoryToCsv(const QString& dataPath, const QString& word, QByteArray* out, int* rows, QString* error,
                    CsvFlavour flavour = CsvFlavour::Exact);
 
+// The folder beside an export file that its records' attachments go into: "<file's name without its suffix>
+// attachments".
+QString attachmentsFolderFor(const QString& exportPath);
+// Writes the attached files of the category's records (with `markedOnly`, of the addresses marked for the book
+// only) into `folder`: one folder per record named after it, each file under its own name made safe for the disk,
+// "name (2).ext" when two share a name. Folders are made private (0700) and files 0600. `files` gets the number
+// of files written; no folder is made when no record has a file.
+bool attachmentsToFolder(const QString& dataPath, const QString& word, bool markedOnly, const QString& folder,
+                         int* files, QString* error);
+
 // Writes `data` to `path` atomically; false with a message that names the file otherwise.
 bool writeExport(const QString& path, const QByteArray& data, QString* error);
 

@@ -145,8 +145,9 @@ private:
 } // namespace
 
 SyncReport syncAddresses(DavClient& client, const QString& dataPath, const QUrl& collection, bool syncCollection,
-                         const std::atomic_bool* cancel)
+                         const std::atomic_bool* cancel, const QString& serverToken,
+                         const SyncProgress& progress)
 {
     AddressKind kind;
-    return syncRecords(kind, client, dataPath, collection, syncCollection, cancel);
+    return syncRecords(kind, client, dataPath, collection, syncCollection, cancel, serverToken, progress);
 }

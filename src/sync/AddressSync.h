@@ -6,4 +6,5 @@
 #include "RecordSync.h"
 
 SyncReport syncAddresses(DavClient& client, const QString& dataPath, const QUrl& collection, bool syncCollection,
-                         const std::atomic_bool* cancel = nullptr);
+                         const std::atomic_bool* cancel = nullptr, const QString& serverToken = QString(),
+                         const SyncProgress& progress = {});

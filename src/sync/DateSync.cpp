@@ -113,8 +113,9 @@ private:
 } // namespace
 
 SyncReport syncDates(DavClient& client, const QString& dataPath, const QUrl& collection, bool syncCollection,
-                     bool otherOccasionsYearly, const std::atomic_bool* cancel)
+                     bool otherOccasionsYearly, const std::atomic_bool* cancel, const QString& serverToken,
+                         const SyncProgress& progress)
 {
     DatesKind kind(otherOccasionsYearly);
-    return syncRecords(kind, client, dataPath, collection, syncCollection, cancel);
+    return syncRecords(kind, client, dataPath, collection, syncCollection, cancel, serverToken, progress);
 }

@@ -6,4 +6,5 @@
 #include "RecordSync.h"
 
 SyncReport syncDates(DavClient& client, const QString& dataPath, const QUrl& collection, bool syncCollection,
-                     bool otherOccasionsYearly, const std::atomic_bool* cancel = nullptr);
+                     bool otherOccasionsYearly, const std::atomic_bool* cancel = nullptr, const QString& serverToken = QString(),
+                         const SyncProgress& progress = {});

@@ -202,6 +202,15 @@ DavResponse DavClient::request(const QByteArray& method, const QUrl& url, const 
             r.error = QStringLiteral("The certificate of %1 could not be verified: %2")
                           .arg(url.host(), QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc)));
             break;
+        case CURLE_GOT_NOTHING:
+            r.error = QStringLiteral("The server %1 closed the connection without answering.").arg(url.host());
+            break;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_PARTIAL_FILE:
+            r.error = QStringLiteral("The connection to %1 broke off before the server had answered: %2")
+                          .arg(url.host(), QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc)));
+            break;
         default:
             r.error = QStringLiteral("The exchange with %1 failed: %2")
                           .arg(url.host(), QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc)));

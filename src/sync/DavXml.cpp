@@ -190,6 +190,8 @@ QByteArray collectionQuery()
 
 QByteArray etagQuery() { return propfind(QStringLiteral("<d:resourcetype/><d:getetag/>")); }
 
+QByteArray tokenQuery() { return propfind(QStringLiteral("<d:resourcetype/><d:sync-token/><cs:getctag/>")); }
+
 QByteArray syncCollection(const QString& token)
 {
     return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<d:sync-collection xmlns:d=\"DAV:\">"

@@ -41,6 +41,7 @@ QByteArray principalQuery(); // current-user-principal
 QByteArray homeSetQuery(); // addressbook-home-set, calendar-home-set
 QByteArray collectionQuery(); // resourcetype, displayname, supported-report-set, sync-token, getctag, components
 QByteArray etagQuery(); // getetag (Depth 1 over a collection: every member's ETag)
+QByteArray tokenQuery(); // sync-token, getctag (Depth 1 over a home: each collection's state in one answer)
 
 // REPORT bodies.
 QByteArray syncCollection(const QString& token); // RFC 6578, getetag of each change

@@ -12,6 +12,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int MultigetBatch = 200;
+constexpr int StateBatch = 200; // cards' states written together at most
+constexpr int StateBatchMs = 500; // and at least this often
 
 QString hashOf(const QStringList& fields)
 {
@@ -74,21 +77,54 @@ QString SyncReport::summary(const QString& what) const
 }
 
 SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataPath, const QUrl& collectionUrl,
-                       bool syncCollection, const std::atomic_bool* cancel)
+                       bool syncCollection, const std::atomic_bool* cancel, const QString& serverToken,
+                       const SyncProgress& progress)
 {
     const QString Table = kind.table();
     SyncReport report;
     const int requestsBefore = client.requestCount();
+    // The state of cards the server has taken, written to the book together every so often rather than one
+    // write each (a state lost to a crash is found again by the card's UID at the next sync); the book is
+    // not held while a request is under way.
+    QSqlDatabase* stateDb = nullptr;
+    QList<SyncState::Entry> unsaved;
+    QElapsedTimer sinceSaved;
+    sinceSaved.start();
+    auto saveStates = [&]() -> bool {
+        if (unsaved.isEmpty() || !stateDb)
+            return true;
+        QString why;
+        bool saved = stateDb->transaction();
+        for (const SyncState::Entry& e : std::as_const(unsaved))
+            saved = saved && SyncState::save(*stateDb, Table, e, &why);
+        saved = saved ? stateDb->commit() : (stateDb->rollback(), false);
+        unsaved.clear();
+        sinceSaved.restart();
+        return saved;
+    };
     auto finish = [&](SyncReport& r) -> SyncReport {
+        saveStates();
         r.requests = client.requestCount() - requestsBefore;
         return r;
     };
+    auto stopped = [&] { return cancel && cancel->load(); };
+    QElapsedTimer sinceTold;
+    auto tell = [&](const QString& what, bool always) {
+        if (progress && (always || !sinceTold.isValid() || sinceTold.elapsed() >= 200)) {
+            progress(what);
+            sinceTold.start();
+        }
+    };
     auto fail = [&](const QString& why) -> SyncReport {
+        if (stopped()) {
+            // A request cut short by Cancel: stopped, not failed (what was done before is kept).
+            report.cancelled = true;
+            return finish(report);
+        }
         report.ok = false;
         report.error = why;
         return finish(report);
     };
-    auto stopped = [&] { return cancel && cancel->load(); };
     const QUrl collection = collectionUrl;
     const QString collectionKey = collection.toString(QUrl::RemoveUserInfo);
 
@@ -97,6 +133,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     if (!conn.isOpen())
         return fail(QStringLiteral("The book could not be opened: %1").arg(conn.errorText()));
     QSqlDatabase& db = conn.db();
+    stateDb = &db;
     if (!kind.prepare(db, &error))
         return fail(QStringLiteral("The book could not be opened: %1").arg(error));
     if (!SyncState::ensureTables(db, &error) || !RecordIdentity::ensureTable(db, &error))
@@ -117,7 +154,11 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     QSet<QString> gone;
     QString newToken;
     bool listed = false;
-    if (syncCollection) {
+    if (syncCollection && !serverToken.isEmpty() && serverToken == SyncState::token(db, collectionKey)) {
+        newToken = serverToken; // nothing new on the server
+        listed = true;
+    } else if (syncCollection) {
+        tell(QStringLiteral("Asking the server what changed in the %1...").arg(kind.plural()), true);
         const QString token = SyncState::token(db, collectionKey);
         DavResponse r = client.report(collection, 0, DavXml::syncCollection(token));
         bool full = token.isEmpty();
@@ -179,6 +220,8 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     }
 
     // 2. The changed cards themselves.
+    if (!changed.isEmpty())
+        tell(QStringLiteral("Reading %1 changed %2 from the server...").arg(changed.size()).arg(kind.plural()), true);
     QHash<QString, QPair<QString, QByteArray>> fetched; // href -> (ETag, card)
     const QStringList hrefs = changed.keys();
     for (qsizetype i = 0; i < hrefs.size(); i += MultigetBatch) {
@@ -322,6 +365,10 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     if (!RecordIdentity::uidsOf(db, Table, local.keys(), &uids, &error))
         return fail(QStringLiteral("The %1 could not be given their UIDs. %2").arg(kind.plural(), error));
     bool pushed = false;
+    int toSend = 0, sent = 0;
+    for (auto it = local.cbegin(); it != local.cend(); ++it)
+        if (!state.contains(it.key()) || state.value(it.key()).hash != hashes.value(it.key()))
+            ++toSend;
     for (auto it = local.cbegin(); it != local.cend(); ++it) {
         if (stopped()) {
             report.cancelled = true;
@@ -331,6 +378,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         const bool known = state.contains(id);
         if (known && state.value(id).hash == hashes.value(id))
             continue;
+        tell(QStringLiteral("Sending %1 of %2 %3...").arg(++sent).arg(toSend).arg(kind.plural()), sent == 1);
         const QString uid = uids.value(id);
         const QString name = kind.nameOf(it.value());
         const QByteArray data = kind.toServer(it.value(), uid);
@@ -356,11 +404,14 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         pushed = true;
         entry.etag = r.etag();
         entry.hash = hashes.value(id);
-        if (!SyncState::save(db, Table, entry, &error))
-            return fail(error);
+        unsaved << entry;
+        if ((unsaved.size() >= StateBatch || sinceSaved.elapsed() >= StateBatchMs) && !saveStates())
+            return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(db.lastError().text()));
         state.insert(id, entry);
         ++(known ? report.toServerChanged : report.toServerAdded);
     }
+    if (!saveStates())
+        return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(db.lastError().text()));
     if (mayDeleteThere) {
         for (qint64 id : deleteThere) {
             const SyncState::Entry e = state.value(id);

@@ -18,6 +18,11 @@
 #include <QUrl>
 
 #include <atomic>
+#include <functional>
+
+// Told what the sync is doing, for a progress window ("Sending 12 of 40 addresses"); called on the sync's
+// own thread.
+using SyncProgress = std::function<void(const QString& what)>;
 
 struct SyncReport {
     bool ok = true;
@@ -58,8 +63,12 @@ public:
     virtual QString nameOf(const QStringList& fields) = 0;
 };
 
+// `serverToken`: the collection's sync-token as the server gave it just now (from one listing of several
+// collections); when it is the one kept from the last sync the server has nothing new, and only the book's
+// changes, if any, cost requests.
 SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataPath, const QUrl& collection,
-                       bool syncCollection, const std::atomic_bool* cancel = nullptr);
+                       bool syncCollection, const std::atomic_bool* cancel = nullptr,
+                       const QString& serverToken = QString(), const SyncProgress& progress = {});
 
 // The words that mark the server's version of a record changed on both sides.
 QString conflictNote();

@@ -3,9 +3,43 @@
 #include "Backup.h"
 #include "DateSync.h"
 #include "DavDiscovery.h"
+#include "DavXml.h"
 #include "Globals.h"
 #include "ProgramFolder.h"
 #include "Settings.h"
+
+namespace {
+
+QString folderPath(const QUrl& url)
+{
+    QString path = url.path(QUrl::FullyEncoded);
+    if (!path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    return path;
+}
+
+// When the address book and the calendar live side by side in one folder of the server (the usual home of a
+// user's collections), the sync-tokens of both in one request: collection path -> token. Empty when they do
+// not, or the server does not say; then each collection is asked on its own.
+QHash<QString, QString> tokensTogether(DavClient& client, const QUrl& book, const QUrl& calendar)
+{
+    QHash<QString, QString> tokens;
+    if (book.isEmpty() || calendar.isEmpty() || book.host() != calendar.host() || book.port() != calendar.port())
+        return tokens;
+    const QUrl parent = book.resolved(QUrl(QStringLiteral("..")));
+    if (folderPath(parent) != folderPath(calendar.resolved(QUrl(QStringLiteral("..")))) || folderPath(parent) == folderPath(book))
+        return tokens;
+    const DavResponse r = client.propfind(parent, 1, DavXml::tokenQuery());
+    if (!r.ok())
+        return tokens; // the collections' own requests tell what is wrong
+    const DavXml::Multistatus m = DavXml::parse(r.body);
+    for (const DavXml::Resource& res : m.resources)
+        if (!res.syncToken.isEmpty())
+            tokens.insert(folderPath(parent.resolved(QUrl(res.href))), res.syncToken);
+    return tokens;
+}
+
+} // namespace
 
 namespace SyncBook {
 
@@ -20,7 +54,7 @@ DavAccount settingsAccount(const QString& password)
     return a;
 }
 
-Outcome run(const QString& password, const std::atomic_bool* cancel)
+Outcome run(const QString& password, const std::atomic_bool* cancel, const SyncProgress& progress)
 {
     Outcome out;
     auto fail = [&](const QString& why) {
@@ -76,18 +110,24 @@ Outcome run(const QString& password, const std::atomic_bool* cancel)
         }
     }
     const int before = client.requestCount();
-    const SyncReport addresses = syncAddresses(client, Ostrel::DataPath, book, incremental, cancel);
+    const QUrl calendar(readSetting(QStringLiteral("SyncCalendar")));
+    const bool calendarIncremental = SettingTrue(readSetting(QStringLiteral("SyncCalendarIncremental")));
+    // With nothing changed, this one request is the whole sync.
+    const QHash<QString, QString> tokens
+        = incremental && calendarIncremental ? tokensTogether(client, book, calendar) : QHash<QString, QString>();
+    const SyncReport addresses
+        = syncAddresses(client, Ostrel::DataPath, book, incremental, cancel, tokens.value(folderPath(book)), progress);
     out.summaries << addresses.summary(QStringLiteral("Addresses"));
     out.requests = client.requestCount() - before;
     out.cancelled = addresses.cancelled;
     if (!addresses.ok)
         return fail(addresses.error);
-    const QUrl calendar(readSetting(QStringLiteral("SyncCalendar")));
     if (!calendar.isEmpty() && !out.cancelled) {
         const int beforeDates = client.requestCount();
         const SyncReport dates
-            = syncDates(client, Ostrel::DataPath, calendar, SettingTrue(readSetting(QStringLiteral("SyncCalendarIncremental"))),
-                        SettingTrue(readSetting(QStringLiteral("SyncOtherOccasionsYearly")), true), cancel);
+            = syncDates(client, Ostrel::DataPath, calendar, calendarIncremental,
+                        SettingTrue(readSetting(QStringLiteral("SyncOtherOccasionsYearly")), true), cancel,
+                        tokens.value(folderPath(calendar)), progress);
         out.summaries << dates.summary(QStringLiteral("Dates"));
         out.requests += client.requestCount() - beforeDates;
         out.cancelled = dates.cancelled;

@@ -27,6 +27,6 @@ struct Outcome {
 // The account in the settings with `password`.
 DavAccount settingsAccount(const QString& password);
 
-Outcome run(const QString& password, const std::atomic_bool* cancel = nullptr);
+Outcome run(const QString& password, const std::atomic_bool* cancel = nullptr, const SyncProgress& progress = {});
 
 } // namespace SyncBook

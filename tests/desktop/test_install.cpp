@@ -143,7 +143,7 @@ private slots:
         QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
         const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
         QVERIFY(lines.contains(QStringLiteral("Exec=ostrel %F")));
-        QVERIFY(lines.contains(QStringLiteral("MimeType=text/vcard;text/x-vcard;")));
+        QVERIFY(lines.contains(QStringLiteral("MimeType=text/vcard;text/x-vcard;text/calendar;")));
         QVERIFY(lines.contains(QStringLiteral("Icon=org.ostrel.ostrel")));
     }
 

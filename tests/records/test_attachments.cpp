@@ -3,6 +3,8 @@
 // the store nor a link.
 
 #include "Attachments.h"
+#include "RecordExport.h"
+#include "RecordSearch.h"
 #include "BookSecurity.h"
 #include "Database.h"
 #include "DbHelpers.h"
@@ -17,6 +19,8 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <unistd.h>
@@ -248,6 +252,122 @@ private slots:
         QVERIFY2(r.error.contains("\"scan.png\"") || r.error.contains("\"a folder\""), qPrintable(r.error));
         QCOMPARE(storeFiles(), QStringList());
         QCOMPARE(Attachments::list(Ostrel::DataPath, QStringLiteral("Warranty"), 1).size(), 0);
+    }
+
+    void severalAtOnce()
+    {
+        const QByteArray a = pattern(5000, 1), b = pattern(7000, 2);
+        const QString pa = writeSource(m_sources.path(), QStringLiteral("a.pdf"), a);
+        const QString pb = writeSource(m_sources.path(), QStringLiteral("b.jpg"), b);
+        const QString missing = m_sources.filePath(QStringLiteral("gone.pdf"));
+        const QString table = QStringLiteral("Warranty");
+        const QList<Attachments::AddResult> results
+            = Attachments::addFiles(Ostrel::DataPath, table, 4, { pa, missing, pb });
+        QCOMPARE(results.size(), 3);
+        QVERIFY2(results[0].ok && results[2].ok, qPrintable(results[0].error + results[2].error));
+        QVERIFY(!results[1].ok);
+        QVERIFY2(results[1].error.contains("\"gone.pdf\""), qPrintable(results[1].error));
+        const QList<Attachments::Attachment> linked = Attachments::list(Ostrel::DataPath, table, 4);
+        QCOMPARE(namesOf(linked), (QStringList { "a.pdf", "b.jpg" }));
+        QCOMPARE(linked[0].position + 1, linked[1].position);
+        QCOMPARE(results[2].attachment.id, linked[1].id);
+        QCOMPARE(linked[1].sha256, sha(b));
+
+        // Cancelled after the first file: the rest are not tried and have nothing to tell.
+        const QList<Attachments::AddResult> cancelled
+            = Attachments::addFiles(Ostrel::DataPath, table, 5, { pa, pb }, false, [](int index) { return index == 0; });
+        QVERIFY(cancelled[0].ok);
+        QVERIFY(!cancelled[1].ok);
+        QVERIFY(cancelled[1].error.isEmpty());
+        QCOMPARE(namesOf(Attachments::list(Ostrel::DataPath, table, 5)), QStringList { "a.pdf" });
+        QStringList both { sha(a), sha(b) };
+        both.sort();
+        QCOMPARE(storeFiles(), both);
+    }
+
+    void linksAreWrittenAllOrNone()
+    {
+        // The book refuses the second link: neither is kept, and no contents new to the store stay there.
+        const QByteArray kept = pattern(3000, 5);
+        const QString pk = writeSource(m_sources.path(), QStringLiteral("kept.png"), kept);
+        QVERIFY(Attachments::add(Ostrel::DataPath, QStringLiteral("Family"), 1, pk).ok);
+        {
+            DbConnection conn(Ostrel::DataPath);
+            QSqlQuery q(conn.db());
+            QVERIFY(q.exec("CREATE TRIGGER refuse BEFORE INSERT ON ostrel_attachment WHEN NEW.NAME = 'b.jpg' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused by the book'); END"));
+        }
+        const QString pa = writeSource(m_sources.path(), QStringLiteral("a.pdf"), pattern(4000, 6));
+        const QString pb = writeSource(m_sources.path(), QStringLiteral("b.jpg"), pattern(4000, 7));
+        // The same contents as a file already in the store stay, since another record uses them.
+        const QList<Attachments::AddResult> results
+            = Attachments::addFiles(Ostrel::DataPath, QStringLiteral("Warranty"), 2, { pa, pk, pb });
+        for (const Attachments::AddResult& r : results) {
+            QVERIFY(!r.ok);
+            QVERIFY2(r.error.contains("refused by the book"), qPrintable(r.error));
+        }
+        QCOMPARE(Attachments::list(Ostrel::DataPath, QStringLiteral("Warranty"), 2).size(), 0);
+        QCOMPARE(storeFiles(), QStringList { sha(kept) });
+    }
+
+    void exportIntoFolder()
+    {
+        // Two warranties named alike, one with two files of the same name; an address marked for the book and one
+        // not; a warranty without files.
+        const RecordSearch::Source* warranty = nullptr;
+        for (const RecordSearch::Source& source : RecordSearch::sources())
+            if (source.word == QLatin1String("Warranty"))
+                warranty = &source;
+        QVERIFY(warranty);
+        {
+            DbConnection conn(Ostrel::DataPath);
+            QSqlQuery q(conn.db());
+            for (const QString& name : { "Fridge", "Fridge", "Kettle" })
+                QVERIFY2(q.exec(QStringLiteral("INSERT INTO [%1] ([%2]) VALUES ('%3')")
+                                    .arg(warranty->table, warranty->nameField, name)),
+                         qPrintable(q.lastError().text()));
+            QVERIFY(q.exec("INSERT INTO Address (ID, NAME, PRINT) VALUES (7, 'Marked', 1), (8, 'Not marked', 0)"));
+        }
+        const QByteArray r1 = pattern(2000, 1), r2 = pattern(2100, 2), r3 = pattern(2200, 3);
+        const QString table = warranty->table;
+        QVERIFY(Attachments::add(Ostrel::DataPath, table, 1, writeSource(m_sources.path(), "receipt.pdf", r1)).ok);
+        QVERIFY(QDir(m_sources.path()).mkpath("other"));
+        QVERIFY(Attachments::add(Ostrel::DataPath, table, 1, writeSource(m_sources.filePath("other"), "receipt.pdf", r2)).ok);
+        QVERIFY(Attachments::add(Ostrel::DataPath, table, 2, writeSource(m_sources.path(), "manual.pdf", r3)).ok);
+        QVERIFY(Attachments::add(Ostrel::DataPath, "Address", 7, writeSource(m_sources.path(), "card.png", r1)).ok);
+        QVERIFY(Attachments::add(Ostrel::DataPath, "Address", 8, writeSource(m_sources.path(), "id.png", r2)).ok);
+
+        QTemporaryDir out;
+        const QString exportFile = out.filePath("Ostrel Warranties.csv");
+        const QString folder = RecordExport::attachmentsFolderFor(exportFile);
+        QCOMPARE(folder, out.filePath("Ostrel Warranties attachments"));
+        int files = 0;
+        QString error;
+        QVERIFY2(RecordExport::attachmentsToFolder(Ostrel::DataPath, "Warranty", false, folder, &files, &error),
+                 qPrintable(error));
+        QCOMPARE(files, 3);
+        auto read = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QCOMPARE(read(folder + "/Fridge/receipt.pdf"), r1);
+        QCOMPARE(read(folder + "/Fridge/receipt (2).pdf"), r2);
+        QCOMPARE(read(folder + "/Fridge (2)/manual.pdf"), r3);
+        QVERIFY(!QFileInfo::exists(folder + "/Kettle"));
+        for (const QString& path : { folder, folder + "/Fridge" })
+            QCOMPARE(QFileInfo(path).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        QCOMPARE(QFileInfo(folder + "/Fridge/receipt.pdf").permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
+
+        const QString addresses = out.filePath("addresses attachments");
+        QVERIFY(RecordExport::attachmentsToFolder(Ostrel::DataPath, "Addresses", true, addresses, &files, &error));
+        QCOMPARE(files, 1);
+        QCOMPARE(QDir(addresses).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { "Marked" });
+
+        // No record with files: no folder at all.
+        const QString none = out.filePath("none");
+        QVERIFY(RecordExport::attachmentsToFolder(Ostrel::DataPath, "Bankcards", false, none, &files, &error));
+        QCOMPARE(files, 0);
+        QVERIFY(!QFileInfo::exists(none));
     }
 
     void oddNames_data()

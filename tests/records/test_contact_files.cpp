@@ -172,6 +172,41 @@ private slots:
                  (QStringList { "1970-01-02|Dunn, Cy|Birthday", "1604-12-24|Di Eve|Birthday" }));
     }
 
+    // iCalendar files (two calendars in one file, as some programs write them) go into Dates by Month; events
+    // without a date or a title are counted and named, a file with no events is named, and a second import
+    // finds every date there.
+    void calendarFiles()
+    {
+        const QString ics = write(m_home->file("family.ics"),
+                                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\n"
+                                  "BEGIN:VEVENT\r\nUID:a1\r\nDTSTART;VALUE=DATE:19800310\r\nRRULE:FREQ=YEARLY\r\n"
+                                  "SUMMARY:Ann Lee\r\nCATEGORIES:Birthday,Family\r\nEND:VEVENT\r\n"
+                                  "BEGIN:VEVENT\r\nUID:a2\r\nDTSTART;VALUE=DATE:20050612\r\n"
+                                  "SUMMARY:Wedding anniversary\r\nEND:VEVENT\r\n"
+                                  "BEGIN:VEVENT\r\nUID:a3\r\nSUMMARY:No date at all\r\nEND:VEVENT\r\n"
+                                  "END:VCALENDAR\r\n"
+                                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Calendar//EN\r\n"
+                                  "BEGIN:VEVENT\r\nUID:b1\r\nDTSTART:20270104T093000Z\r\nSUMMARY:Dentist\r\n"
+                                  "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:b2\r\nDTSTART;VALUE=DATE:20270105\r\n"
+                                  "END:VEVENT\r\nEND:VCALENDAR\r\n");
+        const QString empty = write(m_home->file("empty.ics"), "hello\n");
+        QStringList summaries;
+        QCOMPARE(ContactImport::runFileImport({ ics, empty }, true, &summaries),
+                 QStringList { QDir::toNativeSeparators(empty) });
+        QCOMPARE(table("SELECT DATE, NAME, OCCASION FROM DATES ORDER BY ID"),
+                 (QStringList { "1980-03-10|Ann Lee|Birthday", "2005-06-12|Wedding anniversary|Anniversary",
+                                "2027-01-04|Dentist|Event" }));
+        QCOMPARE(table("SELECT COUNT(*) FROM ADDRESS"), QStringList { "0" });
+        const QString text = summaries.join(QLatin1Char('\n'));
+        QVERIFY2(text.contains("family.ics: 2 events without a date or a title were left out"), qPrintable(text));
+        QVERIFY2(text.contains("empty.ics holds no calendar events"), qPrintable(text));
+        summaries.clear();
+        QVERIFY(ContactImport::runFileImport({ ics }, true, &summaries).size() == 0);
+        QCOMPARE(table("SELECT COUNT(*) FROM DATES"), QStringList { "3" });
+        QVERIFY2(summaries.join('\n').contains("Duplicates (already in the dates, or met twice): 3"),
+                 qPrintable(summaries.join('\n')));
+    }
+
     // "ostrel --home DIR --import FILE...": into a new book with no window; the bad file named on standard
     // error and the exit code 1, the good ones imported; a second run finds every contact and date there.
     void headlessImport()

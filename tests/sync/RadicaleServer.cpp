@@ -53,7 +53,14 @@ bool RadicaleServer::start(const QString& user, const QString& password)
     env.insert(QStringLiteral("HOME"), m_dir.path());
     m_process.setProcessEnvironment(env);
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral("radicale"), { QStringLiteral("--config"), config });
+    if (m_fsync)
+        m_process.start(QStringLiteral("radicale"), { QStringLiteral("--config"), config });
+    else // the same server with the disk syncs left out (its file setting for that is not open to a config file)
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        { QStringLiteral("-c"),
+                          QStringLiteral("import os, sys; os.fsync = lambda fd: None; sys.argv[0] = 'radicale'; "
+                                         "from radicale.__main__ import run; run()"),
+                          QStringLiteral("--config"), config });
     if (!m_process.waitForStarted(10000)) {
         m_error = QStringLiteral("radicale did not start");
         return false;

@@ -17,6 +17,9 @@ public:
     // Starts the server with one user; false with `error()` set when it does not come up.
     bool start(const QString& user = QStringLiteral("ann"), const QString& password = QStringLiteral("s3cret pw"));
     void stop();
+    // Whether the server syncs each write to the disk (the default); off makes large runs quicker, for every
+    // client alike.
+    void setFsync(bool on) { m_fsync = on; }
 
     QUrl url() const; // http://127.0.0.1:port/
     int port() const { return m_port; }
@@ -32,4 +35,5 @@ private:
     QProcess m_process;
     int m_port = 0;
     QString m_error;
+    bool m_fsync = true;
 };

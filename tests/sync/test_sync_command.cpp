@@ -1,8 +1,11 @@
 // "ostrel --home DIR --sync" against a real Radicale: the account given on the command line, the password
 // through a descriptor, an address book and a calendar made on an empty server, the backup before the
-// sync, a second run that changes nothing, and the failures with their reason and exit code.
+// sync, a run with nothing changed that is one request and writes nothing, runs that take up a change on
+// either side, and the failures with their reason and exit code. The requests are counted by a proxy in
+// front of the server (letting everything through).
 
 #include "Database.h"
+#include "FaultProxy.h"
 #include "RadicaleServer.h"
 #include "Schema.h"
 #include "Settings.h"
@@ -18,6 +21,7 @@ class TestSyncCommand : public QObject {
 
 private:
     RadicaleServer m_server;
+    FaultProxy m_proxy;
 
     int run(const QString& home, const QStringList& args, const QByteArray& stdinData, QString* out, QString* err)
     {
@@ -52,6 +56,7 @@ private slots:
         if (!RadicaleServer::available())
             QSKIP("radicale or htpasswd is not installed");
         QVERIFY2(m_server.start("ann", "s3cret pw"), qPrintable(m_server.error()));
+        QVERIFY2(m_proxy.start(m_server.port()), qPrintable(m_proxy.error()));
     }
 
     void syncsHeadless()
@@ -66,7 +71,7 @@ private slots:
                            "('Bo Chen', '222', 1)"));
         }
         QString out, err;
-        const QStringList account = { "--server", m_server.url().toString(), "--user", "ann", "--password-fd", "0" };
+        const QStringList account = { "--server", m_proxy.url().toString(), "--user", "ann", "--password-fd", "0" };
         QCOMPARE(run(home.path(), account, "s3cret pw\n", &out, &err), 0);
         QVERIFY2(out.contains("to the server 2 added"), qPrintable(out + err));
         QCOMPARE(storedCards().size(), 2);
@@ -77,11 +82,40 @@ private slots:
         QVERIFY(!bytesOf(ini).contains("s3cret"));
         QVERIFY(!anyFileHolds(home.path(), "s3cret pw"));
 
-        // The account is kept: the second run needs only the password, sends nothing and asks each collection once.
+        // The account is kept: the second run needs only the password; with nothing changed it is one request
+        // (both collections' tokens in one answer) and the book stays byte for byte as it was.
+        const QString bookPath = home.filePath("OSTREL.MDB");
+        const QByteArray bookBefore = bytesOf(bookPath);
+        int requests = m_proxy.requests();
         QCOMPARE(run(home.path(), { "--password-fd", "0" }, "s3cret pw\n", &out, &err), 0);
         QVERIFY2(out.contains("from the server 0 added, 0 changed, 0 deleted; to the server 0 added, 0 changed, 0 deleted")
-                     && out.contains("Requests: 2\n"), // one for each collection
+                     && out.contains("Requests: 1\n"),
                  qPrintable(out));
+        QCOMPARE(m_proxy.requests() - requests, 1);
+        QCOMPARE(bytesOf(bookPath), bookBefore);
+
+        // A change on either side is still seen: here one goes out, then one from another client comes in.
+        {
+            DbConnection c(bookPath);
+            QSqlQuery q(c.db());
+            QVERIFY(q.exec("UPDATE ADDRESS SET HOMEPHONE = '333' WHERE NAME = 'Bo Chen'"));
+        }
+        QCOMPARE(run(home.path(), { "--password-fd", "0" }, "s3cret pw\n", &out, &err), 0);
+        QVERIFY2(out.contains("from the server 0 added, 0 changed, 0 deleted; to the server 0 added, 1 changed"),
+                 qPrintable(out));
+        const QUrl addressBook(ReadSetting(ini, "Settings", "SyncAddressBook", ""));
+        QProcess peer;
+        peer.start("curl", { "-s", "-f", "-u", "ann:s3cret pw", "-X", "PUT", "-H", "Content-Type: text/vcard",
+                             "--data-binary", "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:peer-1\r\nFN:Cy Dunn\r\nEND:VCARD\r\n",
+                             m_server.url().resolved(QUrl(addressBook.path() + "cy.vcf")).toString() });
+        QVERIFY(peer.waitForFinished(30000) && peer.exitCode() == 0);
+        QCOMPARE(run(home.path(), { "--password-fd", "0" }, "s3cret pw\n", &out, &err), 0);
+        QVERIFY2(out.contains("from the server 1 added, 0 changed, 0 deleted; to the server 0 added, 0 changed"),
+                 qPrintable(out));
+        requests = m_proxy.requests();
+        QCOMPARE(run(home.path(), { "--password-fd", "0" }, "s3cret pw\n", &out, &err), 0);
+        QVERIFY2(out.contains("Requests: 1\n"), qPrintable(out));
+        QCOMPARE(m_proxy.requests() - requests, 1);
 
         QCOMPARE(run(home.path(), { "--password-fd", "0" }, "wrong\n", &out, &err), 1);
         QVERIFY2(err.contains("the sync failed") && err.contains("not accepted"), qPrintable(err));

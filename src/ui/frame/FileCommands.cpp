@@ -90,7 +90,8 @@ void FileCommands::importContacts()
 {
     const QStringList files = QFileDialog::getOpenFileNames(
         m_frame.window, tr("Import"), documentsFolder(),
-        tr("Contacts (*.vcf *.vcard *.csv);;vCard files (*.vcf *.vcard);;CSV files (*.csv);;All files (*)"));
+        tr("Contacts and calendars (*.vcf *.vcard *.csv *.ics *.ical);;vCard files (*.vcf *.vcard);;CSV files "
+            "(*.csv);;iCalendar files (*.ics *.ical);;All files (*)"));
     importFiles(files);
 }
 
@@ -158,15 +159,19 @@ void FileCommands::exportRecords()
     auto* spreadsheet = new QCheckBox(tr("For &spreadsheets (accents shown right, no formulas run)"), &dialog);
     spreadsheet->setObjectName(QStringLiteral("chkSpreadsheet"));
     spreadsheet->setEnabled(false);
+    auto* withFiles = new QCheckBox(tr("With the &attachments, as files in a folder beside it"), &dialog);
+    withFiles->setObjectName(QStringLiteral("chkAttachments"));
     auto* whatLabel = new QLabel(tr("&What to export:"), &dialog);
     whatLabel->setBuddy(what);
     form->addRow(whatLabel, what);
     form->addRow(QString(), marked);
     form->addRow(QString(), spreadsheet);
-    connect(what, &QComboBox::currentIndexChanged, marked, [what, marked, spreadsheet] {
+    form->addRow(QString(), withFiles);
+    connect(what, &QComboBox::currentIndexChanged, marked, [what, marked, spreadsheet, withFiles] {
         const QString choice = what->currentData().toString();
         marked->setEnabled(choice == QLatin1String("vcard"));
         spreadsheet->setEnabled(choice != QLatin1String("vcard") && choice != QLatin1String("ics"));
+        withFiles->setEnabled(choice != QLatin1String("ics"));
     });
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(tr("&Export..."));
@@ -215,11 +220,28 @@ void FileCommands::exportRecords()
         tell(tr("Nothing was exported.\n\n%1").arg(error), PromptIcon::Exclamation, tr("Export"));
         return;
     }
-    tell(tr("%1 %2 written to %3.%4")
+    QString filesLine;
+    if (withFiles->isChecked()) {
+        const QString folder = RecordExport::attachmentsFolderFor(path);
+        int files = 0;
+        bool copied;
+        {
+            BusyCursor busy;
+            copied = RecordExport::attachmentsToFolder(Ostrel::DataPath, vcard ? QStringLiteral("Addresses") : choice,
+                                                       vcard && marked->isChecked(), folder, &files, &error);
+        }
+        filesLine = !copied ? tr("\n\nThe attachments were not all written: %1").arg(error)
+            : files == 0    ? tr("\n\nNone of these records has an attachment.")
+                            : tr("\n\n%1 attached %2 written to %3.")
+                               .arg(files)
+                               .arg(files == 1 ? tr("file was") : tr("files were"),
+                                    QDir::toNativeSeparators(folder));
+    }
+    tell(tr("%1 %2 written to %3.%4%5")
              .arg(count)
              .arg(vcard ? (count == 1 ? tr("address was") : tr("addresses were"))
                         : (count == 1 ? tr("record was") : tr("records were")),
-                  QDir::toNativeSeparators(path),
+                  QDir::toNativeSeparators(path), filesLine,
                   encrypted ? tr("\n\nThe book is encrypted, but this file is not encrypted: anyone who "
                                              "can read it sees these records.")
                             : QString()),

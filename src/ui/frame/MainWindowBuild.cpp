@@ -7,6 +7,7 @@
 #include <QTimer>
 #include "MainWindow.h"
 
+#include "AttachmentCleanUp.h"
 #include "AboutDialog.h"
 #include "BookletOptions.h"
 #include "EmergencyPage.h"
@@ -108,18 +109,8 @@ void MainWindow::buildMenus()
     syncNow->setObjectName(QStringLiteral("mnuSyncNow"));
     connect(syncNow, &QAction::triggered, this, [this] { runSyncNow(this); });
     file->insertAction(exit, syncNow);
-    // A sync by itself: at start-up and every N minutes, as Setup says (read when the timer fires).
-    auto* syncTimer = new QTimer(this);
-    syncTimer->setObjectName(QStringLiteral("tmrSync"));
-    connect(syncTimer, &QTimer::timeout, this, [this, syncTimer] {
-        const int minutes = readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt();
-        if (minutes > 0)
-            runSyncNow(this, true);
-        syncTimer->start(std::max(1, minutes > 0 ? minutes : 1) * 60000);
-    });
-    syncTimer->start(60000);
-    if (SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))))
-        QTimer::singleShot(2000, this, [this] { runSyncNow(this, true); });
+    // A sync by itself: at start-up and every N minutes, as Setup says.
+    new SyncTimer(this);
 
     QMenu* print = menuBar()->addMenu(tr("&Print"));
     print->setObjectName(QStringLiteral("mnuPrint"));
@@ -180,6 +171,12 @@ void MainWindow::buildMenus()
         a->setObjectName(QString::fromLatin1(item.name));
         a->setShortcut(item.key);
     }
+    tools->addSeparator();
+    QAction* cleanUp = tools->addAction(tr("Clean Up &Attachments..."), this, [this] {
+        AttachmentCleanUp dialog(this);
+        dialog.exec();
+    });
+    cleanUp->setObjectName(QStringLiteral("mnuCleanUpAttachments"));
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));

@@ -23,14 +23,13 @@
 
 namespace {
 
-const QString MakeNew = QStringLiteral("Make a new one");
 
 void fill(QComboBox* box, const QList<DavCollection>& found, const QString& current)
 {
     box->clear();
     for (const DavCollection& c : found)
         box->addItem(c.displayName, c.url.toString());
-    box->addItem(MakeNew, QString());
+    box->addItem(QCoreApplication::translate("SyncFrame", "Make a new one"), QString());
     // Nothing chosen yet: the first one found.
     const int at = current.isEmpty() && !found.isEmpty() ? 0 : box->findData(current);
     if (at >= 0)
@@ -43,7 +42,7 @@ void fill(QComboBox* box, const QList<DavCollection>& found, const QString& curr
 
 } // namespace
 
-SyncFrame::SyncFrame(QWidget* parent) : QGroupBox(QStringLiteral(" Sync "), parent)
+SyncFrame::SyncFrame(QWidget* parent) : QGroupBox(tr(" Sync "), parent)
 {
     setObjectName(QStringLiteral("fraSync"));
     auto* form = new QFormLayout(this);
@@ -56,27 +55,27 @@ SyncFrame::SyncFrame(QWidget* parent) : QGroupBox(QStringLiteral(" Sync "), pare
     };
     txtServer = new QLineEdit(this);
     txtServer->setPlaceholderText(QStringLiteral("https://dav.example.org/"));
-    add(QStringLiteral("&Server"), txtServer, "txtSyncServer");
+    add(tr("&Server"), txtServer, "txtSyncServer");
     txtUser = new QLineEdit(this);
-    add(QStringLiteral("&User"), txtUser, "txtSyncUser");
+    add(tr("&User"), txtUser, "txtSyncUser");
     txtPassword = new QLineEdit(this);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setPlaceholderText(QStringLiteral("kept in the desktop's secret store"));
-    add(QStringLiteral("&Password"), txtPassword, "txtSyncPassword");
-    cmdFind = new QPushButton(QStringLiteral("&Find address books and calendars"), this);
+    txtPassword->setPlaceholderText(tr("kept in the desktop's secret store"));
+    add(tr("&Password"), txtPassword, "txtSyncPassword");
+    cmdFind = new QPushButton(tr("&Find address books and calendars"), this);
     cmdFind->setObjectName(QStringLiteral("cmdSyncFind"));
     form->addRow(QString(), cmdFind);
     cboAddressBook = new QComboBox(this);
-    add(QStringLiteral("&Address book"), cboAddressBook, "cboSyncAddressBook");
+    add(tr("&Address book"), cboAddressBook, "cboSyncAddressBook");
     cboCalendar = new QComboBox(this);
-    add(QStringLiteral("&Calendar"), cboCalendar, "cboSyncCalendar");
-    chkAtStart = new QCheckBox(QStringLiteral("Sync when the program &starts"), this);
+    add(tr("&Calendar"), cboCalendar, "cboSyncCalendar");
+    chkAtStart = new QCheckBox(tr("Sync when the program &starts"), this);
     chkAtStart->setObjectName(QStringLiteral("chkSyncAtStart"));
     form->addRow(QString(), chkAtStart);
     txtEveryMinutes = new QSpinBox(this);
     txtEveryMinutes->setRange(0, 1440);
-    txtEveryMinutes->setSpecialValueText(QStringLiteral("never"));
-    add(QStringLiteral("Sync &every (minutes)"), txtEveryMinutes, "txtSyncEveryMinutes");
+    txtEveryMinutes->setSpecialValueText(tr("never"));
+    add(tr("Sync &every (minutes)"), txtEveryMinutes, "txtSyncEveryMinutes");
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblSyncStatus"));
     lblStatus->setWordWrap(true);
@@ -118,10 +117,14 @@ void SyncFrame::save()
     writeSetting(QStringLiteral("SyncCalendar"), calendar);
     writeSetting(QStringLiteral("SyncAtStart"), chkAtStart->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
     writeSetting(QStringLiteral("SyncEveryMinutes"), QString::number(txtEveryMinutes->value()));
+    // A new interval counts from now, not from the end of the old one.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        for (SyncTimer* timer : window->findChildren<SyncTimer*>())
+            timer->arm();
     if (!txtPassword->text().isEmpty() && !server.isEmpty()) {
         QString error;
         if (!MailSecret::store(server, user, txtPassword->text(), &error))
-            tell(QStringLiteral("The password could not be kept in the desktop's secret store. %1").arg(error),
+            tell(tr("The password could not be kept in the desktop's secret store. %1").arg(error),
                  PromptIcon::Exclamation);
     }
 }
@@ -135,7 +138,7 @@ void SyncFrame::findCollections()
     if (account.password.isEmpty())
         account.password = MailSecret::lookup(account.server.toString(), account.user).value_or(QString());
     cmdFind->setEnabled(false);
-    lblStatus->setText(QStringLiteral("Asking the server..."));
+    lblStatus->setText(tr("Asking the server..."));
     QPointer<SyncFrame> self(this);
     QThread* worker = QThread::create([self, account] {
         DavClient client(account);
@@ -156,7 +159,7 @@ void SyncFrame::findCollections()
             for (int i = 0; i < found.calendars.size(); ++i)
                 self->cboCalendar->setItemData(self->cboCalendar->findData(found.calendars[i].url.toString()),
                                                found.calendars[i].syncCollection, Qt::UserRole + 1);
-            self->lblStatus->setText(QStringLiteral("%1 address books and %2 calendars found.")
+            self->lblStatus->setText(tr("%1 address books and %2 calendars found.")
                                          .arg(found.addressBooks.size())
                                          .arg(found.calendars.size()));
             emit self->collectionsFound();
@@ -166,46 +169,99 @@ void SyncFrame::findCollections()
     worker->start();
 }
 
+namespace {
+
+bool running = false;
+SyncPasswordLookup passwordLookup;
+int minuteLength = 60000;
+
+} // namespace
+
+bool syncRunning() { return running; }
+
+void setSyncPasswordLookup(SyncPasswordLookup lookup) { passwordLookup = std::move(lookup); }
+
+void SyncTimer::setMinute(int milliseconds) { minuteLength = std::max(1, milliseconds); }
+
+SyncTimer::SyncTimer(QWidget* window) : QObject(window), m_window(window), m_timer(this)
+{
+    setObjectName(QStringLiteral("syncTimer"));
+    m_timer.setObjectName(QStringLiteral("tmrSync"));
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &SyncTimer::fire);
+    arm();
+    if (SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))))
+        QTimer::singleShot(StartUpDelay, this, [this] { runSyncNow(m_window, true); });
+}
+
+void SyncTimer::arm()
+{
+    // Off: look again in a minute whether Setup turned it on.
+    const int minutes = readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt();
+    m_timer.start(std::max(1, minutes) * minuteLength);
+}
+
+void SyncTimer::fire()
+{
+    if (readSetting(QStringLiteral("SyncEveryMinutes"), QStringLiteral("0")).toInt() > 0)
+        runSyncNow(m_window, true);
+    arm();
+}
+
 void runSyncNow(QWidget* parent, bool quiet)
 {
-    static bool running = false;
     if (running)
         return;
     const QString server = readSetting(QStringLiteral("SyncServer"));
     if (server.isEmpty()) {
         if (!quiet)
-            tell(QStringLiteral("No sync server is set up: enter one in Setup, on the Sync tab."), PromptIcon::Information,
-                 QStringLiteral("Sync"));
+            tell(QCoreApplication::translate("SyncFrame", "No sync server is set up: enter one in Setup, on the Sync tab."), PromptIcon::Information,
+                 QCoreApplication::translate("SyncFrame", "Sync"));
         return;
     }
     QString error;
-    const std::optional<QString> password = MailSecret::lookup(server, readSetting(QStringLiteral("SyncUser")), &error);
+    const QString user = readSetting(QStringLiteral("SyncUser"));
+    const std::optional<QString> password
+        = passwordLookup ? passwordLookup(server, user, &error) : MailSecret::lookup(server, user, &error);
     if (!password) {
-        tell(QStringLiteral("No password is kept for %1. Enter it in Setup, on the Sync tab. %2").arg(server, error),
-             PromptIcon::Exclamation, QStringLiteral("Sync"));
+        tell(QCoreApplication::translate("SyncFrame", "No password is kept for %1. Enter it in Setup, on the Sync tab. %2").arg(server, error),
+             PromptIcon::Exclamation, QCoreApplication::translate("SyncFrame", "Sync"));
         return;
     }
     running = true;
     auto cancel = std::make_shared<std::atomic_bool>(false);
     auto outcome = std::make_shared<SyncBook::Outcome>();
-    auto* dialog = new QProgressDialog(QStringLiteral("Syncing the book with %1...").arg(server),
-                                       QStringLiteral("Cancel"), 0, 0, parent);
-    dialog->setWindowTitle(QStringLiteral("Sync"));
+    auto* dialog = new QProgressDialog(QCoreApplication::translate("SyncFrame", "Syncing the book with %1...").arg(server),
+                                       QCoreApplication::translate("SyncFrame", "Cancel"), 0, 0, parent);
+    dialog->setWindowTitle(QCoreApplication::translate("SyncFrame", "Sync"));
     dialog->setObjectName(QStringLiteral("dlgSyncProgress"));
     dialog->setMinimumDuration(quiet ? 60000 : 500);
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [cancel] { *cancel = true; });
+    // The window closing stops the sync as Cancel does.
+    QObject::connect(dialog, &QObject::destroyed, [cancel] { *cancel = true; });
     const QString pw = *password;
-    QThread* worker = QThread::create([cancel, outcome, pw] { *outcome = SyncBook::run(pw, cancel.get()); });
-    QObject::connect(worker, &QThread::finished, dialog, [dialog, worker, outcome, quiet] {
+    const QPointer<QProgressDialog> shown(dialog);
+    const SyncProgress progress = [shown](const QString& what) {
+        QMetaObject::invokeMethod(qApp, [shown, what] {
+            if (shown)
+                shown->setLabelText(what);
+        });
+    };
+    QThread* worker
+        = QThread::create([cancel, outcome, pw, progress] { *outcome = SyncBook::run(pw, cancel.get(), progress); });
+    // Told on the application, so that the end is seen also when the window went meanwhile.
+    QObject::connect(worker, &QThread::finished, qApp, [dialog = QPointer<QProgressDialog>(dialog), worker, outcome, quiet] {
         running = false;
-        dialog->reset();
-        dialog->deleteLater();
+        if (dialog) {
+            dialog->reset();
+            dialog->deleteLater();
+        }
         worker->deleteLater();
         if (!outcome->ok)
-            tell(QStringLiteral("The sync failed: %1\n\n%2").arg(outcome->error, outcome->summaries.join(QLatin1Char('\n'))),
-                 PromptIcon::Exclamation, QStringLiteral("Sync"));
+            tell(QCoreApplication::translate("SyncFrame", "The sync failed: %1\n\n%2").arg(outcome->error, outcome->summaries.join(QLatin1Char('\n'))),
+                 PromptIcon::Exclamation, QCoreApplication::translate("SyncFrame", "Sync"));
         else if (!quiet)
-            tell(outcome->summaries.join(QLatin1Char('\n')), PromptIcon::Information, QStringLiteral("Sync"));
+            tell(outcome->summaries.join(QLatin1Char('\n')), PromptIcon::Information, QCoreApplication::translate("SyncFrame", "Sync"));
     });
     worker->start();
 }

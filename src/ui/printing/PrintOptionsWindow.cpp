@@ -198,6 +198,22 @@ PrintOptionsWindow::PrintOptionsWindow(QWidget* parent)
     lblPictureFile = new QLabel(this);
     lblPictureFile->hide();
 
+    // The appendix of attached files.
+    auto* attachmentsFrame = new QGroupBox(tr(" Attachments"), this);
+    attachmentsFrame->setObjectName(QStringLiteral("fraAttachments"));
+    place(attachmentsFrame, 6960, 3060, 1980, 1080);
+    chkAttachments = new QCheckBox(tr("L&ist them"), attachmentsFrame);
+    chkAttachments->setObjectName(QStringLiteral("chkAttachments"));
+    chkAttachments->setAccessibleName(tr("List the attachments"));
+    chkAttachments->setToolTip(tr(" Adds pages listing each record's attached files "));
+    place(chkAttachments, 150, 330, 1750, 285);
+    chkAttachmentPictures = new QCheckBox(tr("With pict&ures"), attachmentsFrame);
+    chkAttachmentPictures->setObjectName(QStringLiteral("chkAttachmentPictures"));
+    chkAttachmentPictures->setAccessibleName(tr("With the pictures of the attachments"));
+    chkAttachmentPictures->setToolTip(tr(" Adds the pictures and the first page of each PDF, one per half page "));
+    place(chkAttachmentPictures, 150, 660, 1750, 285);
+    connect(chkAttachments, &QCheckBox::toggled, chkAttachmentPictures, &QWidget::setEnabled);
+
     cmdSave = button(tr("&Save Settings"), tr(" Saves the settings "));
     place(cmdSave, 5280, 5280, 1500, 555);
     cmdStandardWithout
@@ -309,6 +325,10 @@ void PrintOptionsWindow::Form_Load()
             order->setEnabled(ticked);
         }
     }
+    chkAttachments->setChecked(SettingTrue(readSetting(QString::fromLatin1(AttachmentsSettingKey), QStringLiteral("0")), false));
+    chkAttachmentPictures->setChecked(
+        SettingTrue(readSetting(QString::fromLatin1(AttachmentPicturesSettingKey), QStringLiteral("0")), false));
+    chkAttachmentPictures->setEnabled(chkAttachments->isChecked());
     m_loading = false;
     ShowPic();
 }
@@ -442,6 +462,9 @@ void PrintOptionsWindow::SaveSettings()
         }
     }
     SectionOrder = buildSectionOrder(orders);
+    writeSetting(QString::fromLatin1(AttachmentsSettingKey), chkAttachments->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    writeSetting(QString::fromLatin1(AttachmentPicturesSettingKey),
+                 chkAttachmentPictures->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 BookOptions PrintOptionsWindow::currentOptions(bool withSettings) const
@@ -456,6 +479,8 @@ BookOptions PrintOptionsWindow::currentOptions(bool withSettings) const
     o.index = chkBookPrintOptions[IndexBox]->isChecked();
     o.calendar = chkBookPrintOptions[CalendarBox]->isChecked();
     o.coverPage = chkBookPrintOptions[CoverBox]->isChecked();
+    o.attachments = chkAttachments->isChecked();
+    o.attachmentPictures = o.attachments && chkAttachmentPictures->isChecked();
     for (const BookletBox& box : bookletBoxes())
         if (cboDisplayNum[box.index] && chkBookPrintOptions[box.index]->isChecked())
             o.sections << box.caption;

@@ -70,6 +70,8 @@ public:
     QLabel* lblExample = nullptr;
     QGroupBox* SSFrame1 = nullptr;
     QCheckBox* chkBookPrintOptions[14] = {};
+    QCheckBox* chkAttachments = nullptr; // the appendix listing the records' attached files
+    QCheckBox* chkAttachmentPictures = nullptr; // with their pictures
     QComboBox* cboDisplayNum[14] = {}; // 1 to 10 and 12; the others stay null
     QComboBox* cboBooksize = nullptr;
     QPushButton* cmdDefault = nullptr;

@@ -1,5 +1,7 @@
 #include "AttachmentStrip.h"
 
+#include "Progress.h"
+
 #include "Attachments.h"
 #include "AttachmentsAppendix.h"
 #include "Globals.h"
@@ -123,7 +125,7 @@ void AttachmentStrip::refresh()
         for (const Attachments::Attachment& a : Attachments::list(Ostrel::DataPath, m_table, m_recordId)) {
             auto* item = new QListWidgetItem(a.name, m_list);
             item->setData(IdRole, a.id);
-            item->setToolTip(QStringLiteral("%1\n%2, added %3")
+            item->setToolTip(tr("%1\n%2, added %3")
                                  .arg(a.name, locale.formattedDataSize(a.size),
                                       locale.toString(a.added.toLocalTime(), QLocale::ShortFormat)));
             const std::optional<QByteArray> data = Attachments::contents(a.sha256);
@@ -155,17 +157,26 @@ int AttachmentStrip::addFiles(const QStringList& paths)
     if (m_recordId < 0)
         return 0;
     int added = 0;
-    for (const QString& path : paths) {
-        Attachments::AddResult r = Attachments::add(Ostrel::DataPath, m_table, m_recordId, path);
+    QList<Attachments::AddResult> results;
+    {
+        // Many or large files take a while: the dialog shows after about half a second and offers Cancel.
+        Progress progress(tr("Adding attachments"), true);
+        progress.setStep(tr("Copying the files into the book's folder"), int(paths.size()));
+        results = Attachments::addFiles(Ostrel::DataPath, m_table, m_recordId, paths, false,
+                                        [&](int index) { return progress.setValue(index); });
+    }
+    for (int i = 0; i < paths.size(); ++i) {
+        Attachments::AddResult r = results.at(i);
         if (r.tooLarge
             && ask(r.error + tr("\n\nAdd it all the same?"), PromptButtons::YesNo, PromptIcon::Question, QString(),
                    PromptAnswer::No)
                 == PromptAnswer::Yes)
-            r = Attachments::add(Ostrel::DataPath, m_table, m_recordId, path, true);
+            r = Attachments::add(Ostrel::DataPath, m_table, m_recordId, paths.at(i), true);
         else if (r.tooLarge)
             continue;
         if (!r.ok) {
-            tell(r.error, PromptIcon::Exclamation);
+            if (!r.error.isEmpty()) // empty: not tried, the adding was cancelled
+                tell(r.error, PromptIcon::Exclamation);
             continue;
         }
         ++added;
@@ -337,10 +348,14 @@ void AttachmentStrip::forgetRecord(const QString& table, qint64 recordId)
     const int left = int(Attachments::leftByDeletion(Ostrel::DataPath, table, recordId).size());
     bool removeFiles = false;
     if (left > 0)
-        removeFiles = ask(tr("The deleted record had %n attachment(s) that no other record uses. Remove them from "
-                             "the book's folder as well?",
-                             nullptr, left),
-                          PromptButtons::YesNo, PromptIcon::Question, QStringLiteral("Question?"), PromptAnswer::No)
+        removeFiles = ask((left == 1 ? tr("The deleted record had an attachment that no other record uses. Remove "
+                                          "it from the book's folder as well?")
+                                     : tr("The deleted record had %1 attachments that no other record uses. Remove "
+                                          "them from the book's folder as well?")
+                                           .arg(left))
+                              + QStringLiteral("\n\n")
+                              + tr("Files kept are listed by Tools \u25B8 Clean Up Attachments."),
+                          PromptButtons::YesNo, PromptIcon::Question, tr("Question?"), PromptAnswer::No)
             == PromptAnswer::Yes;
     QString error;
     if (!Attachments::forgetRecord(Ostrel::DataPath, table, recordId, removeFiles, &error))

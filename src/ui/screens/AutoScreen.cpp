@@ -1,5 +1,7 @@
 #include "AutoScreen.h"
 
+#include "AttachmentStrip.h"
+
 #include "Look.h"
 #include "WindowShapes.h"
 
@@ -171,6 +173,8 @@ AutoScreen::AutoScreen(QWidget* parent)
     connect(VBar, &QScrollBar::valueChanged, this, [this](int v) { picInner->move(picInner->x(), -v); });
     m_binding = new FieldBinding(this);
     buildSurface();
+    // After the fields, so that Tab reaches the strip when it leaves the last field.
+    m_attachments = new AttachmentStrip(this);
     picOuter->installEventFilter(this);
     picInner->installEventFilter(this);
     // The focused field is always in view, however the focus came to it (Tab, a click, a screen reader).
@@ -314,6 +318,7 @@ bool AutoScreen::load()
                       Ostrel::DateDisplayFormat, Ostrel::ShortDateFormat);
     m_binding->show([this](int column) { return m_values.value(column); });
     m_loaded = true;
+    m_attachments->setRecord(QStringLiteral("Auto"), m_id);
     layoutSurface();
     return true;
 }
@@ -378,8 +383,11 @@ void AutoScreen::layoutSurface()
     // 2 to 5. Which bars are needed.
     const int NW = picInner->width();
     const int NH = picInner->height();
+    // The attachments strip takes the foot of the window; the surface scrolls above it.
+    const int stripH = qMin(110, height() / 4);
+    m_attachments->setGeometry(0, height() - stripH, width(), stripH);
     int AW = width();
-    int AH = height();
+    int AH = height() - stripH;
     const int barH = HBar->sizeHint().height();
     const int barW = VBar->sizeHint().width();
     bool HN = NW > AW;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+class AttachmentStrip;
 class FieldBinding;
 class QLabel;
 class QScrollBar;
@@ -52,6 +53,7 @@ public:
     QScrollBar* VBar = nullptr;
     QWidget* panInfo1 = nullptr;
     QLabel* Image2 = nullptr;
+    AttachmentStrip* attachments() const { return m_attachments; }
 
 signals:
     void screenClosed();
@@ -65,6 +67,7 @@ protected:
 private:
     void buildSurface();
     FieldBinding* m_binding = nullptr;
+    AttachmentStrip* m_attachments = nullptr; // the record's files, along the foot of the window
     QStringList m_columns; // the record's field names, by column
     QVector<QVariant> m_values; // the record as stored, by column
     qint64 m_id = -1;

@@ -327,6 +327,37 @@ private slots:
         QVERIFY(!orderSlots().contains(QStringLiteral("Auto")));
     }
 
+    // The appendix of attached files: off at first, its pictures only with it, kept for the command line.
+    void attachmentsAppendixTicks()
+    {
+        TestHome home;
+        {
+            PrintOptionsWindow w;
+            QList<BookOptions> printed;
+            w.printBook = [&](const BookOptions& o) { printed << o; };
+            QVERIFY(!w.chkAttachments->isChecked());
+            QVERIFY(!w.chkAttachmentPictures->isEnabled());
+            w.cmdPrintStandardWith->click();
+            QVERIFY(!printed.last().attachments);
+            w.chkAttachments->click();
+            QVERIFY(w.chkAttachmentPictures->isEnabled());
+            w.chkAttachmentPictures->click();
+            w.cmdPrintStandardWith->click();
+            QVERIFY(printed.last().attachments && printed.last().attachmentPictures);
+            // Pictures without the list are not asked for.
+            w.chkAttachments->click();
+            w.cmdPrintStandardWith->click();
+            QVERIFY(!printed.last().attachments && !printed.last().attachmentPictures);
+            w.chkAttachments->click();
+        }
+        const BookOptions saved = savedBookOptions(true);
+        QVERIFY(saved.attachments && saved.attachmentPictures);
+        PrintOptionsWindow again;
+        QVERIFY(again.chkAttachments->isChecked() && again.chkAttachmentPictures->isChecked());
+        // Printing one screen never adds the appendix.
+        QVERIFY(!screenBookOptions(QStringLiteral("Warranty"))->attachments);
+    }
+
     // A look at the window as it is drawn.
     void grabWindow()
     {

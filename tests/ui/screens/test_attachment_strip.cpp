@@ -2,7 +2,9 @@
 // (chooser's result, drop, paste), thumbnails of pictures and of a PDF's first page, open through the viewer
 // hook, save a copy, remove (No by default), reorder, and a record's deletion asking about its files.
 
+#include "AttachmentCleanUp.h"
 #include "AttachmentStrip.h"
+#include "AutoScreen.h"
 #include "Attachments.h"
 #include "AddressesScreen.h"
 #include "CategoryScreen.h"
@@ -23,6 +25,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -325,6 +328,54 @@ private slots:
         QCOMPARE(m_prompt->questions().size(), 2);
         QCOMPARE(Attachments::list(Ostrel::DataPath, table, id).size(), 0);
         QCOMPARE(Attachments::unusedContents(Ostrel::DataPath), QStringList());
+    }
+
+    void autoScreen()
+    {
+        std::unique_ptr<QWidget> w(createRecordScreen(QStringLiteral("Auto")));
+        auto* screen = qobject_cast<AutoScreen*>(w.get());
+        QVERIFY(screen);
+        QVERIFY(screen->recordId() > 0);
+        screen->resize(900, 650);
+        screen->show();
+        AttachmentStrip* strip = screen->attachments();
+        QVERIFY(strip && strip->isVisible());
+        // Along the foot of the window, under the scrolling surface and its bars.
+        QCOMPARE(strip->geometry().bottom(), screen->height() - 1);
+        QVERIFY(screen->picOuter->geometry().bottom() < strip->geometry().top());
+        if (screen->HBar->isVisible())
+            QVERIFY(screen->HBar->geometry().bottom() < strip->geometry().top());
+        QCOMPARE(strip->addFiles({ writeFile(m_files.filePath("plate.png"), pictureBytes("PNG", Qt::blue)) }), 1);
+        QCOMPARE(Attachments::list(Ostrel::DataPath, QStringLiteral("Auto"), screen->recordId()).size(), 1);
+        // Opened again, the screen shows the record's file.
+        w.reset(createRecordScreen(QStringLiteral("Auto")));
+        QCOMPARE(qobject_cast<AutoScreen*>(w.get())->attachments()->list()->count(), 1);
+    }
+
+    void cleanUpAsksThenRemoves()
+    {
+        const QString used = writeFile(m_files.filePath("used.png"), pictureBytes("PNG", Qt::green));
+        const QString left = writeFile(m_files.filePath("left.png"), pictureBytes("PNG", Qt::red));
+        QVERIFY(Attachments::add(Ostrel::DataPath, QStringLiteral("Warranty"), 1, used).ok);
+        const Attachments::AddResult r = Attachments::add(Ostrel::DataPath, QStringLiteral("Warranty"), 2, left);
+        QVERIFY(r.ok);
+        QVERIFY(Attachments::removeLink(Ostrel::DataPath, r.attachment.id));
+        AttachmentCleanUp dialog;
+        QCOMPARE(dialog.list()->count(), 1);
+        QVERIFY2(dialog.list()->item(0)->text().contains(QStringLiteral("PNG")), qPrintable(dialog.list()->item(0)->text()));
+        QVERIFY(!dialog.list()->item(0)->icon().isNull());
+        m_prompt->setNextAnswers({ PromptAnswer::No });
+        QCOMPARE(dialog.removeListed(), 0);
+        QCOMPARE(Attachments::unusedContents(Ostrel::DataPath), QStringList { r.attachment.sha256 });
+        m_prompt->setNextAnswers({ PromptAnswer::Yes });
+        QCOMPARE(dialog.removeListed(), 1);
+        QCOMPARE(dialog.list()->count(), 0);
+        QCOMPARE(Attachments::unusedContents(Ostrel::DataPath), QStringList());
+        QVERIFY(!QFileInfo::exists(Attachments::contentPath(r.attachment.sha256)));
+        // The file a record still uses stays readable.
+        const QList<Attachments::Attachment> kept = Attachments::list(Ostrel::DataPath, QStringLiteral("Warranty"), 1);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY(Attachments::contents(kept[0].sha256).has_value());
     }
 };
 

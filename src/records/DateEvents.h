@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QString>
 
 namespace DateEvents {
@@ -23,6 +24,9 @@ struct Event {
 QByteArray toICalendar(const Event& event);
 // False when the data holds no event with a date and a summary.
 bool fromICalendar(const QByteArray& data, Event* event);
+// Every event of an iCalendar file (one or more calendars) that has a date and a summary; `unreadable` gets
+// the number of events without.
+QList<Event> allFromICalendar(const QByteArray& data, int* unreadable = nullptr);
 // Whether an occasion recurs every year: birthdays and anniversaries always, the others when `othersYearly`.
 bool yearlyOccasion(const QString& occasion, bool othersYearly);
 

@@ -61,16 +61,11 @@ QByteArray toICalendar(const Event& e)
     return data;
 }
 
-bool fromICalendar(const QByteArray& data, Event* e)
-{
-    icalcomponent* root = icalparser_parse_string(data.constData());
-    if (!root)
-        return false;
-    icalcomponent* ev = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
-        ? root
-        : icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
-    bool ok = false;
-    if (ev) {
+namespace {
+
+    // The event of one VEVENT; false when it has no date or no summary.
+    bool eventOf(icalcomponent* ev, Event* e)
+    {
         const struct icaltimetype start = icalcomponent_get_dtstart(ev);
         *e = Event();
         if (!icaltime_is_null_time(start) && icaltime_is_valid_time(start))
@@ -108,10 +103,58 @@ bool fromICalendar(const QByteArray& data, Event* e)
             }
             e->writtenByOstrel = false;
         }
-        ok = e->date.isValid() && !e->name.isEmpty();
+        return e->date.isValid() && !e->name.isEmpty();
     }
+
+} // namespace
+
+bool fromICalendar(const QByteArray& data, Event* e)
+{
+    icalcomponent* root = icalparser_parse_string(data.constData());
+    if (!root)
+        return false;
+    icalcomponent* ev = icalcomponent_isa(root) == ICAL_VEVENT_COMPONENT
+        ? root
+        : icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT);
+    const bool ok = ev && eventOf(ev, e);
     icalcomponent_free(root);
     return ok;
+}
+
+QList<Event> allFromICalendar(const QByteArray& data, int* unreadable)
+{
+    QList<Event> events;
+    if (unreadable)
+        *unreadable = 0;
+    // Several calendars one after another come wrapped in one XROOT component.
+    icalcomponent* root = icalparser_parse_string(data.constData());
+    if (!root)
+        return events;
+    const auto take = [&](icalcomponent* ev) {
+        Event e;
+        if (eventOf(ev, &e))
+            events.append(e);
+        else if (unreadable)
+            ++*unreadable;
+    };
+    const auto eventsOf = [&](icalcomponent* calendar) {
+        if (icalcomponent_isa(calendar) == ICAL_VEVENT_COMPONENT) {
+            take(calendar);
+            return;
+        }
+        for (icalcomponent* ev = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); ev;
+             ev = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT))
+            take(ev);
+    };
+    if (icalcomponent_isa(root) == ICAL_XROOT_COMPONENT) {
+        for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT))
+            eventsOf(c);
+    } else {
+        eventsOf(root);
+    }
+    icalcomponent_free(root);
+    return events;
 }
 
 } // namespace DateEvents

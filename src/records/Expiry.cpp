@@ -18,6 +18,8 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 #include <limits>
 
@@ -269,8 +271,13 @@ namespace {
             while (at < size && unit(text[at]) == ' ')
                 ++at;
             qsizetype end = at;
-            while (end < size && unit(text[end]) != ' ')
-                ++end;
+            if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                const void* blank = std::memchr(text.data() + at, ' ', size_t(size - at));
+                end = blank ? static_cast<const char*>(blank) - text.data() : size;
+            } else {
+                while (end < size && unit(text[end]) != ' ')
+                    ++end;
+            }
             if (end > at) {
                 const QDate d = numericDate(text.sliced(at, end - at), reading);
                 if (d.isValid())
@@ -393,6 +400,13 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         const Meaning& m = all[mi];
         const FieldsOf& f = fieldsOf[mi];
         sqlite3_stmt* st = nullptr;
+        // Room for a line per record, so that what is found is not moved as it grows: the highest ID bounds the
+        // count and is found without reading the table.
+        if (sqlite3_prepare_v2(conn.handle(), f.highest.constData(), int(f.highest.size()), &st, nullptr) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            found.reserve(found.size() + size_t(qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20)));
+        sqlite3_finalize(st);
+        st = nullptr;
         // Stepped through SQLite itself: the book can be large and only texts are read.
         if (sqlite3_prepare_v2(conn.handle(), f.select.constData(), int(f.select.size()), &st, nullptr) != SQLITE_OK) {
             if (error)
@@ -418,7 +432,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         const qsizetype groups = f.abouts.size();
         int step;
         while ((step = sqlite3_step(st)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(st, 0);
+            const auto id = [st] { return sqlite3_column_int64(st, 0); }; // read only for a row that is listed
             qsizetype latestOil = -1; // of the oil changes only the latest is due again
             QDate latestDue;
             for (qsizetype i = 0; i < groups; ++i) {
@@ -441,7 +455,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     continue;
                 if (!date.isValid()) {
                     Item& item = unreadable.emplaceBack();
-                    item.id = id;
+                    item.id = id();
                     item.about = &f.abouts[i];
                     item.leadDays = m.leadDays;
                     item.oilChange = m.kind == Kind::OilChange;
@@ -457,10 +471,10 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     continue;
                 }
                 if (date.toJulianDay() <= last)
-                    find(i, id, date);
+                    find(i, id(), date);
             }
             if (latestOil >= 0 && latestDue.toJulianDay() <= last)
-                find(latestOil, id, latestDue);
+                find(latestOil, id(), latestDue);
         }
         sqlite3_finalize(st);
         if (step != SQLITE_DONE) {

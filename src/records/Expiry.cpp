@@ -377,6 +377,26 @@ struct Found {
     qsizetype nameLength;
 };
 
+// A column's text as UTF-8 bytes (none for NULL). In a UTF-8 book, read where SQLite holds it: asking for the
+// text itself makes SQLite copy each value to end it with a zero byte.
+const char* columnText(sqlite3_stmt* st, int c, bool utf8, int* n)
+{
+    const void* p = utf8 ? sqlite3_column_blob(st, c) : sqlite3_column_text(st, c);
+    *n = p ? sqlite3_column_bytes(st, c) : 0;
+    return static_cast<const char*>(p);
+}
+
+// Whether the book keeps its texts as UTF-8.
+bool keepsUtf8(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    bool utf8 = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        utf8 = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+    sqlite3_finalize(st);
+    return utf8;
+}
+
 // The list up to `horizon` (everything when it is null).
 bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, QList<Item>* items, QString* error)
 {
@@ -396,6 +416,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     QString unreadableText;
     std::vector<Found> found;
     const Reading reading = readingNow();
+    const bool utf8 = keepsUtf8(conn.handle());
     for (qsizetype mi = 0; mi < all.size(); ++mi) {
         const Meaning& m = all[mi];
         const FieldsOf& f = fieldsOf[mi];
@@ -416,9 +437,10 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         // The names listed go into one buffer as SQLite holds them; each item's string is made when it is shown.
         const auto nameOf = [&](qsizetype i, qsizetype* at, qsizetype* length) {
             const int c = int(2 + 2 * i);
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+            int n = 0;
+            const char* p = columnText(st, c, utf8, &n);
             *at = names.size();
-            *length = p ? sqlite3_column_bytes(st, c) : 0;
+            *length = n;
             names.append(p, *length);
         };
         const auto find = [&](qsizetype i, qint64 id, const QDate& date) {
@@ -437,8 +459,8 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             QDate latestDue;
             for (qsizetype i = 0; i < groups; ++i) {
                 const int c = int(1 + 2 * i);
-                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                const int n = p ? sqlite3_column_bytes(st, c) : 0;
+                int n = 0;
+                const char* p = columnText(st, c, utf8, &n);
                 if (n == 0)
                     continue;
                 QDate date;

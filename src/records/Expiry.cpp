@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <type_traits>
 #include <vector>
 #include <limits>
@@ -412,7 +413,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     QList<Item> unreadable;
     const QList<Meaning>& all = meanings();
     const QList<FieldsOf>& fieldsOf = fieldsOfMeanings();
-    QByteArray names;
+    std::string read; // the names as they are read, shared by the items as one QByteArray at the end
     QString unreadableText;
     std::vector<Found> found;
     const Reading reading = readingNow();
@@ -439,9 +440,10 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             const int c = int(2 + 2 * i);
             int n = 0;
             const char* p = columnText(st, c, utf8, &n);
-            *at = names.size();
+            *at = qsizetype(read.size());
             *length = n;
-            names.append(p, *length);
+            if (n > 0)
+                read.append(p, size_t(n));
         };
         const auto find = [&](qsizetype i, qint64 id, const QDate& date) {
             Found& x = found.emplace_back();
@@ -534,6 +536,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             order.push_back(key.second);
     }
     // Each item made once, in its place; the names are shared now that none is added any more.
+    const QByteArray names(read.data(), qsizetype(read.size()));
     const qint64 todayDay = today.toJulianDay();
     items->reserve(count + unreadable.size());
     for (const qsizetype k : order) {

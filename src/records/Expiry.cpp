@@ -484,8 +484,12 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     item.leadDays = m.leadDays;
                     item.oilChange = m.kind == Kind::OilChange;
                     item.readable = false;
-                    item.text = unreadableText;
-                    nameOf(i, &item.nameAt, &item.nameLength);
+                    qsizetype nameLength = 0;
+                    nameOf(i, &item.nameAt, &nameLength);
+                    item.nameLength = qint32(nameLength);
+                    const QByteArray text = unreadableText.toUtf8();
+                    read.append(text.constData(), size_t(text.size()));
+                    item.textLength = qint32(text.size());
                     continue;
                 }
                 if (m.kind == Kind::OilChange) {
@@ -536,7 +540,9 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             order.push_back(key.second);
     }
     // Each item made once, in its place; the names are shared now that none is added any more.
-    const QByteArray names(read.data(), qsizetype(read.size()));
+    auto* made = new ListTexts;
+    made->bytes = QByteArray(read.data(), qsizetype(read.size()));
+    const QExplicitlySharedDataPointer<const ListTexts> texts(made);
     const qint64 todayDay = today.toJulianDay();
     items->reserve(count + unreadable.size());
     for (const qsizetype k : order) {
@@ -549,12 +555,12 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         item.leadDays = m.leadDays;
         item.past = x.day < todayDay;
         item.oilChange = m.kind == Kind::OilChange;
-        item.names = names;
+        item.texts = texts;
         item.nameAt = x.nameAt;
-        item.nameLength = x.nameLength;
+        item.nameLength = qint32(x.nameLength);
     }
     for (Item& item : unreadable) {
-        item.names = names;
+        item.texts = texts;
         items->append(std::move(item));
     }
     return true;
@@ -583,7 +589,7 @@ QString listLine(const Item& item)
     QStringList parts { item.readable ? item.date.toString(Qt::ISODate) : QStringLiteral("unreadable"), item.category(),
                         item.name(), item.caption() };
     if (!item.readable)
-        parts << item.text;
+        parts << item.text();
     // A tab or line break typed into a name must not split the line.
     for (QString& p : parts)
         for (QChar& c : p)
@@ -627,7 +633,7 @@ bool noticeText(const QList<Item>& items, int days, QString* summary, QString* b
     QStringList lines;
     for (const Item& i : items.mid(0, Shown))
         lines << (i.readable ? DateText::format(i.date, Ostrel::DateDisplayFormat) + QStringLiteral("  ") + summaryOf(i)
-                             : summaryOf(i) + QStringLiteral(" (the date \"%1\" cannot be read)").arg(i.text));
+                             : summaryOf(i) + QStringLiteral(" (the date \"%1\" cannot be read)").arg(i.text()));
     if (items.size() > Shown)
         lines << QStringLiteral("and %1 more: see Tools > Coming Up").arg(items.size() - Shown);
     *body = lines.join(QLatin1Char('\n'));
@@ -646,7 +652,7 @@ ReminderResult addReminder(const QString& dataPath, const Item& item, QString* e
 {
     if (!item.readable || !item.date.isValid()) {
         if (error)
-            *error = QStringLiteral("\"%1\" is not a date that can be put in Dates by Month.").arg(item.text);
+            *error = QStringLiteral("\"%1\" is not a date that can be put in Dates by Month.").arg(item.text());
         return ReminderResult::Failed;
     }
     DbConnection conn(dataPath);

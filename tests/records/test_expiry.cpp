@@ -136,7 +136,7 @@ private slots:
         };
         QCOMPARE(got, expected);
         QCOMPARE(items.first().what(), QStringLiteral("warranty ends"));
-        QCOMPARE(items.last().text, QStringLiteral("soon"));
+        QCOMPARE(items.last().text(), QStringLiteral("soon"));
 
         // A longer look ahead reaches the far card.
         QVERIFY(Expiry::comingUp(Ostrel::DataPath, QDate(2026, 12, 13), 200, &items));
@@ -266,7 +266,11 @@ private slots:
         // A text that is no date cannot become a reminder.
         Expiry::Item odd;
         odd.readable = false;
-        odd.text = QStringLiteral("soon");
+        auto* texts = new Expiry::ListTexts;
+        texts->bytes = QByteArrayLiteral("soon");
+        odd.texts = QExplicitlySharedDataPointer<const Expiry::ListTexts>(texts);
+        odd.textLength = 4;
+        QCOMPARE(odd.text(), QStringLiteral("soon"));
         QCOMPARE(Expiry::addReminder(Ostrel::DataPath, odd, &error), Expiry::ReminderResult::Failed);
     }
 

@@ -150,16 +150,21 @@ int main(int argc, char** argv)
         }
         floorMs.push_back(double(t.nsecsElapsed()) / 1e6);
     }
-    // Of which: reading the records and composing their lines.
-    double readMs = 0;
+    // Of which: reading the records and composing their lines (every line, and as the page does: the lines an
+    // A4 page at 8 points can hold, the rest only named or counted).
+    double readMs = 0, readAllMs = 0;
     {
         DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
         QElapsedTimer t;
         t.start();
         const QList<Print::EmergencyBlock> blocks
             = Print::emergencyContent(conn.db(), Print::currentProfile(), Print::emergencyFieldsOn());
+        readAllMs = double(t.nsecsElapsed()) / 1e6;
+        t.restart();
+        const QList<Print::EmergencyBlock> pageBlocks
+            = Print::emergencyContent(conn.db(), Print::currentProfile(), Print::emergencyFieldsOn(), nullptr, 120);
         readMs = double(t.nsecsElapsed()) / 1e6;
-        if (blocks.isEmpty())
+        if (blocks.isEmpty() || pageBlocks.isEmpty())
             return 1;
     }
     std::sort(oursMs.begin(), oursMs.end());
@@ -168,7 +173,8 @@ int main(int argc, char** argv)
     const double f = floorMs[Runs / 2];
     std::printf("records=%d\n", RecordCount);
     std::printf("emergency page: %.1f ms (median of %d), peak memory %ld KiB\n", o, Runs, oursPeak);
-    std::printf("  of which reading the records and composing their lines: %.1f ms\n", readMs);
+    std::printf("  of which reading the records and composing the lines a page can hold: %.1f ms (every line: %.1f ms)\n",
+                readMs, readAllMs);
     std::printf("floor (C API read + QPainter into QPdfWriter): %.1f ms, peak memory %ld KiB (same process)\n", f,
                 peakKb());
     std::printf("ratio=%.2f\n", o / f);

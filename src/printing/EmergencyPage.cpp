@@ -19,6 +19,8 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 namespace Print {
 
@@ -76,6 +78,28 @@ public:
         const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
         return t ? QString::fromUtf8(t, sqlite3_column_bytes(m_st, c)) : QString();
     }
+    // The column's bytes as SQLite holds them (empty for a missing column).
+    QByteArrayView raw(int c) const
+    {
+        if (c < 0)
+            return {};
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(m_st, c));
+        return t ? QByteArrayView(t, sqlite3_column_bytes(m_st, c)) : QByteArrayView();
+    }
+    // Whether the column's text is empty once its spaces are simplified away, read without making a string
+    // when it is plain ASCII.
+    bool blank(int c) const
+    {
+        const QByteArrayView bytes = raw(c);
+        for (const char ch : bytes) {
+            const auto u = static_cast<unsigned char>(ch);
+            if (u >= 0x80)
+                return text(c).simplified().isEmpty();
+            if (u != ' ' && (u < 0x09 || u > 0x0d))
+                return false;
+        }
+        return true;
+    }
 
 private:
     sqlite3_stmt* m_st = nullptr;
@@ -107,20 +131,18 @@ public:
         }
     }
 
-    QString operator()(const Rows& q) const
+    QString operator()(const Rows& q) const { return compose(q, m_columns.size()); }
+    // The line's first two parts: the line as far as its first " · " between parts, so that the first
+    // part of the line read from it is the whole line's.
+    QString head(const Rows& q) const { return compose(q, 2); }
+    // Whether the line has anything in it, found without making it.
+    bool any(const Rows& q) const
     {
-        QString out;
         for (const Column& c : m_columns) {
-            QString value = q.text(c.index).simplified();
-            if (c.masked)
-                value = m_profile.apply(m_table, c.field, value).value_or(QString());
-            if (value.isEmpty())
-                continue;
-            if (!out.isEmpty())
-                out += QStringLiteral(" \u00B7 ");
-            out += c.label + value;
+            if (c.masked ? !value(q, c).isEmpty() : !q.blank(c.index))
+                return true;
         }
-        return out;
+        return false;
     }
 
 private:
@@ -130,11 +152,119 @@ private:
         QString field;
         bool masked;
     };
+    QString value(const Rows& q, const Column& c) const
+    {
+        QString value = q.text(c.index).simplified();
+        if (c.masked)
+            value = m_profile.apply(m_table, c.field, value).value_or(QString());
+        return value;
+    }
+    QString compose(const Rows& q, qsizetype parts) const
+    {
+        QString out;
+        qsizetype made = 0;
+        for (const Column& c : m_columns) {
+            if (made == parts)
+                break;
+            const QString v = value(q, c);
+            if (v.isEmpty())
+                continue;
+            if (!out.isEmpty())
+                out += QStringLiteral(" \u00B7 ");
+            out += c.label + v;
+            ++made;
+        }
+        return out;
+    }
     QString m_table;
     const PrintProfile& m_profile;
     QList<Column> m_columns;
 };
 
+// The start of the lines of records after the composed ones kept per block: far more than the three lines of
+// the note at the foot can name, the rest are counted.
+constexpr qsizetype HeadsKept = 1000;
+
+// One block's records in page order: the first `full` composed in full, the next ones as the start of their
+// line, and after those a count.
+class BlockMaker {
+public:
+    BlockMaker(const QString& heading, qsizetype full)
+        : m_full(full)
+    {
+        m_block.heading = heading;
+    }
+    enum class Wants { Line, Head, Count };
+    Wants wants() const
+    {
+        if (m_block.beyond == 0 && (m_full < 0 || m_block.lines.size() < m_full))
+            return Wants::Line;
+        return m_block.beyondHeads.size() == m_block.beyond && m_block.beyondHeads.size() < HeadsKept ? Wants::Head
+                                                                                                     : Wants::Count;
+    }
+    // A record's line, its start or nothing, as wants() asked for.
+    void add(const QString& text)
+    {
+        if (wants() == Wants::Line)
+            m_block.lines << text;
+        else
+            addBeyond(text);
+    }
+    void count() { ++m_block.beyond; }
+    // Another block's records after these (the doctors after the family).
+    void append(const EmergencyBlock& more)
+    {
+        for (const QString& line : more.lines)
+            add(line);
+        for (const QString& head : more.beyondHeads)
+            addBeyond(head);
+        m_block.beyond += more.beyond - more.beyondHeads.size();
+    }
+    const EmergencyBlock& block() const { return m_block; }
+    bool isEmpty() const { return m_block.lines.isEmpty() && m_block.beyond == 0; }
+
+private:
+    void addBeyond(const QString& head)
+    {
+        if (wants() == Wants::Head)
+            m_block.beyondHeads << head;
+        ++m_block.beyond;
+    }
+    qsizetype m_full;
+    EmergencyBlock m_block;
+};
+
+// Whether a pattern matches texts that repeat from record to record (a kind of service, a specialty): each
+// different text is matched once.
+class Matches {
+public:
+    explicit Matches(const QRegularExpression& pattern)
+        : m_pattern(pattern)
+    {
+    }
+    // `key` the bytes the text is made from, `text` makes it.
+    template<class MakeText>
+    bool operator()(std::initializer_list<QByteArrayView> key, MakeText text)
+    {
+        m_key.clear();
+        for (const QByteArrayView part : key) {
+            const auto size = quint32(part.size());
+            m_key.append(reinterpret_cast<const char*>(&size), sizeof size);
+            m_key.append(part.data(), size_t(part.size()));
+        }
+        const auto found = m_seen.find(m_key);
+        if (found != m_seen.end())
+            return found->second;
+        const bool match = m_pattern.match(text()).hasMatch();
+        m_seen.emplace(m_key, match);
+        return match;
+    }
+
+private:
+    const QRegularExpression& m_pattern;
+    std::string m_key;
+    std::unordered_map<std::string, bool> m_seen;
+};
 
 } // namespace
 
@@ -186,7 +316,7 @@ bool setEmergencyFieldsOn(const QStringList& keys)
 }
 
 QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& profile, const QStringList& fieldsOn,
-                                       QString* error)
+                                       QString* error, qsizetype linesAtMost)
 {
     QList<EmergencyBlock> blocks;
     const QVariant driverHandle = db.driver() ? db.driver()->handle() : QVariant();
@@ -194,16 +324,35 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
         ? *static_cast<sqlite3* const*>(driverHandle.data())
         : nullptr;
     const QStringList& on = fieldsOn;
-    const auto add = [&](const QString& heading, const QStringList& lines) {
-        if (!lines.isEmpty())
-            blocks.append({ heading, lines });
+    const qsizetype full = linesAtMost < 0 ? -1 : linesAtMost;
+    using Wants = BlockMaker::Wants;
+    const auto add = [&](const BlockMaker& made) {
+        if (!made.isEmpty())
+            blocks.append(made.block());
     };
     auto withName = [&](const QString& name, const QString& rest) {
         return rest.isEmpty() ? name : name.isEmpty() ? rest : name + QStringLiteral(" \u2014 ") + rest;
     };
+    // A record of one query into its block (its line, the start of it, or a count, as the block wants): false
+    // when the record has no line.
+    const auto take = [](BlockMaker& into, const LineMaker& line, const Rows& q, const QString& prefix = QString()) {
+        const Wants wants = into.wants();
+        if (wants == Wants::Count) {
+            if (prefix.isEmpty() && !line.any(q))
+                return false;
+            into.count();
+            return true;
+        }
+        const QString text = wants == Wants::Line ? line(q) : line.head(q);
+        if (prefix.isEmpty() && text.isEmpty())
+            return false;
+        into.add(prefix + text);
+        return true;
+    };
 
     // Whom to call, and the doctors among them for the medical block.
-    QStringList contacts, doctors;
+    BlockMaker contacts(QStringLiteral("Emergency contacts"), full);
+    BlockMaker doctors(QString(), full);
     {
         Rows q(handle, QStringLiteral("SELECT [SERVICE], [NAME], [SPECIALTY], [PHONE] FROM [Emergency] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"));
         if (!q.ok(error))
@@ -215,19 +364,19 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                    { { "NAME", "" }, { "SPECIALTY", "" }, { "PHONE", "Phone" } }, profile, on);
         const int serviceColumn = q.column(QStringLiteral("SERVICE"));
         const int specialtyColumn = q.column(QStringLiteral("SPECIALTY"));
+        Matches isDoctor(Doctors);
+        const QString doctor = QStringLiteral("Doctor: ");
         while (q.next()) {
-            const QString line = contactLine(q);
-            if (line.isEmpty())
+            if (!take(contacts, contactLine, q))
                 continue;
-            contacts << line;
-            if (Doctors.match(q.text(serviceColumn) + QLatin1Char(' ') + q.text(specialtyColumn))
-                    .hasMatch())
-                doctors << QStringLiteral("Doctor: ") + doctorLine(q);
+            if (isDoctor({ q.raw(serviceColumn), q.raw(specialtyColumn) },
+                         [&] { return q.text(serviceColumn) + QLatin1Char(' ') + q.text(specialtyColumn); }))
+                take(doctors, doctorLine, q, doctor);
         }
     }
-    add(QStringLiteral("Emergency contacts"), contacts);
+    add(contacts);
 
-    QStringList medical;
+    BlockMaker medical(QStringLiteral("Medical"), full);
     {
         Rows q(handle, QStringLiteral("SELECT [NAME], [DOB], [BLOODTYPE], [ALLERGIES], [MEDICATION], [IMMUNIZATIONS], "
                                                 "[SOCIALSECURITY] FROM [Family] ORDER BY [NAME] COLLATE NOCASE"));
@@ -240,15 +389,26 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                     profile, on);
         const int nameColumn = q.column(QStringLiteral("NAME"));
         while (q.next()) {
-            const QString rest = medicalLine(q);
-            const QString name = q.text(nameColumn).simplified();
-            if (!name.isEmpty() || !rest.isEmpty())
-                medical << withName(name, rest);
+            switch (medical.wants()) {
+            case Wants::Line:
+            case Wants::Head: {
+                const QString rest = medical.wants() == Wants::Line ? medicalLine(q) : medicalLine.head(q);
+                const QString name = q.text(nameColumn).simplified();
+                if (!name.isEmpty() || !rest.isEmpty())
+                    medical.add(withName(name, rest));
+                break;
+            }
+            case Wants::Count:
+                if (!q.blank(nameColumn) || medicalLine.any(q))
+                    medical.count();
+                break;
+            }
         }
     }
-    add(QStringLiteral("Medical"), medical + doctors);
+    medical.append(doctors.block());
+    add(medical);
 
-    QStringList insurance;
+    BlockMaker insurance(QStringLiteral("Insurance"), full);
     {
         Rows q(handle, QStringLiteral("SELECT [INSURANCETYPE], [INSURANCECOMPANY], [POLICYNUMBER], [PHONE], "
                                                 "[CUSTOMERSERVICE] FROM [Insurance] ORDER BY [INSURANCETYPE] COLLATE NOCASE"));
@@ -258,15 +418,12 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                       { { "INSURANCETYPE", "" }, { "INSURANCECOMPANY", "" }, { "POLICYNUMBER", "Policy" },
                                         { "PHONE", "Phone" }, { "CUSTOMERSERVICE", "Claims" } },
                                       profile, on);
-        while (q.next()) {
-            const QString line = insuranceLine(q);
-            if (!line.isEmpty())
-                insurance << line;
-        }
+        while (q.next())
+            take(insurance, insuranceLine, q);
     }
-    add(QStringLiteral("Insurance"), insurance);
+    add(insurance);
 
-    QStringList cards;
+    BlockMaker cards(QStringLiteral("Bank cards: to stop a card"), full);
     {
         Rows q(handle, QStringLiteral("SELECT [COMPANYNAME], [CARDNUMBER], [CONTACT] FROM [BankCards] ORDER BY [COMPANYNAME] COLLATE NOCASE"));
         if (!q.ok(error))
@@ -274,15 +431,12 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
         const LineMaker cardLine(q, QStringLiteral("BankCards"),
                                  { { "COMPANYNAME", "" }, { "CARDNUMBER", "Card" }, { "CONTACT", "To stop it" } }, profile,
                                  on);
-        while (q.next()) {
-            const QString line = cardLine(q);
-            if (!line.isEmpty())
-                cards << line;
-        }
+        while (q.next())
+            take(cards, cardLine, q);
     }
-    add(QStringLiteral("Bank cards: to stop a card"), cards);
+    add(cards);
 
-    QStringList utilities;
+    BlockMaker utilities(QStringLiteral("Utilities"), full);
     if (on.contains(QStringLiteral("Services.PHONE"))) {
         Rows q(handle, QStringLiteral("SELECT [SERVICE], [NAME], [PHONE] FROM [Services] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"));
         if (!q.ok(error))
@@ -290,19 +444,24 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
         const int service = q.column(QStringLiteral("SERVICE"));
         const int name = q.column(QStringLiteral("NAME"));
         const int phone = q.column(QStringLiteral("PHONE"));
+        Matches isUtility(Utilities);
         while (q.next()) {
+            if (q.blank(phone) || !isUtility({ q.raw(service) }, [&] { return q.text(service).simplified(); }))
+                continue;
+            if (utilities.wants() == Wants::Count) {
+                utilities.count();
+                continue;
+            }
             const QString kind = q.text(service).simplified();
             const QString number = q.text(phone).simplified();
-            if (number.isEmpty() || !Utilities.match(kind).hasMatch())
-                continue;
             const QString who = q.text(name).simplified();
-            utilities << withName(kind, (who.isEmpty() ? QString() : who + QStringLiteral(" \u00B7 "))
-                                            + QStringLiteral("Phone: ") + number);
+            utilities.add(withName(kind, (who.isEmpty() ? QString() : who + QStringLiteral(" \u00B7 "))
+                                             + QStringLiteral("Phone: ") + number));
         }
     }
-    add(QStringLiteral("Utilities"), utilities);
+    add(utilities);
 
-    QStringList vehicles;
+    BlockMaker vehicles(QStringLiteral("Vehicles"), full);
     {
         Rows q(handle, QStringLiteral("SELECT * FROM [Auto]"));
         if (!q.ok(error))
@@ -321,7 +480,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                         .join(QLatin1Char(' '))
                                         .simplified();
                 if (!plate.isEmpty() || !car.isEmpty())
-                    vehicles << withName(car, plate.isEmpty() ? QString() : QStringLiteral("Plate: ") + plate);
+                    vehicles.add(withName(car, plate.isEmpty() ? QString() : QStringLiteral("Plate: ") + plate));
             }
             // The breakdown service: its name and phone, with the membership number.
             const QStringList clubFields { QStringLiteral("Auto.NAME"), QStringLiteral("Auto.PHONE"),
@@ -330,10 +489,10 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                            { { "NAME", "" }, { "MEMBERSHIPNUM", "Membership" }, { "PHONE", "Phone" } },
                                            profile, clubFields)(q);
             if (on.contains(QStringLiteral("Auto.MEMBERSHIPNUM")) && !club.isEmpty())
-                vehicles << QStringLiteral("Breakdown: ") + club;
+                vehicles.add(QStringLiteral("Breakdown: ") + club);
         }
     }
-    add(QStringLiteral("Vehicles"), vehicles);
+    add(vehicles);
     return blocks;
 }
 
@@ -344,12 +503,15 @@ EmergencyFit fitEmergencyPage(const QList<EmergencyBlock>& blocks, double height
     const auto lines = [](const QString& record) { return double(record.count(QLatin1Char('\n')) + 1); };
     // Every record takes a line at least: a size at which even that is too tall is not tried line by line.
     double atLeast = 0;
-    for (const EmergencyBlock& b : blocks)
-        atLeast += GapLines + HeadingLines + double(b.lines.size());
+    bool someOnlyNamed = false;
+    for (const EmergencyBlock& b : blocks) {
+        atLeast += GapLines + HeadingLines + double(b.lines.size() + b.beyond);
+        someOnlyNamed = someOnlyNamed || b.beyond > 0;
+    }
     EmergencyFit fit;
     for (double size = largest; size >= smallest - 1e-9; size -= 0.5) {
         const double room = height / lineHeight(size);
-        if (atLeast > room)
+        if (atLeast > room || someOnlyNamed)
             continue;
         QList<EmergencyBlock> w;
         double used = 0;
@@ -374,6 +536,13 @@ EmergencyFit fitEmergencyPage(const QList<EmergencyBlock>& blocks, double height
     fit.fontSize = smallest;
     double room = height / lineHeight(smallest) - NoteLines;
     bool full = false;
+    const auto leaveOut = [&](const QString& heading, const QString& record) {
+        full = true;
+        if (fit.leftOutUnnamed > 0)
+            ++fit.leftOutUnnamed; // named in order, or counted from the first one not named on
+        else
+            fit.leftOut << heading + QStringLiteral(": ") + record.section(QStringLiteral(" \u00B7 "), 0, 0).simplified();
+    };
     for (const EmergencyBlock& b : blocks) {
         EmergencyBlock kept { b.heading, {} };
         double need = GapLines + HeadingLines;
@@ -386,8 +555,13 @@ EmergencyFit fitEmergencyPage(const QList<EmergencyBlock>& blocks, double height
                     continue;
                 }
             }
+            leaveOut(b.heading, r);
+        }
+        for (const QString& head : b.beyondHeads)
+            leaveOut(b.heading, head);
+        if (b.beyond > b.beyondHeads.size()) {
             full = true;
-            fit.leftOut << b.heading + QStringLiteral(": ") + r.section(QStringLiteral(" \u00B7 "), 0, 0).simplified();
+            fit.leftOutUnnamed += b.beyond - b.beyondHeads.size();
         }
         if (!kept.lines.isEmpty()) {
             room -= need;
@@ -401,19 +575,6 @@ bool PrintEmergencyPage()
 {
     if (!PreviewPrinterReady())
         return false;
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    QString error;
-    QList<EmergencyBlock> blocks;
-    if (conn.isOpen())
-        blocks = emergencyContent(conn.db(), currentProfile(), emergencyFieldsOn(), &error);
-    else
-        error = conn.errorText();
-    if (!error.isEmpty()) {
-        tell(QStringLiteral("The records could not be read, so the emergency page cannot be printed.\n\n%1").arg(error),
-             PromptIcon::Critical);
-        return false;
-    }
-
     const BookLayoutState savedLayout = BookLayout;
     BookLayout.BookFontName = QStringLiteral("Arial");
     double fontSize = 10;
@@ -452,6 +613,25 @@ bool PrintEmergencyPage()
         PreviewFontSize(size);
         return PreviewTextHeight(QStringLiteral("Ag"));
     };
+    // The records, each composed in full only while the page, at its smallest type, could still hold it.
+    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+    QString error;
+    QList<EmergencyBlock> blocks;
+    if (conn.isOpen()) {
+        const double mostLines = (bottom - top) / lineHeight(8) - NoteLines;
+        blocks = emergencyContent(conn.db(), currentProfile(), emergencyFieldsOn(), &error,
+                                  qsizetype(std::max(0.0, std::ceil(mostLines))) + 1);
+    } else {
+        error = conn.errorText();
+    }
+    if (!error.isEmpty()) {
+        cancelRecording();
+        BookLayout = savedLayout;
+        endReportPointer();
+        tell(QStringLiteral("The records could not be read, so the emergency page cannot be printed.\n\n%1").arg(error),
+             PromptIcon::Critical);
+        return false;
+    }
     const EmergencyFit fit = fitEmergencyPage(blocks, bottom - top, wrap, lineHeight);
 
     const double line = lineHeight(fit.fontSize);
@@ -477,7 +657,7 @@ bool PrintEmergencyPage()
                                          "Bankcards, Quick Reference and Auto."),
                           true);
     }
-    if (!fit.leftOut.isEmpty()) {
+    if (!fit.leftOut.isEmpty() || fit.leftOutUnnamed > 0) {
         PreviewFontSize(8);
         PreviewFontBold(true);
         PreviewCurrentY(std::max(PreviewGetCurrentY(), bottom - NoteLines * lineHeight(8)) + lineHeight(8) * 0.2);
@@ -493,11 +673,11 @@ bool PrintEmergencyPage()
                 break;
             shown << name;
         }
-        if (shown.isEmpty())
+        if (shown.isEmpty() && !fit.leftOut.isEmpty())
             shown << fit.leftOut.constFirst();
         QStringList note;
         for (;;) {
-            const int more = int(fit.leftOut.size() - shown.size());
+            const int more = int(fit.leftOut.size() + fit.leftOutUnnamed - shown.size());
             note = WrapToWidth(lead + shown.join(QStringLiteral("; "))
                                    + (more > 0 ? QStringLiteral("; and %1 more").arg(more) : QString()),
                                width);

@@ -31,19 +31,27 @@ bool setEmergencyFieldsOn(const QStringList& keys);
 struct EmergencyBlock {
     QString heading;
     QStringList lines; // one per record, "Label: value · Label: value"
+    // The records after `lines` that no page can hold: how many, and the start of the line of each of the
+    // first of them (as far as the first part of the line reaches), so that they are named or counted.
+    qsizetype beyond = 0;
+    QStringList beyondHeads;
 };
 // The page's contents read from the book, with the profile applied. `error` says why when it cannot be read.
+// With `linesAtMost` at 0 or more, a block composes that many lines in full and keeps only the start of the
+// line of the records after them (a page that holds so many lines at most names them, it never prints them).
 QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& profile, const QStringList& fieldsOn,
-                                       QString* error = nullptr);
+                                       QString* error = nullptr, qsizetype linesAtMost = -1);
 
 struct EmergencyFit {
     double fontSize = 0;
     QList<EmergencyBlock> placed; // what goes on the page (lines already wrapped to the width)
     QStringList leftOut;          // "Heading: first part of the line" of each record that did not fit
+    qsizetype leftOutUnnamed = 0; // records that did not fit after those of leftOut, counted only
 };
 // Lays the blocks out in `height` at the largest size from `largest` down to `smallest` (half points) at which
 // everything fits; at the smallest size, as much as fits in order, and the rest in leftOut (with room kept for
-// naming it). `wrap(text, size)` gives a text's lines at a size; `lineHeight(size)` the height of one line.
+// naming it). Records a block holds only the start of (`beyond`) are never placed. `wrap(text, size)` gives
+// a text's lines at a size; `lineHeight(size)` the height of one line.
 EmergencyFit fitEmergencyPage(const QList<EmergencyBlock>& blocks, double height,
                               const std::function<QStringList(const QString&, double)>& wrap,
                               const std::function<double(double)>& lineHeight, double largest = 12,

@@ -139,7 +139,7 @@ bool build(const QString& dataPath, const QDate& today, QByteArray* ics, Counts*
         icalcomponent* ev = newDayEvent(expiryUid(item), item.date, summary, stamp);
         icalcomponent_add_property(
             ev, icalproperty_new_description(
-                    utf8(QStringLiteral("%1, %2: \"%3\"").arg(item.category(), item.caption(), item.text)).constData()));
+                    utf8(QStringLiteral("%1, %2: \"%3\"").arg(item.category(), item.caption(), item.text())).constData()));
         addCategory(ev, item.category());
         // The reminder comes the lead time before the day (whatever year that falls in).
         icalcomponent* alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);

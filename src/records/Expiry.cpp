@@ -18,6 +18,9 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <type_traits>
 #include <vector>
 #include <limits>
 
@@ -56,14 +59,86 @@ namespace {
         return year;
     }
 
-    // A card's month and year: "02/27", "2/2027", "02-27".
     // A character of either kind of view as its UTF-16 unit.
     inline char16_t unit(QChar c) { return c.unicode(); }
     inline char16_t unit(char c) { return static_cast<unsigned char>(c); }
+    inline char16_t unit(QLatin1Char c) { return c.unicode(); }
+
+    // How the screens' numeric dates are read: where day, month and year stand in the display pattern (none
+    // when the pattern names the month in words) and the year two-digit years are placed around.
+    struct Reading {
+        int dayAt = -1, monthAt = -1, yearAt = -1;
+        int year = 0;
+    };
+
+    Reading readingOf(const QString& pattern, int year)
+    {
+        Reading r;
+        r.year = year;
+        const QString p = pattern.toLower();
+        const qsizetype d = p.indexOf(QLatin1Char('d')), m = p.indexOf(QLatin1Char('m'));
+        const qsizetype y = p.indexOf(QLatin1Char('y'));
+        if (!p.contains(QLatin1String("mmm")) && d >= 0 && m >= 0 && y >= 0) {
+            r.dayAt = int((d > m) + (d > y));
+            r.monthAt = int((m > d) + (m > y));
+            r.yearAt = int((y > d) + (y > m));
+        }
+        return r;
+    }
+
+    // The reading of the pattern in use now, worked out again when the pattern or the year changes.
+    const Reading& readingNow()
+    {
+        static thread_local QString pattern;
+        static thread_local Reading reading;
+        const int year = thisYear();
+        if (Ostrel::DateDisplayFormat != pattern || year != reading.year) {
+            pattern = Ostrel::DateDisplayFormat;
+            reading = readingOf(pattern, year);
+        }
+        return reading;
+    }
+
+    // A day of the calendar from its year, month and day; null when there is no such day. Worked out here for
+    // the years of the common era: QDate's own constructor is slow over a whole book.
+    // The days of a month (1 to 12) of a year of the common era.
+    int monthLength(int year, int month)
+    {
+        static constexpr int lengths[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return lengths[month - 1] + (month == 2 && leap);
+    }
+
+    QDate dayOf(int year, int month, int day)
+    {
+        if (year < 1)
+            return QDate(year, month, day);
+        if (month < 1 || month > 12 || day < 1 || day > monthLength(year, month))
+            return {};
+        const qint64 a = (14 - month) / 12;
+        const qint64 y = qint64(year) + 4800 - a;
+        const qint64 m = month + 12 * a - 3;
+        return QDate::fromJulianDay(day + (153 * m + 2) / 5 + 365 * y + y / 4 - y / 100 + y / 400 - 32045);
+    }
+
+    // A card's month and year: "02/27", "2/2027", "02-27".
+    inline bool isDigit(char16_t u) { return u >= '0' && u <= '9'; }
+    inline bool isSeparator(char16_t u) { return u == '/' || u == '-' || u == '.'; }
+
+    // Whether the text starts as the commonest numeric date does: two digits, a separator, two digits and a
+    // separator ("31/12/...").
+    template<class View>
+    bool twoByTwo(View text)
+    {
+        return text.size() >= 6 && isDigit(unit(text[0])) && isDigit(unit(text[1])) && isSeparator(unit(text[2]))
+            && isDigit(unit(text[3])) && isDigit(unit(text[4])) && isSeparator(unit(text[5]));
+    }
 
     template<class View>
-    QDate cardMonthEnd(View text)
+    QDate cardMonthEnd(View text, const Reading& reading)
     {
+        if (twoByTwo(text))
+            return {}; // a second separator: a full date, not a card's month
         int parts[2] = { 0, 0 };
         int widths[2] = { 0, 0 };
         int n = 0;
@@ -82,32 +157,53 @@ namespace {
         }
         if (n != 2 || widths[0] > 2 || (widths[1] != 2 && widths[1] != 4) || parts[0] < 1 || parts[0] > 12)
             return {};
-        const int year = widths[1] == 2 ? DateText::centuryYear(parts[1], thisYear()) : parts[1];
-        const QDate first(year, parts[0], 1);
-        return first.addDays(first.daysInMonth() - 1);
+        const int year = widths[1] == 2 ? DateText::centuryYear(parts[1], reading.year) : parts[1];
+        if (year < 1) {
+            const QDate first(year, parts[0], 1);
+            return first.addDays(first.daysInMonth() - 1);
+        }
+        return dayOf(year, parts[0], monthLength(year, parts[0]));
     }
 
     // The screens' own numeric forms read directly ("31/12/2027", "5-3-27" for a day-first pattern): QDate's
     // pattern reader is slow over a whole book. Null when the text or the pattern is not of that kind.
     template<class View>
-    QDate numericDate(View text, const QString& pattern)
+    QDate numericDate(View text, const Reading& reading)
     {
+        if (reading.dayAt < 0)
+            return {};
         int parts[3] = { 0, 0, 0 };
         int widths[3] = { 0, 0, 0 };
         int n = 0;
         bool inNumber = false;
+        // "31/12/2027" and "31/12/27" read by position, everything else digit by digit.
+        const auto digit = [&](qsizetype i) { return int(unit(text[i]) - '0'); };
+        if ((text.size() == 10 || text.size() == 8) && twoByTwo(text) && isDigit(unit(text[6]))
+            && isDigit(unit(text[7])) && (text.size() == 8 || (isDigit(unit(text[8])) && isDigit(unit(text[9]))))) {
+            parts[0] = digit(0) * 10 + digit(1);
+            parts[1] = digit(3) * 10 + digit(4);
+            parts[2] = digit(6) * 10 + digit(7);
+            if (text.size() == 10)
+                parts[2] = parts[2] * 100 + digit(8) * 10 + digit(9);
+            widths[0] = widths[1] = 2;
+            widths[2] = int(text.size()) - 6;
+            n = 3;
+            inNumber = true;
+            text = text.sliced(0, 0);
+        }
         for (const auto c : text) {
-            if (unit(c) >= '0' && unit(c) <= '9') {
+            const char16_t u = unit(c);
+            if (u >= '0' && u <= '9') {
                 if (!inNumber) {
                     if (n == 3)
                         return {};
                     inNumber = true;
                     ++n;
                 }
-                parts[n - 1] = parts[n - 1] * 10 + (unit(c) - '0');
+                parts[n - 1] = parts[n - 1] * 10 + (u - '0');
                 if (++widths[n - 1] > 4)
                     return {};
-            } else if (unit(c) == '/' || unit(c) == '-' || unit(c) == '.') {
+            } else if (u == '/' || u == '-' || u == '.') {
                 if (!inNumber)
                     return {};
                 inNumber = false;
@@ -117,28 +213,13 @@ namespace {
         }
         if (n != 3 || !inNumber)
             return {};
-        // Where day, month and year stand in the pattern, worked out once for the pattern in use.
-        static thread_local QString lastPattern;
-        static thread_local int order[3] = { -1, -1, -1 }; // day, month, year
-        if (pattern != lastPattern) {
-            lastPattern = pattern;
-            const QString p = pattern.toLower();
-            const qsizetype d = p.indexOf(QLatin1Char('d')), m = p.indexOf(QLatin1Char('m'));
-            const qsizetype y = p.indexOf(QLatin1Char('y'));
-            if (p.contains(QLatin1String("mmm")) || d < 0 || m < 0 || y < 0)
-                order[0] = order[1] = order[2] = -1;
-            else
-                order[0] = int((d > m) + (d > y)), order[1] = int((m > d) + (m > y)), order[2] = int((y > d) + (y > m));
-        }
-        if (order[0] < 0)
-            return {};
-        const int dayAt = order[0], monthAt = order[1], yearAt = order[2];
+        const int dayAt = reading.dayAt, monthAt = reading.monthAt, yearAt = reading.yearAt;
         if (widths[dayAt] > 2 || widths[monthAt] > 2 || (widths[yearAt] != 2 && widths[yearAt] != 4))
             return {};
         int year = parts[yearAt];
         if (widths[yearAt] == 2)
-            year = DateText::centuryYear(year, thisYear());
-        return QDate(year, parts[monthAt], parts[dayAt]);
+            year = DateText::centuryYear(year, reading.year);
+        return dayOf(year, parts[monthAt], parts[dayAt]);
     }
 
     QString captionOf(const Meaning& m, const QString& field)
@@ -167,29 +248,43 @@ namespace {
     // readDate on a view (UTF-16, or Latin-1 for a plain ASCII column): no copy of the text unless the slow
     // reader is needed.
     template<class View>
-    QDate readDateView(View original)
+    QDate readDateView(View original, const Reading& reading)
     {
         const View text = original.trimmed();
         if (text.isEmpty())
             return {};
-        const QDate card = cardMonthEnd(text);
+        const QDate card = cardMonthEnd(text, reading);
         if (card.isValid())
             return card;
-        const QDate quick = numericDate(text, Ostrel::DateDisplayFormat);
+        const QDate quick = numericDate(text, reading);
         if (quick.isValid())
             return quick;
         return dateFromText(text.toString());
     }
 
     template<class View>
-    QDate readPolicyEndView(View text)
+    QDate readPolicyEndView(View text, const Reading& reading)
     {
-        // Most policies hold "from to until" in the screens' own form: the words read directly.
+        // Most policies hold "from to until" in the screens' own form: the words (between blanks) read directly.
         QDate quick;
-        for (const auto word : QStringTokenizer(text, QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QDate d = numericDate(word, Ostrel::DateDisplayFormat);
-            if (d.isValid())
-                quick = d;
+        const qsizetype size = text.size();
+        for (qsizetype at = 0; at < size;) {
+            while (at < size && unit(text[at]) == ' ')
+                ++at;
+            qsizetype end = at;
+            if constexpr (std::is_same_v<View, QLatin1StringView>) {
+                const void* blank = std::memchr(text.data() + at, ' ', size_t(size - at));
+                end = blank ? static_cast<const char*>(blank) - text.data() : size;
+            } else {
+                while (end < size && unit(text[end]) != ' ')
+                    ++end;
+            }
+            if (end > at) {
+                const QDate d = numericDate(text.sliced(at, end - at), reading);
+                if (d.isValid())
+                    quick = d;
+            }
+            at = end;
         }
         if (quick.isValid())
             return quick;
@@ -199,23 +294,23 @@ namespace {
         QDate last;
         auto it = piece.globalMatch(whole);
         while (it.hasNext()) {
-            const QDate d = readDateView(it.next().capturedView());
+            const QDate d = readDateView(it.next().capturedView(), reading);
             if (d.isValid())
                 last = d;
         }
-        return last.isValid() ? last : readDateView(QStringView(whole));
+        return last.isValid() ? last : readDateView(QStringView(whole), reading);
     }
 
 } // namespace
 
 QDate readDate(const QString& text)
 {
-    return readDateView(QStringView(text));
+    return readDateView(QStringView(text), readingNow());
 }
 
 QDate readPolicyEnd(const QString& text)
 {
-    return readPolicyEndView(QStringView(text));
+    return readPolicyEndView(QStringView(text), readingNow());
 }
 
 int comingUpDays()
@@ -272,6 +367,37 @@ bool plainAscii(const char* p, int n)
     return true;
 }
 
+// What the reading finds of one dated field before the list is made: small, so that the list is sorted by
+// moving these and each item is made once, in its place.
+struct Found {
+    qint64 id;
+    qint64 day; // the Julian day
+    const About* about;
+    qsizetype meaning; // index in the table
+    qsizetype nameAt;
+    qsizetype nameLength;
+};
+
+// A column's text as UTF-8 bytes (none for NULL). In a UTF-8 book, read where SQLite holds it: asking for the
+// text itself makes SQLite copy each value to end it with a zero byte.
+const char* columnText(sqlite3_stmt* st, int c, bool utf8, int* n)
+{
+    const void* p = utf8 ? sqlite3_column_blob(st, c) : sqlite3_column_text(st, c);
+    *n = p ? sqlite3_column_bytes(st, c) : 0;
+    return static_cast<const char*>(p);
+}
+
+// Whether the book keeps its texts as UTF-8.
+bool keepsUtf8(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    bool utf8 = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA encoding", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        utf8 = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "UTF-8") == 0;
+    sqlite3_finalize(st);
+    return utf8;
+}
+
 // The list up to `horizon` (everything when it is null).
 bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, QList<Item>* items, QString* error)
 {
@@ -287,17 +413,20 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     QList<Item> unreadable;
     const QList<Meaning>& all = meanings();
     const QList<FieldsOf>& fieldsOf = fieldsOfMeanings();
-    QByteArray names;
+    std::string read; // the names as they are read, shared by the items as one QByteArray at the end
     QString unreadableText;
+    std::vector<Found> found;
+    const Reading reading = readingNow();
+    const bool utf8 = keepsUtf8(conn.handle());
     for (qsizetype mi = 0; mi < all.size(); ++mi) {
         const Meaning& m = all[mi];
         const FieldsOf& f = fieldsOf[mi];
         sqlite3_stmt* st = nullptr;
-        // Room for a line per record, so that the list is not moved as it grows: the highest ID bounds the
+        // Room for a line per record, so that what is found is not moved as it grows: the highest ID bounds the
         // count and is found without reading the table.
         if (sqlite3_prepare_v2(conn.handle(), f.highest.constData(), int(f.highest.size()), &st, nullptr) == SQLITE_OK
             && sqlite3_step(st) == SQLITE_ROW)
-            items->reserve(items->size() + qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20));
+            found.reserve(found.size() + size_t(qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20)));
         sqlite3_finalize(st);
         st = nullptr;
         // Stepped through SQLite itself: the book can be large and only texts are read.
@@ -307,31 +436,33 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             return false;
         }
         // The names listed go into one buffer as SQLite holds them; each item's string is made when it is shown.
-        const auto makeItem = [&](QList<Item>* into, qsizetype i, qint64 id, const QDate& date) -> Item& {
-            Item& item = into->emplaceBack();
-            item.id = id;
-            item.about = &f.abouts[i];
-            item.leadDays = m.leadDays;
-            item.oilChange = m.kind == Kind::OilChange;
+        const auto nameOf = [&](qsizetype i, qsizetype* at, qsizetype* length) {
             const int c = int(2 + 2 * i);
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-            item.nameAt = names.size();
-            item.nameLength = p ? sqlite3_column_bytes(st, c) : 0;
-            names.append(p, item.nameLength);
-            item.date = date;
-            item.readable = date.isValid();
-            return item;
+            int n = 0;
+            const char* p = columnText(st, c, utf8, &n);
+            *at = qsizetype(read.size());
+            *length = n;
+            if (n > 0)
+                read.append(p, size_t(n));
+        };
+        const auto find = [&](qsizetype i, qint64 id, const QDate& date) {
+            Found& x = found.emplace_back();
+            x.id = id;
+            x.day = date.toJulianDay();
+            x.about = &f.abouts[i];
+            x.meaning = mi;
+            nameOf(i, &x.nameAt, &x.nameLength);
         };
         const qsizetype groups = f.abouts.size();
         int step;
         while ((step = sqlite3_step(st)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(st, 0);
+            const auto id = [st] { return sqlite3_column_int64(st, 0); }; // read only for a row that is listed
             qsizetype latestOil = -1; // of the oil changes only the latest is due again
             QDate latestDue;
             for (qsizetype i = 0; i < groups; ++i) {
                 const int c = int(1 + 2 * i);
-                const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                const int n = p ? sqlite3_column_bytes(st, c) : 0;
+                int n = 0;
+                const char* p = columnText(st, c, utf8, &n);
                 if (n == 0)
                     continue;
                 QDate date;
@@ -339,7 +470,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     text = text.trimmed();
                     if (text.isEmpty())
                         return false;
-                    date = m.kind == Kind::PolicyEnd ? readPolicyEndView(text) : readDateView(text);
+                    date = m.kind == Kind::PolicyEnd ? readPolicyEndView(text, reading) : readDateView(text, reading);
                     if (!date.isValid())
                         unreadableText = text.toString();
                     return true;
@@ -347,7 +478,18 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                 if (!(plainAscii(p, n) ? readAs(QLatin1StringView(p, n)) : readAs(QStringView(QString::fromUtf8(p, n)))))
                     continue;
                 if (!date.isValid()) {
-                    makeItem(&unreadable, i, id, date).text = unreadableText;
+                    Item& item = unreadable.emplaceBack();
+                    item.id = id();
+                    item.about = &f.abouts[i];
+                    item.leadDays = m.leadDays;
+                    item.oilChange = m.kind == Kind::OilChange;
+                    item.readable = false;
+                    qsizetype nameLength = 0;
+                    nameOf(i, &item.nameAt, &nameLength);
+                    item.nameLength = qint32(nameLength);
+                    const QByteArray text = unreadableText.toUtf8();
+                    read.append(text.constData(), size_t(text.size()));
+                    item.textLength = qint32(text.size());
                     continue;
                 }
                 if (m.kind == Kind::OilChange) {
@@ -357,10 +499,10 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     continue;
                 }
                 if (date.toJulianDay() <= last)
-                    makeItem(items, i, id, date);
+                    find(i, id(), date);
             }
             if (latestOil >= 0 && latestDue.toJulianDay() <= last)
-                makeItem(items, latestOil, id, latestDue);
+                find(latestOil, id(), latestDue);
         }
         sqlite3_finalize(st);
         if (step != SQLITE_DONE) {
@@ -370,57 +512,57 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         }
     }
     // By date; on one day in the table's order, then the records' own. The days of a list lie close together,
-    // so the items are counted into their days (a stable sort); a list spread over centuries is sorted by keys.
+    // so what was found is counted into its days (a stable sort); a list spread over centuries is sorted by keys.
     qint64 first = std::numeric_limits<qint64>::max(), lastDay = std::numeric_limits<qint64>::min();
-    for (Item& item : *items) {
-        item.past = item.date < today;
-        first = std::min(first, item.date.toJulianDay());
-        lastDay = std::max(lastDay, item.date.toJulianDay());
+    for (const Found& x : found) {
+        first = std::min(first, x.day);
+        lastDay = std::max(lastDay, x.day);
     }
-    std::vector<qsizetype> order; // the items' places in date order
-    order.reserve(size_t(items->size()));
-    if (!items->isEmpty() && lastDay - first < 4 * items->size() + 4096) {
+    const auto count = qsizetype(found.size());
+    std::vector<qsizetype> order; // the places of what was found, in date order
+    if (count > 0 && lastDay - first < 4 * count + 4096) {
         std::vector<qsizetype> starts(size_t(lastDay - first + 2), 0);
-        for (const Item& item : std::as_const(*items))
-            ++starts[size_t(item.date.toJulianDay() - first + 1)];
+        for (const Found& x : found)
+            ++starts[size_t(x.day - first + 1)];
         for (size_t d = 1; d < starts.size(); ++d)
             starts[d] += starts[d - 1];
-        order.resize(size_t(items->size()));
-        for (qsizetype i = 0; i < items->size(); ++i)
-            order[size_t(starts[size_t(items->at(i).date.toJulianDay() - first)]++)] = i;
+        order.resize(size_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            order[size_t(starts[size_t(found[size_t(i)].day - first)]++)] = i;
     } else {
         std::vector<std::pair<qint64, qsizetype>> keys;
-        keys.reserve(size_t(items->size()));
-        for (qsizetype i = 0; i < items->size(); ++i)
-            keys.emplace_back(items->at(i).date.toJulianDay(), i);
+        keys.reserve(size_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            keys.emplace_back(found[size_t(i)].day, i);
         std::sort(keys.begin(), keys.end());
+        order.reserve(size_t(count));
         for (const auto& key : keys)
             order.push_back(key.second);
     }
-    // Each item moved once into its place, following the cycles of the order (no second list).
-    std::vector<bool> placed(order.size(), false);
-    for (size_t k = 0; k < order.size(); ++k) {
-        if (placed[k])
-            continue;
-        Item held = std::move((*items)[qsizetype(k)]);
-        size_t j = k;
-        while (true) {
-            placed[j] = true;
-            const size_t from = size_t(order[j]);
-            if (from == k) {
-                (*items)[qsizetype(j)] = std::move(held);
-                break;
-            }
-            (*items)[qsizetype(j)] = std::move((*items)[qsizetype(from)]);
-            j = from;
-        }
+    // Each item made once, in its place; the names are shared now that none is added any more.
+    auto* made = new ListTexts;
+    made->bytes = QByteArray(read.data(), qsizetype(read.size()));
+    const QExplicitlySharedDataPointer<const ListTexts> texts(made);
+    const qint64 todayDay = today.toJulianDay();
+    items->reserve(count + unreadable.size());
+    for (const qsizetype k : order) {
+        const Found& x = found[size_t(k)];
+        const Meaning& m = all[x.meaning];
+        Item& item = items->emplaceBack();
+        item.date = QDate::fromJulianDay(x.day);
+        item.id = x.id;
+        item.about = x.about;
+        item.leadDays = m.leadDays;
+        item.past = x.day < todayDay;
+        item.oilChange = m.kind == Kind::OilChange;
+        item.texts = texts;
+        item.nameAt = x.nameAt;
+        item.nameLength = qint32(x.nameLength);
     }
-    items->reserve(items->size() + unreadable.size());
-    for (Item& item : unreadable)
+    for (Item& item : unreadable) {
+        item.texts = texts;
         items->append(std::move(item));
-    // The names are shared now that none is added any more.
-    for (Item& item : *items)
-        item.names = names;
+    }
     return true;
 }
 
@@ -447,7 +589,7 @@ QString listLine(const Item& item)
     QStringList parts { item.readable ? item.date.toString(Qt::ISODate) : QStringLiteral("unreadable"), item.category(),
                         item.name(), item.caption() };
     if (!item.readable)
-        parts << item.text;
+        parts << item.text();
     // A tab or line break typed into a name must not split the line.
     for (QString& p : parts)
         for (QChar& c : p)
@@ -491,7 +633,7 @@ bool noticeText(const QList<Item>& items, int days, QString* summary, QString* b
     QStringList lines;
     for (const Item& i : items.mid(0, Shown))
         lines << (i.readable ? DateText::format(i.date, Ostrel::DateDisplayFormat) + QStringLiteral("  ") + summaryOf(i)
-                             : summaryOf(i) + QStringLiteral(" (the date \"%1\" cannot be read)").arg(i.text));
+                             : summaryOf(i) + QStringLiteral(" (the date \"%1\" cannot be read)").arg(i.text()));
     if (items.size() > Shown)
         lines << QStringLiteral("and %1 more: see Tools > Coming Up").arg(items.size() - Shown);
     *body = lines.join(QLatin1Char('\n'));
@@ -510,7 +652,7 @@ ReminderResult addReminder(const QString& dataPath, const Item& item, QString* e
 {
     if (!item.readable || !item.date.isValid()) {
         if (error)
-            *error = QStringLiteral("\"%1\" is not a date that can be put in Dates by Month.").arg(item.text);
+            *error = QStringLiteral("\"%1\" is not a date that can be put in Dates by Month.").arg(item.text());
         return ReminderResult::Failed;
     }
     DbConnection conn(dataPath);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 
 namespace Expiry {
@@ -49,12 +50,22 @@ struct About {
     QString what;
 };
 
+// The texts of one list (its records' names and the dates that could not be read), one after another: its
+// items share it and point into it.
+struct ListTexts : QSharedData {
+    QByteArray bytes;
+};
+
+// One item of a list, small (the list may hold most of a book): its strings are made when they are asked for.
 struct Item {
     QDate date; // null when the text could not be read
     qint64 id = -1;
     const About* about = nullptr; // never null in a list the functions below make
-    QString text; // as stored, kept for a text that could not be read (a readable one is its date)
-    int leadDays = 30;
+    QExplicitlySharedDataPointer<const ListTexts> texts;
+    qsizetype nameAt = 0;
+    qint32 nameLength = 0;
+    qint32 textLength = 0; // the unreadable text, after the name
+    qint16 leadDays = 30;
     bool readable = true;
     bool past = false; // already run out (before `today`)
     bool oilChange = false;
@@ -64,15 +75,17 @@ struct Item {
     const QString& field() const { return (about ? about : &none())->field; }
     const QString& caption() const { return (about ? about : &none())->caption; }
     const QString& what() const { return (about ? about : &none())->what; }
-    // The record's name: kept as stored, with the other names of its list, until it is asked for.
+    // The record's name, as stored (trimmed).
     QString name() const
     {
-        return names.isNull() ? QString() : QString::fromUtf8(names.constData() + nameAt, nameLength).trimmed();
+        return texts ? QString::fromUtf8(texts->bytes.constData() + nameAt, nameLength).trimmed() : QString();
     }
-
-    QByteArray names; // the list's names, one after another
-    qsizetype nameAt = 0;
-    qsizetype nameLength = 0;
+    // The date's text as stored, kept for a text that could not be read (a readable one is its date).
+    QString text() const
+    {
+        return texts && textLength ? QString::fromUtf8(texts->bytes.constData() + nameAt + nameLength, textLength)
+                                   : QString();
+    }
 
 private:
     static const About& none()

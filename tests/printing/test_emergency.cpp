@@ -219,6 +219,96 @@ private slots:
                     fit.leftOut.first().startsWith(QLatin1String("Medical: Record ")));
     }
 
+    // A book far larger than a page: read composing only what a page could hold, the page places the same lines
+    // and names (or counts) the same records left out, in the same order, as when every line is composed.
+    // Over a thousand records in a block, so that the last ones are only counted; among those a name of
+    // nothing but a no-break space and a record with only a blank field, which have no line to count.
+    void partialReadingLeavesTheSameOut_data()
+    {
+        QTest::addColumn<QString>("profile");
+        QTest::addColumn<int>("linesAtMost");
+        QTest::newRow("everything") << "Everything" << 7;
+        QTest::newRow("family profile masks") << "Family" << 7;
+        QTest::newRow("no line fits") << "Everything" << 1;
+    }
+
+    void partialReadingLeavesTheSameOut()
+    {
+        QFETCH(QString, profile);
+        QFETCH(int, linesAtMost);
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        fillBook(Ostrel::DataPath, 3);
+        {
+            DbConnection conn(Ostrel::DataPath);
+            QVERIFY(conn.db().transaction());
+            QSqlQuery q(conn.db());
+            QVERIFY(q.prepare("INSERT INTO Emergency (SERVICE, NAME, SPECIALTY, PHONE) VALUES (?, ?, ?, ?)"));
+            for (int i = 0; i < 1100; ++i) {
+                q.addBindValue(i % 2 ? QStringLiteral("Neighbour") : QStringLiteral("Clinic"));
+                q.addBindValue(QStringLiteral("Person %1 \u00B7 next door").arg(i, 4, 10, QLatin1Char('0')));
+                q.addBindValue(i % 3 ? QString() : QStringLiteral("GP"));
+                q.addBindValue(QStringLiteral("555 %1").arg(i));
+                QVERIFY(q.exec());
+            }
+            for (const char* service : { "\u00A0", "\u00A0 " }) {
+                q.addBindValue(QString::fromUtf8(service));
+                q.addBindValue(QStringLiteral("\u00A0"));
+                q.addBindValue(QStringLiteral(" "));
+                q.addBindValue(QString());
+                QVERIFY(q.exec());
+            }
+            QVERIFY(q.prepare("INSERT INTO Family (NAME, BLOODTYPE, SOCIALSECURITY, ALLERGIES) VALUES (?, ?, ?, ?)"));
+            for (int i = 0; i < 1100; ++i) {
+                q.addBindValue(QStringLiteral("Kin %1").arg(i, 4, 10, QLatin1Char('0')));
+                q.addBindValue(i % 4 ? QStringLiteral("A+") : QString());
+                q.addBindValue(i % 5 ? QString() : QStringLiteral("078-05-%1").arg(i, 4, 10, QLatin1Char('0')));
+                q.addBindValue(i % 7 ? QString() : QStringLiteral("Dust \u00B7 pollen"));
+                QVERIFY(q.exec());
+            }
+            q.addBindValue(QStringLiteral("\u00A0"));
+            q.addBindValue(QStringLiteral("\t"));
+            q.addBindValue(QString());
+            q.addBindValue(QString());
+            QVERIFY(q.exec());
+            QVERIFY(conn.db().commit());
+        }
+        const std::optional<PrintProfile> chosen = findProfile(profile);
+        QVERIFY(chosen);
+        QStringList on;
+        for (const EmergencyField& f : emergencyFields())
+            on << f.key;
+        DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
+        QString error;
+        const QList<EmergencyBlock> whole = emergencyContent(conn.db(), *chosen, on, &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QList<EmergencyBlock> partial = emergencyContent(conn.db(), *chosen, on, &error, linesAtMost);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+
+        // A line holds 100 characters, a line is `size` × 20 high; the page holds linesAtMost - 1 lines at 8
+        // points above the note's three.
+        const auto wrap = [](const QString& text, double) {
+            QStringList lines;
+            for (int i = 0; i < text.size(); i += 100)
+                lines << text.mid(i, 100);
+            return lines;
+        };
+        const auto lineHeight = [](double s) { return s * 20; };
+        const double height = (linesAtMost - 1 + 3) * 160.0;
+        const EmergencyFit a = fitEmergencyPage(whole, height, wrap, lineHeight);
+        const EmergencyFit b = fitEmergencyPage(partial, height, wrap, lineHeight);
+        QCOMPARE(b.fontSize, a.fontSize);
+        QCOMPARE(b.placed.size(), a.placed.size());
+        for (qsizetype i = 0; i < a.placed.size(); ++i) {
+            QCOMPARE(b.placed[i].heading, a.placed[i].heading);
+            QCOMPARE(b.placed[i].lines, a.placed[i].lines);
+        }
+        QCOMPARE(a.leftOutUnnamed, 0);
+        QVERIFY(b.leftOutUnnamed > 0);
+        QCOMPARE(b.leftOut.size() + b.leftOutUnnamed, a.leftOut.size());
+        QCOMPARE(b.leftOut, a.leftOut.mid(0, b.leftOut.size()));
+    }
+
     // The real program, as a cron job or a user would run it: one page, the profile's name in the footer,
     // and a masked or left-out value nowhere in the file.
     void pdfsHoldNoMaskedValue_data()

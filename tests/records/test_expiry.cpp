@@ -57,6 +57,12 @@ private slots:
         QTest::newRow("card in a leap year") << "02/28" << QDate(2028, 2, 29);
         QTest::newRow("card MM/YYYY") << "11/2029" << QDate(2029, 11, 30);
         QTest::newRow("card month 13") << "13/27" << QDate();
+        QTest::newRow("two-digit year") << "31/12/27" << QDate(2027, 12, 31);
+        QTest::newRow("dots and dashes") << "01.02-2027" << QDate(2027, 2, 1);
+        QTest::newRow("31 days in a month of 30") << "31/04/2027" << QDate();
+        QTest::newRow("leap day of a fourth century") << "29/02/2000" << QDate(2000, 2, 29);
+        QTest::newRow("no leap day in 2100") << "29/02/2100" << QDate();
+        QTest::newRow("card of February 2100") << "02/2100" << QDate(2100, 2, 28);
         QTest::newRow("words") << "lifetime" << QDate();
         QTest::newRow("empty") << "" << QDate();
     }
@@ -65,6 +71,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QDate, date);
         QCOMPARE(Expiry::readDate(text), date);
+    }
+
+    // Every day of two centuries, written as the screens write it, reads back as itself.
+    void readsEveryDay()
+    {
+        for (QDate d(1901, 1, 1); d <= QDate(2100, 12, 31); d = d.addDays(1)) {
+            const QString text = d.toString(QStringLiteral("dd/MM/yyyy"));
+            if (Expiry::readDate(text) != d)
+                QFAIL(qPrintable(text));
+        }
     }
 
     void readPolicyEnd_data()
@@ -120,7 +136,7 @@ private slots:
         };
         QCOMPARE(got, expected);
         QCOMPARE(items.first().what(), QStringLiteral("warranty ends"));
-        QCOMPARE(items.last().text, QStringLiteral("soon"));
+        QCOMPARE(items.last().text(), QStringLiteral("soon"));
 
         // A longer look ahead reaches the far card.
         QVERIFY(Expiry::comingUp(Ostrel::DataPath, QDate(2026, 12, 13), 200, &items));
@@ -250,7 +266,11 @@ private slots:
         // A text that is no date cannot become a reminder.
         Expiry::Item odd;
         odd.readable = false;
-        odd.text = QStringLiteral("soon");
+        auto* texts = new Expiry::ListTexts;
+        texts->bytes = QByteArrayLiteral("soon");
+        odd.texts = QExplicitlySharedDataPointer<const Expiry::ListTexts>(texts);
+        odd.textLength = 4;
+        QCOMPARE(odd.text(), QStringLiteral("soon"));
         QCOMPARE(Expiry::addReminder(Ostrel::DataPath, odd, &error), Expiry::ReminderResult::Failed);
     }
 

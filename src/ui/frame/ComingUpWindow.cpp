@@ -124,7 +124,7 @@ void ComingUpWindow::refresh()
         const Expiry::Item& it = m_items[i];
         const QString date = it.readable ? DateText::format(it.date, Ostrel::DateDisplayFormat)
                                          : QStringLiteral("cannot be read");
-        const QString when = it.readable ? whenText(it.date, m_today) : QStringLiteral("\"%1\"").arg(it.text);
+        const QString when = it.readable ? whenText(it.date, m_today) : QStringLiteral("\"%1\"").arg(it.text());
         auto* row = new QTreeWidgetItem({ date, when, it.category(), it.name(), it.caption(), it.what() });
         row->setData(0, ItemRole, i);
         if (it.past || !it.readable)

@@ -1588,6 +1588,121 @@ Die Datei bleibt, wie sie ist; nichts wurde geändert.</translation>
     </message>
 </context>
 <context>
+    <name>ComingUpWindow</name>
+    <message>
+        <source>Coming Up</source>
+        <translation>Demnächst fällig</translation>
+    </message>
+    <message>
+        <source>&amp;Show what runs out in the next</source>
+        <translation>&amp;Zeigen, was abläuft in den nächsten</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> Tage</translation>
+    </message>
+    <message>
+        <source>Show what runs out in the next</source>
+        <translation>Zeigen, was abläuft in den nächsten</translation>
+    </message>
+    <message>
+        <source>and what has run out already.</source>
+        <translation>und was schon abgelaufen ist.</translation>
+    </message>
+    <message>
+        <source>What runs out</source>
+        <translation>Was abläuft</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Bereich</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Was</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Öffnen</translation>
+    </message>
+    <message>
+        <source>Add to &amp;Dates by Month</source>
+        <translation>Zu &amp;Termine nach Monat hinzufügen</translation>
+    </message>
+    <message>
+        <source>today</source>
+        <translation>heute</translation>
+    </message>
+    <message>
+        <source>tomorrow</source>
+        <translation>morgen</translation>
+    </message>
+    <message>
+        <source>yesterday</source>
+        <translation>gestern</translation>
+    </message>
+    <message>
+        <source>in %1 days</source>
+        <translation>in %1 Tagen</translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation>vor %1 Tagen</translation>
+    </message>
+    <message>
+        <source>The book could not be read: %1</source>
+        <translation>Das Buch konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>cannot be read</source>
+        <translation>nicht lesbar</translation>
+    </message>
+    <message>
+        <source>The date typed here cannot be read: correct it on the record&apos;s screen.</source>
+        <translation>Das hier eingetragene Datum ist unlesbar: Korrigieren Sie es in der Ansicht des Eintrags.</translation>
+    </message>
+    <message>
+        <source>Nothing runs out in the next %1 days, and nothing has run out.</source>
+        <translation>In den nächsten %1 Tagen läuft nichts ab, und nichts ist abgelaufen.</translation>
+    </message>
+    <message>
+        <source>. Enter opens the chosen record.</source>
+        <translation>. Die Eingabetaste öffnet den gewählten Eintrag.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; was added to Dates by Month on %2.</source>
+        <translation>„%1“ wurde am %2 in Termine nach Monat eingetragen.</translation>
+    </message>
+    <message>
+        <source>Dates by Month already holds &quot;%1&quot; for %2 on %3.</source>
+        <translation>Termine nach Monat enthält „%1“ für %2 am %3 bereits.</translation>
+    </message>
+    <message>
+        <source>The reminder could not be added to Dates by Month.
+
+%1</source>
+        <translation>Die Erinnerung konnte nicht in Termine nach Monat eingetragen werden.
+
+%1</translation>
+    </message>
+</context>
+<context>
     <name>Database</name>
     <message>
         <source>The database file %1 does not exist.</source>
@@ -1809,6 +1924,252 @@ Einzelheiten stehen in der Datei: </translation>
     <message>
         <source>Mail Error</source>
         <translation>E-Mail-Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>EmergencyPage</name>
+    <message>
+        <source>The book is not open.</source>
+        <translation>Das Buch ist nicht geöffnet.</translation>
+    </message>
+    <message>
+        <source>Emergency contacts: who they are</source>
+        <translation>Notfallkontakte: wer sie sind</translation>
+    </message>
+    <message>
+        <source>Emergency contacts: name</source>
+        <translation>Notfallkontakte: Name</translation>
+    </message>
+    <message>
+        <source>Emergency contacts: specialty</source>
+        <translation>Notfallkontakte: Fachgebiet</translation>
+    </message>
+    <message>
+        <source>Emergency contacts: phone</source>
+        <translation>Notfallkontakte: Telefon</translation>
+    </message>
+    <message>
+        <source>Family: date of birth</source>
+        <translation>Familie: Geburtsdatum</translation>
+    </message>
+    <message>
+        <source>Family: blood type</source>
+        <translation>Familie: Blutgruppe</translation>
+    </message>
+    <message>
+        <source>Family: allergies</source>
+        <translation>Familie: Allergien</translation>
+    </message>
+    <message>
+        <source>Family: medication</source>
+        <translation>Familie: Medikamente</translation>
+    </message>
+    <message>
+        <source>Family: immunizations</source>
+        <translation>Familie: Impfungen</translation>
+    </message>
+    <message>
+        <source>Family: social security number</source>
+        <translation>Familie: Sozialversicherungsnummer</translation>
+    </message>
+    <message>
+        <source>Insurance: type</source>
+        <translation>Versicherungen: Art</translation>
+    </message>
+    <message>
+        <source>Insurance: company</source>
+        <translation>Versicherungen: Gesellschaft</translation>
+    </message>
+    <message>
+        <source>Insurance: policy number</source>
+        <translation>Versicherungen: Policennummer</translation>
+    </message>
+    <message>
+        <source>Insurance: phone</source>
+        <translation>Versicherungen: Telefon</translation>
+    </message>
+    <message>
+        <source>Insurance: claims line</source>
+        <translation>Versicherungen: Schadenmeldung</translation>
+    </message>
+    <message>
+        <source>Bank cards: bank</source>
+        <translation>Bankkarten: Bank</translation>
+    </message>
+    <message>
+        <source>Bank cards: number to stop the card</source>
+        <translation>Bankkarten: Sperrnummer</translation>
+    </message>
+    <message>
+        <source>Bank cards: card number</source>
+        <translation>Bankkarten: Kartennummer</translation>
+    </message>
+    <message>
+        <source>Utilities: emergency numbers</source>
+        <translation>Versorger: Notrufnummern</translation>
+    </message>
+    <message>
+        <source>Vehicles: plates</source>
+        <translation>Fahrzeuge: Kennzeichen</translation>
+    </message>
+    <message>
+        <source>Vehicles: breakdown membership</source>
+        <translation>Fahrzeuge: Pannenhilfe-Mitgliedschaft</translation>
+    </message>
+    <message>
+        <source>Emergency contacts</source>
+        <translation>Notfallkontakte</translation>
+    </message>
+    <message>
+        <source>Doctor: </source>
+        <translation>Arzt: </translation>
+    </message>
+    <message>
+        <source>Medical</source>
+        <translation>Medizinisches</translation>
+    </message>
+    <message>
+        <source>Insurance</source>
+        <translation>Versicherungen</translation>
+    </message>
+    <message>
+        <source>Bank cards: to stop a card</source>
+        <translation>Bankkarten: zum Sperren einer Karte</translation>
+    </message>
+    <message>
+        <source>Utilities</source>
+        <translation>Versorger</translation>
+    </message>
+    <message>
+        <source>Phone: </source>
+        <translation>Telefon: </translation>
+    </message>
+    <message>
+        <source>Vehicles</source>
+        <translation>Fahrzeuge</translation>
+    </message>
+    <message>
+        <source>Plate: </source>
+        <translation>Kennzeichen: </translation>
+    </message>
+    <message>
+        <source>Breakdown: </source>
+        <translation>Pannenhilfe: </translation>
+    </message>
+    <message>
+        <source>IN AN EMERGENCY</source>
+        <translation>IM NOTFALL</translation>
+    </message>
+    <message>
+        <source>Printed %1</source>
+        <translation>Gedruckt am %1</translation>
+    </message>
+    <message>
+        <source>The records could not be read, so the emergency page cannot be printed.
+
+%1</source>
+        <translation>Die Einträge konnten nicht gelesen werden, daher lässt sich die Notfallseite nicht drucken.
+
+%1</translation>
+    </message>
+    <message>
+        <source>The book holds nothing for this page yet: fill in Emergency, Family, Insurance, Bankcards, Quick Reference and Auto.</source>
+        <translation>Das Buch enthält noch nichts für diese Seite: Füllen Sie Notfall, Familie, Versicherungen, Bankkarten, Schnellübersicht und Auto aus.</translation>
+    </message>
+    <message>
+        <source>Did not fit on this page (see the booklet): </source>
+        <translation>Passte nicht auf diese Seite (siehe Heft): </translation>
+    </message>
+    <message>
+        <source>; and 99999 more</source>
+        <translation>; und 99999 weitere</translation>
+    </message>
+    <message>
+        <source>; and %1 more</source>
+        <translation>; und %1 weitere</translation>
+    </message>
+</context>
+<context>
+    <name>Expiry</name>
+    <message>
+        <source>card expires</source>
+        <translation>Karte läuft ab</translation>
+    </message>
+    <message>
+        <source>warranty ends</source>
+        <translation>Garantie endet</translation>
+    </message>
+    <message>
+        <source>policy ends</source>
+        <translation>Police endet</translation>
+    </message>
+    <message>
+        <source>membership expires</source>
+        <translation>Mitgliedschaft läuft ab</translation>
+    </message>
+    <message>
+        <source>vehicle warranty ends</source>
+        <translation>Fahrzeuggarantie endet</translation>
+    </message>
+    <message>
+        <source>tyre warranty ends</source>
+        <translation>Reifengarantie endet</translation>
+    </message>
+    <message>
+        <source>repair warranty ends</source>
+        <translation>Reparaturgarantie endet</translation>
+    </message>
+    <message>
+        <source>oil change due</source>
+        <translation>Ölwechsel fällig</translation>
+    </message>
+    <message>
+        <source>1 thing runs out</source>
+        <translation>1 Ablauf</translation>
+    </message>
+    <message>
+        <source>%1 things run out</source>
+        <translation>%1 Abläufe</translation>
+    </message>
+    <message>
+        <source> by tomorrow</source>
+        <translation> bis morgen</translation>
+    </message>
+    <message>
+        <source> in the next %1 days</source>
+        <translation> in den nächsten %1 Tagen</translation>
+    </message>
+    <message>
+        <source>1 has run out</source>
+        <translation>1 ist abgelaufen</translation>
+    </message>
+    <message>
+        <source>%1 have run out</source>
+        <translation>%1 sind abgelaufen</translation>
+    </message>
+    <message>
+        <source>1 date cannot be read</source>
+        <translation>1 Datum ist unlesbar</translation>
+    </message>
+    <message>
+        <source>%1 dates cannot be read</source>
+        <translation>%1 Daten sind unlesbar</translation>
+    </message>
+    <message>
+        <source>: click here to see them</source>
+        <translation>: hier klicken, um sie zu sehen</translation>
+    </message>
+    <message>
+        <source> (the date &quot;%1&quot; cannot be read)</source>
+        <translation> (das Datum „%1“ ist unlesbar)</translation>
+    </message>
+    <message>
+        <source>and %1 more: see Tools &gt; Coming Up</source>
+        <translation>und %1 weitere: siehe Extras &gt; Demnächst fällig</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date that can be put in Dates by Month.</source>
+        <translation>„%1“ ist kein Datum, das in Termine nach Monat eingetragen werden kann.</translation>
     </message>
 </context>
 <context>

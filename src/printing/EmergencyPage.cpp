@@ -10,6 +10,7 @@
 #include "ReportKit.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ public:
     Rows(sqlite3* db, const QString& sql)
     {
         if (!db || sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &m_st, nullptr) != SQLITE_OK)
-            m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("The book is not open.");
+            m_error = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QCoreApplication::translate("EmergencyPage", "The book is not open.");
     }
     ~Rows() { sqlite3_finalize(m_st); }
     Rows(const Rows&) = delete;
@@ -271,27 +272,27 @@ private:
 const QList<EmergencyField>& emergencyFields()
 {
     static const QList<EmergencyField> fields = {
-        { QStringLiteral("Emergency.SERVICE"), QStringLiteral("Emergency contacts: who they are") },
-        { QStringLiteral("Emergency.NAME"), QStringLiteral("Emergency contacts: name") },
-        { QStringLiteral("Emergency.SPECIALTY"), QStringLiteral("Emergency contacts: specialty") },
-        { QStringLiteral("Emergency.PHONE"), QStringLiteral("Emergency contacts: phone") },
-        { QStringLiteral("Family.DOB"), QStringLiteral("Family: date of birth") },
-        { QStringLiteral("Family.BLOODTYPE"), QStringLiteral("Family: blood type") },
-        { QStringLiteral("Family.ALLERGIES"), QStringLiteral("Family: allergies") },
-        { QStringLiteral("Family.MEDICATION"), QStringLiteral("Family: medication") },
-        { QStringLiteral("Family.IMMUNIZATIONS"), QStringLiteral("Family: immunizations"), false },
-        { QStringLiteral("Family.SOCIALSECURITY"), QStringLiteral("Family: social security number"), false },
-        { QStringLiteral("Insurance.INSURANCETYPE"), QStringLiteral("Insurance: type") },
-        { QStringLiteral("Insurance.INSURANCECOMPANY"), QStringLiteral("Insurance: company") },
-        { QStringLiteral("Insurance.POLICYNUMBER"), QStringLiteral("Insurance: policy number") },
-        { QStringLiteral("Insurance.PHONE"), QStringLiteral("Insurance: phone") },
-        { QStringLiteral("Insurance.CUSTOMERSERVICE"), QStringLiteral("Insurance: claims line") },
-        { QStringLiteral("BankCards.COMPANYNAME"), QStringLiteral("Bank cards: bank") },
-        { QStringLiteral("BankCards.CONTACT"), QStringLiteral("Bank cards: number to stop the card") },
-        { QStringLiteral("BankCards.CARDNUMBER"), QStringLiteral("Bank cards: card number"), false },
-        { QStringLiteral("Services.PHONE"), QStringLiteral("Utilities: emergency numbers") },
-        { QStringLiteral("Auto.PLATENUM"), QStringLiteral("Vehicles: plates") },
-        { QStringLiteral("Auto.MEMBERSHIPNUM"), QStringLiteral("Vehicles: breakdown membership") },
+        { QStringLiteral("Emergency.SERVICE"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Emergency contacts: who they are")) },
+        { QStringLiteral("Emergency.NAME"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Emergency contacts: name")) },
+        { QStringLiteral("Emergency.SPECIALTY"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Emergency contacts: specialty")) },
+        { QStringLiteral("Emergency.PHONE"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Emergency contacts: phone")) },
+        { QStringLiteral("Family.DOB"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Family: date of birth")) },
+        { QStringLiteral("Family.BLOODTYPE"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Family: blood type")) },
+        { QStringLiteral("Family.ALLERGIES"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Family: allergies")) },
+        { QStringLiteral("Family.MEDICATION"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Family: medication")) },
+        { QStringLiteral("Family.IMMUNIZATIONS"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Family: immunizations")), false },
+        { QStringLiteral("Family.SOCIALSECURITY"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Family: social security number")), false },
+        { QStringLiteral("Insurance.INSURANCETYPE"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Insurance: type")) },
+        { QStringLiteral("Insurance.INSURANCECOMPANY"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Insurance: company")) },
+        { QStringLiteral("Insurance.POLICYNUMBER"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Insurance: policy number")) },
+        { QStringLiteral("Insurance.PHONE"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Insurance: phone")) },
+        { QStringLiteral("Insurance.CUSTOMERSERVICE"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Insurance: claims line")) },
+        { QStringLiteral("BankCards.COMPANYNAME"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Bank cards: bank")) },
+        { QStringLiteral("BankCards.CONTACT"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Bank cards: number to stop the card")) },
+        { QStringLiteral("BankCards.CARDNUMBER"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Bank cards: card number")), false },
+        { QStringLiteral("Services.PHONE"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Utilities: emergency numbers")) },
+        { QStringLiteral("Auto.PLATENUM"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Vehicles: plates")) },
+        { QStringLiteral("Auto.MEMBERSHIPNUM"), QStringLiteral(QT_TRANSLATE_NOOP("EmergencyPage", "Vehicles: breakdown membership")) },
     };
     return fields;
 }
@@ -351,7 +352,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
     };
 
     // Whom to call, and the doctors among them for the medical block.
-    BlockMaker contacts(QStringLiteral("Emergency contacts"), full);
+    BlockMaker contacts(QCoreApplication::translate("EmergencyPage", "Emergency contacts"), full);
     BlockMaker doctors(QString(), full);
     {
         Rows q(handle, QStringLiteral("SELECT [SERVICE], [NAME], [SPECIALTY], [PHONE] FROM [Emergency] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"));
@@ -365,7 +366,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
         const int serviceColumn = q.column(QStringLiteral("SERVICE"));
         const int specialtyColumn = q.column(QStringLiteral("SPECIALTY"));
         Matches isDoctor(Doctors);
-        const QString doctor = QStringLiteral("Doctor: ");
+        const QString doctor = QCoreApplication::translate("EmergencyPage", "Doctor: ");
         while (q.next()) {
             if (!take(contacts, contactLine, q))
                 continue;
@@ -376,7 +377,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
     }
     add(contacts);
 
-    BlockMaker medical(QStringLiteral("Medical"), full);
+    BlockMaker medical(QCoreApplication::translate("EmergencyPage", "Medical"), full);
     {
         Rows q(handle, QStringLiteral("SELECT [NAME], [DOB], [BLOODTYPE], [ALLERGIES], [MEDICATION], [IMMUNIZATIONS], "
                                                 "[SOCIALSECURITY] FROM [Family] ORDER BY [NAME] COLLATE NOCASE"));
@@ -408,7 +409,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
     medical.append(doctors.block());
     add(medical);
 
-    BlockMaker insurance(QStringLiteral("Insurance"), full);
+    BlockMaker insurance(QCoreApplication::translate("EmergencyPage", "Insurance"), full);
     {
         Rows q(handle, QStringLiteral("SELECT [INSURANCETYPE], [INSURANCECOMPANY], [POLICYNUMBER], [PHONE], "
                                                 "[CUSTOMERSERVICE] FROM [Insurance] ORDER BY [INSURANCETYPE] COLLATE NOCASE"));
@@ -423,7 +424,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
     }
     add(insurance);
 
-    BlockMaker cards(QStringLiteral("Bank cards: to stop a card"), full);
+    BlockMaker cards(QCoreApplication::translate("EmergencyPage", "Bank cards: to stop a card"), full);
     {
         Rows q(handle, QStringLiteral("SELECT [COMPANYNAME], [CARDNUMBER], [CONTACT] FROM [BankCards] ORDER BY [COMPANYNAME] COLLATE NOCASE"));
         if (!q.ok(error))
@@ -436,7 +437,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
     }
     add(cards);
 
-    BlockMaker utilities(QStringLiteral("Utilities"), full);
+    BlockMaker utilities(QCoreApplication::translate("EmergencyPage", "Utilities"), full);
     if (on.contains(QStringLiteral("Services.PHONE"))) {
         Rows q(handle, QStringLiteral("SELECT [SERVICE], [NAME], [PHONE] FROM [Services] ORDER BY [SERVICE] COLLATE NOCASE, [NAME]"));
         if (!q.ok(error))
@@ -456,12 +457,12 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
             const QString number = q.text(phone).simplified();
             const QString who = q.text(name).simplified();
             utilities.add(withName(kind, (who.isEmpty() ? QString() : who + QStringLiteral(" \u00B7 "))
-                                             + QStringLiteral("Phone: ") + number));
+                                             + QCoreApplication::translate("EmergencyPage", "Phone: ") + number));
         }
     }
     add(utilities);
 
-    BlockMaker vehicles(QStringLiteral("Vehicles"), full);
+    BlockMaker vehicles(QCoreApplication::translate("EmergencyPage", "Vehicles"), full);
     {
         Rows q(handle, QStringLiteral("SELECT * FROM [Auto]"));
         if (!q.ok(error))
@@ -480,7 +481,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                         .join(QLatin1Char(' '))
                                         .simplified();
                 if (!plate.isEmpty() || !car.isEmpty())
-                    vehicles.add(withName(car, plate.isEmpty() ? QString() : QStringLiteral("Plate: ") + plate));
+                    vehicles.add(withName(car, plate.isEmpty() ? QString() : QCoreApplication::translate("EmergencyPage", "Plate: ") + plate));
             }
             // The breakdown service: its name and phone, with the membership number.
             const QStringList clubFields { QStringLiteral("Auto.NAME"), QStringLiteral("Auto.PHONE"),
@@ -489,7 +490,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                            { { "NAME", "" }, { "MEMBERSHIPNUM", "Membership" }, { "PHONE", "Phone" } },
                                            profile, clubFields)(q);
             if (on.contains(QStringLiteral("Auto.MEMBERSHIPNUM")) && !club.isEmpty())
-                vehicles.add(QStringLiteral("Breakdown: ") + club);
+                vehicles.add(QCoreApplication::translate("EmergencyPage", "Breakdown: ") + club);
         }
     }
     add(vehicles);
@@ -596,11 +597,11 @@ bool PrintEmergencyPage()
     PreviewCurrentY(margin);
     PreviewFontSize(16);
     PreviewFontBold(true);
-    PreviewAlignPrint(BookLayout.PageWidth / 2, QStringLiteral("C"), QStringLiteral("IN AN EMERGENCY"), true);
+    PreviewAlignPrint(BookLayout.PageWidth / 2, QStringLiteral("C"), QCoreApplication::translate("EmergencyPage", "IN AN EMERGENCY"), true);
     PreviewFontSize(9);
     PreviewFontBold(false);
     PreviewAlignPrint(BookLayout.PageWidth / 2, QStringLiteral("C"),
-                      QStringLiteral("Printed %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)),
+                      QCoreApplication::translate("EmergencyPage", "Printed %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat)),
                       true);
     PreviewCurrentY(PreviewGetCurrentY() + 120);
     const double top = PreviewGetCurrentY();
@@ -628,7 +629,7 @@ bool PrintEmergencyPage()
         cancelRecording();
         BookLayout = savedLayout;
         endReportPointer();
-        tell(QStringLiteral("The records could not be read, so the emergency page cannot be printed.\n\n%1").arg(error),
+        tell(QCoreApplication::translate("EmergencyPage", "The records could not be read, so the emergency page cannot be printed.\n\n%1").arg(error),
              PromptIcon::Critical);
         return false;
     }
@@ -653,7 +654,7 @@ bool PrintEmergencyPage()
     if (blocks.isEmpty()) {
         PreviewFontSize(fit.fontSize > 0 ? fit.fontSize : 10);
         PreviewAlignPrint(margin, QStringLiteral("L"),
-                          QStringLiteral("The book holds nothing for this page yet: fill in Emergency, Family, Insurance, "
+                          QCoreApplication::translate("EmergencyPage", "The book holds nothing for this page yet: fill in Emergency, Family, Insurance, "
                                          "Bankcards, Quick Reference and Auto."),
                           true);
     }
@@ -665,8 +666,8 @@ bool PrintEmergencyPage()
         // As many names as three lines hold, then how many more there are.
         // Names are taken while they fill about the three lines, then dropped one by one until the note fits.
         QStringList shown;
-        const QString lead = QStringLiteral("Did not fit on this page (see the booklet): ");
-        double filled = PreviewTextWidth(lead + QStringLiteral("; and 99999 more"));
+        const QString lead = QCoreApplication::translate("EmergencyPage", "Did not fit on this page (see the booklet): ");
+        double filled = PreviewTextWidth(lead + QCoreApplication::translate("EmergencyPage", "; and 99999 more"));
         for (const QString& name : fit.leftOut) {
             filled += PreviewTextWidth(name + QStringLiteral("; "));
             if (filled > NoteLines * width)
@@ -679,7 +680,7 @@ bool PrintEmergencyPage()
         for (;;) {
             const int more = int(fit.leftOut.size() + fit.leftOutUnnamed - shown.size());
             note = WrapToWidth(lead + shown.join(QStringLiteral("; "))
-                                   + (more > 0 ? QStringLiteral("; and %1 more").arg(more) : QString()),
+                                   + (more > 0 ? QCoreApplication::translate("EmergencyPage", "; and %1 more").arg(more) : QString()),
                                width);
             if (note.size() <= int(NoteLines) || shown.size() <= 1)
                 break;

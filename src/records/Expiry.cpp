@@ -8,6 +8,7 @@
 #include "Settings.h"
 #include "Utilities.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,15 +31,15 @@ const QList<Meaning>& meanings()
 {
     // Adding a meaning is adding a row.
     static const QList<Meaning> table {
-        { "Bankcards", "BankCards", "EXPIRYDATE", "COMPANYNAME", "card expires", Kind::Expires, 0, 30 },
-        { "Warranty", "Warranty", "WARRANTYEXPIRES", "NAME", "warranty ends", Kind::Expires, 0, 30 },
-        { "Insurance", "Insurance", "POLICYDATES", "INSURANCETYPE", "policy ends", Kind::PolicyEnd, 0, 30 },
-        { "Auto", "Auto", "EXPIRATIONDATE", "NAME", "membership expires", Kind::Expires, 0, 30 },
-        { "Auto", "Auto", "AUTO#_WARRANTYEXPIRES", "AUTO#_MAKE", "vehicle warranty ends", Kind::Expires, 5, 30 },
-        { "Auto", "Auto", "TYRES#_WARRANTYEXPIRES", "TYRES#_BRAND", "tyre warranty ends", Kind::Expires, 5, 30 },
-        { "Auto", "Auto", "REPAIRS#_WARRANTYEXPIRES", "REPAIRS#_TYPEOFREPAIR", "repair warranty ends", Kind::Expires,
+        { "Bankcards", "BankCards", "EXPIRYDATE", "COMPANYNAME", QT_TRANSLATE_NOOP("Expiry", "card expires"), Kind::Expires, 0, 30 },
+        { "Warranty", "Warranty", "WARRANTYEXPIRES", "NAME", QT_TRANSLATE_NOOP("Expiry", "warranty ends"), Kind::Expires, 0, 30 },
+        { "Insurance", "Insurance", "POLICYDATES", "INSURANCETYPE", QT_TRANSLATE_NOOP("Expiry", "policy ends"), Kind::PolicyEnd, 0, 30 },
+        { "Auto", "Auto", "EXPIRATIONDATE", "NAME", QT_TRANSLATE_NOOP("Expiry", "membership expires"), Kind::Expires, 0, 30 },
+        { "Auto", "Auto", "AUTO#_WARRANTYEXPIRES", "AUTO#_MAKE", QT_TRANSLATE_NOOP("Expiry", "vehicle warranty ends"), Kind::Expires, 5, 30 },
+        { "Auto", "Auto", "TYRES#_WARRANTYEXPIRES", "TYRES#_BRAND", QT_TRANSLATE_NOOP("Expiry", "tyre warranty ends"), Kind::Expires, 5, 30 },
+        { "Auto", "Auto", "REPAIRS#_WARRANTYEXPIRES", "REPAIRS#_TYPEOFREPAIR", QT_TRANSLATE_NOOP("Expiry", "repair warranty ends"), Kind::Expires,
           8, 30 },
-        { "Auto", "Auto", "OIL#_DATE", "OIL#_YEARMAKEMODEL", "oil change due", Kind::OilChange, 8, 14 },
+        { "Auto", "Auto", "OIL#_DATE", "OIL#_YEARMAKEMODEL", QT_TRANSLATE_NOOP("Expiry", "oil change due"), Kind::OilChange, 8, 14 },
     };
     return table;
 }
@@ -611,16 +612,16 @@ QString messageLine(const QList<Item>& items, int days)
     }
     QStringList said;
     if (soon)
-        said << (soon == 1 ? QStringLiteral("1 thing runs out") : QStringLiteral("%1 things run out").arg(soon))
-                    + (days == 1 ? QStringLiteral(" by tomorrow") : QStringLiteral(" in the next %1 days").arg(days));
+        said << (soon == 1 ? QCoreApplication::translate("Expiry", "1 thing runs out") : QCoreApplication::translate("Expiry", "%1 things run out").arg(soon))
+                    + (days == 1 ? QCoreApplication::translate("Expiry", " by tomorrow") : QCoreApplication::translate("Expiry", " in the next %1 days").arg(days));
     if (past)
-        said << (past == 1 ? QStringLiteral("1 has run out") : QStringLiteral("%1 have run out").arg(past));
+        said << (past == 1 ? QCoreApplication::translate("Expiry", "1 has run out") : QCoreApplication::translate("Expiry", "%1 have run out").arg(past));
     if (unreadable)
-        said << (unreadable == 1 ? QStringLiteral("1 date cannot be read")
-                                 : QStringLiteral("%1 dates cannot be read").arg(unreadable));
+        said << (unreadable == 1 ? QCoreApplication::translate("Expiry", "1 date cannot be read")
+                                 : QCoreApplication::translate("Expiry", "%1 dates cannot be read").arg(unreadable));
     if (said.isEmpty())
         return {};
-    return QStringLiteral("  ") + said.join(QStringLiteral(", ")) + QStringLiteral(": click here to see them");
+    return QStringLiteral("  ") + said.join(QStringLiteral(", ")) + QCoreApplication::translate("Expiry", ": click here to see them");
 }
 
 bool noticeText(const QList<Item>& items, int days, QString* summary, QString* body)
@@ -633,9 +634,9 @@ bool noticeText(const QList<Item>& items, int days, QString* summary, QString* b
     QStringList lines;
     for (const Item& i : items.mid(0, Shown))
         lines << (i.readable ? DateText::format(i.date, Ostrel::DateDisplayFormat) + QStringLiteral("  ") + summaryOf(i)
-                             : summaryOf(i) + QStringLiteral(" (the date \"%1\" cannot be read)").arg(i.text()));
+                             : summaryOf(i) + QCoreApplication::translate("Expiry", " (the date \"%1\" cannot be read)").arg(i.text()));
     if (items.size() > Shown)
-        lines << QStringLiteral("and %1 more: see Tools > Coming Up").arg(items.size() - Shown);
+        lines << QCoreApplication::translate("Expiry", "and %1 more: see Tools > Coming Up").arg(items.size() - Shown);
     *body = lines.join(QLatin1Char('\n'));
     return true;
 }
@@ -652,7 +653,7 @@ ReminderResult addReminder(const QString& dataPath, const Item& item, QString* e
 {
     if (!item.readable || !item.date.isValid()) {
         if (error)
-            *error = QStringLiteral("\"%1\" is not a date that can be put in Dates by Month.").arg(item.text());
+            *error = QCoreApplication::translate("Expiry", "\"%1\" is not a date that can be put in Dates by Month.").arg(item.text());
         return ReminderResult::Failed;
     }
     DbConnection conn(dataPath);

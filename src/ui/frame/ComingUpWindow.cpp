@@ -1,4 +1,5 @@
 #include "ComingUpWindow.h"
+#include "ScreenDefinitions.h"
 
 #include "DateText.h"
 #include "Globals.h"
@@ -6,6 +7,7 @@
 #include "Settings.h"
 #include "WindowShapes.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,7 +21,6 @@
 namespace {
 
 constexpr int ItemRole = Qt::UserRole + 1;
-const QString Title = QStringLiteral("Coming Up");
 
 } // namespace
 
@@ -28,32 +29,32 @@ ComingUpWindow::ComingUpWindow(QWidget* parent, const QDate& today)
     , m_today(today)
 {
     setObjectName(QStringLiteral("frmComingUp"));
-    setWindowTitle(Title);
+    setWindowTitle(tr("Coming Up"));
     setModal(false);
     resize(760, 420);
 
-    auto* daysLabel = new QLabel(QStringLiteral("&Show what runs out in the next"), this);
+    auto* daysLabel = new QLabel(tr("&Show what runs out in the next"), this);
     spnDays = new QSpinBox(this);
     spnDays->setObjectName(QStringLiteral("spnDays"));
     spnDays->setRange(0, 3650);
-    spnDays->setSuffix(QStringLiteral(" days"));
+    spnDays->setSuffix(tr(" days"));
     spnDays->setValue(Expiry::comingUpDays());
-    spnDays->setAccessibleName(QStringLiteral("Show what runs out in the next"));
+    spnDays->setAccessibleName(tr("Show what runs out in the next"));
     daysLabel->setBuddy(spnDays);
     auto* daysRow = new QHBoxLayout;
     daysRow->addWidget(daysLabel);
     daysRow->addWidget(spnDays);
-    daysRow->addWidget(new QLabel(QStringLiteral("and what has run out already."), this));
+    daysRow->addWidget(new QLabel(tr("and what has run out already."), this));
     daysRow->addStretch(1);
 
     lstItems = new QTreeWidget(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
-    lstItems->setAccessibleName(QStringLiteral("What runs out"));
+    lstItems->setAccessibleName(tr("What runs out"));
     lstItems->setRootIsDecorated(false);
     lstItems->setUniformRowHeights(true);
     lstItems->setAllColumnsShowFocus(true);
-    lstItems->setHeaderLabels({ QStringLiteral("Date"), QStringLiteral("When"), QStringLiteral("Category"),
-                                QStringLiteral("Name"), QStringLiteral("Field"), QStringLiteral("What") });
+    lstItems->setHeaderLabels({ tr("Date"), tr("When"), tr("Category"),
+                                tr("Name"), tr("Field"), tr("What") });
     lstItems->header()->setStretchLastSection(true);
     const int widths[] = { 100, 100, 90, 180, 190 };
     for (int c = 0; c < 5; ++c)
@@ -64,9 +65,9 @@ ComingUpWindow::ComingUpWindow(QWidget* parent, const QDate& today)
     lblStatus->setWordWrap(true);
 
     auto* buttons = new QDialogButtonBox(this);
-    cmdOpen = buttons->addButton(QStringLiteral("&Open"), QDialogButtonBox::ActionRole);
+    cmdOpen = buttons->addButton(tr("&Open"), QDialogButtonBox::ActionRole);
     cmdOpen->setObjectName(QStringLiteral("cmdOpen"));
-    cmdRemind = buttons->addButton(QStringLiteral("Add to &Dates by Month"), QDialogButtonBox::ActionRole);
+    cmdRemind = buttons->addButton(tr("Add to &Dates by Month"), QDialogButtonBox::ActionRole);
     cmdRemind->setObjectName(QStringLiteral("cmdRemind"));
     QPushButton* close = buttons->addButton(QDialogButtonBox::Close);
     for (QPushButton* b : { cmdOpen, cmdRemind, close })
@@ -98,12 +99,12 @@ QString ComingUpWindow::whenText(const QDate& date, const QDate& today)
 {
     const qint64 days = today.daysTo(date);
     if (days == 0)
-        return QStringLiteral("today");
+        return tr("today");
     if (days == 1)
-        return QStringLiteral("tomorrow");
+        return tr("tomorrow");
     if (days == -1)
-        return QStringLiteral("yesterday");
-    return days > 0 ? QStringLiteral("in %1 days").arg(days) : QStringLiteral("%1 days ago").arg(-days);
+        return tr("yesterday");
+    return days > 0 ? tr("in %1 days").arg(days) : tr("%1 days ago").arg(-days);
 }
 
 void ComingUpWindow::refresh()
@@ -113,7 +114,7 @@ void ComingUpWindow::refresh()
     lstItems->clear();
     if (!Expiry::comingUp(Ostrel::DataPath, m_today, days, &m_items, &error)) {
         m_items.clear();
-        lblStatus->setText(QStringLiteral("The book could not be read: %1").arg(error));
+        lblStatus->setText(tr("The book could not be read: %1").arg(error));
         cmdOpen->setEnabled(false);
         cmdRemind->setEnabled(false);
         return;
@@ -123,15 +124,17 @@ void ComingUpWindow::refresh()
     for (int i = 0; i < m_items.size(); ++i) {
         const Expiry::Item& it = m_items[i];
         const QString date = it.readable ? DateText::format(it.date, Ostrel::DateDisplayFormat)
-                                         : QStringLiteral("cannot be read");
+                                         : tr("cannot be read");
         const QString when = it.readable ? whenText(it.date, m_today) : QStringLiteral("\"%1\"").arg(it.text());
-        auto* row = new QTreeWidgetItem({ date, when, it.category(), it.name(), it.caption(), it.what() });
+        // The words of the tables in the user's language; the record's own name as it is.
+        auto* row = new QTreeWidgetItem({ date, when, screenText(it.category()), it.name(), screenText(it.caption()),
+                                          QCoreApplication::translate("Expiry", it.what().toUtf8().constData()) });
         row->setData(0, ItemRole, i);
         if (it.past || !it.readable)
             for (int c = 0; c < row->columnCount(); ++c)
                 row->setForeground(c, pastColour);
         if (!it.readable)
-            row->setToolTip(1, QStringLiteral("The date typed here cannot be read: correct it on the record's screen."));
+            row->setToolTip(1, tr("The date typed here cannot be read: correct it on the record's screen."));
         rows << row;
     }
     lstItems->addTopLevelItems(rows);
@@ -141,8 +144,8 @@ void ComingUpWindow::refresh()
     cmdRemind->setEnabled(!rows.isEmpty() && m_items.first().readable);
     const QString line = Expiry::messageLine(m_items, days).trimmed();
     lblStatus->setText(line.isEmpty()
-                           ? QStringLiteral("Nothing runs out in the next %1 days, and nothing has run out.").arg(days)
-                           : line.section(QLatin1Char(':'), 0, 0) + QStringLiteral(". Enter opens the chosen record."));
+                           ? tr("Nothing runs out in the next %1 days, and nothing has run out.").arg(days)
+                           : line.section(QLatin1Char(':'), 0, 0) + tr(". Enter opens the chosen record."));
 }
 
 const Expiry::Item* ComingUpWindow::currentItem() const
@@ -162,17 +165,17 @@ void ComingUpWindow::addReminder()
     QString error;
     switch (Expiry::addReminder(Ostrel::DataPath, *item, &error)) {
     case Expiry::ReminderResult::Added:
-        lblStatus->setText(QStringLiteral("\"%1\" was added to Dates by Month on %2.")
+        lblStatus->setText(tr("\"%1\" was added to Dates by Month on %2.")
                                .arg(Expiry::reminderOccasion(*item), DateText::format(item->date, Ostrel::DateDisplayFormat)));
         break;
     case Expiry::ReminderResult::AlreadyThere:
-        lblStatus->setText(QStringLiteral("Dates by Month already holds \"%1\" for %2 on %3.")
+        lblStatus->setText(tr("Dates by Month already holds \"%1\" for %2 on %3.")
                                .arg(Expiry::reminderOccasion(*item), item->name(),
                                     DateText::format(item->date, Ostrel::DateDisplayFormat)));
         break;
     case Expiry::ReminderResult::Failed:
-        tell(QStringLiteral("The reminder could not be added to Dates by Month.\n\n%1").arg(error),
-             PromptIcon::Exclamation, Title);
+        tell(tr("The reminder could not be added to Dates by Month.\n\n%1").arg(error),
+             PromptIcon::Exclamation, tr("Coming Up"));
         break;
     }
 }

@@ -107,7 +107,7 @@ PrintProfilesDialog::PrintProfilesDialog(QWidget* parent)
     m_fields->setAccessibleName(tr("Fields on the emergency page"));
     const QStringList on = emergencyFieldsOn();
     for (const EmergencyField& f : emergencyFields()) {
-        auto* item = new QListWidgetItem(f.caption, m_fields);
+        auto* item = new QListWidgetItem(QCoreApplication::translate("EmergencyPage", f.caption.toUtf8().constData()), m_fields);
         item->setData(Qt::UserRole, f.key);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(on.contains(f.key) ? Qt::Checked : Qt::Unchecked);

@@ -182,6 +182,7 @@ int ostrelMain(int argc, char** argv)
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        Translations::install(QLocale::system());
         return Print::runPlayCommand(QApplication::arguments());
     }
     // "--book OUT.pdf" / "--emergency OUT.pdf": the booklet with the saved options, or the emergency page, to
@@ -195,6 +196,7 @@ int ostrelMain(int argc, char** argv)
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Ostrel"));
         QApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        Translations::install(QLocale::system());
         if (Print::isEmergencyCommand(rawArguments))
             return Print::runEmergencyCommand(QApplication::arguments());
         if (Print::isIceCardsCommand(rawArguments))
@@ -207,6 +209,7 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        Translations::install(QLocale::system());
         return EncryptCommand::run(QCoreApplication::arguments());
     }
     // "--backup FILE" / "--restore FILE": the book to or from an archive, without opening any window.
@@ -215,6 +218,7 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        Translations::install(QLocale::system());
         return Backup::runBackupCommand(QCoreApplication::arguments());
     }
     // "--sync": one sync of the book with its server, without opening any window.
@@ -223,6 +227,7 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        Translations::install(QLocale::system());
         QCoreApplication::setApplicationVersion(CommandLine::programVersion());
         return SyncCommand::run(QCoreApplication::arguments());
     }
@@ -232,6 +237,7 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        Translations::install(QLocale::system());
         return ContactImport::runImportCommand(QCoreApplication::arguments());
     }
     // "--coming-up [DAYS]": what runs out soon, read from the book without opening any window.
@@ -240,14 +246,16 @@ int ostrelMain(int argc, char** argv)
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Ostrel"));
         QCoreApplication::setOrganizationName(QStringLiteral("Ostrel"));
+        Translations::install(QLocale::system());
         return ExpiryCommand::run(QCoreApplication::arguments());
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostrel"));
     QApplication::setOrganizationName(QStringLiteral("Ostrel"));
-    QApplication::setApplicationVersion(CommandLine::programVersion());
-    // The windows speak the user's language; the forms above without windows keep to English on stderr.
+    // Every form speaks the user's language (windows, printed pages, messages); --help and a mistaken command
+    // line answer in English before this.
     Translations::install(QLocale::system());
+    QApplication::setApplicationVersion(CommandLine::programVersion());
     WindowFit::installForAllWindows(); // every window inside the screen's available area
     // The desktop finds the entry, and with it the icon, by this name; the built-in icon serves a
     // program run from its build folder.

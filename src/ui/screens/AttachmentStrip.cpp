@@ -68,13 +68,13 @@ AttachmentStrip::AttachmentStrip(QWidget* parent)
     m_list->setMovement(QListView::Static);
     m_list->setAcceptDrops(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_add = button(this, QStringLiteral("cmdAddAttachment"), tr("Add..."), tr("Add a file to this record"));
-    m_open = button(this, QStringLiteral("cmdOpenAttachment"), tr("Open"), tr("Open the attachment"));
-    m_save = button(this, QStringLiteral("cmdSaveAttachment"), tr("Save a copy..."), tr("Save a copy of the attachment"));
+    m_add = button(this, QStringLiteral("cmdAddAttachment"), tr("&Add..."), tr("Add a file to this record"));
+    m_open = button(this, QStringLiteral("cmdOpenAttachment"), tr("&Open"), tr("Open the attachment"));
+    m_save = button(this, QStringLiteral("cmdSaveAttachment"), tr("&Save a copy..."), tr("Save a copy of the attachment"));
     // Made in the order Tab takes them: left to right, row by row.
     m_left = button(this, QStringLiteral("cmdAttachmentLeft"), QStringLiteral("\u25C0"), tr("Move the attachment left"));
     m_right = button(this, QStringLiteral("cmdAttachmentRight"), QStringLiteral("\u25B6"), tr("Move the attachment right"));
-    m_remove = button(this, QStringLiteral("cmdRemoveAttachment"), tr("Remove"), tr("Remove the attachment"));
+    m_remove = button(this, QStringLiteral("cmdRemoveAttachment"), tr("Re&move"), tr("Remove the attachment"));
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     auto* row1 = new QHBoxLayout;

@@ -403,7 +403,17 @@ QStringList tabOrderFaults(QWidget* screen)
     if (chain.size() < 2)
         found << QStringLiteral("fewer than two controls reached by Tab");
     auto place = [screen](QWidget* w) { return QRect(w->mapTo(screen, QPoint(0, 0)), w->size()); };
+    // A surface larger than the screen scrolls inside it: places on it compare with each other only, not with the
+    // controls standing beside it (the Auto screen's fields and its attachments strip under them).
+    auto surface = [screen](QWidget* w) -> QWidget* {
+        for (QWidget* p = w->parentWidget(); p && p != screen; p = p->parentWidget())
+            if (p->height() > screen->height() || p->width() > screen->width())
+                return p;
+        return nullptr;
+    };
     for (qsizetype i = 1; i < chain.size(); ++i) {
+        if (surface(chain[i - 1]) != surface(chain[i]))
+            continue;
         const QRect a = place(chain[i - 1]);
         const QRect b = place(chain[i]);
         const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());

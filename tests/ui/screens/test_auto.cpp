@@ -1,6 +1,7 @@
 // The Auto screen on a real records database: the one record, every field of AUTO on the surface, values
 // kept across closing and reopening, the scroll bars and the surface's picture.
 
+#include "AttachmentStrip.h"
 #include "AutoScreen.h"
 #include "Database.h"
 #include "FieldEditors.h"
@@ -218,11 +219,11 @@ void TestAuto::scrollBarsFollowTheWindow()
     screen.resize(twipsToPixelsX(12000) + screen.VBar->sizeHint().width() + 5, 500);
     QVERIFY(!screen.HBar->isVisible());
     QVERIFY(screen.VBar->isVisible());
-    // Large enough for the whole surface: no bars.
-    screen.resize(twipsToPixelsX(12000) + 10, twipsToPixelsY(28000) + 10);
+    // Large enough for the whole surface above the attachments strip: no bars.
+    screen.resize(twipsToPixelsX(12000) + 10, twipsToPixelsY(28000) + 10 + 110);
     QVERIFY(!screen.HBar->isVisible());
     QVERIFY(!screen.VBar->isVisible());
-    QCOMPARE(screen.picOuter->size(), screen.size());
+    QCOMPARE(screen.picOuter->size(), QSize(screen.width(), screen.height() - screen.attachments()->height()));
 }
 
 void TestAuto::tabKeepsTheFocusedFieldInView()

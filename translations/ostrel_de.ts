@@ -184,24 +184,12 @@
         <translation>Anhänge</translation>
     </message>
     <message>
-        <source>Add...</source>
-        <translation>Hinzufügen...</translation>
-    </message>
-    <message>
         <source>Add a file to this record</source>
         <translation>Diesem Eintrag eine Datei hinzufügen</translation>
     </message>
     <message>
-        <source>Open</source>
-        <translation>Öffnen</translation>
-    </message>
-    <message>
         <source>Open the attachment</source>
         <translation>Den Anhang öffnen</translation>
-    </message>
-    <message>
-        <source>Save a copy...</source>
-        <translation>Kopie speichern...</translation>
     </message>
     <message>
         <source>Save a copy of the attachment</source>
@@ -214,10 +202,6 @@
     <message>
         <source>Move the attachment right</source>
         <translation>Den Anhang nach rechts verschieben</translation>
-    </message>
-    <message>
-        <source>Remove</source>
-        <translation>Entfernen</translation>
     </message>
     <message>
         <source>Remove the attachment</source>
@@ -304,6 +288,22 @@ Trotzdem hinzufügen?</translation>
     <message>
         <source>Question?</source>
         <translation>Frage</translation>
+    </message>
+    <message>
+        <source>&amp;Add...</source>
+        <translation>Hinzu&amp;fügen...</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Öffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Save a copy...</source>
+        <translation>Kopie &amp;speichern...</translation>
+    </message>
+    <message>
+        <source>Re&amp;move</source>
+        <translation>Entfe&amp;rnen</translation>
     </message>
 </context>
 <context>

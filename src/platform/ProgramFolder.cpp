@@ -208,6 +208,9 @@ QString settleUserFolders(const QString& oldFolder, const QString& dataFolder, c
     const QString settings = settingsFolder + QLatin1Char('/') + SettingsName;
     takeUpCopy(oldFolder, dataFolder);
 
+    // An old folder with nothing in it has nothing to move.
+    if (QFileInfo(oldFolder).isDir() && emptyOrMissing(oldFolder) && QDir().rmdir(oldFolder))
+        QDir().rmdir(parentOf(oldFolder));
     if (QFileInfo(oldFolder).isDir()) {
         const bool settingsClash
             = QFileInfo::exists(settings) && QFileInfo::exists(oldFolder + QLatin1Char('/') + SettingsName);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -136,9 +137,19 @@ class TestUserFolders : public QObject {
     Q_OBJECT
 
 private slots:
+    void freshStartMakesPrivateFolders_data()
+    {
+        QTest::addColumn<bool>("emptyOldFolder");
+        QTest::newRow("nothing there") << false;
+        QTest::newRow("an empty old folder") << true;
+    }
+
     void freshStartMakesPrivateFolders()
     {
+        QFETCH(bool, emptyOldFolder);
         User user;
+        if (emptyOldFolder)
+            QVERIFY(QDir().mkpath(user.old()));
         const Run r = user.start();
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(modeOf(user.data()), 0700);
@@ -146,7 +157,7 @@ private slots:
         QCOMPARE(modeOf(user.data("OSTREL.MDB")), 0600);
         QCOMPARE(modeOf(user.config("OL.ini")), 0600);
         QVERIFY(!QFileInfo::exists(user.data("OL.ini")));
-        QVERIFY(!QFileInfo::exists(user.old()));
+        QVERIFY(!QFileInfo::exists(user.dataHome() + "/Ostrel"));
         QCOMPARE(ReadSetting(user.config("OL.ini"), "Settings", "DataPath", ""), user.data("OSTREL.MDB"));
         QVERIFY2(!r.err.contains(Told) && !r.err.contains(Kept), qPrintable(r.err));
     }
@@ -236,6 +247,27 @@ private slots:
         const Run second = user.start();
         QVERIFY2(!second.err.contains(Kept), qPrintable(second.err));
         QCOMPARE(bytesOf(user.old("OSTREL.MDB")), book.records);
+    }
+
+    // A copy of the program still running on the old folder keeps it where it is; once that copy has ended,
+    // the next start moves it.
+    void runningCopyPutsTheMoveOff()
+    {
+        User user;
+        const OldBook book = makeOldBook(user, user.old());
+        {
+            QLockFile running(user.old("ostrel.lock"));
+            QVERIFY(running.tryLock(0));
+            const Run r = user.start();
+            QVERIFY2(r.err.contains("still running") && !r.err.contains(Told), qPrintable(r.err));
+            QCOMPARE(bytesOf(user.old("OSTREL.MDB")), book.records);
+            QVERIFY(QFileInfo(user.old("OL.ini")).isFile());
+            QVERIFY(!QFileInfo::exists(user.data("OSTREL.MDB")));
+            QVERIFY(!QFileInfo::exists(user.config("OL.ini")));
+        }
+        const Run r = user.start();
+        QVERIFY2(r.code == 0 && r.err.contains(Told), qPrintable(r.err));
+        checkMovedBook(user, book);
     }
 
     // A folder the user names keeps OL.ini beside the book, and the per-user folders are not touched.

@@ -52,7 +52,8 @@ public:
     QString old(const QString& name = QString()) const { return joined(m_data + "/Ostrel/Ostrel", name); }
     QString file(const QString& name) const { return m_home.filePath(name); }
 
-    Run run(const QStringList& arguments, const QString& stopAt = QString()) const
+    Run run(const QStringList& arguments, const QString& stopAt = QString(),
+            const QMap<QString, QString>& more = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("OSTREL_HOME");
@@ -63,6 +64,8 @@ public:
         env.insert("OSTREL_UNATTENDED", "1");
         if (!stopAt.isEmpty())
             env.insert("OSTREL_FOLDER_MOVE_STOP_AT", stopAt);
+        for (auto it = more.begin(); it != more.end(); ++it)
+            env.insert(it.key(), it.value());
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(OSTREL_EXE), arguments);
@@ -285,9 +288,20 @@ private slots:
         QVERIFY2(!r.err.contains(Told) && !r.err.contains(Kept), qPrintable(r.err));
     }
 
-    // A backup carries the settings from the settings folder and a restore puts them back there.
+    // A backup carries the settings from the settings folder and a restore puts them back there, also when
+    // the restore is killed part-way and the next start finishes it.
+    void backupAndRestoreCarryTheSettings_data()
+    {
+        QTest::addColumn<int>("killedAfter");
+        QTest::newRow("whole") << -1;
+        QTest::newRow("killed once its journal is written") << 0;
+        QTest::newRow("killed with some files in place") << 2;
+        QTest::newRow("killed later") << 4;
+    }
+
     void backupAndRestoreCarryTheSettings()
     {
+        QFETCH(int, killedAfter);
         User user;
         QVERIFY(user.start().code == 0);
         QVERIFY(WriteSetting(user.config("OL.ini"), "Settings", "ShowSplashScreen", "False"));
@@ -295,8 +309,16 @@ private slots:
         const Run backup = user.run({"--backup", archive});
         QVERIFY2(backup.code == 0, qPrintable(backup.err));
         QVERIFY(WriteSetting(user.config("OL.ini"), "Settings", "ShowSplashScreen", "True"));
-        const Run restore = user.run({"--restore", archive});
-        QVERIFY2(restore.code == 0, qPrintable(restore.err));
+        if (killedAfter < 0) {
+            const Run restore = user.run({"--restore", archive});
+            QVERIFY2(restore.code == 0, qPrintable(restore.err));
+        } else {
+            const Run restore
+                = user.run({"--restore", archive}, {}, {{"OSTREL_RESTORE_STOP_AFTER", QString::number(killedAfter)}});
+            QCOMPARE(restore.code, 9);
+            const Run start = user.run({}, {}, {{"OSTREL_QUIT_WHEN_IDLE", "1"}});
+            QVERIFY2(start.code == 0 && start.err.contains("It has now been finished"), qPrintable(start.err));
+        }
         QCOMPARE(ReadSetting(user.config("OL.ini"), "Settings", "ShowSplashScreen", ""), QString("False"));
         QCOMPARE(ReadSetting(user.config("OL.ini"), "Settings", "DataPath", ""), user.data("OSTREL.MDB"));
         QVERIFY(!QFileInfo::exists(user.data("OL.ini")));

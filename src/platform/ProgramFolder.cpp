@@ -257,7 +257,14 @@ QString settleUserFolders(const QString& oldFolder, const QString& dataFolder, c
     // The settings follow the data into the settings folder: written there whole first, the data copy removed after.
     const QString marker = dataFolder + QLatin1Char('/') + MoveMarker;
     const QString dataSettings = dataFolder + QLatin1Char('/') + SettingsName;
-    if (QFileInfo::exists(dataSettings)) {
+    // Settings and data in one folder (both XDG folders set alike): the settings are where they belong already.
+    const bool oneFolder = QFileInfo(dataFolder).canonicalFilePath() == QFileInfo(settingsFolder).canonicalFilePath();
+    if (oneFolder) {
+        bool ok = false;
+        const QString from = QFile::decodeName(contents(marker, &ok).trimmed());
+        if (ok && !from.isEmpty() && QFileInfo::exists(dataSettings))
+            rewriteSettingsPaths(dataSettings, from, dataFolder);
+    } else if (QFileInfo::exists(dataSettings)) {
         bool ok = false;
         const QString from = QFile::decodeName(contents(marker, &ok).trimmed());
         if (ok && !from.isEmpty()) {

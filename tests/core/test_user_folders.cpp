@@ -41,10 +41,10 @@ struct Run {
 // A user of the machine: a home folder with the XDG folders inside it.
 class User {
 public:
-    User()
+    explicit User(bool oneFolder = false)
     {
         m_data = m_home.filePath("share");
-        m_config = m_home.filePath("config");
+        m_config = oneFolder ? m_data : m_home.filePath("config");
     }
     QString dataHome() const { return m_data; }
     QString data(const QString& name = QString()) const { return joined(m_data + "/ostrel", name); }
@@ -250,6 +250,20 @@ private slots:
         const Run second = user.start();
         QVERIFY2(!second.err.contains(Kept), qPrintable(second.err));
         QCOMPARE(bytesOf(user.old("OSTREL.MDB")), book.records);
+    }
+
+    // Data and settings folders set alike: the settings stay beside the book, their paths made to fit.
+    void settingsAndDataInOneFolder()
+    {
+        User user(true);
+        const OldBook book = makeOldBook(user, user.old());
+        for (int start = 0; start < 3; ++start) {
+            const Run r = user.start();
+            QVERIFY2(r.code == 0 && r.err.contains(Told) == (start == 0), qPrintable(r.err));
+            QCOMPARE(bytesOf(user.data("OSTREL.MDB")), book.records);
+            QCOMPARE(ReadSetting(user.data("OL.ini"), "Settings", "DataPath", ""), user.data("OSTREL.MDB"));
+            QCOMPARE(ReadSetting(user.data("OL.ini"), "Settings", "ShowSplashScreen", ""), QString("False"));
+        }
     }
 
     // A copy of the program still running on the old folder keeps it where it is; once that copy has ended,

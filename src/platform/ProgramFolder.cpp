@@ -237,8 +237,8 @@ QString settleUserFolders(const QString& oldFolder, const QString& dataFolder, c
                 }
             }
             QString error;
-            bool moved = writeFileAtomically(oldFolder + QLatin1Char('/') + MoveMarker, QFile::encodeName(oldFolder),
-                                             &error);
+            bool moved
+                = writeFileAtomically(oldFolder + QLatin1Char('/') + MoveMarker, QFile::encodeName(oldFolder), &error);
             if (moved) {
                 stopAt("marked");
                 moved = moveOldFolder(oldFolder, dataFolder, renameAllowed, &error);

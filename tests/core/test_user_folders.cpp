@@ -21,7 +21,7 @@ const QByteArray Kept = "It was left as it is";
 
 int modeOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
         return -1;
     return int(st.st_mode & 07777);
@@ -77,7 +77,7 @@ public:
         return r;
     }
     // A start of the program that opens the book and ends: a backup of it.
-    Run start(const QString& stopAt = QString()) const { return run({"--backup", file("book.tar.gz")}, stopAt); }
+    Run start(const QString& stopAt = QString()) const { return run({ "--backup", file("book.tar.gz") }, stopAt); }
 
 private:
     static QString joined(const QString& folder, const QString& name)
@@ -98,7 +98,7 @@ struct OldBook {
 OldBook makeOldBook(const User& user, const QString& folder)
 {
     OldBook book;
-    const Run made = user.run({"--home", folder, "--backup", user.file("first.tar.gz")});
+    const Run made = user.run({ "--home", folder, "--backup", user.file("first.tar.gz") });
     if (made.code != 0)
         qWarning() << made.err;
     WriteSetting(folder + "/OL.ini", "Settings", "ShowSplashScreen", "False");
@@ -124,14 +124,14 @@ void checkMovedBook(const User& user, const OldBook& book)
     QCOMPARE(ReadSetting(ini, "Settings", "MonthPicture1", ""), user.data("Pictures/june.jpg"));
     QCOMPARE(ReadSetting(ini, "Settings", "ShowSplashScreen", ""), QString("False"));
     QCOMPARE(modeOf(ini), 0600);
-    const QStringList leftovers = QDir(user.data()).entryList({"OL.ini", ".moved-from"}, QDir::Files | QDir::Hidden);
+    const QStringList leftovers = QDir(user.data()).entryList({ "OL.ini", ".moved-from" }, QDir::Files | QDir::Hidden);
     QVERIFY2(leftovers.isEmpty(), qPrintable(leftovers.join(", ")));
     QVERIFY(!QFileInfo::exists(user.old()));
     // Beside the data folder nothing but, when the old folder's parent is a link the user made, that link.
     QStringList beside = QDir(user.dataHome()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (QFileInfo(user.dataHome() + "/Ostrel").isSymLink())
         beside.removeOne("Ostrel");
-    QCOMPARE(beside, QStringList {"ostrel"});
+    QCOMPARE(beside, QStringList { "ostrel" });
 }
 
 } // namespace
@@ -186,10 +186,10 @@ private slots:
     {
         QTest::addColumn<QString>("step");
         QTest::addColumn<bool>("otherDisk");
-        for (const char* step : {"marked", "renamed", "rewritten", "settings-written", "settings-removed",
-                                 "parent-removed", "told"})
+        for (const char* step :
+             { "marked", "renamed", "rewritten", "settings-written", "settings-removed", "parent-removed", "told" })
             QTest::newRow(step) << QString(step) << false;
-        for (const char* step : {"marked", "copied", "set-aside", "placed", "settings-written"})
+        for (const char* step : { "marked", "copied", "set-aside", "placed", "settings-written" })
             QTest::newRow(qPrintable(QStringLiteral("other disk, %1").arg(step))) << QString(step) << true;
     }
 
@@ -216,7 +216,8 @@ private slots:
         QVERIFY2(next.err.contains(Told), qPrintable(next.err));
         checkMovedBook(user, book);
         if (otherDisk) {
-            QCOMPARE(QDir(disk->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+            QCOMPARE(QDir(disk->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
         } else {
             QVERIFY(!QFileInfo::exists(user.dataHome() + "/Ostrel"));
         }
@@ -293,7 +294,7 @@ private slots:
         User user;
         const OldBook book = makeOldBook(user, user.old());
         const QString home = user.file("mine");
-        const Run r = user.run({"--home", home, "--backup", user.file("mine.tar.gz")});
+        const Run r = user.run({ "--home", home, "--backup", user.file("mine.tar.gz") });
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(ReadSetting(home + "/OL.ini", "Settings", "DataPath", ""), home + "/OSTREL.MDB");
         QVERIFY(!QFileInfo::exists(user.config("OL.ini")));
@@ -320,23 +321,23 @@ private slots:
         QVERIFY(user.start().code == 0);
         QVERIFY(WriteSetting(user.config("OL.ini"), "Settings", "ShowSplashScreen", "False"));
         const QString archive = user.file("settings.tar.gz");
-        const Run backup = user.run({"--backup", archive});
+        const Run backup = user.run({ "--backup", archive });
         QVERIFY2(backup.code == 0, qPrintable(backup.err));
         QVERIFY(WriteSetting(user.config("OL.ini"), "Settings", "ShowSplashScreen", "True"));
         if (killedAfter < 0) {
-            const Run restore = user.run({"--restore", archive});
+            const Run restore = user.run({ "--restore", archive });
             QVERIFY2(restore.code == 0, qPrintable(restore.err));
         } else {
-            const Run restore
-                = user.run({"--restore", archive}, {}, {{"OSTREL_RESTORE_STOP_AFTER", QString::number(killedAfter)}});
+            const Run restore = user.run({ "--restore", archive }, {},
+                                         { { "OSTREL_RESTORE_STOP_AFTER", QString::number(killedAfter) } });
             QCOMPARE(restore.code, 9);
-            const Run start = user.run({}, {}, {{"OSTREL_QUIT_WHEN_IDLE", "1"}});
+            const Run start = user.run({}, {}, { { "OSTREL_QUIT_WHEN_IDLE", "1" } });
             QVERIFY2(start.code == 0 && start.err.contains("It has now been finished"), qPrintable(start.err));
         }
         QCOMPARE(ReadSetting(user.config("OL.ini"), "Settings", "ShowSplashScreen", ""), QString("False"));
         QCOMPARE(ReadSetting(user.config("OL.ini"), "Settings", "DataPath", ""), user.data("OSTREL.MDB"));
         QVERIFY(!QFileInfo::exists(user.data("OL.ini")));
-        const QStringList staging = QDir(user.config()).entryList({".restore-*"}, QDir::AllEntries | QDir::Hidden);
+        const QStringList staging = QDir(user.config()).entryList({ ".restore-*" }, QDir::AllEntries | QDir::Hidden);
         QVERIFY2(staging.isEmpty(), qPrintable(staging.join(", ")));
     }
 };

@@ -288,7 +288,7 @@ QMap<QString, QString> backupSources()
     if (QFileInfo(Ostrel::DataPDBPath).isFile())
         out.insert(PasswordsMember, Ostrel::DataPDBPath);
     for (const QString& name : ProgramFiles) {
-        const QString path = programFile(name);
+        const QString path = name == QLatin1String("OL.ini") ? settingsFile() : programFile(name);
         if (QFileInfo(path).isFile())
             out.insert(name, path);
     }

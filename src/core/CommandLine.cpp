@@ -130,7 +130,7 @@ QString usage()
         "  --home DIR   the program folder, which holds the settings (OL.ini), the databases, notes and\n"
         "               pictures (also --home=DIR); without it: $OSTREL_HOME, else the executable's folder\n"
         "               when a file named \"portable\" lies beside it, else the per-user data folder\n"
-        "               (~/.local/share/Ostrel/Ostrel)\n"
+        "               (~/.local/share/ostrel) with the settings in ~/.config/ostrel/OL.ini\n"
         "  --passphrase-fd N  the encrypted book's passphrase is read from descriptor N (0: standard input),\n"
         "               for every form above but --help and --version\n"
         "  --profile NAME  the print profile of the copy: Everything (all fields), Family, Babysitter,\n"

@@ -8,7 +8,7 @@ namespace Ostrel {
 
 inline constexpr int CurrentSchemaVersion = 9;
 
-inline QString IniFile;             // program folder + "/OL.ini"
+inline QString IniFile;             // the settings file, OL.ini (settingsFile())
 inline QString PasswordConnect;     // ";pwd=" + the passwords database password (setting, see Startup)
 inline QString DateDisplayFormat = QStringLiteral("dd/mm/yyyy");
 inline QString ShortDateFormat = QStringLiteral("dd/mm/yyyy");

@@ -107,6 +107,8 @@ namespace {
             return Ostrel::DataPath.isEmpty() ? programFile(RecordsMember) : Ostrel::DataPath;
         if (member == PasswordsMember)
             return Ostrel::DataPDBPath.isEmpty() ? programFile(PasswordsMember) : Ostrel::DataPDBPath;
+        if (member == QLatin1String("OL.ini"))
+            return settingsFile();
         return QDir(programFolder()).filePath(member);
     }
 

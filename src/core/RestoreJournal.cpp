@@ -214,9 +214,10 @@ Recovery finishInterruptedRestore()
     if (!QFileInfo::exists(journal)) {
         // Staging folders that no journal names: a restore killed before its journal was written.
         QStringList folders { programFolder() };
+        if (!settingsFile().isEmpty())
+            folders << QFileInfo(settingsFile()).absolutePath();
         for (const QString& key : { QStringLiteral("DataPath"), QStringLiteral("DataPDBPath") }) {
-            const QString value
-                = ReadSetting(programFile(QStringLiteral("OL.ini")), QStringLiteral("Settings"), key, {});
+            const QString value = ReadSetting(settingsFile(), QStringLiteral("Settings"), key, {});
             if (!value.trimmed().isEmpty())
                 folders << QFileInfo(value).absolutePath();
         }

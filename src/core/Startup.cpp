@@ -102,7 +102,7 @@ bool OfferSetAsideBook()
 
 void InitialiseGlobals()
 {
-    Ostrel::IniFile = programFile(QStringLiteral("OL.ini"));
+    Ostrel::IniFile = settingsFile();
     Ostrel::PasswordConnect = QStringLiteral(";pwd=") + readSetting(QStringLiteral("PasswordsDatabasePassword"));
     Ostrel::ShortDateFormat = QStringLiteral("dd/mm/yyyy");
     const QString display = readSetting(QStringLiteral("DateDisplay"), QString());

@@ -68,8 +68,10 @@ bool moveEntry(const QString& source, const QString& target, QString* error)
     return QDir(source).removeRecursively();
 }
 
+} // namespace
+
 // OL.ini names the databases and pictures with full paths: those into the old folder now point into the new.
-void rewriteSettings(const QString& ini, const QString& from, const QString& to)
+void rewriteSettingsPaths(const QString& ini, const QString& from, const QString& to)
 {
     QFile f(ini);
     if (!f.open(QIODevice::ReadOnly))
@@ -83,7 +85,33 @@ void rewriteSettings(const QString& ini, const QString& from, const QString& to)
     writeFileAtomically(ini, text);
 }
 
-} // namespace
+bool copyFolderVerified(const QString& from, const QString& to, QString* error)
+{
+    if (!makePrivateFolder(to)) {
+        *error = QStringLiteral("%1 cannot be made").arg(to);
+        return false;
+    }
+    QDirIterator it(from, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(entry);
+        if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
+            if (!makePrivateFolder(target)) {
+                *error = QStringLiteral("%1 cannot be made").arg(target);
+                return false;
+            }
+            continue;
+        }
+        if (!copyFileAtomically(entry, target, error, fileMode(entry) >= 0 ? fileMode(entry) : PrivateFileMode))
+            return false;
+        if (!sameBytes(entry, target)) {
+            *error = QStringLiteral("the copy of %1 differs from it").arg(entry);
+            return false;
+        }
+    }
+    syncPath(to);
+    return true;
+}
 
 QStringList bookFileNames()
 {
@@ -97,7 +125,7 @@ QStringList bookFileNames()
     return names;
 }
 
-BookMove moveBook(const QString& from, const QString& to)
+BookMove moveBook(const QString& from, const QString& to, const QString& settingsTarget)
 {
     BookMove result;
     if (!QFileInfo(from + QLatin1Char('/') + RecordsFile).isFile() || QFileInfo::exists(to + QLatin1Char('/') + RecordsFile))
@@ -115,7 +143,8 @@ BookMove moveBook(const QString& from, const QString& to)
     }
     for (const QString& name : bookFileNames()) {
         const QString source = from + QLatin1Char('/') + name;
-        const QString target = to + QLatin1Char('/') + name;
+        const bool settings = name == QLatin1String("OL.ini");
+        const QString target = settings && !settingsTarget.isEmpty() ? settingsTarget : to + QLatin1Char('/') + name;
         if (!QFileInfo::exists(source))
             continue;
         if (QFileInfo::exists(target)) {
@@ -128,8 +157,8 @@ BookMove moveBook(const QString& from, const QString& to)
             return result;
         }
         result.moved << name;
-        if (name == QLatin1String("OL.ini"))
-            rewriteSettings(target, from, to);
+        if (settings)
+            rewriteSettingsPaths(target, from, to);
     }
     return result;
 }

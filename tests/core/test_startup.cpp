@@ -450,7 +450,8 @@ private slots:
         QTemporaryDir user;
         QTemporaryDir programDir(otherFileSystem ? QStringLiteral("/dev/shm/ostrel-test-XXXXXX") : QString());
         const QString bin = programDir.path();
-        const QString data = user.filePath("data/Ostrel/Ostrel");
+        const QString data = user.filePath("data/ostrel");
+        const QString settings = user.filePath("config/ostrel/OL.ini");
         QVERIFY(QFile::copy(ostrelExecutable(), bin + "/ostrel"));
         QVERIFY(QFile::setPermissions(bin + "/ostrel", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
         if (portable)
@@ -481,6 +482,7 @@ private slots:
             env.remove("OSTREL_HOME");
             env.insert("HOME", user.path());
             env.insert("XDG_DATA_HOME", user.filePath("data"));
+            env.insert("XDG_CONFIG_HOME", user.filePath("config"));
             p.setProcessEnvironment(env);
             p.start(bin + "/ostrel", {"--backup", user.filePath("book.tar.gz")});
             p.waitForFinished(60000);
@@ -495,13 +497,15 @@ private slots:
             QFile now(data + "/OSTREL.MDB");
             QVERIFY(now.open(QIODevice::ReadOnly));
             QCOMPARE(now.readAll(), recordsBytes);
-            for (const char* name : {"OLP.MDB", "OL.ini", "Jotter.txt"}) {
+            for (const char* name : {"OLP.MDB", "Jotter.txt"}) {
                 QVERIFY2(QFileInfo(data + "/" + name).isFile(), name);
                 QVERIFY2(!QFileInfo::exists(bin + "/" + name), name);
             }
-            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "DataPath", ""), data + "/OSTREL.MDB");
-            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "DataPDBPath", ""), data + "/OLP.MDB");
-            QCOMPARE(ReadSetting(data + "/OL.ini", "Settings", "ShowSplashScreen", ""), QString("False"));
+            QVERIFY(!QFileInfo::exists(bin + "/OL.ini"));
+            QVERIFY(!QFileInfo::exists(data + "/OL.ini"));
+            QCOMPARE(ReadSetting(settings, "Settings", "DataPath", ""), data + "/OSTREL.MDB");
+            QCOMPARE(ReadSetting(settings, "Settings", "DataPDBPath", ""), data + "/OLP.MDB");
+            QCOMPARE(ReadSetting(settings, "Settings", "ShowSplashScreen", ""), QString("False"));
             // Said once: the next start finds nothing beside the program.
             const auto [again, err2] = run();
             QCOMPARE(again, 0);

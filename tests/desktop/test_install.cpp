@@ -155,10 +155,13 @@ private slots:
         env.remove(QStringLiteral("OSTREL_HOME"));
         env.insert(QStringLiteral("HOME"), user.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath("data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath("config"));
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         const Run r = run(installed("bin/ostrel"), { "--book", user.filePath("book.pdf") }, env);
         QVERIFY2(r.exitCode == 0, qPrintable(r.out + r.err));
-        QVERIFY(QFileInfo::exists(user.filePath("data/Ostrel/Ostrel/OSTREL.MDB")));
+        QVERIFY(QFileInfo::exists(user.filePath("data/ostrel/OSTREL.MDB")));
+        QVERIFY(QFileInfo::exists(user.filePath("config/ostrel/OL.ini")));
+        QVERIFY(!QFileInfo::exists(user.filePath("data/ostrel/OL.ini")));
         QCOMPARE(QDir(installed("bin")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList { "ostrel" });
     }

@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+
+#include "StandardKeys.h"
 #include <QListWidget>
 #include <QPointer>
 #include <QScreen>
@@ -44,6 +46,14 @@ HelpWindow::HelpWindow(QWidget* parent)
     splitter->setStretchFactor(1, 1);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(splitter);
+
+    addStandardKey(this, QKeySequence::Find, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
+    addStandardKey(this, QKeySequence::Back, [this] { m_browser->backward(); });
+    addStandardKey(this, QKeySequence::Forward, [this] { m_browser->forward(); });
+    addStandardKey(this, QKeySequence::Close, [this] { close(); });
 
     fillContents(Help::search({}));
     connect(m_search, &QLineEdit::textChanged, this, &HelpWindow::searchChanged);

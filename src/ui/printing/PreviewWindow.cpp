@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+
+#include "StandardKeys.h"
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -170,6 +172,25 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QDialog(parent)
     connect(cmdSetup, &QPushButton::clicked, this, &PreviewWindow::cmdSetup_Click);
     connect(cmdEmail, &QPushButton::clicked, this, &PreviewWindow::cmdEmail_Click);
     connect(cmdExit, &QPushButton::clicked, this, &PreviewWindow::PreviewClose);
+    // The desktop's keys beside the buttons' own access keys.
+    const auto clickIfEnabled = [](QAbstractButton* b) {
+        return [b] {
+            if (b->isEnabled())
+                b->click();
+        };
+    };
+    addStandardKey(this, QKeySequence::Print, clickIfEnabled(cmdPrint));
+    addStandardKey(this, QKeySequence::Close, clickIfEnabled(cmdExit));
+    // Zooming steps through the percentages (items 2 on); from a whole page or the width it starts at 100 %, and
+    // out of 50 % it shows the whole page.
+    addStandardKey(this, QKeySequence::ZoomIn, [this] {
+        const int i = cboZoom->currentIndex();
+        cboZoom->setCurrentIndex(i < 2 ? 4 : std::min(i + 1, cboZoom->count() - 1));
+    });
+    addStandardKey(this, QKeySequence::ZoomOut, [this] {
+        const int i = cboZoom->currentIndex();
+        cboZoom->setCurrentIndex(i <= 2 ? 0 : i - 1);
+    });
     for (int i = 0; i < 4; ++i)
         connect(CMD_Move[i], &QToolButton::clicked, this, [this, i] { PreviewGoToPage(i); });
     connect(txtPage, &QLineEdit::textChanged, this, [this] { PreviewGoToPage(4); });

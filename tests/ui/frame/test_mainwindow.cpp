@@ -698,7 +698,23 @@ private slots:
         HelpWindow* help = HelpWindow::instance();
         QTRY_VERIFY(help->isVisible());
         QCOMPARE(help->currentPage(), QStringLiteral("categories.html#bankcards"));
-        help->close();
+        // The desktop's keys in the help window: find puts the typing into the search, back and forward follow
+        // the pages read, close closes.
+        QApplication::setActiveWindow(help);
+        auto* search = help->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        QVERIFY(search);
+        auto* page = help->findChild<QWidget*>(QStringLiteral("txtPage"));
+        page->setFocus();
+        QTest::keySequence(page, QKeySequence::Find);
+        QVERIFY(search->hasFocus());
+        help->showPage(QStringLiteral("keys.html"));
+        QCOMPARE(help->currentPage(), QStringLiteral("keys.html"));
+        QTest::keySequence(search, QKeySequence::Back);
+        QVERIFY2(help->currentPage().startsWith(QStringLiteral("categories.html")), qPrintable(help->currentPage()));
+        QTest::keySequence(search, QKeySequence::Forward);
+        QCOMPARE(help->currentPage(), QStringLiteral("keys.html"));
+        QTest::keySequence(search, QKeySequence::Close);
+        QTRY_VERIFY(!help->isVisible());
         QVERIFY2(prompt.questions().isEmpty(), qPrintable(prompt.questions().value(0).text));
     }
 

@@ -166,6 +166,34 @@ private slots:
         QCOMPARE(again.cboZoom->accessibleName(), QStringLiteral("Zoom"));
     }
 
+    // The desktop's zoom and close keys, with the focus anywhere in the window.
+    void standardKeys()
+    {
+        TestHome home;
+        ScriptFolder folder;
+        open(pages(2));
+        PreviewWindow window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.cboZoom->setCurrentIndex(window.cboZoom->findText(QStringLiteral("100 %")));
+        QWidget* focus = window.txtPage;
+        focus->setFocus();
+        QTest::keySequence(focus, QKeySequence::ZoomIn);
+        QCOMPARE(window.cboZoom->currentText(), QStringLiteral("125 %"));
+        QTest::keySequence(focus, QKeySequence::ZoomOut);
+        QTest::keySequence(focus, QKeySequence::ZoomOut);
+        QTest::keySequence(focus, QKeySequence::ZoomOut);
+        QCOMPARE(window.cboZoom->currentText(), QStringLiteral("50 %"));
+        QTest::keySequence(focus, QKeySequence::ZoomOut);
+        QCOMPARE(window.cboZoom->currentText(), QStringLiteral("Whole page"));
+        QTest::keySequence(focus, QKeySequence::ZoomIn);
+        QCOMPARE(window.cboZoom->currentText(), QStringLiteral("100 %"));
+        // The buttons keep their own access keys.
+        QCOMPARE(window.cmdPrint->shortcut(), QKeySequence(QStringLiteral("Alt+P")));
+        QTest::keySequence(focus, QKeySequence::Close);
+        QTRY_VERIFY(!window.isVisible());
+    }
+
     void typingInThePageBoxGoesThere()
     {
         ScriptFolder folder;

@@ -764,6 +764,21 @@ Die ersetzten Dateien wurden aufbewahrt als:
     </message>
 </context>
 <context>
+    <name>BookMove</name>
+    <message>
+        <source>the copy of %1 differs from it</source>
+        <translation>die Kopie von %1 weicht davon ab</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made</source>
+        <translation>%1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>Ostrel is running on it</source>
+        <translation>Ostrel läuft darauf</translation>
+    </message>
+</context>
+<context>
     <name>BookPassphrase</name>
     <message>
         <source>The book %1 is encrypted.
@@ -3862,6 +3877,63 @@ Zum Zuschneiden eignet sich ein Malprogramm.</translation>
     <message>
         <source>Policy numbers</source>
         <translation>Policennummern</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramFolder</name>
+    <message>
+        <source>Ostrel now keeps your book in your own data folder, where rebuilding or removing the program cannot touch it:
+%1
+
+Moved there from %2:
+%3</source>
+        <translation>Ostrel bewahrt Ihr Buch jetzt in Ihrem eigenen Datenordner auf, wo das Neubauen oder Entfernen des Programms es nicht berühren kann:
+%1
+
+Dorthin verschoben aus %2:
+%3</translation>
+    </message>
+    <message>
+        <source>
+
+Left where they were (the data folder has files of these names already): %1</source>
+        <translation>
+
+Blieben, wo sie waren (im Datenordner gibt es schon Dateien dieser Namen): %1</translation>
+    </message>
+    <message>
+        <source>%1Your book beside the program in %2 could not be moved (%3); nothing was lost. To keep using it there, create a file named &quot;portable&quot; beside the program.</source>
+        <translation>%1Ihr Buch neben dem Programm in %2 konnte nicht verschoben werden (%3); nichts ging verloren. Um es dort weiter zu verwenden, legen Sie neben dem Programm eine Datei namens „portable“ an.</translation>
+    </message>
+    <message>
+        <source>Ostrel found the folder an older version kept your book in:
+%1
+
+It was left as it is, because Ostrel&apos;s folders hold files already:
+%2
+%3
+
+To use the old book, move its files there yourself while Ostrel is closed.</source>
+        <translation>Ostrel hat den Ordner gefunden, in dem eine ältere Version Ihr Buch aufbewahrt hat:
+%1
+
+Er blieb, wie er ist, weil die Ordner von Ostrel schon Dateien enthalten:
+%2
+%3
+
+Um das alte Buch zu verwenden, verschieben Sie seine Dateien selbst dorthin, während Ostrel geschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Another copy of Ostrel is still running on your book in %1. Ostrel uses it there this time and moves it to %2 at a later start.</source>
+        <translation>Eine andere Ostrel-Instanz läuft noch mit Ihrem Buch in %1. Ostrel verwendet es diesmal dort und verschiebt es bei einem späteren Start nach %2.</translation>
+    </message>
+    <message>
+        <source>Your book in %1 could not be moved to %2 (%3); nothing was lost. Ostrel uses it where it is this time.</source>
+        <translation>Ihr Buch in %1 konnte nicht nach %2 verschoben werden (%3); nichts ging verloren. Ostrel verwendet es diesmal dort, wo es ist.</translation>
+    </message>
+    <message>
+        <source>Ostrel now keeps your book in %1 and its settings in %2. They were moved there from %3.</source>
+        <translation>Ostrel bewahrt Ihr Buch jetzt in %1 und seine Einstellungen in %2 auf. Sie wurden aus %3 dorthin verschoben.</translation>
     </message>
 </context>
 <context>

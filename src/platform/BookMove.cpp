@@ -2,6 +2,7 @@
 
 #include "Files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -37,7 +38,7 @@ bool copyThenRemove(const QString& source, const QString& target, QString* error
         return false;
     if (!sameBytes(source, target)) {
         QFile::remove(target);
-        *error = QStringLiteral("the copy of %1 differs from it").arg(source);
+        *error = QCoreApplication::translate("BookMove", "the copy of %1 differs from it").arg(source);
         return false;
     }
     return QFile::remove(source);
@@ -88,7 +89,7 @@ void rewriteSettingsPaths(const QString& ini, const QString& from, const QString
 bool copyFolderVerified(const QString& from, const QString& to, QString* error)
 {
     if (!makePrivateFolder(to)) {
-        *error = QStringLiteral("%1 cannot be made").arg(to);
+        *error = QCoreApplication::translate("BookMove", "%1 cannot be made").arg(to);
         return false;
     }
     QDirIterator it(from, QDir::Dirs | QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -97,7 +98,7 @@ bool copyFolderVerified(const QString& from, const QString& to, QString* error)
         const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(entry);
         if (it.fileInfo().isDir() && !it.fileInfo().isSymLink()) {
             if (!makePrivateFolder(target)) {
-                *error = QStringLiteral("%1 cannot be made").arg(target);
+                *error = QCoreApplication::translate("BookMove", "%1 cannot be made").arg(target);
                 return false;
             }
             continue;
@@ -105,7 +106,7 @@ bool copyFolderVerified(const QString& from, const QString& to, QString* error)
         if (!copyFileAtomically(entry, target, error, fileMode(entry) >= 0 ? fileMode(entry) : PrivateFileMode))
             return false;
         if (!sameBytes(entry, target)) {
-            *error = QStringLiteral("the copy of %1 differs from it").arg(entry);
+            *error = QCoreApplication::translate("BookMove", "the copy of %1 differs from it").arg(entry);
             return false;
         }
     }
@@ -131,14 +132,14 @@ BookMove moveBook(const QString& from, const QString& to, const QString& setting
     if (!QFileInfo(from + QLatin1Char('/') + RecordsFile).isFile() || QFileInfo::exists(to + QLatin1Char('/') + RecordsFile))
         return result;
     if (!makePrivateFolder(to)) {
-        result.error = QStringLiteral("%1 cannot be made").arg(to);
+        result.error = QCoreApplication::translate("BookMove", "%1 cannot be made").arg(to);
         return result;
     }
     // A copy still running on either folder keeps its files where they are.
     QLockFile oldLock(from + QStringLiteral("/ostrel.lock"));
     QLockFile newLock(to + QStringLiteral("/ostrel.lock"));
     if (!oldLock.tryLock(0) || !newLock.tryLock(0)) {
-        result.error = QStringLiteral("Ostrel is running on it");
+        result.error = QCoreApplication::translate("BookMove", "Ostrel is running on it");
         return result;
     }
     for (const QString& name : bookFileNames()) {

@@ -142,15 +142,15 @@ void takeInBookBesideExecutable(const QString& exeFolder, const QString& dataFol
         return;
     QString text;
     if (!move.moved.isEmpty())
-        text = QStringLiteral("Ostrel now keeps your book in your own data folder, where rebuilding or removing the "
+        text = QCoreApplication::translate("ProgramFolder", "Ostrel now keeps your book in your own data folder, where rebuilding or removing the "
                               "program cannot touch it:\n%1\n\nMoved there from %2:\n%3")
                    .arg(QDir::toNativeSeparators(dataFolder), QDir::toNativeSeparators(exeFolder),
                         move.moved.join(QStringLiteral(", ")));
     if (!move.left.isEmpty())
-        text += QStringLiteral("\n\nLeft where they were (the data folder has files of these names already): %1")
+        text += QCoreApplication::translate("ProgramFolder", "\n\nLeft where they were (the data folder has files of these names already): %1")
                     .arg(move.left.join(QStringLiteral(", ")));
     if (!move.error.isEmpty())
-        text += QStringLiteral("%1Your book beside the program in %2 could not be moved (%3); nothing was lost. To "
+        text += QCoreApplication::translate("ProgramFolder", "%1Your book beside the program in %2 could not be moved (%3); nothing was lost. To "
                                "keep using it there, create a file named \"portable\" beside the program.")
                     .arg(text.isEmpty() ? QString() : QStringLiteral("\n\n"), QDir::toNativeSeparators(exeFolder),
                          move.error);
@@ -217,7 +217,7 @@ QString settleUserFolders(const QString& oldFolder, const QString& dataFolder, c
         if (!emptyOrMissing(dataFolder) || settingsClash) {
             const QString note = settingsFolder + QLatin1Char('/') + KeptNote;
             if (!QFileInfo::exists(note)) {
-                tell(QStringLiteral("Ostrel found the folder an older version kept your book in:\n%1\n\nIt was left "
+                tell(QCoreApplication::translate("ProgramFolder", "Ostrel found the folder an older version kept your book in:\n%1\n\nIt was left "
                                     "as it is, because Ostrel's folders hold files already:\n%2\n%3\n\nTo use the old "
                                     "book, move its files there yourself while Ostrel is closed.")
                          .arg(QDir::toNativeSeparators(oldFolder), QDir::toNativeSeparators(dataFolder),
@@ -229,7 +229,7 @@ QString settleUserFolders(const QString& oldFolder, const QString& dataFolder, c
             {
                 QLockFile running(oldFolder + QStringLiteral("/ostrel.lock"));
                 if (!running.tryLock(0)) {
-                    tell(QStringLiteral("Another copy of Ostrel is still running on your book in %1. Ostrel uses it "
+                    tell(QCoreApplication::translate("ProgramFolder", "Another copy of Ostrel is still running on your book in %1. Ostrel uses it "
                                         "there this time and moves it to %2 at a later start.")
                              .arg(QDir::toNativeSeparators(oldFolder), QDir::toNativeSeparators(dataFolder)),
                          PromptIcon::Exclamation);
@@ -245,7 +245,7 @@ QString settleUserFolders(const QString& oldFolder, const QString& dataFolder, c
             }
             if (!moved) {
                 QFile::remove(oldFolder + QLatin1Char('/') + MoveMarker);
-                tell(QStringLiteral("Your book in %1 could not be moved to %2 (%3); nothing was lost. Ostrel uses it "
+                tell(QCoreApplication::translate("ProgramFolder", "Your book in %1 could not be moved to %2 (%3); nothing was lost. Ostrel uses it "
                                     "where it is this time.")
                          .arg(QDir::toNativeSeparators(oldFolder), QDir::toNativeSeparators(dataFolder), error),
                      PromptIcon::Exclamation);
@@ -286,7 +286,7 @@ QString settleUserFolders(const QString& oldFolder, const QString& dataFolder, c
         const QString from = QFile::decodeName(contents(marker, &ok).trimmed());
         QDir().rmdir(parentOf(from.isEmpty() ? oldFolder : from));
         stopAt("parent-removed");
-        tell(QStringLiteral("Ostrel now keeps your book in %1 and its settings in %2. They were moved there from %3.")
+        tell(QCoreApplication::translate("ProgramFolder", "Ostrel now keeps your book in %1 and its settings in %2. They were moved there from %3.")
                  .arg(QDir::toNativeSeparators(dataFolder), QDir::toNativeSeparators(settings),
                       QDir::toNativeSeparators(from.isEmpty() ? oldFolder : from)));
         stopAt("told");

@@ -1792,6 +1792,123 @@ Die Datei bleibt, wie sie ist; nichts wurde geändert.</translation>
     </message>
 </context>
 <context>
+    <name>DavClient</name>
+    <message>
+        <source>the user name or password was not accepted</source>
+        <translation>Benutzername oder Passwort wurden nicht angenommen</translation>
+    </message>
+    <message>
+        <source>the server does not allow this</source>
+        <translation>der Server erlaubt das nicht</translation>
+    </message>
+    <message>
+        <source>nothing is there</source>
+        <translation>dort ist nichts</translation>
+    </message>
+    <message>
+        <source>the server does not offer this there</source>
+        <translation>der Server bietet das dort nicht an</translation>
+    </message>
+    <message>
+        <source>the server found a conflict</source>
+        <translation>der Server hat einen Konflikt festgestellt</translation>
+    </message>
+    <message>
+        <source>it was changed on the server meanwhile</source>
+        <translation>es wurde inzwischen auf dem Server geändert</translation>
+    </message>
+    <message>
+        <source>the server finds it too large</source>
+        <translation>dem Server ist es zu groß</translation>
+    </message>
+    <message>
+        <source>the server refused its contents</source>
+        <translation>der Server hat den Inhalt abgelehnt</translation>
+    </message>
+    <message>
+        <source>the server has no room left</source>
+        <translation>der Server hat keinen Platz mehr</translation>
+    </message>
+    <message>
+        <source>the server failed</source>
+        <translation>der Server hat einen Fehler</translation>
+    </message>
+    <message>
+        <source>The server answered %1.</source>
+        <translation>Der Server antwortete %1.</translation>
+    </message>
+    <message>
+        <source>The server answered %1: %2.</source>
+        <translation>Der Server antwortete %1: %2.</translation>
+    </message>
+    <message>
+        <source>The network library could not be started.</source>
+        <translation>Die Netzwerkbibliothek konnte nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>%1 is plain http: the password is sent only over https (or to this machine).</source>
+        <translation>%1 ist unverschlüsseltes http: Das Passwort wird nur über https (oder an diesen Rechner) gesendet.</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached: %2</source>
+        <translation>Der Server %1 ist nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 could not be verified: %2</source>
+        <translation>Das Zertifikat von %1 konnte nicht bestätigt werden: %2</translation>
+    </message>
+    <message>
+        <source>The server %1 closed the connection without answering.</source>
+        <translation>Der Server %1 hat die Verbindung ohne Antwort geschlossen.</translation>
+    </message>
+    <message>
+        <source>The connection to %1 broke off before the server had answered: %2</source>
+        <translation>Die Verbindung zu %1 brach ab, bevor der Server geantwortet hatte: %2</translation>
+    </message>
+    <message>
+        <source>The exchange with %1 failed: %2</source>
+        <translation>Der Austausch mit %1 ist fehlgeschlagen: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DavDiscovery</name>
+    <message>
+        <source>The server address &quot;%1&quot; is not a web address.</source>
+        <translation>Die Serveradresse „%1“ ist keine Webadresse.</translation>
+    </message>
+    <message>
+        <source>The server does not tell who the user is (no principal).</source>
+        <translation>Der Server nennt den Benutzer nicht (kein Principal).</translation>
+    </message>
+    <message>
+        <source>No address books or calendars were found at %1. %2</source>
+        <translation>Bei %1 wurden keine Adressbücher oder Kalender gefunden. %2</translation>
+    </message>
+    <message>
+        <source>The server keeps no address books or calendars for this user.</source>
+        <translation>Der Server führt für diesen Benutzer keine Adressbücher oder Kalender.</translation>
+    </message>
+    <message>
+        <source>The %1 could not be made: %2</source>
+        <translation>%1 konnte nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>address book</source>
+        <translation>Adressbuch</translation>
+    </message>
+</context>
+<context>
+    <name>DavXml</name>
+    <message>
+        <source>The answer is not a WebDAV multistatus.</source>
+        <translation>Die Antwort ist kein WebDAV-Multistatus.</translation>
+    </message>
+    <message>
+        <source>The answer could not be read: %1 (line %2).</source>
+        <translation>Die Antwort konnte nicht gelesen werden: %1 (Zeile %2).</translation>
+    </message>
+</context>
+<context>
     <name>DbHelpers</name>
     <message>
         <source>Error in %1: %2
@@ -3042,10 +3159,40 @@ Den Notizblock trotzdem schließen und die Änderungen verwerfen?</translation>
     </message>
 </context>
 <context>
+    <name>JpegFile</name>
+    <message>
+        <source>Failed to initialise the IJL library: </source>
+        <translation>Die JPEG-Bibliothek konnte nicht gestartet werden: </translation>
+    </message>
+    <message>
+        <source>Failed to save to JPG: the picture is empty</source>
+        <translation>Speichern als JPG fehlgeschlagen: Das Bild ist leer</translation>
+    </message>
+    <message>
+        <source>Failed to save to JPG </source>
+        <translation>Speichern als JPG fehlgeschlagen </translation>
+    </message>
+</context>
+<context>
     <name>Launchers</name>
     <message>
         <source>The folder %1 cannot be created.</source>
         <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>MailMessage</name>
+    <message>
+        <source>The sender &quot;%1&quot; is not an e-mail address.</source>
+        <translation>Der Absender „%1“ ist keine E-Mail-Adresse.</translation>
+    </message>
+    <message>
+        <source>The recipient &quot;%1&quot; is not an e-mail address.</source>
+        <translation>Der Empfänger „%1“ ist keine E-Mail-Adresse.</translation>
+    </message>
+    <message>
+        <source>The file to attach cannot be read: %1</source>
+        <translation>Die anzuhängende Datei kann nicht gelesen werden: %1</translation>
     </message>
 </context>
 <context>
@@ -3101,6 +3248,25 @@ Den Notizblock trotzdem schließen und die Änderungen verwerfen?</translation>
     <message>
         <source>The desktop&apos;s password store (keyring) is not running, so no password of this user is remembered here and there is nothing to forget.</source>
         <translation>Der Passwortspeicher (Schlüsselbund) des Desktops läuft nicht; daher ist hier kein Passwort dieses Benutzers gespeichert und es gibt nichts zu vergessen.</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>Ostrel cannot write to its folder:
+%1
+
+Your records, settings and notes are kept there. Start Ostrel with a folder you may write to, for example:
+ostrel --home ~/ostrel</source>
+        <translation>Ostrel kann nicht in seinen Ordner schreiben:
+%1
+
+Dort werden Ihre Einträge, Einstellungen und Notizen aufbewahrt. Starten Sie Ostrel mit einem Ordner, in den Sie schreiben dürfen, zum Beispiel:
+ostrel --home ~/ostrel</translation>
+    </message>
+    <message>
+        <source>Ostrel is already open. To bring %1 into the book, use File ▸ Import... in its window.</source>
+        <translation>Ostrel ist bereits geöffnet. Um %1 ins Buch zu übernehmen, verwenden Sie Datei ▸ Importieren... in seinem Fenster.</translation>
     </message>
 </context>
 <context>
@@ -4190,6 +4356,121 @@ Um das alte Buch zu verwenden, verschieben Sie seine Dateien selbst dorthin, wä
     </message>
 </context>
 <context>
+    <name>RecordSync</name>
+    <message>
+        <source>This sync would delete %1 of the %2 %3 %4.
+
+Do you want to delete them? (No keeps them.)</source>
+        <translation>Diese Synchronisation würde %1 der %2 %3 %4 löschen.
+
+Möchten Sie sie löschen? (Nein behält sie.)</translation>
+    </message>
+    <message>
+        <source>%1: from the server %2 added, %3 changed, %4 deleted; to the server %5 added, %6 changed, %7 deleted.</source>
+        <translation>%1: vom Server %2 hinzugefügt, %3 geändert, %4 gelöscht; zum Server %5 hinzugefügt, %6 geändert, %7 gelöscht.</translation>
+    </message>
+    <message>
+        <source>
+Changed on both sides, both versions kept (the server&apos;s as a second record): </source>
+        <translation>
+Auf beiden Seiten geändert, beide Fassungen behalten (die des Servers als zweiter Eintrag): </translation>
+    </message>
+    <message>
+        <source>
+Stopped: what was done before is kept; the next sync goes on from there.</source>
+        <translation>
+Abgebrochen: Was vorher erledigt war, bleibt erhalten; die nächste Synchronisation macht dort weiter.</translation>
+    </message>
+    <message>
+        <source>The book could not be opened: %1</source>
+        <translation>Das Buch konnte nicht geöffnet werden: %1</translation>
+    </message>
+    <message>
+        <source>The sync state could not be kept in the book: %1</source>
+        <translation>Der Stand der Synchronisation konnte nicht im Buch gespeichert werden: %1</translation>
+    </message>
+    <message>
+        <source>Asking the server what changed in the %1...</source>
+        <translation>Der Server wird gefragt, was sich bei den %1 geändert hat...</translation>
+    </message>
+    <message>
+        <source>The %1 on the server could not be read. %2</source>
+        <translation>Die %1 auf dem Server konnten nicht gelesen werden. %2</translation>
+    </message>
+    <message>
+        <source>The address book on the server could not be read. %1</source>
+        <translation>Das Adressbuch auf dem Server konnte nicht gelesen werden. %1</translation>
+    </message>
+    <message>
+        <source>Reading %1 changed %2 from the server...</source>
+        <translation>%1 geänderte %2 werden vom Server gelesen...</translation>
+    </message>
+    <message>
+        <source>The changed %1 could not be read from the server. %2</source>
+        <translation>Die geänderten %1 konnten nicht vom Server gelesen werden. %2</translation>
+    </message>
+    <message>
+        <source>in this book</source>
+        <translation>in diesem Buch</translation>
+    </message>
+    <message>
+        <source>on the server</source>
+        <translation>auf dem Server</translation>
+    </message>
+    <message>
+        <source>%1 on the server cannot be read or has no name; it was left there.</source>
+        <translation>%1 auf dem Server ist unlesbar oder hat keinen Namen; es blieb dort.</translation>
+    </message>
+    <message>
+        <source>A conflicting record could not be kept.</source>
+        <translation>Ein widersprüchlicher Eintrag konnte nicht behalten werden.</translation>
+    </message>
+    <message>
+        <source>A record could not be updated.</source>
+        <translation>Ein Eintrag konnte nicht aktualisiert werden.</translation>
+    </message>
+    <message>
+        <source>A record could not be added.</source>
+        <translation>Ein Eintrag konnte nicht hinzugefügt werden.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s changes could not be saved in the book; it is as it was. %1</source>
+        <translation>Die Änderungen des Servers konnten nicht im Buch gespeichert werden; es ist, wie es war. %1</translation>
+    </message>
+    <message>
+        <source>The server&apos;s changes could not be saved in the book. %1</source>
+        <translation>Die Änderungen des Servers konnten nicht im Buch gespeichert werden. %1</translation>
+    </message>
+    <message>
+        <source>The %1 could not be given their UIDs. %2</source>
+        <translation>Die %1 konnten ihre UIDs nicht erhalten. %2</translation>
+    </message>
+    <message>
+        <source>%1 was changed on the server meanwhile; the next sync takes it up.</source>
+        <translation>%1 wurde inzwischen auf dem Server geändert; die nächste Synchronisation übernimmt es.</translation>
+    </message>
+    <message>
+        <source>The server stopped taking the %1. %2</source>
+        <translation>Der Server hat aufgehört, die %1 anzunehmen. %2</translation>
+    </message>
+    <message>
+        <source>The server refused %1: %2</source>
+        <translation>Der Server hat %1 abgelehnt: %2</translation>
+    </message>
+    <message>
+        <source>A record deleted here was changed on the server; it is kept there.</source>
+        <translation>Ein hier gelöschter Eintrag wurde auf dem Server geändert; dort bleibt er erhalten.</translation>
+    </message>
+    <message>
+        <source>The server stopped taking the deletions. %1</source>
+        <translation>Der Server hat aufgehört, die Löschungen anzunehmen. %1</translation>
+    </message>
+    <message>
+        <source>The server refused a deletion: %1</source>
+        <translation>Der Server hat eine Löschung abgelehnt: %1</translation>
+    </message>
+</context>
+<context>
     <name>RecordTableModel</name>
     <message>
         <source>The table %1 is missing from the records database.</source>
@@ -4622,6 +4903,35 @@ ist nicht beschreibbar.</translation>
     </message>
 </context>
 <context>
+    <name>SmtpSender</name>
+    <message>
+        <source>
+The server said: </source>
+        <translation>
+Der Server sagte: </translation>
+    </message>
+    <message>
+        <source>Connecting to the mail server...</source>
+        <translation>Verbindung zum Mailserver wird aufgebaut...</translation>
+    </message>
+    <message>
+        <source>Waiting for the mail server to accept the message...</source>
+        <translation>Warten, bis der Mailserver die Nachricht annimmt...</translation>
+    </message>
+    <message>
+        <source>The mail server &quot;%1&quot; is not a server name.</source>
+        <translation>Der Mailserver „%1“ ist kein Servername.</translation>
+    </message>
+    <message>
+        <source>The mail library cannot be started.</source>
+        <translation>Die Mail-Bibliothek kann nicht gestartet werden.</translation>
+    </message>
+    <message>
+        <source>Sending was cancelled.</source>
+        <translation>Das Senden wurde abgebrochen.</translation>
+    </message>
+</context>
+<context>
     <name>SplashWindow</name>
     <message>
         <source>Your immediate Ostrel source </source>
@@ -4707,6 +5017,17 @@ Die Datei bleibt, wie sie ist; nichts wurde geändert.</translation>
     <message>
         <source>Checking the passwords database</source>
         <translation>Die Passwortdatenbank wird geprüft</translation>
+    </message>
+</context>
+<context>
+    <name>SyncBook</name>
+    <message>
+        <source>No sync server is set up.</source>
+        <translation>Es ist kein Synchronisationsserver eingerichtet.</translation>
+    </message>
+    <message>
+        <source>The book could not be backed up, so it was not synced. %1</source>
+        <translation>Das Buch konnte nicht gesichert werden und wurde daher nicht synchronisiert. %1</translation>
     </message>
 </context>
 <context>

@@ -48,12 +48,12 @@ QByteArray EncodeJpeg(const cDIBSection& dib, int quality, JpegError* error)
     Compressor tj;
     if (!tj.handle) {
         fail(error,
-             QStringLiteral("Failed to initialise the IJL library: ")
+             QCoreApplication::translate("JpegFile", "Failed to initialise the IJL library: ")
                  + QString::fromLocal8Bit(tjGetErrorStr2(nullptr)));
         return QByteArray();
     }
     if (dib.isNull()) {
-        fail(error, QStringLiteral("Failed to save to JPG: the picture is empty"));
+        fail(error, QCoreApplication::translate("JpegFile", "Failed to save to JPG: the picture is empty"));
         return QByteArray();
     }
     unsigned char* out = nullptr;
@@ -62,7 +62,7 @@ QByteArray EncodeJpeg(const cDIBSection& dib, int quality, JpegError* error)
     const int rc = tjCompress2(tj.handle, dib.DIBSectionBitsPtr(), dib.Width(), dib.BytesPerScanLine(), dib.Height(),
                                TJPF_BGR, &out, &size, TJSAMP_420, std::clamp(quality, 1, 100), TJFLAG_BOTTOMUP);
     if (rc != 0) {
-        fail(error, QStringLiteral("Failed to save to JPG ") + QString::fromLocal8Bit(tjGetErrorStr2(tj.handle)));
+        fail(error, QCoreApplication::translate("JpegFile", "Failed to save to JPG ") + QString::fromLocal8Bit(tjGetErrorStr2(tj.handle)));
         if (out)
             tjFree(out);
         return QByteArray();
@@ -77,7 +77,7 @@ bool WriteJpegFile(const QByteArray& bytes, const QString& file, JpegError* erro
     if (error)
         *error = JpegError();
     if (bytes.isEmpty())
-        return fail(error, QStringLiteral("Failed to save to JPG: the picture is empty"));
+        return fail(error, QCoreApplication::translate("JpegFile", "Failed to save to JPG: the picture is empty"));
     const QFileInfo before(file);
     const bool existed = before.exists() && before.isFile();
     const QDateTime accessed = existed ? before.lastRead() : QDateTime();
@@ -86,9 +86,9 @@ bool WriteJpegFile(const QByteArray& bytes, const QString& file, JpegError* erro
 
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        return fail(error, QStringLiteral("Failed to save to JPG ") + out.errorString());
+        return fail(error, QCoreApplication::translate("JpegFile", "Failed to save to JPG ") + out.errorString());
     if (out.write(bytes) != bytes.size() || !out.commit())
-        return fail(error, QStringLiteral("Failed to save to JPG ") + out.errorString());
+        return fail(error, QCoreApplication::translate("JpegFile", "Failed to save to JPG ") + out.errorString());
     syncPath(QFileInfo(file).absolutePath());
 
     // The file that was there before keeps its times and permissions (its creation time is the file

@@ -1,5 +1,6 @@
 #include "MailMessage.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -174,14 +175,14 @@ QList<QByteArray> messageHeaders(const MailMessage& message)
 QString messageProblem(const MailMessage& message)
 {
     if (!isMailAddress(message.from.trimmed()))
-        return QStringLiteral("The sender \"%1\" is not an e-mail address.").arg(message.from.simplified());
+        return QCoreApplication::translate("MailMessage", "The sender \"%1\" is not an e-mail address.").arg(message.from.simplified());
     if (!isMailAddress(message.to.trimmed()))
-        return QStringLiteral("The recipient \"%1\" is not an e-mail address.").arg(message.to.simplified());
+        return QCoreApplication::translate("MailMessage", "The recipient \"%1\" is not an e-mail address.").arg(message.to.simplified());
     const QString attach = message.attachment.trimmed();
     if (!attach.isEmpty()) {
         const QFileInfo info(attach);
         if (!info.isFile() || !info.isReadable())
-            return QStringLiteral("The file to attach cannot be read: %1").arg(attach.simplified());
+            return QCoreApplication::translate("MailMessage", "The file to attach cannot be read: %1").arg(attach.simplified());
     }
     return QString();
 }

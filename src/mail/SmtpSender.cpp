@@ -1,5 +1,6 @@
 #include "SmtpSender.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QPointer>
@@ -48,7 +49,7 @@ QString MailResult::text() const
 {
     QString t = error;
     if (!serverReply.isEmpty())
-        t += QStringLiteral("\nThe server said: ") + serverReply;
+        t += QCoreApplication::translate("SmtpSender", "\nThe server said: ") + serverReply;
     return t;
 }
 
@@ -94,11 +95,11 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_
     auto* t = static_cast<Transfer*>(user);
     QString status;
     if (ultotal <= 0 && ulnow <= 0)
-        status = QStringLiteral("Connecting to the mail server...");
+        status = QCoreApplication::translate("SmtpSender", "Connecting to the mail server...");
     else if (ultotal > 0 && ulnow < ultotal)
         status = QStringLiteral("Sending... %1 of %2 KB").arg((ulnow + 1023) / 1024).arg((ultotal + 1023) / 1024);
     else
-        status = QStringLiteral("Waiting for the mail server to accept the message...");
+        status = QCoreApplication::translate("SmtpSender", "Waiting for the mail server to accept the message...");
     const bool changed = status != t->lastStatus;
     t->lastStatus = status;
     if (t->progress && *t->progress && !(*t->progress)(changed ? status : QString())) {
@@ -144,7 +145,7 @@ MailResult sendMail(const MailAccount& account, const MailMessage& message, cons
     MailResult result;
     const QString server = account.server.trimmed();
     if (!isServerName(server)) {
-        result.error = QStringLiteral("The mail server \"%1\" is not a server name.").arg(server.simplified());
+        result.error = QCoreApplication::translate("SmtpSender", "The mail server \"%1\" is not a server name.").arg(server.simplified());
         return result;
     }
     const QString problem = messageProblem(message);
@@ -155,7 +156,7 @@ MailResult sendMail(const MailAccount& account, const MailMessage& message, cons
     globalInit();
     CurlHandles h;
     if (!h.curl) {
-        result.error = QStringLiteral("The mail library cannot be started.");
+        result.error = QCoreApplication::translate("SmtpSender", "The mail library cannot be started.");
         return result;
     }
     CURL* c = h.curl;
@@ -256,7 +257,7 @@ MailResult sendMail(const MailAccount& account, const MailMessage& message, cons
     result.loginDenied = rc == CURLE_LOGIN_DENIED;
     if (!result.ok) {
         if (result.cancelled) {
-            result.error = QStringLiteral("Sending was cancelled.");
+            result.error = QCoreApplication::translate("SmtpSender", "Sending was cancelled.");
         } else {
             result.error = QString::fromUtf8(curl_easy_strerror(rc));
             const QString detail = QString::fromUtf8(errorBuffer).trimmed();

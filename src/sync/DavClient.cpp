@@ -2,6 +2,7 @@
 
 #include "DavClient.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 
 #include <curl/curl.h>
@@ -36,26 +37,26 @@ QString statusMeaning(int status)
 {
     switch (status) {
     case 401:
-        return QStringLiteral("the user name or password was not accepted");
+        return QCoreApplication::translate("DavClient", "the user name or password was not accepted");
     case 403:
-        return QStringLiteral("the server does not allow this");
+        return QCoreApplication::translate("DavClient", "the server does not allow this");
     case 404:
-        return QStringLiteral("nothing is there");
+        return QCoreApplication::translate("DavClient", "nothing is there");
     case 405:
-        return QStringLiteral("the server does not offer this there");
+        return QCoreApplication::translate("DavClient", "the server does not offer this there");
     case 409:
-        return QStringLiteral("the server found a conflict");
+        return QCoreApplication::translate("DavClient", "the server found a conflict");
     case 412:
-        return QStringLiteral("it was changed on the server meanwhile");
+        return QCoreApplication::translate("DavClient", "it was changed on the server meanwhile");
     case 413:
-        return QStringLiteral("the server finds it too large");
+        return QCoreApplication::translate("DavClient", "the server finds it too large");
     case 415:
     case 422:
-        return QStringLiteral("the server refused its contents");
+        return QCoreApplication::translate("DavClient", "the server refused its contents");
     case 507:
-        return QStringLiteral("the server has no room left");
+        return QCoreApplication::translate("DavClient", "the server has no room left");
     default:
-        return status >= 500 ? QStringLiteral("the server failed") : QString();
+        return status >= 500 ? QCoreApplication::translate("DavClient", "the server failed") : QString();
     }
 }
 
@@ -74,8 +75,8 @@ QString DavResponse::describe() const
     if (!error.isEmpty())
         return error;
     const QString meaning = statusMeaning(status);
-    return meaning.isEmpty() ? QStringLiteral("The server answered %1.").arg(status)
-                             : QStringLiteral("The server answered %1: %2.").arg(status).arg(meaning);
+    return meaning.isEmpty() ? QCoreApplication::translate("DavClient", "The server answered %1.").arg(status)
+                             : QCoreApplication::translate("DavClient", "The server answered %1: %2.").arg(status).arg(meaning);
 }
 
 DavClient::DavClient(const DavAccount& account) : m_account(account)
@@ -117,12 +118,12 @@ DavResponse DavClient::request(const QByteArray& method, const QUrl& url, const 
         return r;
     }
     if (!m_curl) {
-        r.error = QStringLiteral("The network library could not be started.");
+        r.error = QCoreApplication::translate("DavClient", "The network library could not be started.");
         return r;
     }
     const bool withPassword = !m_account.user.isEmpty() || !m_account.password.isEmpty();
     if (withPassword && !secureEnough(url)) {
-        r.error = QStringLiteral("%1 is plain http: the password is sent only over https (or to this machine).")
+        r.error = QCoreApplication::translate("DavClient", "%1 is plain http: the password is sent only over https (or to this machine).")
                       .arg(url.toDisplayString(QUrl::RemoveUserInfo));
         return r;
     }
@@ -194,25 +195,25 @@ DavResponse DavClient::request(const QByteArray& method, const QUrl& url, const 
         case CURLE_COULDNT_RESOLVE_HOST:
         case CURLE_COULDNT_CONNECT:
         case CURLE_OPERATION_TIMEDOUT:
-            r.error = QStringLiteral("The server %1 cannot be reached: %2")
+            r.error = QCoreApplication::translate("DavClient", "The server %1 cannot be reached: %2")
                           .arg(url.host(), QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc)));
             break;
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_SSL_CACERT_BADFILE:
-            r.error = QStringLiteral("The certificate of %1 could not be verified: %2")
+            r.error = QCoreApplication::translate("DavClient", "The certificate of %1 could not be verified: %2")
                           .arg(url.host(), QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc)));
             break;
         case CURLE_GOT_NOTHING:
-            r.error = QStringLiteral("The server %1 closed the connection without answering.").arg(url.host());
+            r.error = QCoreApplication::translate("DavClient", "The server %1 closed the connection without answering.").arg(url.host());
             break;
         case CURLE_SEND_ERROR:
         case CURLE_RECV_ERROR:
         case CURLE_PARTIAL_FILE:
-            r.error = QStringLiteral("The connection to %1 broke off before the server had answered: %2")
+            r.error = QCoreApplication::translate("DavClient", "The connection to %1 broke off before the server had answered: %2")
                           .arg(url.host(), QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc)));
             break;
         default:
-            r.error = QStringLiteral("The exchange with %1 failed: %2")
+            r.error = QCoreApplication::translate("DavClient", "The exchange with %1 failed: %2")
                           .arg(url.host(), QString::fromUtf8(*errorText ? errorText : curl_easy_strerror(rc)));
         }
         return r;

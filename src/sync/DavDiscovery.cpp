@@ -4,6 +4,7 @@
 
 #include "DavXml.h"
 
+#include <QCoreApplication>
 #include <QUuid>
 
 namespace {
@@ -32,7 +33,7 @@ DavDiscovery discover(DavClient& client)
     DavDiscovery d;
     const QUrl server = client.account().server;
     if (!server.isValid() || server.host().isEmpty()) {
-        d.error = QStringLiteral("The server address \"%1\" is not a web address.").arg(server.toString());
+        d.error = QCoreApplication::translate("DavDiscovery", "The server address \"%1\" is not a web address.").arg(server.toString());
         return d;
     }
     const QList<QUrl> candidates = { server, server.resolved(QUrl(QStringLiteral("/.well-known/carddav"))),
@@ -52,11 +53,11 @@ DavDiscovery discover(DavClient& client)
             }
         if (!d.principal.isEmpty())
             break;
-        lastProblem = answer.ok() ? QStringLiteral("The server does not tell who the user is (no principal).")
+        lastProblem = answer.ok() ? QCoreApplication::translate("DavDiscovery", "The server does not tell who the user is (no principal).")
                                   : answer.describe();
     }
     if (d.principal.isEmpty()) {
-        d.error = QStringLiteral("No address books or calendars were found at %1. %2")
+        d.error = QCoreApplication::translate("DavDiscovery", "No address books or calendars were found at %1. %2")
                       .arg(server.toDisplayString(QUrl::RemoveUserInfo), lastProblem);
         return d;
     }
@@ -72,7 +73,7 @@ DavDiscovery discover(DavClient& client)
             d.calendarHome = asCollection(answer.url.resolved(QUrl(r.calendarHome)));
     }
     if (d.addressbookHome.isEmpty() && d.calendarHome.isEmpty()) {
-        d.error = QStringLiteral("The server keeps no address books or calendars for this user.");
+        d.error = QCoreApplication::translate("DavDiscovery", "The server keeps no address books or calendars for this user.");
         return d;
     }
     QList<QUrl> listed;
@@ -109,8 +110,8 @@ QUrl makeCollection(DavClient& client, const QUrl& home, bool calendar, const QS
                                                      : DavXml::makeAddressBook(displayName));
     if (!r.ok()) {
         if (error)
-            *error = QStringLiteral("The %1 could not be made: %2")
-                         .arg(calendar ? QStringLiteral("calendar") : QStringLiteral("address book"), r.describe());
+            *error = QCoreApplication::translate("DavDiscovery", "The %1 could not be made: %2")
+                         .arg(calendar ? QStringLiteral("calendar") : QCoreApplication::translate("DavDiscovery", "address book"), r.describe());
         return {};
     }
     return url;

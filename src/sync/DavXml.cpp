@@ -2,6 +2,7 @@
 
 #include "DavXml.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace DavXml {
@@ -153,7 +154,7 @@ Multistatus parse(const QByteArray& body)
     Multistatus m;
     QXmlStreamReader x(body);
     if (!x.readNextStartElement() || x.name() != QLatin1String("multistatus") || x.namespaceUri() != Dav) {
-        m.error = x.hasError() ? x.errorString() : QStringLiteral("The answer is not a WebDAV multistatus.");
+        m.error = x.hasError() ? x.errorString() : QCoreApplication::translate("DavXml", "The answer is not a WebDAV multistatus.");
         return m;
     }
     while (x.readNextStartElement()) {
@@ -168,7 +169,7 @@ Multistatus parse(const QByteArray& body)
         }
     }
     if (x.hasError()) {
-        m.error = QStringLiteral("The answer could not be read: %1 (line %2).").arg(x.errorString()).arg(x.lineNumber());
+        m.error = QCoreApplication::translate("DavXml", "The answer could not be read: %1 (line %2).").arg(x.errorString()).arg(x.lineNumber());
         return m;
     }
     m.ok = true;

@@ -10,6 +10,7 @@
 #include "RecordIdentity.h"
 #include "SyncState.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -35,7 +36,7 @@ QString pathOf(const QUrl& base, const QString& href) { return base.resolved(QUr
 
 bool askDeletions(int count, int of, const QString& what, const QString& where)
 {
-    const PromptAnswer a = ask(QStringLiteral("This sync would delete %1 of the %2 %3 %4.\n\nDo you want to "
+    const PromptAnswer a = ask(QCoreApplication::translate("RecordSync", "This sync would delete %1 of the %2 %3 %4.\n\nDo you want to "
                                               "delete them? (No keeps them.)")
                                    .arg(count)
                                    .arg(of)
@@ -55,7 +56,7 @@ QString conflictNote()
 
 QString SyncReport::summary(const QString& what) const
 {
-    QString text = QStringLiteral("%1: from the server %2 added, %3 changed, %4 deleted; to the server %5 added, "
+    QString text = QCoreApplication::translate("RecordSync", "%1: from the server %2 added, %3 changed, %4 deleted; to the server %5 added, "
                                   "%6 changed, %7 deleted.")
                        .arg(what)
                        .arg(fromServerAdded)
@@ -65,12 +66,12 @@ QString SyncReport::summary(const QString& what) const
                        .arg(toServerChanged)
                        .arg(toServerDeleted);
     if (!conflicts.isEmpty())
-        text += QStringLiteral("\nChanged on both sides, both versions kept (the server's as a second record): ")
+        text += QCoreApplication::translate("RecordSync", "\nChanged on both sides, both versions kept (the server's as a second record): ")
             + conflicts.join(QStringLiteral(", "));
     if (!problems.isEmpty())
         text += QStringLiteral("\n") + problems.join(QLatin1Char('\n'));
     if (cancelled)
-        text += QStringLiteral("\nStopped: what was done before is kept; the next sync goes on from there.");
+        text += QCoreApplication::translate("RecordSync", "\nStopped: what was done before is kept; the next sync goes on from there.");
     if (!ok)
         text += QStringLiteral("\n") + error;
     return text;
@@ -131,13 +132,13 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     DbConnection conn(dataPath, DbConnection::ReadWrite);
     QString error;
     if (!conn.isOpen())
-        return fail(QStringLiteral("The book could not be opened: %1").arg(conn.errorText()));
+        return fail(QCoreApplication::translate("RecordSync", "The book could not be opened: %1").arg(conn.errorText()));
     QSqlDatabase& db = conn.db();
     stateDb = &db;
     if (!kind.prepare(db, &error))
-        return fail(QStringLiteral("The book could not be opened: %1").arg(error));
+        return fail(QCoreApplication::translate("RecordSync", "The book could not be opened: %1").arg(error));
     if (!SyncState::ensureTables(db, &error) || !RecordIdentity::ensureTable(db, &error))
-        return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(error));
+        return fail(QCoreApplication::translate("RecordSync", "The sync state could not be kept in the book: %1").arg(error));
     QHash<qint64, QStringList> local;
     if (!kind.readAll(db, &local, &error))
         return fail(error);
@@ -158,7 +159,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         newToken = serverToken; // nothing new on the server
         listed = true;
     } else if (syncCollection) {
-        tell(QStringLiteral("Asking the server what changed in the %1...").arg(kind.plural()), true);
+        tell(QCoreApplication::translate("RecordSync", "Asking the server what changed in the %1...").arg(kind.plural()), true);
         const QString token = SyncState::token(db, collectionKey);
         DavResponse r = client.report(collection, 0, DavXml::syncCollection(token));
         bool full = token.isEmpty();
@@ -168,7 +169,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
             full = true;
         }
         if (!r.ok())
-            return fail(QStringLiteral("The %1 on the server could not be read. %2").arg(kind.plural(), r.describe()));
+            return fail(QCoreApplication::translate("RecordSync", "The %1 on the server could not be read. %2").arg(kind.plural(), r.describe()));
         const DavXml::Multistatus m = DavXml::parse(r.body);
         if (!m.ok)
             return fail(m.error);
@@ -196,7 +197,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     if (!listed) {
         const DavResponse r = client.propfind(collection, 1, DavXml::etagQuery());
         if (!r.ok())
-            return fail(QStringLiteral("The address book on the server could not be read. %1").arg(r.describe()));
+            return fail(QCoreApplication::translate("RecordSync", "The address book on the server could not be read. %1").arg(r.describe()));
         const DavXml::Multistatus m = DavXml::parse(r.body);
         if (!m.ok)
             return fail(m.error);
@@ -221,7 +222,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
 
     // 2. The changed cards themselves.
     if (!changed.isEmpty())
-        tell(QStringLiteral("Reading %1 changed %2 from the server...").arg(changed.size()).arg(kind.plural()), true);
+        tell(QCoreApplication::translate("RecordSync", "Reading %1 changed %2 from the server...").arg(changed.size()).arg(kind.plural()), true);
     QHash<QString, QPair<QString, QByteArray>> fetched; // href -> (ETag, card)
     const QStringList hrefs = changed.keys();
     for (qsizetype i = 0; i < hrefs.size(); i += MultigetBatch) {
@@ -229,7 +230,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         const DavResponse r = client.report(collection, 1, kind.calendar() ? DavXml::calendarMultiget(batch)
                                                                            : DavXml::addressbookMultiget(batch));
         if (!r.ok())
-            return fail(QStringLiteral("The changed %1 could not be read from the server. %2").arg(kind.plural(), r.describe()));
+            return fail(QCoreApplication::translate("RecordSync", "The changed %1 could not be read from the server. %2").arg(kind.plural(), r.describe()));
         const DavXml::Multistatus m = DavXml::parse(r.body);
         if (!m.ok)
             return fail(m.error);
@@ -256,9 +257,9 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     const int remoteCount = int(state.size());
     bool mayDeleteHere = true, mayDeleteThere = true;
     if (!deleteHere.isEmpty() && deleteHere.size() * 4 > local.size())
-        mayDeleteHere = askDeletions(int(deleteHere.size()), int(local.size()), kind.plural(), QStringLiteral("in this book"));
+        mayDeleteHere = askDeletions(int(deleteHere.size()), int(local.size()), kind.plural(), QCoreApplication::translate("RecordSync", "in this book"));
     if (!deleteThere.isEmpty() && deleteThere.size() * 4 > remoteCount)
-        mayDeleteThere = askDeletions(int(deleteThere.size()), remoteCount, kind.plural(), QStringLiteral("on the server"));
+        mayDeleteThere = askDeletions(int(deleteThere.size()), remoteCount, kind.plural(), QCoreApplication::translate("RecordSync", "on the server"));
 
     // 4. The server's changes into the book, in one transaction.
     if (!db.transaction())
@@ -277,7 +278,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         QString uid;
         bool whole = false;
         if (!kind.fromServer(it.value().second, &fields, &uid, &whole)) {
-            report.problems << QStringLiteral("%1 on the server cannot be read or has no name; it was left there.").arg(href);
+            report.problems << QCoreApplication::translate("RecordSync", "%1 on the server cannot be read or has no name; it was left there.").arg(href);
             continue;
         }
         qint64 id = byHref.value(href, -1);
@@ -295,7 +296,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
             report.conflicts << kind.nameOf(local.value(id));
             qint64 copy = -1;
             if (!check(kind.insert(db, kind.markedAsConflict(fields), &copy, &error),
-                       QStringLiteral("A conflicting record could not be kept.")))
+                       QCoreApplication::translate("RecordSync", "A conflicting record could not be kept.")))
                 break;
             local.insert(copy, kind.readOne(db, copy)); // sent to the server below
             hashes.insert(copy, hashOf(local.value(copy)));
@@ -307,12 +308,12 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         }
         if (id >= 0) {
             bool differs = false;
-            if (!check(kind.update(db, id, fields, whole, &differs, &error), QStringLiteral("A record could not be updated.")))
+            if (!check(kind.update(db, id, fields, whole, &differs, &error), QCoreApplication::translate("RecordSync", "A record could not be updated.")))
                 break;
             if (differs)
                 ++report.fromServerChanged;
         } else {
-            if (!check(kind.insert(db, fields, &id, &error), QStringLiteral("A record could not be added.")))
+            if (!check(kind.insert(db, fields, &id, &error), QCoreApplication::translate("RecordSync", "A record could not be added.")))
                 break;
             ++report.fromServerAdded;
         }
@@ -352,18 +353,18 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
     }
     if (!ok) {
         db.rollback();
-        return fail(QStringLiteral("The server's changes could not be saved in the book; it is as it was. %1").arg(error));
+        return fail(QCoreApplication::translate("RecordSync", "The server's changes could not be saved in the book; it is as it was. %1").arg(error));
     }
     if (!db.commit()) {
         error = db.lastError().text();
         db.rollback();
-        return fail(QStringLiteral("The server's changes could not be saved in the book. %1").arg(error));
+        return fail(QCoreApplication::translate("RecordSync", "The server's changes could not be saved in the book. %1").arg(error));
     }
 
     // 5. The book's changes to the server, each card's state saved once the server has it.
     QHash<qint64, QString> uids;
     if (!RecordIdentity::uidsOf(db, Table, local.keys(), &uids, &error))
-        return fail(QStringLiteral("The %1 could not be given their UIDs. %2").arg(kind.plural(), error));
+        return fail(QCoreApplication::translate("RecordSync", "The %1 could not be given their UIDs. %2").arg(kind.plural(), error));
     bool pushed = false;
     int toSend = 0, sent = 0;
     for (auto it = local.cbegin(); it != local.cend(); ++it)
@@ -391,14 +392,14 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         const DavResponse r = client.put(collection.resolved(QUrl(entry.href)), data, kind.contentType(),
                                          known ? entry.etag : QString(), !known);
         if (r.status == 412) {
-            report.problems << QStringLiteral("%1 was changed on the server meanwhile; the next sync takes it up.")
+            report.problems << QCoreApplication::translate("RecordSync", "%1 was changed on the server meanwhile; the next sync takes it up.")
                                    .arg(name);
             continue;
         }
         if (!r.ok()) {
             if (r.status == 0 || r.status >= 500 || r.status == 401)
-                return fail(QStringLiteral("The server stopped taking the %1. %2").arg(kind.plural(), r.describe()));
-            report.problems << QStringLiteral("The server refused %1: %2").arg(name, r.describe());
+                return fail(QCoreApplication::translate("RecordSync", "The server stopped taking the %1. %2").arg(kind.plural(), r.describe()));
+            report.problems << QCoreApplication::translate("RecordSync", "The server refused %1: %2").arg(name, r.describe());
             continue;
         }
         pushed = true;
@@ -406,25 +407,25 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         entry.hash = hashes.value(id);
         unsaved << entry;
         if ((unsaved.size() >= StateBatch || sinceSaved.elapsed() >= StateBatchMs) && !saveStates())
-            return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(db.lastError().text()));
+            return fail(QCoreApplication::translate("RecordSync", "The sync state could not be kept in the book: %1").arg(db.lastError().text()));
         state.insert(id, entry);
         ++(known ? report.toServerChanged : report.toServerAdded);
     }
     if (!saveStates())
-        return fail(QStringLiteral("The sync state could not be kept in the book: %1").arg(db.lastError().text()));
+        return fail(QCoreApplication::translate("RecordSync", "The sync state could not be kept in the book: %1").arg(db.lastError().text()));
     if (mayDeleteThere) {
         for (qint64 id : deleteThere) {
             const SyncState::Entry e = state.value(id);
             const DavResponse r = client.remove(collection.resolved(QUrl(e.href)), e.etag);
             if (r.status == 412) {
-                report.problems << QStringLiteral("A record deleted here was changed on the server; it is kept there.");
+                report.problems << QCoreApplication::translate("RecordSync", "A record deleted here was changed on the server; it is kept there.");
                 SyncState::remove(db, Table, id, &error);
                 continue;
             }
             if (!r.ok() && r.status != 404) {
                 if (r.status == 0 || r.status >= 500)
-                    return fail(QStringLiteral("The server stopped taking the deletions. %1").arg(r.describe()));
-                report.problems << QStringLiteral("The server refused a deletion: %1").arg(r.describe());
+                    return fail(QCoreApplication::translate("RecordSync", "The server stopped taking the deletions. %1").arg(r.describe()));
+                report.problems << QCoreApplication::translate("RecordSync", "The server refused a deletion: %1").arg(r.describe());
                 continue;
             }
             SyncState::remove(db, Table, id, &error);

@@ -8,6 +8,8 @@
 #include "ProgramFolder.h"
 #include "Settings.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString folderPath(const QUrl& url)
@@ -64,10 +66,10 @@ Outcome run(const QString& password, const std::atomic_bool* cancel, const SyncP
     };
     const DavAccount account = settingsAccount(password);
     if (account.server.isEmpty())
-        return fail(QStringLiteral("No sync server is set up."));
+        return fail(QCoreApplication::translate("SyncBook", "No sync server is set up."));
     QString error;
     if (!Backup::createBackup(backupPath(), &error))
-        return fail(QStringLiteral("The book could not be backed up, so it was not synced. %1").arg(error));
+        return fail(QCoreApplication::translate("SyncBook", "The book could not be backed up, so it was not synced. %1").arg(error));
     DavClient client(account);
     client.setCancelFlag(cancel);
     QUrl book(readSetting(QStringLiteral("SyncAddressBook")));

@@ -54,7 +54,7 @@ bool folderWritable(const QString& folder)
 int runProgram(QApplication& app)
 {
     if (!folderWritable(programFolder())) {
-        tell(QStringLiteral("Ostrel cannot write to its folder:\n%1\n\nYour records, settings and notes are kept "
+        tell(QCoreApplication::translate("Main", "Ostrel cannot write to its folder:\n%1\n\nYour records, settings and notes are kept "
                             "there. Start Ostrel with a folder you may write to, for example:\n"
                             "ostrel --home ~/ostrel")
                  .arg(QDir::toNativeSeparators(programFolder())),
@@ -70,7 +70,7 @@ int runProgram(QApplication& app)
     case InstanceLock::State::RunningHere:
         // A file opened with Ostrel while it runs is not lost without a word.
         if (const QStringList files = CommandLine::parse(QApplication::arguments()).files; !files.isEmpty())
-            tell(QStringLiteral("Ostrel is already open. To bring %1 into the book, use File \u25B8 Import... in its "
+            tell(QCoreApplication::translate("Main", "Ostrel is already open. To bring %1 into the book, use File \u25B8 Import... in its "
                                 "window.")
                      .arg(files.size() == 1 ? QDir::toNativeSeparators(files.first())
                                             : QStringLiteral("these %1 files").arg(files.size())),

@@ -4469,6 +4469,18 @@ Abgebrochen: Was vorher erledigt war, bleibt erhalten; die nächste Synchronisat
         <source>The server refused a deletion: %1</source>
         <translation>Der Server hat eine Löschung abgelehnt: %1</translation>
     </message>
+    <message>
+        <source>addresses</source>
+        <translation>Adressen</translation>
+    </message>
+    <message>
+        <source>dates</source>
+        <translation>Termine</translation>
+    </message>
+    <message>
+        <source>Sending %1 of %2 %3...</source>
+        <translation>%1 von %2 %3 werden gesendet...</translation>
+    </message>
 </context>
 <context>
     <name>RecordTableModel</name>

@@ -6,6 +6,7 @@
 #include "RecordExport.h"
 #include "VCard.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 using namespace ContactImport::detail;
@@ -43,7 +44,7 @@ AddressRow rowOfFields(const QStringList& f)
 class AddressKind : public RecordKind {
 public:
     QString table() const override { return QStringLiteral("ADDRESS"); }
-    QString plural() const override { return QStringLiteral("addresses"); }
+    QString plural() const override { return QCoreApplication::translate("RecordSync", "addresses"); }
     QByteArray contentType() const override { return "text/vcard; charset=utf-8"; }
     QString extension() const override { return QStringLiteral(".vcf"); }
     bool calendar() const override { return false; }

@@ -4,6 +4,7 @@
 
 #include "DateEvents.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -19,7 +20,7 @@ class DatesKind : public RecordKind {
 public:
     explicit DatesKind(bool othersYearly) : m_othersYearly(othersYearly) { }
     QString table() const override { return QStringLiteral("DATES"); }
-    QString plural() const override { return QStringLiteral("dates"); }
+    QString plural() const override { return QCoreApplication::translate("RecordSync", "dates"); }
     QByteArray contentType() const override { return "text/calendar; charset=utf-8"; }
     QString extension() const override { return QStringLiteral(".ics"); }
     bool calendar() const override { return true; }

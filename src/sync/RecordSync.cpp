@@ -379,7 +379,7 @@ SyncReport syncRecords(RecordKind& kind, DavClient& client, const QString& dataP
         const bool known = state.contains(id);
         if (known && state.value(id).hash == hashes.value(id))
             continue;
-        tell(QStringLiteral("Sending %1 of %2 %3...").arg(++sent).arg(toSend).arg(kind.plural()), sent == 1);
+        tell(QCoreApplication::translate("RecordSync", "Sending %1 of %2 %3...").arg(++sent).arg(toSend).arg(kind.plural()), sent == 1);
         const QString uid = uids.value(id);
         const QString name = kind.nameOf(it.value());
         const QByteArray data = kind.toServer(it.value(), uid);

@@ -344,7 +344,8 @@ const QList<FieldsOf>& fieldsOfMeanings()
                     field.replace(QLatin1Char('#'), QString::number(k));
                     name.replace(QLatin1Char('#'), QString::number(k));
                 }
-                f.abouts.append({ m.category, m.table, field, captionOf(m, field), m.what });
+                f.abouts.append({ m.category, m.table, field, captionOf(m, field), m.what, m.leadDays,
+                                  m.kind == Kind::OilChange });
                 f.nameFields.append(name);
                 columns << QLatin1Char('[') + field + QLatin1Char(']') << QLatin1Char('[') + name + QLatin1Char(']');
             }
@@ -361,7 +362,16 @@ const QList<FieldsOf>& fieldsOfMeanings()
 // Whether a column's text is plain ASCII (nearly every date), so it can be read as Latin-1 where it lies.
 bool plainAscii(const char* p, int n)
 {
-    for (int i = 0; i < n; ++i)
+    // Eight bytes at a time: a date is a word or three of them.
+    constexpr quint64 high = 0x8080808080808080ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & high)
+            return false;
+    }
+    for (; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) >= 0x80)
             return false;
     return true;
@@ -373,9 +383,8 @@ struct Found {
     qint64 id;
     qint64 day; // the Julian day
     const About* about;
-    qsizetype meaning; // index in the table
-    qsizetype nameAt;
-    qsizetype nameLength;
+    quint32 nameAt; // the names of one list stay well below 4 GiB (checked as they are read)
+    qint32 nameLength;
 };
 
 // A column's text as UTF-8 bytes (none for NULL). In a UTF-8 book, read where SQLite holds it: asking for the
@@ -450,8 +459,10 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             x.id = id;
             x.day = date.toJulianDay();
             x.about = &f.abouts[i];
-            x.meaning = mi;
-            nameOf(i, &x.nameAt, &x.nameLength);
+            qsizetype at = 0, length = 0;
+            nameOf(i, &at, &length);
+            x.nameAt = quint32(at);
+            x.nameLength = qint32(length);
         };
         const qsizetype groups = f.abouts.size();
         int step;
@@ -510,54 +521,52 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                 *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
             return false;
         }
+        if (read.size() > std::numeric_limits<quint32>::max()) {
+            if (error)
+                *error = QStringLiteral("The names to list are too many to hold.");
+            return false;
+        }
     }
     // By date; on one day in the table's order, then the records' own. The days of a list lie close together,
-    // so what was found is counted into its days (a stable sort); a list spread over centuries is sorted by keys.
+    // so what was found is counted into its days and moved to its place in one pass (a stable sort); a list
+    // spread over centuries is sorted by keys. The items are then made in order, reading what was found
+    // from front to back.
     qint64 first = std::numeric_limits<qint64>::max(), lastDay = std::numeric_limits<qint64>::min();
     for (const Found& x : found) {
         first = std::min(first, x.day);
         lastDay = std::max(lastDay, x.day);
     }
     const auto count = qsizetype(found.size());
-    std::vector<qsizetype> order; // the places of what was found, in date order
     if (count > 0 && lastDay - first < 4 * count + 4096) {
         std::vector<qsizetype> starts(size_t(lastDay - first + 2), 0);
         for (const Found& x : found)
             ++starts[size_t(x.day - first + 1)];
         for (size_t d = 1; d < starts.size(); ++d)
             starts[d] += starts[d - 1];
-        order.resize(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            order[size_t(starts[size_t(found[size_t(i)].day - first)]++)] = i;
+        std::vector<Found> sorted(found.size());
+        for (const Found& x : found)
+            sorted[size_t(starts[size_t(x.day - first)]++)] = x;
+        found.swap(sorted);
     } else {
-        std::vector<std::pair<qint64, qsizetype>> keys;
-        keys.reserve(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            keys.emplace_back(found[size_t(i)].day, i);
-        std::sort(keys.begin(), keys.end());
-        order.reserve(size_t(count));
-        for (const auto& key : keys)
-            order.push_back(key.second);
+        std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.day < b.day; });
     }
-    // Each item made once, in its place; the names are shared now that none is added any more.
+    // The names are shared now that none is added any more.
     auto* made = new ListTexts;
     made->bytes = QByteArray(read.data(), qsizetype(read.size()));
     const QExplicitlySharedDataPointer<const ListTexts> texts(made);
     const qint64 todayDay = today.toJulianDay();
     items->reserve(count + unreadable.size());
-    for (const qsizetype k : order) {
-        const Found& x = found[size_t(k)];
-        const Meaning& m = all[x.meaning];
+    for (const Found& x : found) {
         Item& item = items->emplaceBack();
         item.date = QDate::fromJulianDay(x.day);
         item.id = x.id;
         item.about = x.about;
-        item.leadDays = m.leadDays;
+        item.leadDays = qint16(x.about->leadDays);
         item.past = x.day < todayDay;
-        item.oilChange = m.kind == Kind::OilChange;
+        item.oilChange = x.about->oilChange;
         item.texts = texts;
         item.nameAt = x.nameAt;
-        item.nameLength = qint32(x.nameLength);
+        item.nameLength = x.nameLength;
     }
     for (Item& item : unreadable) {
         item.texts = texts;

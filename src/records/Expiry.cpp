@@ -262,6 +262,50 @@ namespace {
         return dateFromText(text.toString());
     }
 
+    // The commonest stored forms read straight from a column's bytes, as readDateView and readPolicyEndView
+    // would read them: a full date "31/12/2027" with the year last in the display pattern, and a card's
+    // "12/27". A null date says only that the quick way does not apply (the text is then read as usual).
+    inline int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+    QDate quickFullDate(const char* p, const Reading& reading)
+    {
+        if (reading.yearAt != 2 || !isDigit(char16_t(p[0])) || !isDigit(char16_t(p[1]))
+            || !isSeparator(char16_t(p[2])) || !isDigit(char16_t(p[3])) || !isDigit(char16_t(p[4]))
+            || !isSeparator(char16_t(p[5])))
+            return {};
+        for (int i = 6; i < 10; ++i)
+            if (!isDigit(char16_t(p[i])))
+                return {};
+        const int first = twoDigits(p), second = twoDigits(p + 3);
+        const int year = twoDigits(p + 6) * 100 + twoDigits(p + 8);
+        if (year < 1)
+            return {};
+        return dayOf(year, reading.monthAt == 0 ? first : second, reading.dayAt == 0 ? first : second);
+    }
+
+    QDate quickDate(const char* p, int n, const Reading& reading)
+    {
+        if (n == 10)
+            return quickFullDate(p, reading);
+        if (n == 5 && isDigit(char16_t(p[0])) && isDigit(char16_t(p[1])) && isSeparator(char16_t(p[2]))
+            && isDigit(char16_t(p[3])) && isDigit(char16_t(p[4]))) {
+            const int month = twoDigits(p);
+            if (month < 1 || month > 12)
+                return {};
+            const int year = DateText::centuryYear(twoDigits(p + 3), reading.year);
+            return year < 1 ? QDate() : dayOf(year, month, monthLength(year, month));
+        }
+        return {};
+    }
+
+    // A policy's end when its last word is a full date: the last readable word is the end.
+    QDate quickPolicyEnd(const char* p, int n, const Reading& reading)
+    {
+        if (n < 10 || (n > 10 && p[n - 11] != ' '))
+            return {};
+        return quickFullDate(p + n - 10, reading);
+    }
+
     template<class View>
     QDate readPolicyEndView(View text, const Reading& reading)
     {
@@ -476,7 +520,9 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                 const char* p = columnText(st, c, utf8, &n);
                 if (n == 0)
                     continue;
-                QDate date;
+                QDate date = !plainAscii(p, n) ? QDate()
+                    : m.kind == Kind::PolicyEnd  ? quickPolicyEnd(p, n, reading)
+                                                 : quickDate(p, n, reading);
                 const auto readAs = [&](auto text) {
                     text = text.trimmed();
                     if (text.isEmpty())
@@ -486,7 +532,9 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                         unreadableText = text.toString();
                     return true;
                 };
-                if (!(plainAscii(p, n) ? readAs(QLatin1StringView(p, n)) : readAs(QStringView(QString::fromUtf8(p, n)))))
+                if (!date.isValid()
+                    && !(plainAscii(p, n) ? readAs(QLatin1StringView(p, n))
+                                          : readAs(QStringView(QString::fromUtf8(p, n)))))
                     continue;
                 if (!date.isValid()) {
                     Item& item = unreadable.emplaceBack();

@@ -466,7 +466,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     QList<Item> unreadable;
     const QList<Meaning>& all = meanings();
     const QList<FieldsOf>& fieldsOf = fieldsOfMeanings();
-    std::string read; // the names as they are read, shared by the items as one QByteArray at the end
+    QByteArray read; // the names as they are read, shared by the items at the end
     QString unreadableText;
     std::vector<Found> found;
     const Reading reading = readingNow();
@@ -478,8 +478,12 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         // Room for a line per record, so that what is found is not moved as it grows: the highest ID bounds the
         // count and is found without reading the table.
         if (sqlite3_prepare_v2(conn.handle(), f.highest.constData(), int(f.highest.size()), &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            found.reserve(found.size() + size_t(qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20)));
+            && sqlite3_step(st) == SQLITE_ROW) {
+            const qint64 rows = qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20);
+            found.reserve(found.size() + size_t(rows));
+            // The names likewise, at a short name's length each: room not written to costs no memory.
+            read.reserve(read.size() + rows * 16);
+        }
         sqlite3_finalize(st);
         st = nullptr;
         // Stepped through SQLite itself: the book can be large and only texts are read.
@@ -493,10 +497,10 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             const int c = int(2 + 2 * i);
             int n = 0;
             const char* p = columnText(st, c, utf8, &n);
-            *at = qsizetype(read.size());
+            *at = read.size();
             *length = n;
             if (n > 0)
-                read.append(p, size_t(n));
+                read.append(p, n);
         };
         const auto find = [&](qsizetype i, qint64 id, const QDate& date) {
             Found& x = found.emplace_back();
@@ -547,7 +551,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     nameOf(i, &item.nameAt, &nameLength);
                     item.nameLength = qint32(nameLength);
                     const QByteArray text = unreadableText.toUtf8();
-                    read.append(text.constData(), size_t(text.size()));
+                    read.append(text);
                     item.textLength = qint32(text.size());
                     continue;
                 }
@@ -576,36 +580,35 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         }
     }
     // By date; on one day in the table's order, then the records' own. The days of a list lie close together,
-    // so what was found is counted into its days and moved to its place in one pass (a stable sort); a list
-    // spread over centuries is sorted by keys. The items are then made in order, reading what was found
-    // from front to back.
+    // so what was found is counted into its days and each item made straight in its place (a stable sort); a
+    // list spread over centuries is sorted by keys first.
     qint64 first = std::numeric_limits<qint64>::max(), lastDay = std::numeric_limits<qint64>::min();
     for (const Found& x : found) {
         first = std::min(first, x.day);
         lastDay = std::max(lastDay, x.day);
     }
     const auto count = qsizetype(found.size());
-    if (count > 0 && lastDay - first < 4 * count + 4096) {
-        std::vector<qsizetype> starts(size_t(lastDay - first + 2), 0);
+    const bool counted = count > 0 && lastDay - first < 4 * count + 4096;
+    std::vector<qsizetype> starts; // where the next item of each day goes
+    if (counted) {
+        starts.assign(size_t(lastDay - first + 2), 0);
         for (const Found& x : found)
             ++starts[size_t(x.day - first + 1)];
         for (size_t d = 1; d < starts.size(); ++d)
             starts[d] += starts[d - 1];
-        std::vector<Found> sorted(found.size());
-        for (const Found& x : found)
-            sorted[size_t(starts[size_t(x.day - first)]++)] = x;
-        found.swap(sorted);
     } else {
         std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.day < b.day; });
     }
     // The names are shared now that none is added any more.
     auto* made = new ListTexts;
-    made->bytes = QByteArray(read.data(), qsizetype(read.size()));
+    made->bytes = std::move(read);
     const QExplicitlySharedDataPointer<const ListTexts> texts(made);
     const qint64 todayDay = today.toJulianDay();
-    items->reserve(count + unreadable.size());
-    for (const Found& x : found) {
-        Item& item = items->emplaceBack();
+    items->resize(count);
+    Item* const out = items->data();
+    for (qsizetype k = 0; k < count; ++k) {
+        const Found& x = found[size_t(k)];
+        Item& item = out[counted ? starts[size_t(x.day - first)]++ : k];
         item.date = QDate::fromJulianDay(x.day);
         item.id = x.id;
         item.about = x.about;
@@ -616,6 +619,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         item.nameAt = x.nameAt;
         item.nameLength = x.nameLength;
     }
+    items->reserve(count + unreadable.size());
     for (Item& item : unreadable) {
         item.texts = texts;
         items->append(std::move(item));

@@ -451,6 +451,40 @@ bool keepsUtf8(sqlite3* db)
     return utf8;
 }
 
+// The names of one list as they are read, one after another in the buffer its items share at the end. Written
+// through a plain pointer: appending to the array itself checks too much for a short name each time. Room
+// made and not written to costs no memory.
+class NameBuffer {
+public:
+    qsizetype size() const { return m_used; }
+    void reserve(qsizetype more)
+    {
+        if (m_used + more > m_bytes.size()) {
+            m_bytes.resize(m_used + more);
+            m_data = m_bytes.data();
+        }
+    }
+    void append(const char* p, qsizetype n)
+    {
+        if (m_used + n > m_bytes.size())
+            reserve(std::max(n, m_bytes.size() + 4096));
+        std::memcpy(m_data + m_used, p, size_t(n));
+        m_used += n;
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_used);
+        m_data = nullptr;
+        m_used = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    char* m_data = nullptr;
+    qsizetype m_used = 0;
+};
+
 // The list up to `horizon` (everything when it is null).
 bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, QList<Item>* items, QString* error)
 {
@@ -466,7 +500,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     QList<Item> unreadable;
     const QList<Meaning>& all = meanings();
     const QList<FieldsOf>& fieldsOf = fieldsOfMeanings();
-    QByteArray read; // the names as they are read, shared by the items at the end
+    NameBuffer read;
     QString unreadableText;
     std::vector<Found> found;
     const Reading reading = readingNow();
@@ -482,7 +516,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             const qint64 rows = qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20);
             found.reserve(found.size() + size_t(rows));
             // The names likewise, at a short name's length each: room not written to costs no memory.
-            read.reserve(read.size() + rows * 16);
+            read.reserve(rows * 16);
         }
         sqlite3_finalize(st);
         st = nullptr;
@@ -551,7 +585,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     nameOf(i, &item.nameAt, &nameLength);
                     item.nameLength = qint32(nameLength);
                     const QByteArray text = unreadableText.toUtf8();
-                    read.append(text);
+                    read.append(text.constData(), text.size());
                     item.textLength = qint32(text.size());
                     continue;
                 }
@@ -601,7 +635,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     }
     // The names are shared now that none is added any more.
     auto* made = new ListTexts;
-    made->bytes = std::move(read);
+    made->bytes = read.take();
     const QExplicitlySharedDataPointer<const ListTexts> texts(made);
     const qint64 todayDay = today.toJulianDay();
     items->resize(count);

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <type_traits>
 #include <vector>
 #include <limits>
@@ -638,6 +637,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     made->bytes = read.take();
     const QExplicitlySharedDataPointer<const ListTexts> texts(made);
     const qint64 todayDay = today.toJulianDay();
+    items->reserve(count + unreadable.size());
     items->resize(count);
     Item* const out = items->data();
     for (qsizetype k = 0; k < count; ++k) {
@@ -653,7 +653,6 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         item.nameAt = x.nameAt;
         item.nameLength = x.nameLength;
     }
-    items->reserve(count + unreadable.size());
     for (Item& item : unreadable) {
         item.texts = texts;
         items->append(std::move(item));

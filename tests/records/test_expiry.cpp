@@ -215,6 +215,9 @@ private slots:
         QList<Expiry::Item> items;
         QVERIFY(Expiry::everyExpiry(Ostrel::DataPath, QDate(2026, 12, 13), &items));
         QCOMPARE(items.size(), cards.size() + policies.size());
+        // Dates a century apart are sorted as well as close ones: by date, the unreadable ones last.
+        for (qsizetype k = 1; k < items.size(); ++k)
+            QVERIFY(!items[k].readable || (items[k - 1].readable && items[k - 1].date <= items[k].date));
         for (const Expiry::Item& item : std::as_const(items)) {
             const QStringList words = item.name().split(QLatin1Char(' '));
             const bool policy = words.first() == QLatin1String("policy");

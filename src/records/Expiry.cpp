@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <type_traits>
 #include <vector>
 #include <limits>
@@ -263,6 +262,50 @@ namespace {
         return dateFromText(text.toString());
     }
 
+    // The commonest stored forms read straight from a column's bytes, as readDateView and readPolicyEndView
+    // would read them: a full date "31/12/2027" with the year last in the display pattern, and a card's
+    // "12/27". A null date says only that the quick way does not apply (the text is then read as usual).
+    inline int twoDigits(const char* p) { return (p[0] - '0') * 10 + (p[1] - '0'); }
+
+    QDate quickFullDate(const char* p, const Reading& reading)
+    {
+        if (reading.yearAt != 2 || !isDigit(char16_t(p[0])) || !isDigit(char16_t(p[1]))
+            || !isSeparator(char16_t(p[2])) || !isDigit(char16_t(p[3])) || !isDigit(char16_t(p[4]))
+            || !isSeparator(char16_t(p[5])))
+            return {};
+        for (int i = 6; i < 10; ++i)
+            if (!isDigit(char16_t(p[i])))
+                return {};
+        const int first = twoDigits(p), second = twoDigits(p + 3);
+        const int year = twoDigits(p + 6) * 100 + twoDigits(p + 8);
+        if (year < 1)
+            return {};
+        return dayOf(year, reading.monthAt == 0 ? first : second, reading.dayAt == 0 ? first : second);
+    }
+
+    QDate quickDate(const char* p, int n, const Reading& reading)
+    {
+        if (n == 10)
+            return quickFullDate(p, reading);
+        if (n == 5 && isDigit(char16_t(p[0])) && isDigit(char16_t(p[1])) && isSeparator(char16_t(p[2]))
+            && isDigit(char16_t(p[3])) && isDigit(char16_t(p[4]))) {
+            const int month = twoDigits(p);
+            if (month < 1 || month > 12)
+                return {};
+            const int year = DateText::centuryYear(twoDigits(p + 3), reading.year);
+            return year < 1 ? QDate() : dayOf(year, month, monthLength(year, month));
+        }
+        return {};
+    }
+
+    // A policy's end when its last word is a full date: the last readable word is the end.
+    QDate quickPolicyEnd(const char* p, int n, const Reading& reading)
+    {
+        if (n < 10 || (n > 10 && p[n - 11] != ' '))
+            return {};
+        return quickFullDate(p + n - 10, reading);
+    }
+
     template<class View>
     QDate readPolicyEndView(View text, const Reading& reading)
     {
@@ -345,7 +388,8 @@ const QList<FieldsOf>& fieldsOfMeanings()
                     field.replace(QLatin1Char('#'), QString::number(k));
                     name.replace(QLatin1Char('#'), QString::number(k));
                 }
-                f.abouts.append({ m.category, m.table, field, captionOf(m, field), m.what });
+                f.abouts.append({ m.category, m.table, field, captionOf(m, field), m.what, m.leadDays,
+                                  m.kind == Kind::OilChange });
                 f.nameFields.append(name);
                 columns << QLatin1Char('[') + field + QLatin1Char(']') << QLatin1Char('[') + name + QLatin1Char(']');
             }
@@ -362,7 +406,16 @@ const QList<FieldsOf>& fieldsOfMeanings()
 // Whether a column's text is plain ASCII (nearly every date), so it can be read as Latin-1 where it lies.
 bool plainAscii(const char* p, int n)
 {
-    for (int i = 0; i < n; ++i)
+    // Eight bytes at a time: a date is a word or three of them.
+    constexpr quint64 high = 0x8080808080808080ull;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        if (word & high)
+            return false;
+    }
+    for (; i < n; ++i)
         if (static_cast<unsigned char>(p[i]) >= 0x80)
             return false;
     return true;
@@ -374,9 +427,8 @@ struct Found {
     qint64 id;
     qint64 day; // the Julian day
     const About* about;
-    qsizetype meaning; // index in the table
-    qsizetype nameAt;
-    qsizetype nameLength;
+    quint32 nameAt; // the names of one list stay well below 4 GiB (checked as they are read)
+    qint32 nameLength;
 };
 
 // A column's text as UTF-8 bytes (none for NULL). In a UTF-8 book, read where SQLite holds it: asking for the
@@ -399,6 +451,40 @@ bool keepsUtf8(sqlite3* db)
     return utf8;
 }
 
+// The names of one list as they are read, one after another in the buffer its items share at the end. Written
+// through a plain pointer: appending to the array itself checks too much for a short name each time. Room
+// made and not written to costs no memory.
+class NameBuffer {
+public:
+    qsizetype size() const { return m_used; }
+    void reserve(qsizetype more)
+    {
+        if (m_used + more > m_bytes.size()) {
+            m_bytes.resize(m_used + more);
+            m_data = m_bytes.data();
+        }
+    }
+    void append(const char* p, qsizetype n)
+    {
+        if (m_used + n > m_bytes.size())
+            reserve(std::max(n, m_bytes.size() + 4096));
+        std::memcpy(m_data + m_used, p, size_t(n));
+        m_used += n;
+    }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_used);
+        m_data = nullptr;
+        m_used = 0;
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    char* m_data = nullptr;
+    qsizetype m_used = 0;
+};
+
 // The list up to `horizon` (everything when it is null).
 bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, QList<Item>* items, QString* error)
 {
@@ -414,7 +500,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
     QList<Item> unreadable;
     const QList<Meaning>& all = meanings();
     const QList<FieldsOf>& fieldsOf = fieldsOfMeanings();
-    std::string read; // the names as they are read, shared by the items as one QByteArray at the end
+    NameBuffer read;
     QString unreadableText;
     std::vector<Found> found;
     const Reading reading = readingNow();
@@ -426,8 +512,12 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
         // Room for a line per record, so that what is found is not moved as it grows: the highest ID bounds the
         // count and is found without reading the table.
         if (sqlite3_prepare_v2(conn.handle(), f.highest.constData(), int(f.highest.size()), &st, nullptr) == SQLITE_OK
-            && sqlite3_step(st) == SQLITE_ROW)
-            found.reserve(found.size() + size_t(qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20)));
+            && sqlite3_step(st) == SQLITE_ROW) {
+            const qint64 rows = qBound(qint64(0), qint64(sqlite3_column_int64(st, 0)), qint64(1) << 20);
+            found.reserve(found.size() + size_t(rows));
+            // The names likewise, at a short name's length each: room not written to costs no memory.
+            read.reserve(rows * 16);
+        }
         sqlite3_finalize(st);
         st = nullptr;
         // Stepped through SQLite itself: the book can be large and only texts are read.
@@ -441,18 +531,20 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
             const int c = int(2 + 2 * i);
             int n = 0;
             const char* p = columnText(st, c, utf8, &n);
-            *at = qsizetype(read.size());
+            *at = read.size();
             *length = n;
             if (n > 0)
-                read.append(p, size_t(n));
+                read.append(p, n);
         };
         const auto find = [&](qsizetype i, qint64 id, const QDate& date) {
             Found& x = found.emplace_back();
             x.id = id;
             x.day = date.toJulianDay();
             x.about = &f.abouts[i];
-            x.meaning = mi;
-            nameOf(i, &x.nameAt, &x.nameLength);
+            qsizetype at = 0, length = 0;
+            nameOf(i, &at, &length);
+            x.nameAt = quint32(at);
+            x.nameLength = qint32(length);
         };
         const qsizetype groups = f.abouts.size();
         int step;
@@ -466,7 +558,9 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                 const char* p = columnText(st, c, utf8, &n);
                 if (n == 0)
                     continue;
-                QDate date;
+                QDate date = !plainAscii(p, n) ? QDate()
+                    : m.kind == Kind::PolicyEnd  ? quickPolicyEnd(p, n, reading)
+                                                 : quickDate(p, n, reading);
                 const auto readAs = [&](auto text) {
                     text = text.trimmed();
                     if (text.isEmpty())
@@ -476,7 +570,9 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                         unreadableText = text.toString();
                     return true;
                 };
-                if (!(plainAscii(p, n) ? readAs(QLatin1StringView(p, n)) : readAs(QStringView(QString::fromUtf8(p, n)))))
+                if (!date.isValid()
+                    && !(plainAscii(p, n) ? readAs(QLatin1StringView(p, n))
+                                          : readAs(QStringView(QString::fromUtf8(p, n)))))
                     continue;
                 if (!date.isValid()) {
                     Item& item = unreadable.emplaceBack();
@@ -489,7 +585,7 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                     nameOf(i, &item.nameAt, &nameLength);
                     item.nameLength = qint32(nameLength);
                     const QByteArray text = unreadableText.toUtf8();
-                    read.append(text.constData(), size_t(text.size()));
+                    read.append(text.constData(), text.size());
                     item.textLength = qint32(text.size());
                     continue;
                 }
@@ -511,54 +607,52 @@ bool collect(const QString& dataPath, const QDate& today, const QDate& horizon, 
                 *error = QString::fromUtf8(sqlite3_errmsg(conn.handle()));
             return false;
         }
+        if (read.size() > std::numeric_limits<quint32>::max()) {
+            if (error)
+                *error = QStringLiteral("The names to list are too many to hold.");
+            return false;
+        }
     }
     // By date; on one day in the table's order, then the records' own. The days of a list lie close together,
-    // so what was found is counted into its days (a stable sort); a list spread over centuries is sorted by keys.
+    // so what was found is counted into its days and each item made straight in its place (a stable sort); a
+    // list spread over centuries is sorted by keys first.
     qint64 first = std::numeric_limits<qint64>::max(), lastDay = std::numeric_limits<qint64>::min();
     for (const Found& x : found) {
         first = std::min(first, x.day);
         lastDay = std::max(lastDay, x.day);
     }
     const auto count = qsizetype(found.size());
-    std::vector<qsizetype> order; // the places of what was found, in date order
-    if (count > 0 && lastDay - first < 4 * count + 4096) {
-        std::vector<qsizetype> starts(size_t(lastDay - first + 2), 0);
+    const bool counted = count > 0 && lastDay - first < 4 * count + 4096;
+    std::vector<qsizetype> starts; // where the next item of each day goes
+    if (counted) {
+        starts.assign(size_t(lastDay - first + 2), 0);
         for (const Found& x : found)
             ++starts[size_t(x.day - first + 1)];
         for (size_t d = 1; d < starts.size(); ++d)
             starts[d] += starts[d - 1];
-        order.resize(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            order[size_t(starts[size_t(found[size_t(i)].day - first)]++)] = i;
     } else {
-        std::vector<std::pair<qint64, qsizetype>> keys;
-        keys.reserve(size_t(count));
-        for (qsizetype i = 0; i < count; ++i)
-            keys.emplace_back(found[size_t(i)].day, i);
-        std::sort(keys.begin(), keys.end());
-        order.reserve(size_t(count));
-        for (const auto& key : keys)
-            order.push_back(key.second);
+        std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.day < b.day; });
     }
-    // Each item made once, in its place; the names are shared now that none is added any more.
+    // The names are shared now that none is added any more.
     auto* made = new ListTexts;
-    made->bytes = QByteArray(read.data(), qsizetype(read.size()));
+    made->bytes = read.take();
     const QExplicitlySharedDataPointer<const ListTexts> texts(made);
     const qint64 todayDay = today.toJulianDay();
     items->reserve(count + unreadable.size());
-    for (const qsizetype k : order) {
+    items->resize(count);
+    Item* const out = items->data();
+    for (qsizetype k = 0; k < count; ++k) {
         const Found& x = found[size_t(k)];
-        const Meaning& m = all[x.meaning];
-        Item& item = items->emplaceBack();
+        Item& item = out[counted ? starts[size_t(x.day - first)]++ : k];
         item.date = QDate::fromJulianDay(x.day);
         item.id = x.id;
         item.about = x.about;
-        item.leadDays = m.leadDays;
+        item.leadDays = qint16(x.about->leadDays);
         item.past = x.day < todayDay;
-        item.oilChange = m.kind == Kind::OilChange;
+        item.oilChange = x.about->oilChange;
         item.texts = texts;
         item.nameAt = x.nameAt;
-        item.nameLength = qint32(x.nameLength);
+        item.nameLength = x.nameLength;
     }
     for (Item& item : unreadable) {
         item.texts = texts;

@@ -48,6 +48,8 @@ struct About {
     QString field; // the stored field (for the oil change: the latest one's)
     QString caption; // the field as the screen names it
     QString what;
+    int leadDays = 30;
+    bool oilChange = false;
 };
 
 // The texts of one list (its records' names and the dates that could not be read), one after another: its

@@ -183,6 +183,52 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The list reads each stored text as readDate (a policy as readPolicyEnd) does, whichever display pattern is
+    // in use: the common forms it reads straight from the book's bytes and everything else.
+    void comingUpReadsAsReadDate_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::newRow("day first") << "dd/mm/yyyy";
+        QTest::newRow("month first") << "mm/dd/yyyy";
+        QTest::newRow("year first") << "yyyy/mm/dd";
+        QTest::newRow("month in words") << "dd-mmm-yyyy";
+    }
+    void comingUpReadsAsReadDate()
+    {
+        QFETCH(QString, pattern);
+        Ostrel::DateDisplayFormat = pattern;
+        const QStringList cards { "31/12/2027", "12/31/2027", "05/03/2027", "29/02/2028", "29/02/2027", "31/04/2027",
+                                  "29/02/2100", "31/12/0000", "02/27", "13/27", "00/27", "02.28", "11/2029", "2027-03-05",
+                                  "2027/03/05", " 31/12/2027", "31/12/2027 ", "31/12/27", "5/3/2027", "31-12-2027",
+                                  "31/12/202x", "31/12/2027x", "lifetime", "31/12/2027\t", "\u00a031/12/27",
+                                  "02/2100", "31/12/1950" };
+        const QStringList policies { "01/01/2026 to 31/12/2026", "01/01/2026 to 31/04/2026", "01/01/2026 to 12/31/2026",
+                                     "01/01/2026  31/12/2026", "01/01/2026\t31/12/2026", "to 31/12/2026 ",
+                                     "31/12/2026", "01/01/2026-30/06/2026", "x31/12/2026", "yearly" };
+        TestHome home;
+        QVERIFY(createRecordsDatabase(Ostrel::DataPath));
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            exec(QStringLiteral("INSERT INTO BankCards (COMPANYNAME, EXPIRYDATE) VALUES (?, ?)"),
+                 { QStringLiteral("card %1").arg(i), cards[i] });
+        for (qsizetype i = 0; i < policies.size(); ++i)
+            exec(QStringLiteral("INSERT INTO Insurance (INSURANCETYPE, POLICYDATES) VALUES (?, ?)"),
+                 { QStringLiteral("policy %1").arg(i), policies[i] });
+        QList<Expiry::Item> items;
+        QVERIFY(Expiry::everyExpiry(Ostrel::DataPath, QDate(2026, 12, 13), &items));
+        QCOMPARE(items.size(), cards.size() + policies.size());
+        // Dates a century apart are sorted as well as close ones: by date, the unreadable ones last.
+        for (qsizetype k = 1; k < items.size(); ++k)
+            QVERIFY(!items[k].readable || (items[k - 1].readable && items[k - 1].date <= items[k].date));
+        for (const Expiry::Item& item : std::as_const(items)) {
+            const QStringList words = item.name().split(QLatin1Char(' '));
+            const bool policy = words.first() == QLatin1String("policy");
+            const QString text = (policy ? policies : cards).at(words.last().toInt());
+            const QDate expected = policy ? Expiry::readPolicyEnd(text) : Expiry::readDate(text);
+            QVERIFY2(item.readable == expected.isValid() && (!item.readable || item.date == expected),
+                     qPrintable(QStringLiteral("%1 \"%2\": %3").arg(pattern, text, item.date.toString(Qt::ISODate))));
+        }
+    }
+
     // The command line's lines: tab-separated, the stored text added when it cannot be read, no tab or line
     // break from a name splitting a line.
     void listLine_data()

@@ -8,6 +8,8 @@
 #include "WindowShapes.h"
 
 #include <QCoreApplication>
+#include <QAbstractTableModel>
+#include <QBrush>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,14 +17,88 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
-namespace {
+// The window's list as a table over its items: each cell's text is made when the view asks for it, so a list
+// of tens of thousands of lines costs no more than the lines on screen.
+class ComingUpModel : public QAbstractTableModel {
+public:
+    ComingUpModel(const QList<Expiry::Item>* items, QDate today, QObject* parent)
+        : QAbstractTableModel(parent)
+        , m_items(items)
+        , m_today(today)
+    {
+    }
 
-constexpr int ItemRole = Qt::UserRole + 1;
+    // The list was read again.
+    void reset()
+    {
+        beginResetModel();
+        endResetModel();
+    }
 
-} // namespace
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_items->size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_items->size())
+            return {};
+        const Expiry::Item& it = m_items->at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+            switch (index.column()) {
+            case 0:
+                return it.readable ? DateText::format(it.date, Ostrel::DateDisplayFormat)
+                                   : ComingUpWindow::tr("cannot be read");
+            case 1:
+                return it.readable ? ComingUpWindow::whenText(it.date, m_today)
+                                   : QStringLiteral("\"%1\"").arg(it.text());
+            // The words of the tables in the user's language; the record's own name as it is.
+            case 2:
+                return screenText(it.category());
+            case 3:
+                return it.name();
+            case 4:
+                return screenText(it.caption());
+            case 5:
+                return QCoreApplication::translate("Expiry", it.what().toUtf8().constData());
+            }
+            return {};
+        case Qt::ForegroundRole:
+            // What has run out and what cannot be read stand out.
+            if (it.past || !it.readable)
+                return QBrush(QColor(0xb0, 0x00, 0x00));
+            return {};
+        case Qt::ToolTipRole:
+            if (!it.readable && index.column() == 1)
+                return ComingUpWindow::tr("The date typed here cannot be read: correct it on the record's screen.");
+            return {};
+        }
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const char* const titles[] = { QT_TRANSLATE_NOOP("ComingUpWindow", "Date"),
+                                              QT_TRANSLATE_NOOP("ComingUpWindow", "When"),
+                                              QT_TRANSLATE_NOOP("ComingUpWindow", "Category"),
+                                              QT_TRANSLATE_NOOP("ComingUpWindow", "Name"),
+                                              QT_TRANSLATE_NOOP("ComingUpWindow", "Field"),
+                                              QT_TRANSLATE_NOOP("ComingUpWindow", "What") };
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < 6)
+            return ComingUpWindow::tr(titles[section]);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    const QList<Expiry::Item>* m_items;
+    QDate m_today;
+};
 
 ComingUpWindow::ComingUpWindow(QWidget* parent, const QDate& today)
     : QDialog(parent, DialogFrame)
@@ -47,14 +123,15 @@ ComingUpWindow::ComingUpWindow(QWidget* parent, const QDate& today)
     daysRow->addWidget(new QLabel(tr("and what has run out already."), this));
     daysRow->addStretch(1);
 
-    lstItems = new QTreeWidget(this);
+    lstItems = new QTreeView(this);
     lstItems->setObjectName(QStringLiteral("lstItems"));
     lstItems->setAccessibleName(tr("What runs out"));
     lstItems->setRootIsDecorated(false);
     lstItems->setUniformRowHeights(true);
     lstItems->setAllColumnsShowFocus(true);
-    lstItems->setHeaderLabels({ tr("Date"), tr("When"), tr("Category"),
-                                tr("Name"), tr("Field"), tr("What") });
+    lstItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_model = new ComingUpModel(&m_items, m_today, this);
+    lstItems->setModel(m_model);
     lstItems->header()->setStretchLastSection(true);
     const int widths[] = { 100, 100, 90, 180, 190 };
     for (int c = 0; c < 5; ++c)
@@ -83,13 +160,13 @@ ComingUpWindow::ComingUpWindow(QWidget* parent, const QDate& today)
         writeSetting(QStringLiteral("ComingUpDays"), QString::number(days));
         refresh();
     });
-    connect(lstItems, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { openItem(item); });
-    connect(lstItems, &QTreeWidget::currentItemChanged, this, [this] {
+    connect(lstItems, &QTreeView::doubleClicked, this, [this](const QModelIndex& index) { openItem(index.row()); });
+    connect(lstItems->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         const Expiry::Item* item = currentItem();
         cmdOpen->setEnabled(item != nullptr);
         cmdRemind->setEnabled(item && item->readable);
     });
-    connect(cmdOpen, &QPushButton::clicked, this, [this] { openItem(lstItems->currentItem()); });
+    connect(cmdOpen, &QPushButton::clicked, this, [this] { openItem(lstItems->currentIndex().row()); });
     connect(cmdRemind, &QPushButton::clicked, this, &ComingUpWindow::addReminder);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     refresh();
@@ -111,37 +188,20 @@ void ComingUpWindow::refresh()
 {
     QString error;
     const int days = spnDays->value();
-    lstItems->clear();
-    if (!Expiry::comingUp(Ostrel::DataPath, m_today, days, &m_items, &error)) {
+    const bool read = Expiry::comingUp(Ostrel::DataPath, m_today, days, &m_items, &error);
+    if (!read)
         m_items.clear();
+    m_model->reset();
+    if (!read) {
         lblStatus->setText(tr("The book could not be read: %1").arg(error));
         cmdOpen->setEnabled(false);
         cmdRemind->setEnabled(false);
         return;
     }
-    const QColor pastColour(0xb0, 0x00, 0x00);
-    QList<QTreeWidgetItem*> rows;
-    for (int i = 0; i < m_items.size(); ++i) {
-        const Expiry::Item& it = m_items[i];
-        const QString date = it.readable ? DateText::format(it.date, Ostrel::DateDisplayFormat)
-                                         : tr("cannot be read");
-        const QString when = it.readable ? whenText(it.date, m_today) : QStringLiteral("\"%1\"").arg(it.text());
-        // The words of the tables in the user's language; the record's own name as it is.
-        auto* row = new QTreeWidgetItem({ date, when, screenText(it.category()), it.name(), screenText(it.caption()),
-                                          QCoreApplication::translate("Expiry", it.what().toUtf8().constData()) });
-        row->setData(0, ItemRole, i);
-        if (it.past || !it.readable)
-            for (int c = 0; c < row->columnCount(); ++c)
-                row->setForeground(c, pastColour);
-        if (!it.readable)
-            row->setToolTip(1, tr("The date typed here cannot be read: correct it on the record's screen."));
-        rows << row;
-    }
-    lstItems->addTopLevelItems(rows);
-    if (!rows.isEmpty())
-        lstItems->setCurrentItem(rows.first());
-    cmdOpen->setEnabled(!rows.isEmpty());
-    cmdRemind->setEnabled(!rows.isEmpty() && m_items.first().readable);
+    if (!m_items.isEmpty())
+        lstItems->setCurrentIndex(m_model->index(0, 0));
+    cmdOpen->setEnabled(!m_items.isEmpty());
+    cmdRemind->setEnabled(!m_items.isEmpty() && m_items.first().readable);
     const QString line = Expiry::messageLine(m_items, days).trimmed();
     lblStatus->setText(line.isEmpty()
                            ? tr("Nothing runs out in the next %1 days, and nothing has run out.").arg(days)
@@ -150,10 +210,8 @@ void ComingUpWindow::refresh()
 
 const Expiry::Item* ComingUpWindow::currentItem() const
 {
-    const QTreeWidgetItem* row = lstItems->currentItem();
-    if (!row)
-        return nullptr;
-    const int i = row->data(0, ItemRole).toInt();
+    const QModelIndex current = lstItems->currentIndex();
+    const int i = current.isValid() ? current.row() : -1;
     return i >= 0 && i < m_items.size() ? &m_items[i] : nullptr;
 }
 
@@ -180,11 +238,8 @@ void ComingUpWindow::addReminder()
     }
 }
 
-void ComingUpWindow::openItem(QTreeWidgetItem* row)
+void ComingUpWindow::openItem(int i)
 {
-    if (!row)
-        return;
-    const int i = row->data(0, ItemRole).toInt();
     if (i < 0 || i >= m_items.size())
         return;
     emit openRecord(m_items[i].category(), m_items[i].id, m_items[i].field());
@@ -193,7 +248,7 @@ void ComingUpWindow::openItem(QTreeWidgetItem* row)
 void ComingUpWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        openItem(lstItems->currentItem());
+        openItem(lstItems->currentIndex().row());
         return;
     }
     QDialog::keyPressEvent(event);

@@ -12,8 +12,8 @@
 class QLabel;
 class QPushButton;
 class QSpinBox;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
+class ComingUpModel;
 
 class ComingUpWindow : public QDialog {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     explicit ComingUpWindow(QWidget* parent = nullptr, const QDate& today = QDate::currentDate());
 
     QSpinBox* spnDays = nullptr;
-    QTreeWidget* lstItems = nullptr;
+    QTreeView* lstItems = nullptr; // its lines are made as they are shown: the list may hold most of a book
     QLabel* lblStatus = nullptr;
     QPushButton* cmdOpen = nullptr;
     QPushButton* cmdRemind = nullptr;
@@ -46,8 +46,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void openItem(QTreeWidgetItem* item);
+    void openItem(int row);
 
     QDate m_today;
     QList<Expiry::Item> m_items;
+    ComingUpModel* m_model = nullptr;
 };

@@ -23,7 +23,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QAbstractItemModel>
+#include <QBrush>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -44,17 +46,27 @@ int count(const QString& sql)
     return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
 }
 
-QStringList rowsOf(const QTreeWidget* list)
+QStringList rowsOf(const QTreeView* list)
 {
+    const QAbstractItemModel* model = list->model();
     QStringList rows;
-    for (int i = 0; i < list->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem* it = list->topLevelItem(i);
+    for (int i = 0; i < model->rowCount(); ++i) {
         QStringList cells;
-        for (int c = 0; c < it->columnCount(); ++c)
-            cells << it->text(c);
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->index(i, c).data().toString();
         rows << cells.join(QStringLiteral(" | "));
     }
     return rows;
+}
+
+QColor colourOf(const QTreeView* list, int row)
+{
+    return list->model()->index(row, 0).data(Qt::ForegroundRole).value<QBrush>().color();
+}
+
+void choose(QTreeView* list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
 }
 
 } // namespace
@@ -114,13 +126,15 @@ private slots:
             "cannot be read | \"soon\" | Bankcards | Odd Bank | Date | card expires",
         };
         QCOMPARE(rowsOf(window.lstItems), expected);
+        QCOMPARE(window.lstItems->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Name"));
         // What has run out and what cannot be read stand out from the rest.
-        const QColor normal = window.lstItems->topLevelItem(2)->foreground(0).color();
-        QVERIFY(window.lstItems->topLevelItem(0)->foreground(0).color() != normal);
-        QVERIFY(window.lstItems->topLevelItem(3)->foreground(0).color() != normal);
+        const QColor normal = colourOf(window.lstItems, 2);
+        QVERIFY(colourOf(window.lstItems, 0) != normal);
+        QVERIFY(colourOf(window.lstItems, 3) != normal);
+        QCOMPARE(colourOf(window.lstItems, 1), normal);
         // A longer look ahead is kept for the next time.
         window.spnDays->setValue(200);
-        QCOMPARE(window.lstItems->topLevelItemCount(), 5);
+        QCOMPARE(window.lstItems->model()->rowCount(), 5);
         QCOMPARE(readSetting(QStringLiteral("ComingUpDays")), QStringLiteral("200"));
     }
 
@@ -131,13 +145,13 @@ private slots:
         ComingUpWindow window(nullptr, Today);
         connect(&window, &ComingUpWindow::openRecord, &commands, &FileCommands::openRecord);
         window.show();
-        window.lstItems->setCurrentItem(window.lstItems->topLevelItem(2));
+        choose(window.lstItems, 2);
         QTest::keyClick(window.lstItems, Qt::Key_Return);
         auto* cards = qobject_cast<CategoryScreen*>(m_opened.value(0));
         QVERIFY(cards);
         QCOMPARE(cards->findChild<QLineEdit*>(QStringLiteral("txtCompanyName"))->text(), QStringLiteral("Harbour Bank"));
 
-        window.lstItems->setCurrentItem(window.lstItems->topLevelItem(1));
+        choose(window.lstItems, 1);
         QTest::keyClick(&window, Qt::Key_Enter);
         auto* autoScreen = qobject_cast<AutoScreen*>(m_opened.value(0));
         QVERIFY(autoScreen);
@@ -154,7 +168,7 @@ private slots:
         ScriptedPrompt prompt;
         ComingUpWindow window(nullptr, Today);
         window.show();
-        window.lstItems->setCurrentItem(window.lstItems->topLevelItem(2));
+        choose(window.lstItems, 2);
         QTest::mouseClick(window.cmdRemind, Qt::LeftButton);
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM DATES WHERE substr(DATE, 1, 10) = '2026-12-31' AND "
                                       "NAME = 'Harbour Bank' AND OCCASION = 'Card expires'")),
@@ -164,7 +178,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM DATES")), 1);
         QVERIFY(window.lblStatus->text().contains(QStringLiteral("already holds")));
         // A date that cannot be read makes no reminder.
-        window.lstItems->setCurrentItem(window.lstItems->topLevelItem(3));
+        choose(window.lstItems, 3);
         QVERIFY(!window.cmdRemind->isEnabled());
         QVERIFY(prompt.questions().isEmpty());
     }

@@ -191,7 +191,7 @@ SyncTimer::SyncTimer(QWidget* window) : QObject(window), m_window(window), m_tim
     connect(&m_timer, &QTimer::timeout, this, &SyncTimer::fire);
     arm();
     if (SettingTrue(readSetting(QStringLiteral("SyncAtStart"), QStringLiteral("False"))))
-        QTimer::singleShot(StartUpDelay, this, [this] { runSyncNow(m_window, true); });
+        QTimer::singleShot(StartUpDelay, Qt::PreciseTimer, this, [this] { runSyncNow(m_window, true); });
 }
 
 void SyncTimer::arm()

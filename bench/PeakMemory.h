@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Peak memory of one phase of a benchmark: the phase runs once more in a child process forked for it, whose
 // high-water mark is reset as it begins, so the figure is what the phase needs on top of the same start

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Kills `ostrel --backup` and `ostrel --restore` at random moments, starts the program once after each kill,
 # and counts what a kill may never cost: books lost (the records database missing, failing its integrity
 # check, or holding neither the rows it had nor the rows of the archive being restored) and leftovers (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders the program's icon (an SVG file) as square PNG files of the given sizes:
 //   ostrel_icon_render ICON.svg OUTPUT_FOLDER SIZE...
 // writes OUTPUT_FOLDER/SIZExSIZE/<icon name>.png for each size. Used by the build.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package: `cpack -G DEB` in the build folder makes ostrel_<version>_<arch>.deb.
 # Its library dependencies come from dpkg-shlibdeps; the plug-ins the program loads at run time
 # (the SQLite driver, the display platforms) and the fonts it measures text with are named here.

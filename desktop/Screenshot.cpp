@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the screenshot that the AppStream description shows: the main window with the Addresses screen
 // over a few made-up addresses, in a fresh program folder.
 //   ostrel_screenshot OUT.png

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package in a build folder and checks it: exactly the expected files, the library
 # dependencies found by dpkg-shlibdeps, and no error from lintian (its warnings are printed).
 #   scripts/check-package.sh [BUILD_FOLDER]

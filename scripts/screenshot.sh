@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the screenshot that the AppStream description shows (desktop/screenshots/addresses.png):
 # the main window with the Addresses screen over made-up addresses, drawn offscreen.
 set -euo pipefail

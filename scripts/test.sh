@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sets up and builds Ostrel, then runs every test (GUI tests on the offscreen platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."

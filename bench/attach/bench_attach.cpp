@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Adding 1,000 files of 1 MB each to records, twenty at a time as a chooser or a drop gives them (copied into the store, hashed while copying, synced, linked in the
 // book) against the floor: `cp` of the same files into a folder followed by `sha256sum` of the copies, in the same
 // run. An optional first argument sets the number of files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole booklet on "8.5'' X 11''": 10,000 addresses and 1,000 records in every other category, all
 // sections, calendar and index. Measures PrintBook to the first preview page, and PrintBook to a finished
 // PDF, against the floor of drawing the same text and lines with QPainter straight into a QPdfWriter.

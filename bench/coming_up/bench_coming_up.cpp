@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The coming-up list over a book of 100,000 records with dates in every field that can run out, against the
 // floor: one query over the same columns stepped through the SQLite C API (the texts fetched, nothing read
 // as a date), in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The emergency page from a book of 100,000 records (contacts, family members, policies, cards and services),
 // played into a PDF, against the floor: the same columns read through the SQLite C API and the lines that
 // reach the page drawn with QPainter into a QPdfWriter, in the same run. Peak memory is printed beside.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The encrypted book against the plain one, in the same run, on 10,000 addresses:
 //  - open: (encrypted) read, decrypt and load the book into memory, then build, show and paint the Addresses
 //    screen; (plain) build, show and paint the same screen on the file;

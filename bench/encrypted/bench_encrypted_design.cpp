@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole book in memory: decrypt it, load it with sqlite3_deserialize, and on a save serialise, encrypt all of it
 // and replace the file atomically. Measured against the same work on a plain SQLite file: open and read the first
 // screen of 10,000 addresses, and save one edit. The key is made once per run (its cost is printed apart).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find on a book of 100,000 records spread over every searched table: the time from a typed word to
 // the full result list (the searcher's first search, which reads the book, and a later one, which finds
 // the book unchanged), against the floor: one UNION ALL of LIKE queries over the same columns stepped

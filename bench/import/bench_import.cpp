@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_import: the mail-client contact import of 10,000 vCards spread over folders into an address book
 // already holding 10,000 entries, every question answered Yes, against its floor: reading and parsing
 // the same files and inserting the same rows in one transaction with no duplicate test. Also the time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_import_file: "--import" of one file of 10,000 vCards (3.0 and 4.0, with birthdays and fields that
 // go to Other) into a book already holding 10,000 addresses, no questions: the contacts, then their dates.
 // Its floor: parsing the same file once and inserting the same address and date rows in one transaction,

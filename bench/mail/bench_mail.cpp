@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_mail: from the E-mail button's picture (a Letter page at the mailed size, 150 dots per inch) to the
 // message accepted by a local SMTP server (aiosmtpd on 127.0.0.1): the bitmap buffer, the JPEG at quality
 // 90 written as "EmailFile.jpg", and the MIME message sent through libcurl. The floor does the same work

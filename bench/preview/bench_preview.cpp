@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_preview: a generated booklet-like script of 2,000 pages (text, lines, boxes, a picture on
 // page 1). Measures recording it, showing page 1, 1,000 and 2,000 in the preview, printing every page to
 // PDF against the floor of painting the same commands straight into a QPdfWriter, and the peak memory

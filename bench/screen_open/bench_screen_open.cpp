@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening the Bankcards screen on 100,000 records and moving to the last one, against the floor: the
 // screen's ordered query stepped to its end through the SQLite C API, in the same run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_search: the picture chooser's file search over a generated tree of 200,000 files in 20,000
 // folders, for a name found in the last folder searched and for a name that is nowhere, against its
 // floor: `find DIR -iname NAME` over the same tree in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings reads on a grown OL.ini (11 MB, 700,000 lines, as years of hand edits and stray tools leave one):
 // the kept, indexed copy (each read checks the file's stamp first) against the floor, the plain reader that
 // reads and splits the whole file for every read, over the same keys in the same run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: from starting `ostrel --home DIR` on a records database of 10,000 addresses until its main
 // window is shown and every pending event has run (OSTREL_QUIT_WHEN_IDLE), against the floor of a minimal
 // widgets program that shows one window and ends the same way (bench_startup_minimal); wall time and peak

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the start-up benchmark: a widgets program that shows one window and ends once it is shown
 // and every pending event has run.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_sync [N] [--no-fsync]: the first sync of N addresses (10,000 by default) into an empty address book
 // on a Radicale started here, against its floor: the same cards PUT by a plain libcurl loop over one
 // kept-alive connection into another empty address book, in the same run. Then a sync with nothing changed:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuild of a version-8 records database of 100,000 rows against the floor of copying the same rows
 // with one INSERT INTO ... SELECT per table in one transaction.
 

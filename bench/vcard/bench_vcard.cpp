@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_vcard: reading a card whose quoted-printable note has many soft line breaks after a long property
 // head (the encoding named last), at two sizes, against its floor: splitting the same bytes into lines.
 // Unfolding reads each byte once, so doubling the breaks doubles the time and the ratio stays small.

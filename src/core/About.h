@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What "About Ostrel" says: the version and build, the licence, and the libraries the program uses with
 // their versions and licences.

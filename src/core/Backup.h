@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Backup and restore of the whole book: one archive (a gzip-compressed tar that other tools open)
 // holding both databases, the settings file, the notes, the jotter, the hints and the pictures of the

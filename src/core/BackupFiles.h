@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What backup and restore share: the names a backup holds, file digests, the database check and the
 // words for a failed system call.

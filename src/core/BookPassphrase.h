@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening an encrypted book at start: the passphrase is asked (or read from a descriptor for a headless run),
 // and a wrong one is told, up to three tries. Nothing is written and no file is changed by a failed opening.

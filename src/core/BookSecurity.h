@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The encryption of the book while the program runs (Setup's Security frame): turned on, its passphrase
 // changed, turned off. Each rewrites the file atomically and checks the new form before it replaces the old one;

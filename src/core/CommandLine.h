@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of the windowed program, read before any window (or the toolkit's application
 // object) exists, so that --help, --version and a mistake answer at once and exit.

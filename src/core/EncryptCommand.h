@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "ostrel [--home DIR] --encrypt" and "--decrypt": turn the encryption of the records book on or off without
 // opening any window. The passphrase is read from "--passphrase-fd N" (taken off the command line beforehand,

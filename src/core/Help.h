@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The manual shipped inside the program: its pages in contents order, the page for each window, and a
 // search over the pages' text. The help window shows them; nothing here needs a window.

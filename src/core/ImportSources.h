@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tells whoever listens that the import sources were probed again (the contacts folder chosen in Setup),
 // so the screens' import buttons follow the setting at once, not only at start-up.

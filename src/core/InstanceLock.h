@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program folder's single-instance lock ("ostrel.lock"): the window, --backup and --restore each hold
 // it for as long as they work on the folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shortcuts to the program: freedesktop launchers ("<name>.desktop") on the desktop, in the
 // applications menu and in the autostart folder.

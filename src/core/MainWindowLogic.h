@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's rules that need no window: clock geometry, the hints file, the background
 // cycle, the thumbnail's arrows and the programs it starts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restore of the book from an archive, as one transaction: the archive is unpacked and checked in a
 // staging folder, every new file is written and synced on the disk it will live on, a journal naming every
 // step is written, and only then are files renamed: the current one aside, the new one in. A start that

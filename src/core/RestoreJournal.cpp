@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The restore's journal: written before the first rename, read by the next start when a restore was cut
 // short, which then finishes the renames or undoes them.
 

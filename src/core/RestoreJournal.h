@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The journal of a restore (inside the restore's own code): the plan of every rename, written before the
 // first one, and the two ways out of a restore cut short, forward and back.

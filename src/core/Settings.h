@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file: classic INI, read and written one key at a time. Each file is read once and kept; every
 // read checks its size, modification time and inode first, so an edit from outside is seen at once, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Setup dialog shows and keeps: the start-up options, the shortcuts, the date display, the
 // e-mail program, the thirteen picture paths and the mail server of the "Setup" table.

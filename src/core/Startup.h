@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up work that needs no window: the process-wide state, the database checks and the probes.
 

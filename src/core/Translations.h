@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program in the user's language: its own catalogue (built into the program) and the toolkit's
 // texts for the standard buttons and dialogs (from the system's Qt translations, when installed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small shared procedures without windows: month picture paths, the pictures folder, short paths,
 // the tolerant number reader, the date reformatter, the picture editor and the desktop wallpaper.

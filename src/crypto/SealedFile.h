@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sealed (encrypted) form of a file the program keeps: a small versioned header, then the contents
 // encrypted with XChaCha20-Poly1305 under a key made from the passphrase with Argon2id. The header is

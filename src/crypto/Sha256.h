@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SHA-256 through the system's cryptography library, which uses the processor's hashing instructions where it has
 // them (several times faster than a portable implementation on the large files attached to records).

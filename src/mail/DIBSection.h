@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // cDIBSection: a 24-bit bitmap in memory, as the JPEG writer takes it. Pixels are blue, green, red; every
 // row is padded to a multiple of 4 bytes and the bottom row comes first.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a bitmap buffer as a JPEG (JFIF) file through TurboJPEG.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The message the e-mail window sends, and the checks every text passes before it reaches a header.
 

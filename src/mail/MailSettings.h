@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outgoing mail settings: the server in the records database's Setup table (MailServer), the port,
 // security, user name and sender address in the settings file (MailPort, MailSecurity, MailUser,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libsecret (GLib) comes before any Qt header: GLib uses names that Qt defines as macros.
 #include <libsecret/secret.h>
 

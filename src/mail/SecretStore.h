@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Mail passwords and the book's passphrase the user asked us to remember, kept in the desktop's secret store (the Secret Service
 // over D-Bus, through libsecret) under the server and the user name. Never in OL.ini or a database.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sending a message over SMTP through libcurl: the page picture and the extra file as MIME attachments,
 // STARTTLS whenever the server offers it (and required when chosen), implicit TLS on its own port, a

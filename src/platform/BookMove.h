@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moving a book that an older version kept beside the executable (where a clean rebuild of a build tree
 // deletes it) into the per-user data folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readable text on a coloured background: the contrast of two colours as displays show it, and the text
 // colour to put on a background the program chooses (dark on light, light on dark).

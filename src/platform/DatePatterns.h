@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Date patterns as the settings and the database texts write them ("dd/mm/yyyy", "dd mmm yyyy",
 // "hh:mm AM/PM") translated to Qt's notation in this one place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Notices on the desktop through its notification service (org.freedesktop.Notifications on the session
 // bus). A desktop without the service, or a session without a bus, shows nothing and nothing is said.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Safe file writing: every file the program writes goes to a temporary file in the same folder
 // and is renamed into place, so a crash leaves either the old or the new file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program folder: where the databases, notes, logs and shipped pictures live, and the settings file OL.ini.
 // A program folder the user names (--home, OSTREL_HOME, portable use) keeps OL.ini with everything else; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long work (an upgrade, an import, a booklet, a long print) reports its progress through Progress,
 // as questions go through Prompt: the window layer installs a dialog that appears after about half a

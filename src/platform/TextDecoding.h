@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text from files written by other programs: UTF-8 where the bytes are valid UTF-8, else the
 // single-byte Windows-1252 set that older programs of the first desktop wrote.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lengths in twips (1440 to the inch) and colours in the old red-low-byte notation,
 // translated to what Qt uses in this one place.

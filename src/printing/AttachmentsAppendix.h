@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The booklet's appendix "Attachments": each record's attached files by name, size and the date they were added,
 // and, when asked, the pictures and the first page of each PDF drawn one per half page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The booklet composer: the whole printed booklet as one print script — cover page, the chosen sections in
 // the order the user numbered them, the calendar page and the index page — ending in the preview window.

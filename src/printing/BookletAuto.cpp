@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Auto section and the calendar page of the booklet.
 #include "BookletSections.h"
 #include "DateText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The booklet print options without the window: the tick boxes and their settings keys, the page size
 // presets, the rules that tidy the saved values, SectionOrder, and the saved options as PrintBook takes

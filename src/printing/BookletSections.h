@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The booklet's sections: the eight category sections (one generator driven by a table), the Auto section
 // and the calendar page, the services and dates tables. Each appends its pages to the open print script

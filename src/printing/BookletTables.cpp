@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The booklet's two ruled tables: the services directory and the dates by month.
 #include "BookletSections.h"
 #include "ValidAsOf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The emergency page: on one A4 or Letter page, what a stranger helping the household needs in the first
 // hour: whom to call, each person's medical lines, the insurers, the numbers that stop a bank card, the

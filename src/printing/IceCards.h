@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wallet ICE ("in case of emergency") cards: credit-card size (85.6 × 54 mm), one per family member, ten to
 // an A4 sheet (eight to a Letter one) with cut marks; the fronts name the person and whom to call, the backs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command-line player: ostrel [--home DIR] --play SCRIPT --pdf OUT.pdf [--from N] [--to M]
 // prints a print script into a PDF file without opening any window.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print script player: reads "PRINT.TMP" back and draws it on the preview window's page picture
 // ("SCREEN", one page at ZoomFactor), on the printer ("PRINTER", a page range as one job) or on nothing

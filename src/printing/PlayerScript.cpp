@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the print script: its lines and command words, the settings lines and the text items; and the
 // page index PreviewOpenScript makes (where every page starts and the settings it inherits).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print script as the player reads it: its lines (UTF-8, or Windows-1252 for a script in the classic
 // single-byte form), their command words, the settings lines and the text items of a text line. Shared by

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One drawing surface of the player: the printer at true size or the preview's page picture at
 // ZoomFactor. Positions come in the script's scale mode and are turned into the device's pixels here.

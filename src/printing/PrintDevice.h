@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system printer as the recorder and the player see it: a QPrinter (the system's default printer,
 // or a PDF printer when the system has none) plus the drawing state the print script changes — current

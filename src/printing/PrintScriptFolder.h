@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the print script lives. It holds the whole booklet as text, so it goes to a private folder of the
 // program's own, one per running copy ("print-<pid>" in the program's runtime folder), never the current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pieces of the print script format shared by the recorder and the player: scale modes,
 // the number forms, the quote placeholder and the 16-colour palette.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print script recorder. Generators (the booklet, its sections, the dates list) call these
 // operations; each appends one command line to the print script "PRINT.TMP" in the program's private

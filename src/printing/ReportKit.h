@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page kit every booklet section and report page shares: the layout state BookLayout, the index
 // BookIndex, the common start routine ReportSetup and the page furniture (footer, rule line, heading

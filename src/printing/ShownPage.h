@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The page the preview shows, drawn again whole at a resolution of the caller's choosing (the picture the
 // e-mail sender mails).

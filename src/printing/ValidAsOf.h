@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Valid as of": while the booklet is recorded, the records each page shows are noted, and the page's footer
 // gives the date of the newest change among them; the cover gives the newest change in the whole book. A

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files kept with a record: scans, receipts, policies. Each file's contents are copied into the program folder's
 // store, named by their SHA-256 ("attachments/<first 2 hex>/<sha256>", files 0600, folders 0700), never read again

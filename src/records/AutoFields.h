@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the Auto record's fields and group headings stand on its surface (twips), with what each field
 // edits: the one table the Auto screen lays out, Find and Export name the fields by and the booklet reads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calendar feed: the book's birthdays and anniversaries as yearly all-day events, and every date that
 // runs out as an all-day event with a reminder at its lead time, in one iCalendar file. Each event keeps its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The imports from the sibling product's databases: its contacts into the address book and its birthdays
 // and anniversaries into Dates by Month.
 

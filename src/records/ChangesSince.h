@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Changes since the last printed booklet": the records added, changed and deleted since the booklet was last
 // made, category by category, so the user knows which printed pages are out of date.

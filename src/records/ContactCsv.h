@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Contacts from CSV files: our own Addresses export read back exactly (its captions as header), and the
 // header rows other address books write, through one table of column names. RFC 4180: quoted fields may

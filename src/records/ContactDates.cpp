@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The birthdays and anniversaries of the contacts' cards into the dates table.
 
 #include "ContactImport.h"

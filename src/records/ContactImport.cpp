@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules the imports share: the address text, the duplicate test of the address book, the contacts
 // folders searched, the sibling's database paths and its event dates.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The imports of the Addresses and Dates by Month screens, without windows:
 //  - addresses from the sibling reminder product's contacts database (no question per contact),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import of the contacts folder's vCards into the address book.
 
 #include "ContactImport.h"

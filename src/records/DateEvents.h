@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A record of Dates by Month as an iCalendar event, through libical: an all-day event on the date, yearly
 // (RRULE:FREQ=YEARLY) for birthdays and anniversaries and, as the user chose, for the other occasions. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Dates by Month screen's logic without windows: which month it opens on, the months' names, the
 // month query, and the occasion list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What runs out and when: one table says which dated field of which category means "runs out" (with the
 // lead time a reminder wants), every such field is read through it, and the coming-up list gathers what

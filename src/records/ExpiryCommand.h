@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "ostrel [--home DIR] --coming-up [DAYS]": what runs out in the next DAYS days (30 when not given) and what
 // has already run out, one line each on standard output (ISO date, category, record's name, field's caption,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record set of the Addresses and Dates by Month screens: one table with the screen's filter (a fixed
 // WHERE with bound values) and order, read whole; an empty new-record line at the foot whose first value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "ostrel [--home DIR] --import FILE...": contacts from vCard and CSV files into the address book and their
 // birthdays and anniversaries into Dates by Month, with no window and no question (every contact not yet in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The imports as the screens run them: the questions before, the summary after.
 
 #include "ContactImport.h"

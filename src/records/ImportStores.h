@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the imports share: the sibling's databases opened read-only (schema not trusted, checked before they
 // are read), the records database written in transactions of whole records with texts cut to their fields,

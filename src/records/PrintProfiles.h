@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Print profiles: which fields a printed copy (the booklet, the emergency page, the wallet cards, an export)
 // shows, shows masked, or leaves out. "Everything", "Family", "Babysitter" and "Executor" are built in; the

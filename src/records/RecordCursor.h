@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The current record of a record screen over its record set: which record the edit fields show (kept by
 // ID, so it survives rows moving), or the empty new-record line. Every change of it goes through here: the

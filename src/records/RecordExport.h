@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Taking records out to other programs: Addresses as vCard 4.0 (one file holding every card), any
 // category as CSV (RFC 4180, UTF-8, a header row of the captions shown on screen). Files are written

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ostrel_uid table: one row per record that has been given a UID.
 
 #include "RecordIdentity.h"

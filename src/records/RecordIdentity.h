@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Record identities: the UID that a record carries outside the book (in an exported card, on a sync
 // server), kept in the program's own table ostrel_uid (table name, record ID, UID). The table is made on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Find: every record of every category whose text fields hold all the words typed, in any order,
 // without regard to case or accents. The tables themselves are read (no index table is kept in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record set of a screen: the keys of an ordered query, with the rows' values read a page at a time
 // when they are first shown. Rows keep their identity: edits are written to the table at once (by the

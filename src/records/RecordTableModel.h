@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the screens' record sets share: one table of the records database read into a grid, rows known by
 // their IDs, an optional empty line below the records for a new one, the marked row in the record

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table of the eight category screens that share one design: captions, tables, queries, edit
 // fields, grid columns, colours and texts. CategoryScreen builds a screen from one row of it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services directory's preset list and the seeding that adds the presets that are missing.
 

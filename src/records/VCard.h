@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The vCard reader (versions 2.1, 3.0 and 4.0): folded lines, quoted-printable values with soft line
 // breaks, escaped commas, semicolons and line breaks, quoted parameters, several cards per file. Each

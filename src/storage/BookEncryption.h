@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turning the encryption of a database file on and off, and changing its passphrase. Each rewrites the file
 // atomically: the new form is written beside it, opened and checked, and only then takes the file's place, so a

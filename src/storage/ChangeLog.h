@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // When each record last changed: the table "ostrel_changed" (table, record ID, the time it was added, the
 // time of its last change, whether it was deleted), written by the book itself in the same transaction as

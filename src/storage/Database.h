@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening the SQLite database files. Every connection gets the Jet functions MONTH, DAY, UCASE$, VAL
 // and DATESERIAL, so that queries read as they always have.

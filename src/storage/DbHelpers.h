@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Generic database helpers shared by both databases: the version marker, comparing a table with its
 // new definition, copying rows into a rebuilt table, temporary names, and the error report.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Table definitions of the records and passwords databases, the field builders they are written with,
 // and the SQL that makes them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An encrypted database file opened for the run. Its contents live only in memory: a shared in-memory database
 // that every DbConnection to the file's path reaches instead of the file. After each commit the whole database

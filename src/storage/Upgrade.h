@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Bringing a database file to the current schema: repair, backup, rebuild with the rows kept,
 // compaction. Used once at start-up.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address book as a kind of record for the sync engine.
 
 #include "AddressSync.h"

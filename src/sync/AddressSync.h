@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The address book kept in step with a CardDAV address book (the engine is RecordSync's): cards written by
 // the program's own vCard writer, read by its own reader; a card from another client comes in as the import

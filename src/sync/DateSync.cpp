@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dates as a kind of record for the sync engine.
 
 #include "DateSync.h"

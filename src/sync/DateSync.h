@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dates by Month kept in step with a CalDAV calendar (the engine is RecordSync's), each record one
 // all-day event (DateEvents). The server's version of a record changed on both sides is marked in its

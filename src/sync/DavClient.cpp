@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WebDAV requests: one curl handle reused, so the connection is kept alive between requests.
 
 #include "DavClient.h"

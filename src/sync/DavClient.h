@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small WebDAV client over libcurl for CardDAV and CalDAV: one kept-alive connection, blocking calls
 // (run it off the window thread), PROPFIND, REPORT, PUT with If-Match / If-None-Match, DELETE, MKCOL and

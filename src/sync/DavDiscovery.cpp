@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Discovery walks principal -> home sets -> collections, a request or two each.
 
 #include "DavDiscovery.h"

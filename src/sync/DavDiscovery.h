@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding the user's address books and calendars on a server (RFC 6764): the address as typed, else
 // /.well-known/carddav and /.well-known/caldav, asked for the current-user-principal; the principal asked

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading multistatus answers with QXmlStreamReader, namespaces aware; writing the few bodies we send.
 
 #include "DavXml.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The XML of WebDAV, CardDAV and CalDAV: the request bodies we send and the multistatus answers we read
 // (RFC 4918, 6352, 4791, 6578). Properties a server answers with a status other than 2xx are left out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One sync of a table: list the server's changes, read the book's, ask before many deletions, then apply the
 // server's changes to the book (one transaction) and send the book's to the server (each item on its own,
 // its state saved as soon as the server has it).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sync engine shared by the address book and the dates: one table of the book kept in step with one
 // collection on the server, both ways and incrementally. The server's changes since the last sync come from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One whole sync of the book with the account in the settings: the usual backup of the book first (no
 // backup, no sync), then the address book and calendar chosen in the settings, found on the server (and

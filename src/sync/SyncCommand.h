@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "ostrel [--home DIR] --sync [--server URL --user NAME] [--password-fd N]": one sync without windows, for
 // a timer or a cron job. Given --server and --user they become the account first. The password is read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the book remembers of a sync, in the program's own tables (the upgrade keeps them; a book without
 // them is simply not synced yet):

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The four-function pocket calculator behind the calculator window: the display text and the state
 // machine of its digit, point, operator, percent, CE and C buttons.

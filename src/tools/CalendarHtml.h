@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calendar's export of one month as an HTML page ("CALENDAR.HTML" in the program folder), opened
 // with the system's browser.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The calendar window's state without the window: shown year and month, the selected day, the date
 // text, and the 42 day cells with the one that stands out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Searching the mounted local file systems for a file whose picture has moved. The search runs on the
 // user-interface thread; between directory entries it looks for Escape, so the user can stop it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The jotter's note file and placement without the window: "Jotter.txt" in the program folder and the
 // four placement keys with their minimums.

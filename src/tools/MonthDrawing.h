@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The month drawing of the main window's thumbnail (and of any other small month picture).
 

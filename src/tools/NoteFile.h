@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A note kept in a file as rich text: the form the Info notes and the jotter share.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers as the calculator and the converter show them: decimal text with at most 15 significant
 // digits, rounded on the decimal digits themselves (so 2.675 to two places is 2.68, not 2.67).

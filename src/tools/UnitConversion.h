@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit converter of the calculator window: one table of conversions that both the "From" and "To"
 // lists and the computation read.

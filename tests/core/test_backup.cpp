@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backup and restore: a round trip into a fresh program folder, a backup taken while another connection
 // holds an unfinished change, and damaged or foreign archives refused with the current files untouched.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: --help, --version and mistakes answer from the real program before the toolkit
 // starts (run with a display platform that does not exist, which would stop any program that opened
 // one), and the reader accepts the toolkit's own options.

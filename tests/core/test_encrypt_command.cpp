@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning the book's encryption on and off, from the logic and from the command line: the book is rewritten
 // only whole and checked, a wrong passphrase changes nothing, and no record text is left in any file.
 #include "BookEncryption.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An encrypted book and everything derived from it: the backup archive sealed as a whole and restored only with its
 // passphrase, the notes sealed with the book, the upgrade made in memory, and the real program run on the book
 // (encrypt, back up, restore, import, print, killed part-way) without a record's text reaching any file.

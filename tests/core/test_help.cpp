@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The manual shipped inside the program and the About text: every page loads, every link and window leads
 // to a page and anchor that exist, the search folds case and accents, and About names real versions.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Launchers on the desktop and in the autostart folder: written where the desktop keeps them,
 // accepted by desktop-file-validate, started with awkward folder names, and removed alone.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Setup loads and saves: the first-open values of a fresh folder, the round trip, the month
 // pictures, the mail server in the "Setup" table, and a settings file that cannot be written.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-user folders: data in $XDG_DATA_HOME/ostrel, settings in $XDG_CONFIG_HOME/ostrel, the folder older
 // versions used moved there once (also when a start is killed half-way), and a folder the user names keeping
 // everything together. Run on the real program in a home folder of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared utilities without windows: the tolerant number reader, month picture paths, the
 // pictures folder, the date reformatter and the desktop wallpaper through the desktop's own setting.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads a sealed file with PyNaCl alone (an outside reader): open_sealed.py FILE PASSPHRASE > contents
 import struct, sys
 import nacl.bindings as b

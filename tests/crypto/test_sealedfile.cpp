@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sealed file: what goes in comes out, and every kind of bad file or passphrase is told apart.
 #include "Files.h"
 #include "SealedFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The installed program: `cmake --install` into a temporary prefix gives exactly the expected tree
 // (program, desktop entry, icon sizes, AppStream description, manual page, documents); the desktop's
 // own validators accept the entry and the description; the installed program keeps its files in the
@@ -135,6 +136,30 @@ private slots:
         QVERIFY2(r.err.trimmed().isEmpty(), qPrintable(r.err));
         if (program == QLatin1String("desktop-file-validate"))
             QVERIFY2(r.out.trimmed().isEmpty(), qPrintable(r.out));
+    }
+
+    // Every source, build and script file of the tree names its licence in its first lines.
+    void sourcesNameTheirLicence()
+    {
+        const QString source = qEnvironmentVariable("OSTREL_TEST_SOURCE");
+        QVERIFY(!source.isEmpty());
+        QStringList missing;
+        for (const char* folder : { "src", "tests", "bench", "scripts", ".ci" }) {
+            QDirIterator it(QDir(source).filePath(QString::fromLatin1(folder)), QDir::Files | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString path = it.next();
+                const QString name = it.fileName();
+                const bool code = name.endsWith(".cpp") || name.endsWith(".h") || name.endsWith(".py")
+                    || name.endsWith(".sh") || name == QLatin1String("CMakeLists.txt") || path.contains("/.ci/");
+                if (!code)
+                    continue;
+                QFile f(path);
+                if (!f.open(QIODevice::ReadOnly) || !f.read(400).contains("SPDX-License-Identifier: GPL-3.0-or-later"))
+                    missing << QDir(source).relativeFilePath(path);
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     }
 
     void entryStartsTheInstalledProgram()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real SMTP server (aiosmtpd) on a free 127.0.0.1 port, started by the test, and the certificates a
 // TLS test trusts (a CA made here with openssl, and a server certificate for 127.0.0.1 signed by it).

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A real SMTP server on 127.0.0.1 for the mail tests and the mail benchmark.
 
 Prints "PORT <n>" once it listens on a free port, then serves until stdin closes. Every accepted

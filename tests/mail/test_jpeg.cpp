@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bitmap buffer and the JPEG writer: row padding, the picture upright and in true colours after a
 // round trip, error 26001, and a file that existed keeping its permissions and times.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SMTP sender against a real server on 127.0.0.1: the message with its picture, STARTTLS and TLS
 // with a certificate made here, logins, every fault reported with the server's reason, headers that a
 // CR LF cannot add to, and the address checks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readable text colours: the contrast ratio of two colours and the text colour chosen for a background.
 
 #include "Colours.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File modes: what the program makes is private (folders 0700, files 0600) whatever the umask it was started
 // with; what the user already has keeps its mode.
 

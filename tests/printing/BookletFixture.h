@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A records database filled by the booklet tests, and the booklet recorded to a script or printed to PDF.
 

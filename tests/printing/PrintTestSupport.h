@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers of the printing tests: a working folder for "PRINT.TMP", reading the script back, and reading a
 // printed PDF through poppler (its text, its page count and its pages as pictures).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The booklet's "Attachments" appendix read back from the printed PDF: each record's files by name, size and date,
 // and with pictures asked for, a picture per half page (an image, a PDF's first page; nothing for other files).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The booklet composer and its sections, checked in the printed PDF's text and in the print script.
 
 #include "BookletFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ostrel [--home DIR] --book OUT.pdf: the booklet with the saved options, straight into a PDF, no window.
 
 #include "Database.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print profiles and the emergency page: masking keeps nothing but the last digits, each built-in profile
 // shows, masks or leaves out what it says, the page shrinks its type to fit and names what still does not,
 // and the real program's PDFs (the emergency page and the booklet) never hold a masked value, neither in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Dates by Month list as the recorder writes it: its size, margins, column rules and one-line rows, and
 // the printer's own page after a booklet.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line player: usage, errors and exit codes, and a hand-written script printed to a PDF
 // whose rendered page shows what the script says.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player: page counting, page ranges printed to a real PDF (read back through poppler), colours,
 // pictures, text items, the settings carried into a page, and malformed scripts.
 

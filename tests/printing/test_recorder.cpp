@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recorder: the exact lines it writes to "PRINT.TMP", its line breaking, wrapping, page breaks and
 // its queries, measured on the printer.
 

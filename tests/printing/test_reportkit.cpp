@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page kit of the booklet sections: ReportSetup, the footer, the rule line, the two bands and the
 // index, checked on the lines they record.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Valid as of" in the booklet: the cover gives the newest change in the book (a deletion included), and each
 // page's footer the newest change among the records that page shows; a book whose changes are not known
 // prints no such line.

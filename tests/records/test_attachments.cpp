@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files kept with records: copied into the content-addressed store (private modes, sealed with an encrypted book),
 // linked in the record's order, read back whole and checked against their hash; bad input leaves neither a file in
 // the store nor a link.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar feed of a real book read back by an outside iCalendar reader (Python's icalendar, with
 // dateutil to unfold the yearly rules): birthdays and anniversaries yearly (a 29th of February on the last day
 // of February in other years, an unknown year from a fixed one), what runs out all-day with its reminder at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When each record last changed, kept by the book in the same transaction as the change: through the record
 // screens' own write path (add, edit, delete), not when the write fails or is rolled back, and the changes
 // since a given time told apart as added, changed and deleted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File > Import on real files: vCards of every version and CSV files of other address books through the
 // column table, bad files named and the good ones still imported, the CSV preview asked before anything
 // is read, and the dates that come with the contacts.

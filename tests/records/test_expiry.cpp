@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What runs out and when: the stored forms of a date read through one table, and the coming-up list
 // across the categories of a real book.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "ostrel --home DIR --coming-up [DAYS]" run as the program itself on a real book: the lines it prints, the
 // days it looks ahead, its mistakes and refusals, and an encrypted book read with its passphrase.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Find over every category of a real book, and the exports: CSV read back by Python's csv module,
 // vCard 4.0 read back by the program's own vCard reader.
 

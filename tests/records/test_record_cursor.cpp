@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current record over both kinds of record set, without any window: moves writing the fields' edits
 // first, a refused write keeping its record, Delete of the last record, the new-record line and reading the
 // set anew. The "fields" are a map of typed values standing in for the editors.

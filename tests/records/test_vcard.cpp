@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The vCard reader: versions, folding, quoted-printable soft line breaks, escapes, character sets, several
 // cards per file, unreadable lines left out and broken cards skipped and counted, and the contact
 // properties the address import takes from a card.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An encrypted book open for the run: connections reach it in memory, each commit rewrites the sealed file,
 // and no record text reaches the disk.
 #include "BookPassphrase.h"

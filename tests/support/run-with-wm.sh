@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program under a real X server (Xvfb) with a window manager (openbox), where focus, dialogs
 # and window placement behave as on a desktop. Exits 77 (skipped) when either is not installed.
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A proxy in front of the test's Radicale that fails requests as it is told (fault_proxy.py): an error status
 // for some requests, or the connection closed without an answer, before or after the server had the request.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real CardDAV/CalDAV server for the tests: Radicale started on 127.0.0.1 at a free port, with an htpasswd
 // user file and its own storage folder in a temporary home, stopped when the object goes.

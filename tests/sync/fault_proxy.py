@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A proxy in front of a DAV server for fault tests: forwards every request to the server and, as the rules
 file says, answers some itself with an error status, or closes the connection without an answer (before or
 after the server has had the request).

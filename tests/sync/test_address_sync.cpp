@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The address book kept in step with a CardDAV address book on a real Radicale; the other side's edits are
 // made by curl, as another client would make them.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Dates by Month kept in step with a CalDAV calendar on a real Radicale (which reads every event we send):
 // yearly events for birthdays and anniversaries, the other occasions as chosen, an event added by another
 // client (curl) brought in, and a second sync that asks once and writes nothing.

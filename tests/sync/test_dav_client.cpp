@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The WebDAV client against a real Radicale on 127.0.0.1: discovery from the address as typed, collections
 // made with extended MKCOL, the PUT and DELETE preconditions, the sync-collection report and multiget, and
 // the faults a user meets (a wrong password, no server, plain http to another machine, a certificate that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "ostrel --home DIR --sync" against a real Radicale: the account given on the command line, the password
 // through a descriptor, an address book and a calendar made on an empty server, the backup before the
 // sync, a run with nothing changed that is one request and writes nothing, runs that take up a change on

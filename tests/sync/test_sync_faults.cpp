@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults in the middle of a sync, against a real Radicale behind a proxy that fails requests as told: a
 // server that answers 5xx, one that stops answering mid-sync (before or after it took a card), a card it
 // refuses. Each gives a clear message, leaves the book as the last finished step left it, and the next sync

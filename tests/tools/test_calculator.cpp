@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator's state machine, the number texts it shows and the unit converter's table.
 
 #include "Calculator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar's month state (cells, selected day, date text, moves) and its HTML export.
 
 #include "CalendarHtml.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file search over file-system roots: found deep on the second root, stopped by Escape (Yes) or
 // continued (No), wildcards and letter case, links that must not be followed, and the drive kinds.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The month drawing of the thumbnail: where each day lands for months starting on different days.
 
 #include "MonthDrawing.h"

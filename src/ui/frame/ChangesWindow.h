@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Print > Changes Since the Last Booklet: the records added, changed and deleted since the booklet was last
 // made, under their category, so the pages to print again are known. Enter opens a record that is still there.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Coming Up window: what runs out in the next days (the number is the user's, 30 at first) and what has
 // already run out, across every category, sorted by date; the dates that cannot be read last, said as such.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The File menu's commands that bring contacts in, keep the book safe and take it out: Find, Import, Export,
 // Back Up, Restore, and the backup reminders of the status bar.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Find window: one box; as the user types, every record of every category that holds the words.
 // The search runs on its own thread, and a search still running is abandoned for the newer one, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The help window: the manual's contents and a search on the left, the page on the right. One window for
 // the whole program; F1 opens it at the page of the window that has the keyboard.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hints window: a numbered list of the hints read from "hints.txt" in the program folder.
 

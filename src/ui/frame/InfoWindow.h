@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Info notes window: one rich-text box whose text is kept in "info2.txt" in the program folder.
 

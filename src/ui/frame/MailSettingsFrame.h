@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setup's " E-mail " frame: the outgoing mail server, its port and security, the user name and the
 // sender address. It loads and saves itself (MailSettings); the password is never kept here.

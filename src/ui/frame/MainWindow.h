@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmOstrel: the program's frame window. A category toolbar opens one record screen at a time as
 // a maximised child; the left panel holds the clock, the month thumbnail and "Print Book"; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building the main window: its menus, the category toolbar, the centre (left panel, clock, calendar
 // thumbnail, the MDI area and the message line), the bottom bar, and the tool windows it opens.
 

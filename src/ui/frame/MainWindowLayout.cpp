@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's clock and calendar thumbnail, its background (colour and pictures) and the layout of
 // the left panel and the bottom bar.
 

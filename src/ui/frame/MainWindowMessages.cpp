@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's messages line (the backup reminder, what runs out soon, taking turns) and the Coming Up
 // window it opens.
 

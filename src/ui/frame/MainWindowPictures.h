@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures the main window ships, all drawn by code: the ten default background pictures
 // (written once into the program folder, where the background button and other windows look for

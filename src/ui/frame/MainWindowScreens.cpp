@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's record screens: the toolbar's selection opening one (the others closed first),
 // finding an open one, saving and closing them all, and the caption that names the category.
 

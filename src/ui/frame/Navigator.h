@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmPrompt, the navigator: a small translucent window that greets the user with a tree of topics and,
 // for the chosen topic, a picture, its name and action texts that open what they name.

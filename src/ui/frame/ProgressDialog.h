@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The progress window of long work: the step, a bar with the count, and Cancel where stopping is safe.
 // It appears only when the work has run for a while (half a second), so short work shows nothing.

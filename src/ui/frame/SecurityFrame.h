@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setup's " Security " frame: the book's encryption turned on, its passphrase changed, or turned off. Each
 // closes the record screens first, asks the passphrases through the prompt interface and rewrites the book.

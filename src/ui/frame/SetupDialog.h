@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmSetup: the start-up options, the shortcuts, the date display and the e-mail program. Modal; there
 // is no OK or Cancel: closing the window saves everything, and the shortcut boxes act at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start-up window: shows the title while the databases are checked, then hands over to the main
 // window after 75 timer ticks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Setup's " Sync " frame: the server, the user, the password (kept only in the desktop's secret store), the
 // address book and calendar picked from those found on the server (or "Make a new one"), and when to sync

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The navigator's tree helpers: nodes added with their tag, colour, boldness, expanded state and icon.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview window (frmPreview) and its page range dialog (frmPreviewPages). The window shows the page
 // the player drew, pages through the script, prints all pages or a range, hands the document to the

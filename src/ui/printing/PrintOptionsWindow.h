@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmPrintOstrelBook: the booklet print options. Page size, font, margins, heading colours, the cover
 // picture, which sections to print and in what order; saves them in the settings file and starts the

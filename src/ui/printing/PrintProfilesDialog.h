@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Print ▸ Profiles and Emergency Page...: which print profile the booklet, the emergency page, the wallet cards
 // and Export use; the user's own profiles made, edited and removed (the built-in ones are shown, not edited);

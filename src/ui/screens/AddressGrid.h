@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bound grid of the Addresses and Dates by Month screens: a record set over one table with the
 // screen's filter (a fixed WHERE with bound values) and order, a grid with record selectors, cells edited

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Addresses screen (frmAddresses): the household's address book, with the "Include in Book" mark,
 // the switch between all addresses and the marked ones, and the imports of contacts.

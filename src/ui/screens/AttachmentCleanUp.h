@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tools ▸ Clean Up Attachments: the files in the book's store that no record uses any more (their records were
 // deleted, or the files removed from them, while the user chose to keep the files), each with its picture, kind

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Attachments strip of a record screen: the current record's files as thumbnails in their order, with Add
 // (file chooser, drag and drop, a pasted picture), Open (the desktop's viewer), Save a copy, Remove and moves left

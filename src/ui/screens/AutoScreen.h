@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Auto screen (frmAuto): the one wide record of the AUTO table on a tall surface (12000 by 28000
 // twips) scrolled inside the window; no grid and no record buttons. The record is created when the table

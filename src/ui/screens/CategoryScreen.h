@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one design of the category record screens: a grid of the table's records under edit fields bound
 // to the current record, a navigator, New, Update and Delete (and Import where the screen seeds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The layout of a category screen: the edit fields in one or two columns above the grid, the grid's
 // column widths, the navigator, the buttons and the info panel along the foot.
 

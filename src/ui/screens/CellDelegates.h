@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Cells of the record grids edited in place with the limits of the edit fields: a text stops at its
 // field's size, a date column takes a typed date and refuses one it cannot read by the column's name.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Dates by Month screen (frmDatesByMonth): birthdays, anniversaries and other dates, one calendar
 // month at a time, with the arrows, the month list printed through the preview and the imports.

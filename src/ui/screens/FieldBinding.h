@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit fields of a record screen bound to the fields of its record: what the three screen designs
 // (the category screens, the grid screens of Addresses and Dates by Month, and Auto) share. It shows a

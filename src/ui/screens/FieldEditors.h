@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Edit controls that keep a text inside its field's size without losing anything quietly: typing stops
 // at the size, and a paste or drop that would not fit is refused with a message saying so.

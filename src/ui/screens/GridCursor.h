@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record grid of a screen: its look, and kept on the screen's RecordCursor. Shared by the screens
 // that show one.

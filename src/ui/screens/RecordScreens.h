@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The factory of the record screens: one table maps each toolbar selection word to the function
 // that builds its screen.

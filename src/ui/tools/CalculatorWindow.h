@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmCalculator: "Calculator and Metric Converter". A four-function calculator, the unit converter and
 // a picture of the user's choice; the main window opens it and closes it when it becomes active again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmCalendar: one month as a grid of days with the month's picture beside it; moves by month and year,
 // Today, Find, a day click, the month's colour and picture, and the export of the month as a web page.

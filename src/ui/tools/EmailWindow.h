@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The e-mail window (frmEmail): sends the page shown in the print preview as a JPEG picture
 // ("EmailFile.jpg" in the program folder), with an optional extra file, through the mail server of Setup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmJotter: the quick note pad. A rich-text box kept in "Jotter.txt", the shared format menu on the
 // right mouse button, a print button, and a placement that is remembered and kept on the screen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the calculator, calendar and jotter windows share: placement over the main window, twips
 // geometry and the colour and picture choices (replaceable for tests).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours a window sets for itself, kept readable whatever the desktop's palette: wherever the program paints
 // a background of its own it also gives the text on it a colour that reads there, and a text colour of its own

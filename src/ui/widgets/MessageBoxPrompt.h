@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Makes message boxes the default way of asking the user (with OSTREL_UNATTENDED set, or without a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture chooser: a modal window with which the user picks a picture file for another window
 // (the calculator, a calendar month). It is handed the current picture and hands back the choice

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // frmDataPath: the window of the picture chooser (see PictureChooser.h for the calling protocol).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Showing a picture file in a picture box, shrunk to fit with its proportions kept.
 //

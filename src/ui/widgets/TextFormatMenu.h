@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The shared right-click "Format" menu of the rich-text boxes (jotter, Info notes, picture chooser).
 // It acts on the control it was last popped up for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every window of the program fits inside the available area of its screen (the screen less its panels and
 // docks): a window larger than that area is made smaller, and one that reaches over its edges is moved in.

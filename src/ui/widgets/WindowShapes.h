@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window effects: a rounded outline with a thin navy frame, translucency, and the frame of a dialog.
 

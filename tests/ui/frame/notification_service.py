@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A notification service for the tests: takes the bus name on the session bus the environment names and
 # writes each notice it is given, as a line of JSON, to the file named on the command line.
 import json

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Print > Changes Since the Last Booklet on a real book: the records added, changed and deleted after the last
 // booklet, under their categories, and Enter opening one that is still there.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Coming Up window and the messages line on a real book: what runs out listed by date with what has run
 // out and what cannot be read, Enter opening the record's own screen at the record (the Auto screen at the
 // field), "Add to Dates by Month", and the messages line at start-up taking turns with the backup reminder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Find window on a real book: results as the user types, the match marked, and Enter opening the
 // record's own screen at the record (Dates by Month switching to the record's month, Addresses showing
 // an address left out of the marked-only list).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's look, with every window drawn at a scale of 2 (QT_SCALE_FACTOR=2; OSTREL_LOOK_SCALE=1 for a run at
 // a scale of 1) on a screen whose area is
 // 1366 x 768 at that scale, under a dark desktop palette (and, in a second run, an 11-point desktop font):

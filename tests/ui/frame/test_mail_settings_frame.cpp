@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setup's E-mail frame: it shows the stored mail settings, stores the server in the Setup table (adding
 // the first row to an empty table) and the rest in OL.ini, and the preview's E-Mail button then appears.
 

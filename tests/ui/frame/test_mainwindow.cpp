@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven on the offscreen platform: record screens opened and closed from the
 // toolbar, the background cycle and colour, the month thumbnail, the clock, the hints and notes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigator on the offscreen platform: its tree, the topic panel per node, opening and closing
 // the whole list, the action texts opening what they name, the footer link to Setup, and the main
 // window's " Prompt Menu " button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop notices of what runs out, sent over a private session bus that the test starts (dbus-daemon) to a
 // small notification service (Python's dbus): nothing when the bus has no service, the notice as the service
 // receives it, none when Setup's switch is off or nothing is due, and again on a new day while running.

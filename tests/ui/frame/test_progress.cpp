@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Progress of long work: the window with Cancel over the mail-client import (Cancel keeps exactly the
 // contacts imported before it), the start-up checks that are never stopped, and the booklet stopped
 // while it is recorded or while it is printed (no PDF is left).

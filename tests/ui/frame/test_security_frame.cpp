@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setup's Security frame on a real book: encryption turned on, the passphrase changed, turned off, with the
 // record text never in the file while it is encrypted and nothing changed by a wrong passphrase.
 #include "BookPassphrase.h"

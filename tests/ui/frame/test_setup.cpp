@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Setup dialog on the offscreen platform: the first opening, closing saves, the shortcut boxes
 // acting at once, a settings file that cannot be written told once, an added frame, and the main
 // window's Setup command.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setup's Sync frame on the offscreen platform against a real Radicale: the collections found off the window
 // thread and offered with "Make a new one", the choice saved to the settings. File > Sync now in the main
 // window: the sync runs off the window thread with a progress window whose Cancel stops it leaving the book

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program in German: with the German catalogue loaded, the main window (with each record screen) and
 // every tool window and dialog show no text of their own that the catalogue translates but that is still
 // shown in English, and dates follow the German locale.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows and the screen's available area, on two screens of known sizes (a desktop of 1600 by 1000 and a
 // small one of 1024 by 600 beside it): every window is fitted inside the area of its screen, the Info notes
 // open inside it with a heading and a hint, and the main window's normal size shows the whole category

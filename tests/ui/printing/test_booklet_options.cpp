@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The booklet print options window: its controls, settings, presets, SectionOrder and print buttons; and
 // the picture display it uses for the cover picture.
 

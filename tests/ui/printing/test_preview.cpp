@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The preview window: page label, the move buttons and the page box, scroll bars, keys, the e-mail
 // button, the page range dialog, printing from the window and closing it.
 

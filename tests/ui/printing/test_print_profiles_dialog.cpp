@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The profiles dialog: a profile chosen becomes the one in use, a new one starts from the shown one and keeps
 // its edited rules, the built-in ones cannot be edited, and the emergency page's fields follow the ticks.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Addresses screen and its two imports, on real databases and a real contacts folder tree made here:
 // the folders searched, the questions asked, what each contact brings, the duplicate test with quotes and
 // wildcard characters, broken sources told and skipped, and the listing switch.

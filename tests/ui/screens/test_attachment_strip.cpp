@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Attachments strip on a category screen, driven as the user drives it under the offscreen platform: add
 // (chooser's result, drop, paste), thumbnails of pictures and of a PDF's first page, open through the viewer
 // hook, save a copy, remove (No by default), reorder, and a record's deletion asking about its files.

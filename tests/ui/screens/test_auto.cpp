@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Auto screen on a real records database: the one record, every field of AUTO on the surface, values
 // kept across closing and reopening, the scroll bars and the surface's picture.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Dates by Month screen: the first month, the arrows, the month's records in day order, the occasion
 // list, the birthday import from the sibling product, the contact import it shares with Addresses, and the
 // month list printed through the recorder and read back from a real PDF.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The eight category screens driven as the user drives them, on real records databases.
 
 #include "CategoryScreen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator window: its buttons drive the calculator, the converter's lists and key filter, the
 // colour and picture kept in the settings, and closing by a click on the background.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calendar window: the grid of day labels, moves, Find, a day click, the month's colour and
 // picture kept under the month's keys, and the export button.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The e-mail window against a real SMTP server on 127.0.0.1: the validation lines, the send with the
 // page picture saved as "EmailFile.jpg" and the extra file, "Mail Error" with the server's reason, a
 // picture that cannot be written, the password asked at send time, and the preview's E-Mail button.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The jotter: first start, placement with its minimums, keeping on the screen, the note's round trip
 // with its formatting, a note that cannot be saved, and printing through the print pipeline.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The calculator and the calendar stay open when a message they showed is dismissed: the window manager
 // may hand the focus to the main window, whose own activation would close them. Run on the offscreen
 // platform and, through tests/support/run-with-wm.sh, under a real X server with a window manager.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture chooser on the offscreen platform: the calling protocol through SelectedPicture,
 // search, apply, remove, the tooltip of default pictures, the colour, and the automatic search over
 // two file-system roots with Escape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared "Format" menu acting on a rich-text box.
 
 #include "Prompt.h"

@@ -49,12 +49,12 @@ QList<MonthText> monthLayout(const QDate& month, const QDate& today, int left, c
     texts.append({ title, QPointF(left, y), font, QColor(0, 0, 255) });
     y += textHeightTwips(font);
 
-    // Weekday letters in red.
+    // Weekday letters in red, in the user's language, the week starting on Sunday.
     font = arialFont(8, true);
-    static const char* const letters[7] = { "S", "M", "T", "W", "T", "F", "S" };
+    const QLocale locale;
     for (int column = 0; column < 7; ++column)
-        texts.append({ QString::fromLatin1(letters[column]), QPointF(left + MonthColumnStep * column, y), font,
-                       QColor(255, 0, 0) });
+        texts.append({ locale.standaloneDayName(column == 0 ? 7 : column, QLocale::NarrowFormat),
+                       QPointF(left + MonthColumnStep * column, y), font, QColor(255, 0, 0) });
     y += textHeightTwips(font);
     const double y0 = y;
 

@@ -86,6 +86,29 @@ private slots:
         QVERIFY(forward->topLeft.x() >= 2300 - 305 && forward->topLeft.x() < 2300);
     }
 
+    // The weekday letters follow the user's language, Sunday first.
+    void weekdayLettersFollowTheLocale_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QStringList>("letters");
+        QTest::newRow("English") << "en_US" << QStringList { "S", "M", "T", "W", "T", "F", "S" };
+        QTest::newRow("German") << "de_DE" << QStringList { "S", "M", "D", "M", "D", "F", "S" };
+    }
+    void weekdayLettersFollowTheLocale()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QStringList, letters);
+        const QLocale before;
+        QLocale::setDefault(QLocale(locale));
+        const QList<MonthText> texts = monthLayout(QDate(2006, 10, 1), QDate(2006, 10, 14), 345, QSizeF(2300, 2000));
+        QLocale::setDefault(before);
+        QStringList red;
+        for (const MonthText& t : texts)
+            if (t.colour == QColor(255, 0, 0))
+                red << t.text;
+        QCOMPARE(red, letters);
+    }
+
     void todayStandsOutOnlyInItsMonth()
     {
         const QDate today(2006, 3, 14);

@@ -386,7 +386,9 @@ void AutoScreen::layoutSurface()
     const int NH = picInner->height();
     // The attachments strip takes the foot of the window; the surface scrolls above it.
     const int stripH = qMin(110, height() / 4);
-    m_attachments->setGeometry(0, height() - stripH, width(), stripH);
+    // Clear of the window's rounded lower corners.
+    const int corner = qMin(12, width() / 8);
+    m_attachments->setGeometry(0, height() - stripH, width() - corner, stripH - corner / 3);
     int AW = width();
     int AH = height() - stripH;
     const int barH = HBar->sizeHint().height();

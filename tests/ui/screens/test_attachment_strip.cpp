@@ -341,8 +341,10 @@ private slots:
         screen->show();
         AttachmentStrip* strip = screen->attachments();
         QVERIFY(strip && strip->isVisible());
-        // Along the foot of the window, under the scrolling surface and its bars.
-        QCOMPARE(strip->geometry().bottom(), screen->height() - 1);
+        // Along the foot of the window (clear of its rounded corners), under the scrolling surface and its bars.
+        QVERIFY(strip->geometry().bottom() < screen->height());
+        QVERIFY(strip->geometry().bottom() >= screen->height() - 12);
+        QVERIFY(strip->geometry().right() < screen->width() - 1);
         QVERIFY(screen->picOuter->geometry().bottom() < strip->geometry().top());
         if (screen->HBar->isVisible())
             QVERIFY(screen->HBar->geometry().bottom() < strip->geometry().top());

@@ -224,7 +224,8 @@ void TestAuto::scrollBarsFollowTheWindow()
     screen.resize(twipsToPixelsX(12000) + 10, twipsToPixelsY(28000) + 10 + 110);
     QVERIFY(!screen.HBar->isVisible());
     QVERIFY(!screen.VBar->isVisible());
-    QCOMPARE(screen.picOuter->size(), QSize(screen.width(), screen.height() - screen.attachments()->height()));
+    QCOMPARE(screen.picOuter->width(), screen.width());
+    QCOMPARE(screen.picOuter->geometry().bottom() + 1, screen.attachments()->geometry().top());
 }
 
 void TestAuto::tabKeepsTheFocusedFieldInView()

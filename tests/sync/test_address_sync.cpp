@@ -17,34 +17,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
-namespace {
+using namespace SyncTestBook;
 
-const QString User = QStringLiteral("ann");
-const QString Password = QStringLiteral("s3cret pw");
-
-void exec(const QString& sql)
-{
-    DbConnection conn(Ostrel::DataPath);
-    QSqlQuery q(conn.db());
-    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + "\n" + sql));
-}
-
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    QSqlQuery q(conn.db());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join('|');
-    }
-    return out;
-}
-
-} // namespace
 
 class TestAddressSync : public QObject {
     Q_OBJECT

@@ -17,24 +17,7 @@
 #include <QSqlRecord>
 #include <QtTest>
 
-namespace {
-
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    QSqlQuery q(conn.db());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join('|');
-    }
-    return out;
-}
-
-} // namespace
+using namespace SyncTestBook;
 
 class TestDateSync : public QObject {
     Q_OBJECT

@@ -19,32 +19,9 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+using namespace SyncTestBook;
+
 namespace {
-
-const QString User = QStringLiteral("ann");
-const QString Password = QStringLiteral("s3cret pw");
-
-void exec(const QString& sql)
-{
-    DbConnection conn(Ostrel::DataPath);
-    QSqlQuery q(conn.db());
-    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + "\n" + sql));
-}
-
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    QSqlQuery q(conn.db());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join('|');
-    }
-    return out;
-}
 
 // The book's addresses as "name|home phone|cell phone|email", sorted.
 QStringList bookSide()

@@ -30,25 +30,9 @@
 #include <QSpinBox>
 #include <QtTest>
 
+using namespace SyncTestBook;
+
 namespace {
-
-const QString User = QStringLiteral("ann");
-const QString Password = QStringLiteral("s3cret pw");
-
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    QSqlQuery q(conn.db());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join('|');
-    }
-    return out;
-}
 
 void addAddresses(int from, int count)
 {

@@ -271,6 +271,7 @@ struct Copied {
     QString sha;
     QString temporary;
     qint64 size = 0;
+    bool isNew = false; // named into the store by this adding (not there before)
 };
 
 Copied copyIn(const QString& dataPath, const QString& source, bool largeAgreed)
@@ -375,37 +376,34 @@ QList<AddResult> addFiles(const QString& dataPath, const QString& table, qint64 
     }
     // The copies reach the disk together, then each is named by its hash, the names reach the disk together, and
     // only then are all of them linked in one transaction: a link never names contents that a crash could lose.
-    const auto failAll = [&](bool removeStored, const QList<bool>& isNew) {
-        for (int i = 0; i < copies.size(); ++i) {
-            Copied& c = copies[i];
+    const auto failAll = [&](bool removeStored) {
+        for (Copied& c : copies) {
             if (!c.result.ok)
                 continue;
             if (!removeStored)
                 QFile::remove(c.temporary);
-            else if (isNew.at(i))
+            else if (c.isNew)
                 QFile::remove(contentPath(c.sha));
             c.result.ok = false;
             c.result.error = diskError(c.name);
         }
     };
     const bool anyCopied = std::any_of(copies.begin(), copies.end(), [](const Copied& c) { return c.result.ok; });
-    QList<bool> isNew(copies.size(), false);
     if (anyCopied && !syncStore())
-        failAll(false, isNew);
-    for (int i = 0; i < copies.size(); ++i) {
-        Copied& c = copies[i];
+        failAll(false);
+    for (Copied& c : copies) {
         if (!c.result.ok)
             continue;
         const Stored stored = storeContents(c.sha, c.temporary, &c.result.error, c.name, false);
         c.result.ok = stored.ok;
-        isNew[i] = stored.isNew;
+        c.isNew = stored.isNew;
     }
     if (anyCopied && !syncStore())
-        failAll(true, isNew);
+        failAll(true);
     QList<Linked> toLink;
-    for (int i = 0; i < copies.size(); ++i)
-        if (copies.at(i).result.ok)
-            toLink.append({ copies.at(i).sha, copies.at(i).name, copies.at(i).size, isNew.at(i), {} });
+    for (const Copied& c : copies)
+        if (c.result.ok)
+            toLink.append({ c.sha, c.name, c.size, c.isNew, {} });
     linkAll(dataPath, table, recordId, toLink);
     QList<AddResult> out;
     int next = 0;

@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadicaleServer.h"
 
-#include "Database.h"
-#include "Globals.h"
-
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QtTest>
 
 RadicaleServer::~RadicaleServer() { stop(); }
 
@@ -99,29 +92,3 @@ void RadicaleServer::stop()
         m_process.waitForFinished(2000);
     }
 }
-
-namespace SyncTestBook {
-
-void exec(const QString& sql)
-{
-    DbConnection conn(Ostrel::DataPath);
-    QSqlQuery q(conn.db());
-    QVERIFY2(q.exec(sql), qPrintable(q.lastError().text() + "\n" + sql));
-}
-
-QStringList rows(const QString& sql)
-{
-    QStringList out;
-    DbConnection conn(Ostrel::DataPath, DbConnection::ReadOnly);
-    QSqlQuery q(conn.db());
-    q.exec(sql);
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.record().count(); ++i)
-            cells << q.value(i).toString();
-        out << cells.join('|');
-    }
-    return out;
-}
-
-} // namespace SyncTestBook

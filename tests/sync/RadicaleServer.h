@@ -5,7 +5,6 @@
 
 #include <QProcess>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -39,15 +38,3 @@ private:
     QString m_error;
     bool m_fsync = true;
 };
-
-// The sync tests' own book: the user the server is started with, and SQL run on the book open for the run.
-namespace SyncTestBook {
-
-inline const QString User = QStringLiteral("ann");
-inline const QString Password = QStringLiteral("s3cret pw");
-// Runs `sql` on the book; a failure fails the test with SQLite's message.
-void exec(const QString& sql);
-// The rows of `sql`, each as its cells joined by "|".
-QStringList rows(const QString& sql);
-
-} // namespace SyncTestBook

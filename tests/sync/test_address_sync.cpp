@@ -7,6 +7,7 @@
 #include "DavDiscovery.h"
 #include "Prompt.h"
 #include "RadicaleServer.h"
+#include "SyncTestBook.h"
 #include "Schema.h"
 #include "TestSupport.h"
 

@@ -8,6 +8,7 @@
 #include "Database.h"
 #include "DavDiscovery.h"
 #include "RadicaleServer.h"
+#include "SyncTestBook.h"
 #include "Schema.h"
 #include "TestSupport.h"
 

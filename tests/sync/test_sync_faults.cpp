@@ -9,6 +9,7 @@
 #include "DavDiscovery.h"
 #include "FaultProxy.h"
 #include "RadicaleServer.h"
+#include "SyncTestBook.h"
 #include "Schema.h"
 #include "TestSupport.h"
 

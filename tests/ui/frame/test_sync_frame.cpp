@@ -10,6 +10,7 @@
 #include "MainWindow.h"
 #include "Prompt.h"
 #include "RadicaleServer.h"
+#include "SyncTestBook.h"
 #include "Schema.h"
 #include "Settings.h"
 #include "SyncFrame.h"

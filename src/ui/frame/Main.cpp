@@ -36,10 +36,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPointer>
 #include <QTemporaryFile>
 #include <QTimer>
 
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -49,6 +51,21 @@ bool folderWritable(const QString& folder)
 {
     QTemporaryFile probe(folder + QStringLiteral("/.ostrel-write-test-XXXXXX"));
     return probe.open();
+}
+
+// For the start-up benchmark: when $OSTREL_START_TIMES names a file, a line "<moment> <nanoseconds>" of the
+// monotonic clock is added to it for the start and the end of the splash's pause.
+void noteStartMoment(const char* moment)
+{
+    static const QByteArray file = qgetenv("OSTREL_START_TIMES");
+    if (file.isEmpty())
+        return;
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    if (FILE* f = std::fopen(file.constData(), "a")) {
+        std::fprintf(f, "%s %lld\n", moment, static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fclose(f);
+    }
 }
 
 // The start-up sequence of the windowed program.
@@ -112,15 +129,19 @@ int runProgram(QApplication& app)
 
     // Files given on the command line (the desktop's "Open with") are imported once the window is up.
     const QStringList files = CommandLine::parse(QApplication::arguments()).files;
-    QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash, files] {
-        MainWindow* main = LoadOstrel(&splash);
+    // The main window is built while the splash counts its ticks, and only shown at the hand-over.
+    QPointer<MainWindow> prepared;
+    QObject::connect(&splash, &SplashWindow::handOver, &splash, [&splash, &prepared, files] {
+        noteStartMoment("hand-over");
+        MainWindow* main = LoadOstrel(&splash, prepared);
         if (!files.isEmpty())
             QTimer::singleShot(0, main, [main, files] { main->fileCommands()->importFiles(files); });
         // For the start-up benchmark: end once the main window is shown and every pending event has run.
         if (qEnvironmentVariableIsSet("OSTREL_QUIT_WHEN_IDLE"))
             QTimer::singleShot(0, qApp, [] { QApplication::quit(); });
     });
-    splash.startHandOver();
+    noteStartMoment("pause");
+    splash.startHandOver([&prepared] { prepared = PrepareOstrel(); });
     app.setQuitOnLastWindowClosed(true);
     const int exitCode = QApplication::exec();
     SealedBook::closeAll();

@@ -135,13 +135,23 @@ void MainWindow::setSplash(QWidget* splash)
     m_splash = splash;
 }
 
-void MainWindow::showAtStart()
+void MainWindow::prepareAtStart()
 {
+    if (m_preparedAtStart)
+        return;
+    m_preparedAtStart = true;
     const QString screen = readSetting(QStringLiteral("Screen"), QStringLiteral("2")).trimmed();
     bool ok = false;
     const double value = screen.toDouble(&ok);
     if (ok && value == 2)
         setWindowState(windowState() | Qt::WindowMaximized);
+    // One reading of what runs out serves the messages line and the desktop notice.
+    checkComingUp(QDate::currentDate(), &m_comingUpAtStart);
+}
+
+void MainWindow::showAtStart()
+{
+    prepareAtStart();
     if (m_splash) {
         m_splash->close();
         m_splash = nullptr;
@@ -150,10 +160,8 @@ void MainWindow::showAtStart()
     QCoreApplication::processEvents();
     DisplayCaption();
     m_fileCommands->checkReminder();
-    // One reading of what runs out serves the messages line and the desktop notice.
-    QList<Expiry::Item> comingUp;
-    checkComingUp(QDate::currentDate(), &comingUp);
-    noticeComingUp(QDate::currentDate(), &comingUp);
+    noticeComingUp(QDate::currentDate(), &m_comingUpAtStart);
+    m_comingUpAtStart.clear();
 }
 
 // ---- Frame ----------------------------------------------------------------------------------

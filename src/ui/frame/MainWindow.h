@@ -6,7 +6,9 @@
 
 #include <QElapsedTimer>
 #include <QDate>
+#include <QDateTime>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QPointer>
 
 #include <functional>
@@ -42,8 +44,11 @@ public:
     // ---- Start-up hand-over ----
     // The splash window to close once the main window shows.
     void setSplash(QWidget* splash);
-    // Shows the window maximised when the setting "Screen" is 2 (normal otherwise), closes the
-    // splash, lets pending events run and sets the caption.
+    // Made ready to show while the splash is up: maximised when the setting "Screen" is 2 (normal
+    // otherwise), laid out, with what runs out read for the messages line.
+    void prepareAtStart();
+    // Prepares the window unless that is done, closes the splash, shows the window, lets pending events
+    // run and sets the caption.
     void showAtStart();
     // The size of the window when it is not maximised: the whole category toolbar and the widest record
     // screen, within the screen's available area.
@@ -190,6 +195,8 @@ private:
     std::map<Tool, ToolEntry> m_tools;
     ScreenFactory m_screenFactory;
     QPointer<QWidget> m_splash;
+    bool m_preparedAtStart = false;
+    QList<Expiry::Item> m_comingUpAtStart; // read while the splash was up, for the notice at the hand-over
     QPointer<QWidget> m_toolOfLastDialog; // the tool whose dialog the user was last in
     QPointer<QWidget> m_toolDialog;
     bool m_inToolDialog = false; // that dialog is the active window
@@ -220,5 +227,8 @@ private:
 
     int m_backgroundNumber = 0;
     bool m_hasPicture = false;
+    QPixmap m_backgroundOriginal; // the background picture as read from m_backgroundFile
+    QString m_backgroundFile;
+    QDateTime m_backgroundFileTime;
     QColor m_backColour = Qt::white;
 };

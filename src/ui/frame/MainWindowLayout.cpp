@@ -30,9 +30,12 @@ void MainWindow::PositionClock()
 {
     const int size = twipsToPixelsX(2000);
     m_picClock->setGeometry((m_panLeft->width() - size) / 2, twipsToPixelsY(100), size, twipsToPixelsY(2000));
-    QPalette pal = m_picClock->palette();
-    pal.setColor(QPalette::Window, m_panLeft->palette().color(QPalette::Window));
-    m_picClock->setPalette(pal);
+    const QColor back = m_panLeft->palette().color(QPalette::Window);
+    if (m_picClock->palette().color(QPalette::Window) != back) {
+        QPalette pal = m_picClock->palette();
+        pal.setColor(QPalette::Window, back);
+        m_picClock->setPalette(pal);
+    }
     m_picClock->setVisible(true);
     DrawClockFace();
 }
@@ -50,9 +53,12 @@ void MainWindow::DrawCalendarThumbnail()
     const int h = twipsToPixelsY(2000);
     m_picCalendar->setGeometry((m_panLeft->width() - w) / 2, m_picClock->geometry().bottom() + 1 + twipsToPixelsY(100),
                                w, h);
-    QPalette pal = m_picCalendar->palette();
-    pal.setColor(QPalette::Window, m_panLeft->palette().color(QPalette::Window));
-    m_picCalendar->setPalette(pal);
+    const QColor back = m_panLeft->palette().color(QPalette::Window);
+    if (m_picCalendar->palette().color(QPalette::Window) != back) {
+        QPalette pal = m_picCalendar->palette();
+        pal.setColor(QPalette::Window, back);
+        m_picCalendar->setPalette(pal);
+    }
     m_cmdCalendar->move(twipsToPixelsX(20), h - m_cmdCalendar->height() - twipsToPixelsY(20));
     m_picCalendar->update();
 }
@@ -89,7 +95,14 @@ bool MainWindow::showBackgroundPicture(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
-    const QPixmap original(path);
+    // The picture is read from its file once; a resize only scales it again.
+    const QFileInfo file(path);
+    if (path != m_backgroundFile || file.lastModified() != m_backgroundFileTime || m_backgroundOriginal.isNull()) {
+        m_backgroundOriginal = QPixmap(path);
+        m_backgroundFile = path;
+        m_backgroundFileTime = file.lastModified();
+    }
+    const QPixmap& original = m_backgroundOriginal;
     if (original.isNull())
         return false;
     const QSize area = m_mdi->viewport()->size().expandedTo(QSize(1, 1));
@@ -142,10 +155,13 @@ void MainWindow::repaintToolbar()
     const QColor c = m_backColour;
     const QColor edge = c.lightness() > 128 ? c.darker(115) : c.lighter(130);
     const QColor text = c.lightness() > 128 ? QColor(0x1a, 0x1f, 0x2b) : QColor(0xf4, 0xf6, 0xfa);
-    m_TB2->setStyleSheet(QStringLiteral("QToolBar#TB2 { background: %1; border: none; border-bottom: 1px solid %2;"
-                                        " spacing: 2px; padding: 2px 4px; }"
-                                        " QToolBar#TB2 QToolButton { color: %3; padding: 2px 6px; }")
-                             .arg(c.name(), edge.name(), text.name()));
+    const QString sheet = QStringLiteral("QToolBar#TB2 { background: %1; border: none; border-bottom: 1px solid %2;"
+                                         " spacing: 2px; padding: 2px 4px; }"
+                                         " QToolBar#TB2 QToolButton { color: %3; padding: 2px 6px; }")
+                              .arg(c.name(), edge.name(), text.name());
+    // A new style sheet polishes the toolbar and every button on it again: only when the colours change.
+    if (m_TB2->styleSheet() != sheet)
+        m_TB2->setStyleSheet(sheet);
     m_TB2->update();
 }
 

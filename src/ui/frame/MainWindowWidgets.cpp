@@ -35,15 +35,24 @@ void ClockFace::drawClockFace()
 {
     if (m_drawing || width() <= 0 || height() <= 0)
         return;
+    const qreal ratio = devicePixelRatioF();
+    const QColor background = palette().color(QPalette::Window);
+    if (!m_dial.isNull() && m_dial.size() == size() * ratio && m_dial.devicePixelRatio() == ratio
+        && m_dialBackground == background && m_dialFont == font()) {
+        m_lastSecondAngle = -1;
+        update();
+        return;
+    }
     m_drawing = true;
     ++m_dialDraws;
     m_centre = clockCentre(width(), height());
     const double cx = m_centre.x(), cy = m_centre.y();
 
-    const qreal ratio = devicePixelRatioF();
     m_dial = QPixmap(size() * ratio);
     m_dial.setDevicePixelRatio(ratio);
-    m_dial.fill(palette().color(QPalette::Window));
+    m_dial.fill(background);
+    m_dialBackground = background;
+    m_dialFont = font();
     QPainter p(&m_dial);
     p.setRenderHint(QPainter::Antialiasing);
     p.setFont(font());

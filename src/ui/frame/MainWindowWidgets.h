@@ -16,7 +16,8 @@ class ClockFace : public QWidget {
 public:
     explicit ClockFace(QWidget* parent = nullptr);
 
-    // DrawClockFace: redraws the kept dial at the current size (ignored while already drawing).
+    // DrawClockFace: draws the kept dial at the current size, background colour and font; the dial already
+    // drawn for those is kept (a call while drawing is ignored).
     void drawClockFace();
     // Hands at these angles with the AM/PM text; returns false when the second hand has not moved.
     bool setHands(const MainWindowLogic::HandAngles& angles, const QString& amPm);
@@ -33,6 +34,8 @@ protected:
 
 private:
     QPixmap m_dial;
+    QColor m_dialBackground;
+    QFont m_dialFont;
     QPointF m_centre;
     MainWindowLogic::HandAngles m_angles;
     QString m_amPm;

@@ -351,6 +351,13 @@ Navigator* showNavigator(MainWindow* mainWindow)
     return g_navigator;
 }
 
+Navigator* prepareNavigator(MainWindow* mainWindow)
+{
+    if (!g_navigator)
+        g_navigator = new Navigator(mainWindow);
+    return g_navigator;
+}
+
 void closeNavigator()
 {
     if (g_navigator) {

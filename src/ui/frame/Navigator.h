@@ -92,6 +92,8 @@ private:
 // The navigator of the run over `mainWindow`: created the first time, shown again afterwards with the
 // tree and panel it had.
 Navigator* showNavigator(MainWindow* mainWindow);
+// Builds the navigator without showing it (at start-up, while the splash is up).
+Navigator* prepareNavigator(MainWindow* mainWindow);
 // Unloads it (the main window minimised or closed).
 void closeNavigator();
 bool navigatorVisible();

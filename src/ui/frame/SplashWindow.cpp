@@ -7,6 +7,8 @@
 #include "WindowShapes.h"
 
 #include <QApplication>
+#include <QImage>
+#include <algorithm>
 #include <QTimer>
 #include <QLabel>
 #include <QLinearGradient>
@@ -60,24 +62,38 @@ SplashWindow::SplashWindow(QWidget* parent)
     ROUND_FORM(this, 12, 1, 1);
 
     // 75 ticks of 13 ms keep the splash up for about a second (a timer here really ticks every 1 ms).
-    m_timer.setInterval(13);
+    m_timer.setInterval(TickInterval);
     m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &SplashWindow::Timer1_Timer);
 }
 
-void SplashWindow::startHandOver()
+void SplashWindow::startHandOver(std::function<void()> meanwhile)
 {
     m_ticks = 0;
-    m_timer.start();
+    m_workDone = !meanwhile;
+    m_clock.start();
+    m_timer.start(TickInterval);
+    if (meanwhile)
+        QTimer::singleShot(0, this, [this, meanwhile = std::move(meanwhile)] {
+            meanwhile();
+            m_workDone = true;
+            if (m_ticks >= HandOverTicks)
+                emit handOver();
+        });
 }
 
 void SplashWindow::Timer1_Timer()
 {
     m_ticks += 1;
-    if (m_ticks >= 75) {
-        m_timer.stop();
-        emit handOver();
+    if (m_ticks >= HandOverTicks) {
+        if (m_workDone)
+            emit handOver();
+        return;
     }
+    // Each tick is due a whole interval after the one before was due, not after it ran.
+    const qint64 due = qint64(m_ticks + 1) * TickInterval;
+    m_timer.start(int(std::max<qint64>(0, due - m_clock.elapsed())));
 }
 
 void SplashWindow::paintEvent(QPaintEvent*)
@@ -105,11 +121,38 @@ void SplashWindow::paintEvent(QPaintEvent*)
     p.fillRect(QRectF(book.center().x() - 6, book.top(), 12, book.height() * 0.7), QColor(200, 40, 40));
 }
 
-MainWindow* LoadOstrel(SplashWindow* splash)
+namespace {
+
+// Draws a window once off the screen, so that the fonts, glyphs and pictures it shows are loaded and its
+// layouts settled before it is shown.
+void drawOffScreen(QWidget* window)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window->ensurePolished();
+    QImage image(window->size(), QImage::Format_ARGB32_Premultiplied);
+    window->render(&image);
+}
+
+} // namespace
+
+MainWindow* PrepareOstrel()
+{
     auto* main = new MainWindow;
     main->setAttribute(Qt::WA_DeleteOnClose);
+    main->prepareAtStart();
+    drawOffScreen(main);
+    if (SettingTrue(readSetting(QStringLiteral("PromptScreen")), true))
+        drawOffScreen(prepareNavigator(main));
+    return main;
+}
+
+MainWindow* LoadOstrel(SplashWindow* splash, MainWindow* prepared)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    MainWindow* main = prepared;
+    if (!main) {
+        main = new MainWindow;
+        main->setAttribute(Qt::WA_DeleteOnClose);
+    }
     main->setSplash(splash);
     main->showAtStart();
     QApplication::processEvents();

@@ -5,7 +5,11 @@
 
 #include "CalendarWindow.h"
 #include "MainWindow.h"
+#include "Navigator.h"
 #include "Settings.h"
+
+#include <QElapsedTimer>
+#include <thread>
 
 #include <QLabel>
 #include <QPointer>
@@ -81,6 +85,70 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(ticks.count(), 75);
         QCOMPARE(splash.isVisible(), shown);
+    }
+
+    // Work given to the pause (building the main window) runs while the ticks are counted: a tick it holds up
+    // is caught up at once, so the pause keeps its length, and the hand-over waits for work longer than the
+    // pause.
+    void workDuringThePause_data()
+    {
+        QTest::addColumn<int>("workMs");
+        QTest::newRow("shorter than the pause") << 400;
+        QTest::newRow("longer than the pause") << 1300;
+    }
+
+    void workDuringThePause()
+    {
+        QFETCH(int, workMs);
+        TestHome home;
+        SplashWindow splash;
+        splash.show();
+        QSignalSpy spy(&splash, &SplashWindow::handOver);
+        QSignalSpy ticks(&splash.handOverTimer(), &QTimer::timeout);
+        QElapsedTimer clock;
+        qint64 workEnded = -1;
+        clock.start();
+        splash.startHandOver([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(workMs));
+            workEnded = clock.elapsed();
+        });
+        QVERIFY(spy.wait(10000));
+        const qint64 handedOver = clock.elapsed();
+        QVERIFY(workEnded >= 0);
+        QVERIFY(handedOver >= workEnded);
+        QVERIFY(handedOver >= SplashWindow::HandOverTicks * SplashWindow::TickInterval);
+        if (workMs < SplashWindow::HandOverTicks * SplashWindow::TickInterval)
+            // Counted from the previous tick, the pause would end after the work plus about 75 ticks (1375 ms).
+            QVERIFY2(handedOver < 1200, qPrintable(QString::number(handedOver)));
+        QTest::qWait(50);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(ticks.count(), SplashWindow::HandOverTicks);
+        QCOMPARE(splash.ticks(), 75.0);
+        QVERIFY(!splash.handOverTimer().isActive());
+    }
+
+    // The main window and the navigator built during the pause are the ones the hand-over shows: hidden until
+    // then, maximised as "Screen" asks, and the splash closed.
+    void preparedWindowsShownAtHandOver()
+    {
+        TestHome home;
+        writeSetting(QStringLiteral("CalendarStart"), QStringLiteral("FALSE"));
+        SplashWindow splash;
+        splash.show();
+        QPointer<MainWindow> prepared = PrepareOstrel();
+        QVERIFY(prepared);
+        QCOMPARE(MainWindow::instance(), prepared.data());
+        QVERIFY(!prepared->isVisible());
+        QVERIFY(currentNavigator());
+        QVERIFY(!currentNavigator()->isVisible());
+        QCOMPARE(LoadOstrel(&splash, prepared), prepared.data());
+        QCOMPARE(MainWindow::instance(), prepared.data());
+        QVERIFY(prepared->isVisible());
+        QVERIFY(prepared->isMaximized());
+        QVERIFY(navigatorVisible());
+        QTRY_VERIFY(!splash.isVisible());
+        prepared->close();
+        QTRY_VERIFY(!prepared);
     }
 
     void showsTitleAndBuild()

@@ -246,7 +246,11 @@ void copyIntoWorkCopy(const QString& source, const QString& target)
         }
         ok = out.write(buffer.data(), n) == n;
     }
+    ok = ok && out.flush();
     const QString why = ok ? QString() : (in.error() != QFile::NoError ? in.errorString() : out.errorString());
+    // The disk takes the copy while the tables are rebuilt, so the sync before W replaces D waits for less.
+    if (ok)
+        startWriteback(out.handle());
     out.close();
     q.exec(QStringLiteral("COMMIT"));
     if (!ok)
@@ -507,9 +511,11 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             step("rebuilt");
             AfterUpdate(db, V, T);
             work.reset();
-            syncPath(W);
+            // W is checked while the disk takes what the rebuild wrote, and synced before it replaces D.
+            startWriteback(W);
             if (!integrityOk(W))
                 throw DbError::make(3000, QCoreApplication::translate("Upgrade", "The rebuilt database did not pass its check."));
+            syncPath(W);
             // Written beside D, flushed and renamed over it: D is always either the old or the new file.
             steps.run([&] {
                 // A journal or log beside D means another process is writing it; a log left there would

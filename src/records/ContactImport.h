@@ -80,9 +80,12 @@ private:
 // e-mail addresses is an address's e-mail (case ignored). A name that merely holds another is new.
 class ContactMatcher {
 public:
-    void add(const QString& name, const QString& email);
-    bool known(const QString& name, const QStringList& emails) const;
+    void add(const QString& name, const QString& email) { addKey(nameKey(name), email); }
+    bool known(const QString& name, const QStringList& emails) const { return knownKey(nameKey(name), emails); }
     static QString nameKey(const QString& name);
+    // The same with the name's key made once by the caller.
+    void addKey(const QString& key, const QString& email);
+    bool knownKey(const QString& key, const QStringList& emails) const;
 
 private:
     QSet<QString> m_names;

@@ -95,7 +95,7 @@ namespace detail {
                 NamedContact nc;
                 nc.contact = ContactCsv::contactOf(sheet.header, map, sheet.rows.at(i), &nc.named);
                 nc.where = QStringLiteral("%1, line %2").arg(shown).arg(sheet.lines.at(i));
-                contacts->append(nc);
+                contacts->append(std::move(nc));
             }
             return true;
         }
@@ -115,7 +115,7 @@ namespace detail {
             NamedContact nc;
             nc.contact = VCard::toContact(card, &nc.named);
             nc.where = shown;
-            contacts->append(nc);
+            contacts->append(std::move(nc));
         }
         return true;
     }
@@ -159,7 +159,10 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
     } answering
         = askEach ? Answering::EachContact : Answering::AddAll;
     QSet<QString> refusedNames;
-    Progress progress(ContactsFolderAddressTitle(), true);
+    const QString title = ContactsFolderAddressTitle();
+    const QString question = QCoreApplication::translate(
+        "Import", "The following contact does NOT appear in your Address List\n\n%1\n\nDo you want to import?");
+    Progress progress(title, true);
     progress.setStep(QCoreApplication::translate("Import", "Importing contacts"));
     for (const QString& path : files) {
         if (report.cancelled || !progress.setValue(report.read)) {
@@ -211,19 +214,15 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
                 }
                 continue;
             }
-            const QString refusedKey = ContactMatcher::nameKey(inserter.storedName(c.FileAs));
-            if (inserter.knownContact(c.FileAs, c.EmailAddresses) || refusedNames.contains(refusedKey)) {
+            const QString key = inserter.contactKey(c.FileAs);
+            if (inserter.knownContactKey(key, c.EmailAddresses) || refusedNames.contains(key)) {
                 ++report.duplicates;
                 continue;
             }
             bool add = answering == Answering::AddAll;
             if (answering == Answering::EachContact) {
                 ++report.asked;
-                const PromptAnswer answer = askWithNormalPointer(
-                    QCoreApplication::translate("Import", "The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
-                                   "want to import?")
-                        .arg(c.FileAs),
-                    PromptButtons::YesNoAll, ContactsFolderAddressTitle());
+                const PromptAnswer answer = askWithNormalPointer(question.arg(c.FileAs), PromptButtons::YesNoAll, title);
                 add = answer == PromptAnswer::Yes || answer == PromptAnswer::YesToAll;
                 if (answer == PromptAnswer::YesToAll)
                     answering = Answering::AddAll;
@@ -232,14 +231,14 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
             }
             if (!add) {
                 ++report.refused;
-                refusedNames.insert(refusedKey);
+                refusedNames.insert(key);
                 continue;
             }
             QStringList lost;
             const AddressRow row = rowOf(c, inserter, &lost);
             if (!lost.isEmpty())
                 report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
-            if (!inserter.insert(row, &error)) {
+            if (!inserter.insert(row, &error, &key)) {
                 report.problems << QCoreApplication::translate("Import", "The contact %1 could not be added: %2").arg(c.FileAs, error);
                 continue;
             }

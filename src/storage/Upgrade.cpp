@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,14 +157,20 @@ QStringList tablesOfAnotherProgram(QSqlDatabase& db)
     return tables;
 }
 
+// An error writing `path`: "in use" (the Retry question) when the folder or the file may not be written.
+DbError writeError(const QString& path, const QString& why)
+{
+    const bool denied = !QFileInfo(QFileInfo(path).absolutePath()).isWritable() ||
+                        (QFileInfo::exists(path) && !QFileInfo(path).isWritable());
+    return DbError::make(denied ? DbError::InUse : 3000,
+                         QCoreApplication::translate("Upgrade", "%1 could not be written: %2").arg(path, why));
+}
+
 void copyOrThrow(const QString& from, const QString& to, int mode)
 {
     QString why;
-    if (!copyFileAtomically(from, to, &why, mode)) {
-        const bool denied = !QFileInfo(QFileInfo(to).absolutePath()).isWritable() ||
-                            (QFileInfo::exists(to) && !QFileInfo(to).isWritable());
-        throw DbError::make(denied ? DbError::InUse : 3000, QCoreApplication::translate("Upgrade", "%1 could not be written: %2").arg(to, why));
-    }
+    if (!copyFileAtomically(from, to, &why, mode))
+        throw writeError(to, why);
 }
 
 // Renames the synced work copy over D when both live on the same file system, giving it the database's
@@ -221,10 +229,19 @@ void settleLog(const QString& path)
         throw DbError::make(DbError::InUse, kInUseText);
 }
 
-// The work copy: D copied byte for byte into W while a read transaction keeps writers out, without syncs, as
-// W is scratch. The rebuild leaves free pages in W anyway; the file is compacted once, after the upgrade, by
-// CompactDatabaseFile.
-void copyIntoWorkCopy(const QString& source, const QString& target)
+// The file name under which the backup B is written before it is put in place. One that a crash leaves
+// behind is removed at the next start, or written anew by the next upgrade.
+QString stagedBackupName(const QString& B)
+{
+    return B + QStringLiteral(".part");
+}
+
+// The work copy W and the staged backup: D copied byte for byte into both in one read, while a read transaction
+// keeps writers out, so that both hold the same state of D. Nothing is synced here: W is scratch (the rebuild
+// leaves free pages in it anyway; the file is compacted once, after the upgrade, by CompactDatabaseFile), and
+// the backup is synced as it is put in place (commitBackup). The disk takes both while the tables are rebuilt,
+// so those syncs wait for little. The backup gets the database's permissions `mode` before it holds a byte.
+void copyIntoWorkCopy(const QString& source, const QString& target, const QString& backup, int mode)
 {
     DbConnection conn(source, DbConnection::ReadOnly);
     if (!conn.isOpen())
@@ -236,25 +253,62 @@ void copyIntoWorkCopy(const QString& source, const QString& target)
     q.finish();
     QFile in(source);
     QFile out(target);
+    QFile copy(backup);
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || ::fchmod(copy.handle(), mode_t(mode)) != 0) {
+        const QString why = copy.isOpen() ? QString::fromLocal8Bit(std::strerror(errno)) : copy.errorString();
+        copy.close();
+        QFile::remove(backup);
+        q.exec(QStringLiteral("COMMIT"));
+        throw writeError(backup, why);
+    }
     bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     std::vector<char> buffer(1 << 20);
+    QFile* failed = nullptr;
     while (ok) {
         const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        ok = out.write(buffer.data(), n) == n;
+        if (out.write(buffer.data(), n) != n)
+            failed = &out;
+        else if (copy.write(buffer.data(), n) != n)
+            failed = &copy;
+        ok = !failed;
     }
-    ok = ok && out.flush();
-    const QString why = ok ? QString() : (in.error() != QFile::NoError ? in.errorString() : out.errorString());
-    // The disk takes the copy while the tables are rebuilt, so the sync before W replaces D waits for less.
-    if (ok)
+    if (ok && !out.flush())
+        failed = &out;
+    else if (ok && !copy.flush())
+        failed = &copy;
+    ok = ok && !failed;
+    QString why;
+    if (failed)
+        why = failed->errorString();
+    else if (!ok)
+        why = in.isOpen() && out.isOpen() ? in.errorString() : !in.isOpen() ? in.errorString() : out.errorString();
+    if (ok) {
         startWriteback(out.handle());
+        startWriteback(copy.handle());
+    }
     out.close();
+    copy.close();
     q.exec(QStringLiteral("COMMIT"));
-    if (!ok)
+    if (!ok) {
+        QFile::remove(backup);
+        if (failed == &copy)
+            throw writeError(backup, why);
         throw DbError::make(3000, QCoreApplication::translate("Upgrade", "%1 could not be copied: %2").arg(source, why));
+    }
+}
+
+// Puts the staged backup in place over B: synced, renamed, the folder synced.
+void commitBackup(const QString& staged, const QString& B)
+{
+    QString why;
+    if (!syncPath(staged))
+        throw writeError(staged, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!renameOver(staged, B, &why))
+        throw writeError(B, why);
 }
 
 bool integrityOk(const QString& path)
@@ -413,6 +467,8 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
     // Every file that replaces or backs up the database gets the database's own permissions; a new one is private.
     const int mode = present ? fileMode(D) : PrivateFileMode;
     const QString W = TempFileName(QStringLiteral("cdb"));
+    const QString stagedBackup = stagedBackupName(backupPathFor(D));
+    bool backupStaged = false; // the staged backup holds a whole copy of D that is not yet in place
     std::optional<DbConnection> work;
     UpgradeResult result = UpgradeResult::NotRebuilt;
     const int V = DatabaseVersion(D);
@@ -478,11 +534,11 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             }
             if (present && !declined) {
                 steps.run([&] { settleLog(D); });
-                // The backup is refreshed before every rebuild, with no connection open on D.
-                steps.run([&] { copyOrThrow(D, B, mode); });
-                step("backed-up");
+                // The backup is refreshed with every rebuild: copied with the work copy, put in place before D is
+                // replaced, and also when the rebuild fails (see the clean-up).
                 removeWithCompanions(W);
-                steps.run([&] { copyIntoWorkCopy(D, W); });
+                steps.run([&] { copyIntoWorkCopy(D, W, stagedBackup, mode); });
+                backupStaged = true;
                 step("copied");
                 steps.run([&] {
                     work.emplace(W);
@@ -516,6 +572,11 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             if (!integrityOk(W))
                 throw DbError::make(3000, QCoreApplication::translate("Upgrade", "The rebuilt database did not pass its check."));
             syncPath(W);
+            if (backupStaged) {
+                steps.run([&] { commitBackup(stagedBackup, backupPathFor(D)); });
+                backupStaged = false;
+                step("backed-up");
+            }
             // Written beside D, flushed and renamed over it: D is always either the old or the new file.
             steps.run([&] {
                 // A journal or log beside D means another process is writing it; a log left there would
@@ -542,8 +603,15 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
         }
     }
 
-    // Clean-up, ignoring errors.
+    // Clean-up, ignoring errors. A rebuild that did not complete still leaves the backup refreshed.
     work.reset();
+    if (backupStaged) {
+        try {
+            commitBackup(stagedBackup, backupPathFor(D));
+        } catch (const DbError&) {
+        }
+    }
+    QFile::remove(stagedBackup);
     removeWithCompanions(W);
     QFile::remove(W.left(W.size() - 3) + QStringLiteral("ldb"));
     return result;

@@ -169,7 +169,7 @@ int main(int argc, char** argv)
     });
 
     // Ours and the floor in turns, each on a fresh copy of the same book.
-    const int pairs = argc > 3 ? std::atoi(argv[3]) : 5;
+    const int pairs = argc > 3 ? std::atoi(argv[3]) : 7;
     const QString floorDb = tmp.filePath("FLOOR.MDB");
     Ostrel::DataPath = tmp.filePath("OSTREL.MDB");
     int floorAdded = 0, asked = 0;

@@ -142,7 +142,7 @@ int main(int argc, char** argv)
     });
 
     // Ours and the floor in turns, each on a fresh copy of the template.
-    const int pairs = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int pairs = argc > 1 ? std::atoi(argv[1]) : 9;
     QStringList steps;
     const BenchPairs::Result timed = BenchPairs::interleave(
         pairs,

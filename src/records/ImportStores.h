@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -320,20 +321,29 @@ namespace ContactImport::detail {
                 *error = m_insert.lastError().text();
                 return false;
             }
-            // The names (and e-mails) already in the book.
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
-                *error = q.lastError().text();
+            // The names (and e-mails) already in the book, read straight from the engine: a book of many
+            // thousands of addresses is read at the start of every import.
+            const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+            sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                ? *static_cast<sqlite3* const*>(handle.data())
+                : nullptr;
+            sqlite3_stmt* st = nullptr;
+            if (!h || sqlite3_prepare_v2(h, "SELECT [NAME], [EMAIL] FROM [ADDRESS]", -1, &st, nullptr) != SQLITE_OK) {
+                *error = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("The address book cannot be read.");
+                sqlite3_finalize(st);
                 return false;
             }
-            while (q.next()) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 if (m_test == Test::ContainedName)
-                    m_index.add(q.value(0).toString());
+                    m_index.add(text16(st, 0));
                 else
-                    m_contacts.add(q.value(0).toString(), q.value(1).toString());
+                    m_contacts.add(text16(st, 0), text16(st, 1));
             }
-            return true;
+            if (rc != SQLITE_DONE)
+                *error = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_finalize(st);
+            return rc == SQLITE_DONE;
         }
 
         QString fit(const QString& field, const QString& value) const
@@ -444,6 +454,13 @@ namespace ContactImport::detail {
                 m_contacts.addKey(*key, cut(m_rowSizes[1], row.email));
             else
                 m_contacts.add(storedName(row.name), cut(m_rowSizes[1], row.email));
+        }
+
+        // A column as text (NULL as the empty text).
+        static QString text16(sqlite3_stmt* st, int column)
+        {
+            const void* t = sqlite3_column_text16(st, column);
+            return t ? QString(static_cast<const QChar*>(t), sqlite3_column_bytes16(st, column) / 2) : QString();
         }
 
         static QString cut(int size, const QString& value)

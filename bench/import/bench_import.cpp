@@ -168,13 +168,13 @@ int main(int argc, char** argv)
         floorImport(tmp.filePath("FLOORMEM.MDB"), root);
     });
 
-    // Ours and the floor in turns, each on a fresh copy of the same book.
-    const int pairs = argc > 3 ? std::atoi(argv[3]) : 7;
+    // Ours and the floor in turns (Interleaved.h), each on a fresh copy of the same book.
+    const int blocks = argc > 3 ? std::atoi(argv[3]) : 3;
     const QString floorDb = tmp.filePath("FLOOR.MDB");
     Ostrel::DataPath = tmp.filePath("OSTREL.MDB");
     int floorAdded = 0, asked = 0;
     const BenchPairs::Result timed = BenchPairs::interleave(
-        pairs,
+        blocks,
         [&] {
             QFile::remove(Ostrel::DataPath);
             QFile::copy(base, Ostrel::DataPath);
@@ -226,12 +226,12 @@ int main(int argc, char** argv)
     std::printf("existing addresses:          %d\n", existing);
     std::printf("contacts in vCard files:     %d (%d questions asked, %d rows after import)\n", contacts, asked,
                 addressCount(Ostrel::DataPath));
-    timed.printPairs();
-    std::printf("floor (parse + insert, 1 tx): %.1f ms for %d rows (median of %d; best %.1f)\n", timed.medianFloor(),
-                floorAdded, pairs, timed.bestFloor());
-    std::printf("import (duplicate test, questions, inserts): %.1f ms (median of %d; best %.1f)\n",
-                timed.medianOurs(), pairs, timed.bestOurs());
-    std::printf("best of each: %.3f; median of the pairs' ratios below\n", timed.bestOurs() / timed.bestFloor());
+    timed.printBlocks();
+    std::printf("floor (parse + insert, 1 tx): %.1f ms for %d rows (median of %d runs; best %.1f)\n", timed.medianFloor(),
+                floorAdded, timed.runs(), timed.bestFloor());
+    std::printf("import (duplicate test, questions, inserts): %.1f ms (median of %d runs; best %.1f)\n",
+                timed.medianOurs(), timed.runs(), timed.bestOurs());
+    std::printf("best of each: %.3f; median of the blocks' ratios below\n", timed.bestOurs() / timed.bestFloor());
     std::printf("month list of %d dates: %.1f ms from the print button to the first preview page (%d pages)\n", dates,
                 firstPageMs, pages);
     BenchMemory::print(ourPeak, floorPeak);

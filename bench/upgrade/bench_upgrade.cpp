@@ -141,11 +141,11 @@ int main(int argc, char** argv)
         QFile::remove(F);
     });
 
-    // Ours and the floor in turns, each on a fresh copy of the template.
-    const int pairs = argc > 1 ? std::atoi(argv[1]) : 9;
+    // Ours and the floor in turns (Interleaved.h), each on a fresh copy of the template.
+    const int blocks = argc > 1 ? std::atoi(argv[1]) : 5;
     QStringList steps;
     const BenchPairs::Result timed = BenchPairs::interleave(
-        pairs,
+        blocks,
         [&] {
             const QString D = dir.filePath("OSTREL.MDB");
             QFile::remove(D);
@@ -170,14 +170,14 @@ int main(int argc, char** argv)
             QFile::copy(templ, F);
             return floorCopy(F);
         });
-    timed.printPairs();
+    timed.printBlocks();
     for (int i = 0; i < steps.size(); ++i)
         std::printf("upgrade %d: %s\n", i + 1, qPrintable(steps.at(i)));
-    std::printf("UpgradeRecordsDatabase: %.1f ms (median of %d; best %.1f)\n", timed.medianOurs(), pairs,
+    std::printf("UpgradeRecordsDatabase: %.1f ms (median of %d runs; best %.1f)\n", timed.medianOurs(), timed.runs(),
                 timed.bestOurs());
-    std::printf("floor, INSERT INTO ... SELECT per table: %.1f ms (median of %d; best %.1f)\n", timed.medianFloor(),
-                pairs, timed.bestFloor());
-    std::printf("best of each: %.3f; median of the pairs' ratios below\n", timed.bestOurs() / timed.bestFloor());
+    std::printf("floor, INSERT INTO ... SELECT per table: %.1f ms (median of %d runs; best %.1f)\n", timed.medianFloor(),
+                timed.runs(), timed.bestFloor());
+    std::printf("best of each: %.3f; median of the blocks' ratios below\n", timed.bestOurs() / timed.bestFloor());
 
     // CheckDatabases on the resulting version-9 files runs nothing but the quick check and the version query.
     Ostrel::DataPath = dir.filePath("OSTREL.MDB");

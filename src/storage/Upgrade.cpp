@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -311,6 +313,37 @@ void commitBackup(const QString& staged, const QString& B)
         throw writeError(B, why);
 }
 
+// While it lives, the connection's statements now and then start the disk writing the file's cached pages.
+class WritebackWhileBusy {
+public:
+    WritebackWhileBusy(DbConnection& conn, const QString& path)
+        : m_db(conn.handle())
+        , m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_db && m_fd >= 0)
+            sqlite3_progress_handler(m_db, StepsBetween, &WritebackWhileBusy::kick, this);
+    }
+    ~WritebackWhileBusy()
+    {
+        if (m_db && m_fd >= 0)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WritebackWhileBusy(const WritebackWhileBusy&) = delete;
+    WritebackWhileBusy& operator=(const WritebackWhileBusy&) = delete;
+
+private:
+    static constexpr int StepsBetween = 1000000; // a few milliseconds of work
+    static int kick(void* self)
+    {
+        startWriteback(static_cast<WritebackWhileBusy*>(self)->m_fd);
+        return 0; // go on
+    }
+    sqlite3* m_db;
+    int m_fd;
+};
+
 bool integrityOk(const QString& path)
 {
     DbConnection conn(path, DbConnection::ReadOnly);
@@ -563,7 +596,12 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
             QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF"));
             const QList<TableDef> schema = config.schema();
-            steps.run([&] { rebuildTables(db, schema, present, V, T); });
+            {
+                // The disk takes what the rebuild writes as it goes, so the sync before W replaces D waits for
+                // little.
+                WritebackWhileBusy writeback(*work, W);
+                steps.run([&] { rebuildTables(db, schema, present, V, T); });
+            }
             step("rebuilt");
             AfterUpdate(db, V, T);
             work.reset();

@@ -20,7 +20,7 @@ namespace ContactImport {
 
 using namespace detail;
 
-QStringList contactFiles(const QString& root, QStringList* problems)
+QStringList contactFiles(const QString& root, QStringList* problems, bool testEachFile)
 {
     QStringList out;
     const QStringList patterns = { QStringLiteral("*.vcf"), QStringLiteral("*.vcard") };
@@ -28,7 +28,7 @@ QStringList contactFiles(const QString& root, QStringList* problems)
         const QFileInfoList all
             = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& fi : all) {
-            if (fi.isReadable())
+            if (!testEachFile || fi.isReadable())
                 out << fi.filePath();
             else if (problems)
                 *problems << QCoreApplication::translate("Import", "%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
@@ -125,7 +125,8 @@ namespace detail {
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot)
 {
     ImportReport report;
-    const QStringList files = contactFiles(contactsRoot, &report.problems);
+    // A card file that cannot be read is told as it is opened, in the same words.
+    const QStringList files = contactFiles(contactsRoot, &report.problems, false);
     const QFileInfo root(contactsRoot);
     if (!root.isDir() || !root.isReadable() || !root.isExecutable())
         report.sourceRead = false;

@@ -255,10 +255,15 @@ void copyIntoWorkCopy(const QString& source, const QString& target, const QStrin
     q.finish();
     QFile in(source);
     QFile out(target);
-    QFile copy(backup);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate) || ::fchmod(copy.handle(), mode_t(mode)) != 0) {
-        const QString why = copy.isOpen() ? QString::fromLocal8Bit(std::strerror(errno)) : copy.errorString();
-        copy.close();
+    // A new file (whatever a crash left under that name goes first), never one reached through a link.
+    QFile copy;
+    QFile::remove(backup);
+    const int fd = ::open(QFile::encodeName(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          mode_t(mode));
+    if (fd < 0 || ::fchmod(fd, mode_t(mode)) != 0 || !copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0 && !copy.isOpen())
+            ::close(fd);
         QFile::remove(backup);
         q.exec(QStringLiteral("COMMIT"));
         throw writeError(backup, why);

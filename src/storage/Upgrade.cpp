@@ -175,8 +175,9 @@ void copyOrThrow(const QString& from, const QString& to, int mode)
         throw writeError(to, why);
 }
 
-// Renames the synced work copy over D when both live on the same file system, giving it the database's
-// permissions `mode` first; false when it cannot (the caller then copies it beside D and renames that).
+// Renames the work copy, synced with the database's permissions `mode`, over D when both live on the same file
+// system, and syncs the folder (which also makes a backup renamed beside D just before lasting); false when it
+// cannot (the caller then copies it beside D and renames that).
 bool moveOver(const QString& from, const QString& to, int mode)
 {
     struct stat source {}, folder {};
@@ -184,9 +185,12 @@ bool moveOver(const QString& from, const QString& to, int mode)
         ::stat(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), &folder) != 0 ||
         source.st_dev != folder.st_dev)
         return false;
-    if (::chmod(QFile::encodeName(from).constData(), mode_t(mode)) != 0)
+    if (int(source.st_mode & 07777) != mode && ::chmod(QFile::encodeName(from).constData(), mode_t(mode)) != 0)
         return false;
-    return renameOver(from, to);
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    syncPath(QFileInfo(to).absolutePath());
+    return true;
 }
 
 void removeWithCompanions(const QString& path)
@@ -308,14 +312,16 @@ void copyIntoWorkCopy(const QString& source, const QString& target, const QStrin
     }
 }
 
-// Puts the staged backup in place over B: synced, renamed, the folder synced.
-void commitBackup(const QString& staged, const QString& B)
+// Puts the staged backup in place over B: synced and renamed. The folder is synced here only with
+// `syncFolder`: otherwise the replacement of D, in the same folder, syncs it right after.
+void commitBackup(const QString& staged, const QString& B, bool syncFolder)
 {
-    QString why;
     if (!syncPath(staged))
         throw writeError(staged, QString::fromLocal8Bit(std::strerror(errno)));
-    if (!renameOver(staged, B, &why))
-        throw writeError(B, why);
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(B).constData()) != 0)
+        throw writeError(B, QString::fromLocal8Bit(std::strerror(errno)));
+    if (syncFolder)
+        syncPath(QFileInfo(B).absolutePath());
 }
 
 // While it lives, the connection's statements now and then start the disk writing the file's cached pages.
@@ -507,6 +513,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
     const QString W = TempFileName(QStringLiteral("cdb"));
     const QString stagedBackup = stagedBackupName(backupPathFor(D));
     bool backupStaged = false; // the staged backup holds a whole copy of D that is not yet in place
+    bool backupFolderUnsynced = false; // the backup was renamed into place, its folder not yet synced
     std::optional<DbConnection> work;
     UpgradeResult result = UpgradeResult::NotRebuilt;
     const int V = DatabaseVersion(D);
@@ -614,10 +621,13 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             startWriteback(W);
             if (!integrityOk(W))
                 throw DbError::make(3000, QCoreApplication::translate("Upgrade", "The rebuilt database did not pass its check."));
+            // W takes the database's permissions before it is synced, so the sync holds them too.
+            ::chmod(QFile::encodeName(W).constData(), mode_t(mode));
             syncPath(W);
             if (backupStaged) {
-                steps.run([&] { commitBackup(stagedBackup, backupPathFor(D)); });
+                steps.run([&] { commitBackup(stagedBackup, backupPathFor(D), false); });
                 backupStaged = false;
+                backupFolderUnsynced = true;
                 step("backed-up");
             }
             // Written beside D, flushed and renamed over it: D is always either the old or the new file.
@@ -628,6 +638,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                     throw DbError::make(DbError::InUse, kInUseText);
                 if (!moveOver(W, D, mode))
                     copyOrThrow(W, D, mode);
+                backupFolderUnsynced = false; // the folder was synced with D
             });
             step("replaced");
             SetDatabaseVersion(D, T);
@@ -650,9 +661,11 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
     work.reset();
     if (backupStaged) {
         try {
-            commitBackup(stagedBackup, backupPathFor(D));
+            commitBackup(stagedBackup, backupPathFor(D), true);
         } catch (const DbError&) {
         }
+    } else if (backupFolderUnsynced) {
+        syncPath(QFileInfo(backupPathFor(D)).absolutePath());
     }
     QFile::remove(stagedBackup);
     removeWithCompanions(W);

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // bench_import: the mail-client contact import of 10,000 vCards spread over folders into an address book
 // already holding 10,000 entries, every question answered Yes, against its floor: reading and parsing
-// the same files and inserting the same rows in one transaction with no duplicate test. Also the time
-// from pressing the month list's print button, for a month of 5,000 dates, to the first preview page.
+// the same files and inserting the same rows in one transaction with no duplicate test, the two timed in
+// turns (Interleaved.h). Also the time from pressing the month list's print button, for a month of 5,000
+// dates, to the first preview page.
 
 #include "ContactImport.h"
 #include "Database.h"
 #include "DatesByMonthScreen.h"
 #include "Globals.h"
+#include "Interleaved.h"
 #include "PeakMemory.h"
 #include "Player.h"
 #include "PrintDevice.h"
@@ -166,24 +168,33 @@ int main(int argc, char** argv)
         floorImport(tmp.filePath("FLOORMEM.MDB"), root);
     });
 
+    // Ours and the floor in turns (Interleaved.h), each on a fresh copy of the same book.
+    const int blocks = argc > 3 ? std::atoi(argv[3]) : 3;
     const QString floorDb = tmp.filePath("FLOOR.MDB");
-    QFile::copy(base, floorDb);
-    QElapsedTimer t;
-    t.start();
-    const int floorAdded = floorImport(floorDb, root);
-    const double floorMs = t.nsecsElapsed() / 1e6;
-
     Ostrel::DataPath = tmp.filePath("OSTREL.MDB");
-    QFile::copy(base, Ostrel::DataPath);
-    ScriptedPrompt prompt;
-    QList<PromptAnswer> yes;
-    for (int i = 0; i < contacts + 2; ++i)
-        yes << PromptAnswer::Yes;
-    prompt.setNextAnswers(yes);
-    t.restart();
-    ContactImport::runAddressImport();
-    const double importMs = t.nsecsElapsed() / 1e6;
-    const int asked = int(prompt.questions().size()) - 2; // less the source question and the summary
+    int floorAdded = 0, asked = 0;
+    const BenchPairs::Result timed = BenchPairs::interleave(
+        blocks,
+        [&] {
+            QFile::remove(Ostrel::DataPath);
+            QFile::copy(base, Ostrel::DataPath);
+            ScriptedPrompt prompt;
+            prompt.setNextAnswers(QList<PromptAnswer>(contacts + 2, PromptAnswer::Yes));
+            QElapsedTimer t;
+            t.start();
+            ContactImport::runAddressImport();
+            const double ms = t.nsecsElapsed() / 1e6;
+            asked = int(prompt.questions().size()) - 2; // less the source question and the summary
+            return ms;
+        },
+        [&] {
+            QFile::remove(floorDb);
+            QFile::copy(base, floorDb);
+            QElapsedTimer t;
+            t.start();
+            floorAdded = floorImport(floorDb, root);
+            return t.nsecsElapsed() / 1e6;
+        });
 
     // The month list: 5,000 dates in March, print pressed, first preview page drawn.
     {
@@ -215,11 +226,15 @@ int main(int argc, char** argv)
     std::printf("existing addresses:          %d\n", existing);
     std::printf("contacts in vCard files:     %d (%d questions asked, %d rows after import)\n", contacts, asked,
                 addressCount(Ostrel::DataPath));
-    std::printf("floor (parse + insert, 1 tx): %.1f ms for %d rows\n", floorMs, floorAdded);
-    std::printf("import (duplicate test, questions, inserts): %.1f ms\n", importMs);
+    timed.printBlocks();
+    std::printf("floor (parse + insert, 1 tx): %.1f ms for %d rows (median of %d runs; best %.1f)\n", timed.medianFloor(),
+                floorAdded, timed.runs(), timed.bestFloor());
+    std::printf("import (duplicate test, questions, inserts): %.1f ms (median of %d runs; best %.1f)\n",
+                timed.medianOurs(), timed.runs(), timed.bestOurs());
+    std::printf("best of each: %.3f; median of the blocks' ratios below\n", timed.bestOurs() / timed.bestFloor());
     std::printf("month list of %d dates: %.1f ms from the print button to the first preview page (%d pages)\n", dates,
                 firstPageMs, pages);
     BenchMemory::print(ourPeak, floorPeak);
-    std::printf("ratio=%.2f\n", importMs / floorMs);
+    std::printf("ratio=%.2f\n", timed.medianRatio());
     return 0;
 }

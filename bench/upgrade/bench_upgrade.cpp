@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rebuild of a version-8 records database of 100,000 rows against the floor of copying the same rows
-// with one INSERT INTO ... SELECT per table in one transaction.
+// with one INSERT INTO ... SELECT per table in one transaction, the two timed in turns (Interleaved.h).
 
 #include "Database.h"
 #include "DbHelpers.h"
 #include "Globals.h"
+#include "Interleaved.h"
 #include "PeakMemory.h"
 #include "ProgramFolder.h"
 #include "Prompt.h"
@@ -140,34 +141,43 @@ int main(int argc, char** argv)
         QFile::remove(F);
     });
 
-    const int runs = 3;
-    double upgradeBest = 1e18, floorBest = 1e18;
-    for (int r = 0; r < runs; ++r) {
-        const QString D = dir.filePath("OSTREL.MDB");
-        QFile::remove(D);
-        QFile::remove(dir.filePath("OSTREL.BAK"));
-        QFile::copy(templ, D);
-        QElapsedTimer t;
-        t.start();
-        g_steps.clear();
-        g_stepTimer.start();
-        setUpgradeStepHook(recordStep);
-        const UpgradeResult result = UpgradeRecordsDatabase(D, 9);
-        setUpgradeStepHook(nullptr);
-        const double ms = t.nsecsElapsed() / 1e6;
-        if (result != UpgradeResult::Rebuilt || DatabaseVersion(D) != 9 || !prompt.questions().isEmpty())
-            qFatal("the upgrade did not complete");
-        upgradeBest = std::min(upgradeBest, ms);
-
-        const QString F = dir.filePath("floor.mdb");
-        QFile::remove(F);
-        QFile::copy(templ, F);
-        floorBest = std::min(floorBest, floorCopy(F));
-        std::printf("run %d: upgrade %.1f ms (%s), floor %.1f ms\n", r + 1, ms, qPrintable(g_steps.join(", ")),
-                    floorBest);
-    }
-    std::printf("UpgradeRecordsDatabase (best of %d): %.1f ms\n", runs, upgradeBest);
-    std::printf("floor, INSERT INTO ... SELECT per table (best of %d): %.1f ms\n", runs, floorBest);
+    // Ours and the floor in turns (Interleaved.h), each on a fresh copy of the template.
+    const int blocks = argc > 1 ? std::atoi(argv[1]) : 5;
+    QStringList steps;
+    const BenchPairs::Result timed = BenchPairs::interleave(
+        blocks,
+        [&] {
+            const QString D = dir.filePath("OSTREL.MDB");
+            QFile::remove(D);
+            QFile::remove(dir.filePath("OSTREL.BAK"));
+            QFile::copy(templ, D);
+            QElapsedTimer t;
+            t.start();
+            g_steps.clear();
+            g_stepTimer.start();
+            setUpgradeStepHook(recordStep);
+            const UpgradeResult result = UpgradeRecordsDatabase(D, 9);
+            setUpgradeStepHook(nullptr);
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (result != UpgradeResult::Rebuilt || DatabaseVersion(D) != 9 || !prompt.questions().isEmpty())
+                qFatal("the upgrade did not complete");
+            steps << g_steps.join(", ");
+            return ms;
+        },
+        [&] {
+            const QString F = dir.filePath("floor.mdb");
+            QFile::remove(F);
+            QFile::copy(templ, F);
+            return floorCopy(F);
+        });
+    timed.printBlocks();
+    for (int i = 0; i < steps.size(); ++i)
+        std::printf("upgrade %d: %s\n", i + 1, qPrintable(steps.at(i)));
+    std::printf("UpgradeRecordsDatabase: %.1f ms (median of %d runs; best %.1f)\n", timed.medianOurs(), timed.runs(),
+                timed.bestOurs());
+    std::printf("floor, INSERT INTO ... SELECT per table: %.1f ms (median of %d runs; best %.1f)\n", timed.medianFloor(),
+                timed.runs(), timed.bestFloor());
+    std::printf("best of each: %.3f; median of the blocks' ratios below\n", timed.bestOurs() / timed.bestFloor());
 
     // CheckDatabases on the resulting version-9 files runs nothing but the quick check and the version query.
     Ostrel::DataPath = dir.filePath("OSTREL.MDB");
@@ -241,6 +251,6 @@ int main(int argc, char** argv)
                 "file (open, quick_check, version): %.2f ms\n",
                 QFileInfo(household).size(), checkBest, inspectBest);
     BenchMemory::print(ourPeak, floorPeak);
-    std::printf("ratio=%.2f\n", upgradeBest / floorBest);
+    std::printf("ratio=%.2f\n", timed.medianRatio());
     return 0;
 }

@@ -25,6 +25,21 @@ bool syncPath(const QString& path)
     return ok;
 }
 
+void startWriteback(int fd)
+{
+    if (fd >= 0)
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
+void startWriteback(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    startWriteback(fd);
+    ::close(fd);
+}
+
 static void setError(QString* error, const QString& text)
 {
     if (error)

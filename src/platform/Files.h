@@ -45,6 +45,11 @@ bool renameOver(const QString& from, const QString& to, QString* error = nullptr
 // Flushes a file's or a folder's contents to disk.
 bool syncPath(const QString& path);
 
+// Starts writing a file's cached contents to disk and returns at once, so that the syncPath that must follow finds
+// little left to wait for when work is done in between. A hint only: it makes nothing durable by itself.
+void startWriteback(const QString& path);
+void startWriteback(int fd);
+
 // A folder for temporary work in the program folder (".ostrel-work-XXXXXX"), held by a lock inside it for as
 // long as the object lives and removed with its contents afterwards. One that a crash leaves behind is removed
 // at the next start (see RemoveLeftovers), never one that a running copy still holds.

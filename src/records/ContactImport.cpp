@@ -76,12 +76,28 @@ QString fitLines(const QStringList& lines, int limit, QStringList* lost)
 
 QString ContactMatcher::nameKey(const QString& name)
 {
-    return RecordSearch::fold(name.simplified());
+    // Most names are plain ASCII words with single blanks between them: folding them needs only their case
+    // lowered, without the copies that evening out blanks and taking accents away make.
+    const qsizetype n = name.size();
+    const QChar* in = name.constData();
+    bool plain = n > 0 && in[0] != u' ' && in[n - 1] != u' ';
+    for (qsizetype i = 0; plain && i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        plain = c >= 0x20 && c < 0x7f && (c != u' ' || in[i + 1] != u' ');
+    }
+    if (!plain)
+        return RecordSearch::fold(name.simplified());
+    QString key(n, Qt::Uninitialized);
+    QChar* out = key.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c);
+    }
+    return key;
 }
 
-void ContactMatcher::add(const QString& name, const QString& email)
+void ContactMatcher::addKey(const QString& key, const QString& email)
 {
-    const QString key = nameKey(name);
     if (!key.isEmpty())
         m_names.insert(key);
     const QString e = email.trimmed().toCaseFolded();
@@ -89,9 +105,9 @@ void ContactMatcher::add(const QString& name, const QString& email)
         m_emails.insert(e);
 }
 
-bool ContactMatcher::known(const QString& name, const QStringList& emails) const
+bool ContactMatcher::knownKey(const QString& key, const QStringList& emails) const
 {
-    if (m_names.contains(nameKey(name)))
+    if (m_names.contains(key))
         return true;
     for (const QString& email : emails)
         if (m_emails.contains(email.trimmed().toCaseFolded()))

@@ -80,9 +80,12 @@ private:
 // e-mail addresses is an address's e-mail (case ignored). A name that merely holds another is new.
 class ContactMatcher {
 public:
-    void add(const QString& name, const QString& email);
-    bool known(const QString& name, const QStringList& emails) const;
+    void add(const QString& name, const QString& email) { addKey(nameKey(name), email); }
+    bool known(const QString& name, const QStringList& emails) const { return knownKey(nameKey(name), emails); }
     static QString nameKey(const QString& name);
+    // The same with the name's key made once by the caller.
+    void addKey(const QString& key, const QString& email);
+    bool knownKey(const QString& key, const QStringList& emails) const;
 
 private:
     QSet<QString> m_names;
@@ -110,8 +113,9 @@ ImportReport importMailContacts(const QString& recordsPath, const QString& conta
 void importContactFiles(const QString& recordsPath, const QStringList& files, ImportReport& report,
                         bool askEach = true);
 // The card files (*.vcf, *.vcard) of the contacts tree, folder by folder in the order of contactFolders();
-// `problems` receives the folders and files that are there but cannot be read.
-QStringList contactFiles(const QString& root, QStringList* problems);
+// `problems` receives the folders and files that are there but cannot be read. With `testEachFile` false the
+// files are not tested one by one (a look-up each): the caller tells a file that cannot be read as it opens it.
+QStringList contactFiles(const QString& root, QStringList* problems, bool testEachFile = true);
 // A date of a card without a year is stored in this year: a leap year (so 29 February is kept) that no
 // living person was born in, so the user sees at once that the year is not known.
 constexpr int UnknownYear = 1604;

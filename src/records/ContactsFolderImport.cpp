@@ -20,7 +20,7 @@ namespace ContactImport {
 
 using namespace detail;
 
-QStringList contactFiles(const QString& root, QStringList* problems)
+QStringList contactFiles(const QString& root, QStringList* problems, bool testEachFile)
 {
     QStringList out;
     const QStringList patterns = { QStringLiteral("*.vcf"), QStringLiteral("*.vcard") };
@@ -28,7 +28,7 @@ QStringList contactFiles(const QString& root, QStringList* problems)
         const QFileInfoList all
             = QDir(folder).entryInfoList(patterns, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
         for (const QFileInfo& fi : all) {
-            if (fi.isReadable())
+            if (!testEachFile || fi.isReadable())
                 out << fi.filePath();
             else if (problems)
                 *problems << QCoreApplication::translate("Import", "%1 could not be read.").arg(QDir::toNativeSeparators(fi.filePath()));
@@ -95,7 +95,7 @@ namespace detail {
                 NamedContact nc;
                 nc.contact = ContactCsv::contactOf(sheet.header, map, sheet.rows.at(i), &nc.named);
                 nc.where = QStringLiteral("%1, line %2").arg(shown).arg(sheet.lines.at(i));
-                contacts->append(nc);
+                contacts->append(std::move(nc));
             }
             return true;
         }
@@ -115,7 +115,7 @@ namespace detail {
             NamedContact nc;
             nc.contact = VCard::toContact(card, &nc.named);
             nc.where = shown;
-            contacts->append(nc);
+            contacts->append(std::move(nc));
         }
         return true;
     }
@@ -125,7 +125,8 @@ namespace detail {
 ImportReport importMailContacts(const QString& recordsPath, const QString& contactsRoot)
 {
     ImportReport report;
-    const QStringList files = contactFiles(contactsRoot, &report.problems);
+    // A card file that cannot be read is told as it is opened, in the same words.
+    const QStringList files = contactFiles(contactsRoot, &report.problems, false);
     const QFileInfo root(contactsRoot);
     if (!root.isDir() || !root.isReadable() || !root.isExecutable())
         report.sourceRead = false;
@@ -159,7 +160,10 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
     } answering
         = askEach ? Answering::EachContact : Answering::AddAll;
     QSet<QString> refusedNames;
-    Progress progress(ContactsFolderAddressTitle(), true);
+    const QString title = ContactsFolderAddressTitle();
+    const QString question = QCoreApplication::translate(
+        "Import", "The following contact does NOT appear in your Address List\n\n%1\n\nDo you want to import?");
+    Progress progress(title, true);
     progress.setStep(QCoreApplication::translate("Import", "Importing contacts"));
     for (const QString& path : files) {
         if (report.cancelled || !progress.setValue(report.read)) {
@@ -211,19 +215,15 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
                 }
                 continue;
             }
-            const QString refusedKey = ContactMatcher::nameKey(inserter.storedName(c.FileAs));
-            if (inserter.knownContact(c.FileAs, c.EmailAddresses) || refusedNames.contains(refusedKey)) {
+            const QString key = inserter.contactKey(c.FileAs);
+            if (inserter.knownContactKey(key, c.EmailAddresses) || refusedNames.contains(key)) {
                 ++report.duplicates;
                 continue;
             }
             bool add = answering == Answering::AddAll;
             if (answering == Answering::EachContact) {
                 ++report.asked;
-                const PromptAnswer answer = askWithNormalPointer(
-                    QCoreApplication::translate("Import", "The following contact does NOT appear in your Address List\n\n%1\n\nDo you "
-                                   "want to import?")
-                        .arg(c.FileAs),
-                    PromptButtons::YesNoAll, ContactsFolderAddressTitle());
+                const PromptAnswer answer = askWithNormalPointer(question.arg(c.FileAs), PromptButtons::YesNoAll, title);
                 add = answer == PromptAnswer::Yes || answer == PromptAnswer::YesToAll;
                 if (answer == PromptAnswer::YesToAll)
                     answering = Answering::AddAll;
@@ -232,14 +232,14 @@ void detail::importContactsOf(const QString& recordsPath, const QStringList& fil
             }
             if (!add) {
                 ++report.refused;
-                refusedNames.insert(refusedKey);
+                refusedNames.insert(key);
                 continue;
             }
             QStringList lost;
             const AddressRow row = rowOf(c, inserter, &lost);
             if (!lost.isEmpty())
                 report.cut << QStringLiteral("%1 (%2)").arg(c.FileAs, lost.join(QStringLiteral(", ")));
-            if (!inserter.insert(row, &error)) {
+            if (!inserter.insert(row, &error, &key)) {
                 report.problems << QCoreApplication::translate("Import", "The contact %1 could not be added: %2").arg(c.FileAs, error);
                 continue;
             }

@@ -18,11 +18,13 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace ContactImport::detail {
@@ -210,9 +212,11 @@ namespace ContactImport::detail {
             return true;
         }
 
+        // Due half a second after the last commit, or later when commits are slow (a busy disk): the time spent
+        // committing stays a small share of the import's, however loaded the machine is.
         bool commitIfDue(QString* error)
         {
-            if (m_since.elapsed() < 500)
+            if (m_since.elapsed() < std::max<qint64>(CommitEveryMs, CommitShare * m_lastCommitMs))
                 return true;
             return commit(error) && begin(error);
         }
@@ -222,11 +226,14 @@ namespace ContactImport::detail {
             if (!m_inTransaction)
                 return true;
             m_inTransaction = false;
+            QElapsedTimer took;
+            took.start();
             if (!db().commit()) {
                 *error = db().lastError().text();
                 db().rollback();
                 return false;
             }
+            m_lastCommitMs = took.elapsed();
             pending = 0;
             return true;
         }
@@ -243,9 +250,12 @@ namespace ContactImport::detail {
         ~RecordsWriter() { rollback(); }
 
     private:
+        static constexpr qint64 CommitEveryMs = 500;
+        static constexpr qint64 CommitShare = 25; // at least 25 times as long as the last commit took
         std::unique_ptr<DbConnection> m_conn;
         bool m_inTransaction = false;
         QElapsedTimer m_since;
+        qint64 m_lastCommitMs = 0;
     };
 
     // A contact added with texts longer than the address book holds is told, with what was cut.
@@ -311,20 +321,29 @@ namespace ContactImport::detail {
                 *error = m_insert.lastError().text();
                 return false;
             }
-            // The names (and e-mails) already in the book.
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("SELECT [NAME], [EMAIL] FROM [ADDRESS]"))) {
-                *error = q.lastError().text();
+            // The names (and e-mails) already in the book, read straight from the engine: a book of many
+            // thousands of addresses is read at the start of every import.
+            const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+            sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
+                ? *static_cast<sqlite3* const*>(handle.data())
+                : nullptr;
+            sqlite3_stmt* st = nullptr;
+            if (!h || sqlite3_prepare_v2(h, "SELECT [NAME], [EMAIL] FROM [ADDRESS]", -1, &st, nullptr) != SQLITE_OK) {
+                *error = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("The address book cannot be read.");
+                sqlite3_finalize(st);
                 return false;
             }
-            while (q.next()) {
+            int rc;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
                 if (m_test == Test::ContainedName)
-                    m_index.add(q.value(0).toString());
+                    m_index.add(text16(st, 0));
                 else
-                    m_contacts.add(q.value(0).toString(), q.value(1).toString());
+                    m_contacts.add(text16(st, 0), text16(st, 1));
             }
-            return true;
+            if (rc != SQLITE_DONE)
+                *error = QString::fromUtf8(sqlite3_errmsg(h));
+            sqlite3_finalize(st);
+            return rc == SQLITE_DONE;
         }
 
         QString fit(const QString& field, const QString& value) const
@@ -341,11 +360,18 @@ namespace ContactImport::detail {
         {
             return m_contacts.known(storedName(name), emails);
         }
+        // The same with the key of the name as stored (contactKey), made once for all the tests of a contact.
+        QString contactKey(const QString& name) const { return ContactMatcher::nameKey(storedName(name)); }
+        bool knownContactKey(const QString& key, const QStringList& emails) const
+        {
+            return m_contacts.knownKey(key, emails);
+        }
 
         // The fields of the last row added that were longer than the book holds, each as "FIELD (n characters)".
         const QStringList& shortened() const { return m_shortened; }
 
-        bool insert(const AddressRow& row, QString* error)
+        // `key`, when given, is the contactKey of the row's name.
+        bool insert(const AddressRow& row, QString* error, const QString* key = nullptr)
         {
             m_shortened.clear();
             // In the order of AddressFields after PRINT; the sizes were looked up once, in prepare().
@@ -363,7 +389,7 @@ namespace ContactImport::detail {
                 return false;
             }
             m_lastId = m_insert.lastInsertId().toLongLong();
-            remember(row);
+            remember(row, key);
             return true;
         }
 
@@ -420,13 +446,21 @@ namespace ContactImport::detail {
 
     private:
         // The duplicate index of the import's test learns the row.
-        void remember(const AddressRow& row)
+        void remember(const AddressRow& row, const QString* key = nullptr)
         {
-            const QString name = storedName(row.name);
             if (m_test == Test::ContainedName)
-                m_index.add(name);
+                m_index.add(storedName(row.name));
+            else if (key)
+                m_contacts.addKey(*key, cut(m_rowSizes[1], row.email));
             else
-                m_contacts.add(name, cut(m_rowSizes[1], row.email));
+                m_contacts.add(storedName(row.name), cut(m_rowSizes[1], row.email));
+        }
+
+        // A column as text (NULL as the empty text).
+        static QString text16(sqlite3_stmt* st, int column)
+        {
+            const void* t = sqlite3_column_text16(st, column);
+            return t ? QString(static_cast<const QChar*>(t), sqlite3_column_bytes16(st, column) / 2) : QString();
         }
 
         static QString cut(int size, const QString& value)

@@ -17,6 +17,10 @@
 #include <QLocale>
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -155,18 +159,25 @@ QStringList tablesOfAnotherProgram(QSqlDatabase& db)
     return tables;
 }
 
+// An error writing `path`: "in use" (the Retry question) when the folder or the file may not be written.
+DbError writeError(const QString& path, const QString& why)
+{
+    const bool denied = !QFileInfo(QFileInfo(path).absolutePath()).isWritable() ||
+                        (QFileInfo::exists(path) && !QFileInfo(path).isWritable());
+    return DbError::make(denied ? DbError::InUse : 3000,
+                         QCoreApplication::translate("Upgrade", "%1 could not be written: %2").arg(path, why));
+}
+
 void copyOrThrow(const QString& from, const QString& to, int mode)
 {
     QString why;
-    if (!copyFileAtomically(from, to, &why, mode)) {
-        const bool denied = !QFileInfo(QFileInfo(to).absolutePath()).isWritable() ||
-                            (QFileInfo::exists(to) && !QFileInfo(to).isWritable());
-        throw DbError::make(denied ? DbError::InUse : 3000, QCoreApplication::translate("Upgrade", "%1 could not be written: %2").arg(to, why));
-    }
+    if (!copyFileAtomically(from, to, &why, mode))
+        throw writeError(to, why);
 }
 
-// Renames the synced work copy over D when both live on the same file system, giving it the database's
-// permissions `mode` first; false when it cannot (the caller then copies it beside D and renames that).
+// Renames the work copy, synced with the database's permissions `mode`, over D when both live on the same file
+// system, and syncs the folder (which also makes a backup renamed beside D just before lasting); false when it
+// cannot (the caller then copies it beside D and renames that).
 bool moveOver(const QString& from, const QString& to, int mode)
 {
     struct stat source {}, folder {};
@@ -174,9 +185,12 @@ bool moveOver(const QString& from, const QString& to, int mode)
         ::stat(QFile::encodeName(QFileInfo(to).absolutePath()).constData(), &folder) != 0 ||
         source.st_dev != folder.st_dev)
         return false;
-    if (::chmod(QFile::encodeName(from).constData(), mode_t(mode)) != 0)
+    if (int(source.st_mode & 07777) != mode && ::chmod(QFile::encodeName(from).constData(), mode_t(mode)) != 0)
         return false;
-    return renameOver(from, to);
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        return false;
+    syncPath(QFileInfo(to).absolutePath());
+    return true;
 }
 
 void removeWithCompanions(const QString& path)
@@ -221,10 +235,19 @@ void settleLog(const QString& path)
         throw DbError::make(DbError::InUse, kInUseText);
 }
 
-// The work copy: D copied byte for byte into W while a read transaction keeps writers out, without syncs, as
-// W is scratch. The rebuild leaves free pages in W anyway; the file is compacted once, after the upgrade, by
-// CompactDatabaseFile.
-void copyIntoWorkCopy(const QString& source, const QString& target)
+// The file name under which the backup B is written before it is put in place. One that a crash leaves
+// behind is removed at the next start, or written anew by the next upgrade.
+QString stagedBackupName(const QString& B)
+{
+    return B + QStringLiteral(".part");
+}
+
+// The work copy W and the staged backup: D copied byte for byte into both in one read, while a read transaction
+// keeps writers out, so that both hold the same state of D. Nothing is synced here: W is scratch (the rebuild
+// leaves free pages in it anyway; the file is compacted once, after the upgrade, by CompactDatabaseFile), and
+// the backup is synced as it is put in place (commitBackup). The disk takes both while the tables are rebuilt,
+// so those syncs wait for little. The backup gets the database's permissions `mode` before it holds a byte.
+void copyIntoWorkCopy(const QString& source, const QString& target, const QString& backup, int mode)
 {
     DbConnection conn(source, DbConnection::ReadOnly);
     if (!conn.isOpen())
@@ -236,22 +259,101 @@ void copyIntoWorkCopy(const QString& source, const QString& target)
     q.finish();
     QFile in(source);
     QFile out(target);
+    // A new file (whatever a crash left under that name goes first), never one reached through a link.
+    QFile copy;
+    QFile::remove(backup);
+    const int fd = ::open(QFile::encodeName(backup).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          mode_t(mode));
+    if (fd < 0 || ::fchmod(fd, mode_t(mode)) != 0 || !copy.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0 && !copy.isOpen())
+            ::close(fd);
+        QFile::remove(backup);
+        q.exec(QStringLiteral("COMMIT"));
+        throw writeError(backup, why);
+    }
     bool ok = in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate);
     std::vector<char> buffer(1 << 20);
+    QFile* failed = nullptr;
     while (ok) {
         const qint64 n = in.read(buffer.data(), qint64(buffer.size()));
         if (n <= 0) {
             ok = n == 0;
             break;
         }
-        ok = out.write(buffer.data(), n) == n;
+        if (out.write(buffer.data(), n) != n)
+            failed = &out;
+        else if (copy.write(buffer.data(), n) != n)
+            failed = &copy;
+        ok = !failed;
     }
-    const QString why = ok ? QString() : (in.error() != QFile::NoError ? in.errorString() : out.errorString());
+    if (ok && !out.flush())
+        failed = &out;
+    else if (ok && !copy.flush())
+        failed = &copy;
+    ok = ok && !failed;
+    QString why;
+    if (failed)
+        why = failed->errorString();
+    else if (!ok)
+        why = in.isOpen() && out.isOpen() ? in.errorString() : !in.isOpen() ? in.errorString() : out.errorString();
+    if (ok) {
+        startWriteback(out.handle());
+        startWriteback(copy.handle());
+    }
     out.close();
+    copy.close();
     q.exec(QStringLiteral("COMMIT"));
-    if (!ok)
+    if (!ok) {
+        QFile::remove(backup);
+        if (failed == &copy)
+            throw writeError(backup, why);
         throw DbError::make(3000, QCoreApplication::translate("Upgrade", "%1 could not be copied: %2").arg(source, why));
+    }
 }
+
+// Puts the staged backup in place over B: synced and renamed. The folder is synced here only with
+// `syncFolder`: otherwise the replacement of D, in the same folder, syncs it right after.
+void commitBackup(const QString& staged, const QString& B, bool syncFolder)
+{
+    if (!syncPath(staged))
+        throw writeError(staged, QString::fromLocal8Bit(std::strerror(errno)));
+    if (::rename(QFile::encodeName(staged).constData(), QFile::encodeName(B).constData()) != 0)
+        throw writeError(B, QString::fromLocal8Bit(std::strerror(errno)));
+    if (syncFolder)
+        syncPath(QFileInfo(B).absolutePath());
+}
+
+// While it lives, the connection's statements now and then start the disk writing the file's cached pages.
+class WritebackWhileBusy {
+public:
+    WritebackWhileBusy(DbConnection& conn, const QString& path)
+        : m_db(conn.handle())
+        , m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
+    {
+        if (m_db && m_fd >= 0)
+            sqlite3_progress_handler(m_db, StepsBetween, &WritebackWhileBusy::kick, this);
+    }
+    ~WritebackWhileBusy()
+    {
+        if (m_db && m_fd >= 0)
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    WritebackWhileBusy(const WritebackWhileBusy&) = delete;
+    WritebackWhileBusy& operator=(const WritebackWhileBusy&) = delete;
+
+private:
+    static constexpr int StepsBetween = 1000000; // a few milliseconds of work
+    static int kick(void* self)
+    {
+        startWriteback(static_cast<WritebackWhileBusy*>(self)->m_fd);
+        return 0; // go on
+    }
+    sqlite3* m_db;
+    int m_fd;
+};
 
 bool integrityOk(const QString& path)
 {
@@ -409,6 +511,9 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
     // Every file that replaces or backs up the database gets the database's own permissions; a new one is private.
     const int mode = present ? fileMode(D) : PrivateFileMode;
     const QString W = TempFileName(QStringLiteral("cdb"));
+    const QString stagedBackup = stagedBackupName(backupPathFor(D));
+    bool backupStaged = false; // the staged backup holds a whole copy of D that is not yet in place
+    bool backupFolderUnsynced = false; // the backup was renamed into place, its folder not yet synced
     std::optional<DbConnection> work;
     UpgradeResult result = UpgradeResult::NotRebuilt;
     const int V = DatabaseVersion(D);
@@ -474,11 +579,11 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             }
             if (present && !declined) {
                 steps.run([&] { settleLog(D); });
-                // The backup is refreshed before every rebuild, with no connection open on D.
-                steps.run([&] { copyOrThrow(D, B, mode); });
-                step("backed-up");
+                // The backup is refreshed with every rebuild: copied with the work copy, put in place before D is
+                // replaced, and also when the rebuild fails (see the clean-up).
                 removeWithCompanions(W);
-                steps.run([&] { copyIntoWorkCopy(D, W); });
+                steps.run([&] { copyIntoWorkCopy(D, W, stagedBackup, mode); });
+                backupStaged = true;
                 step("copied");
                 steps.run([&] {
                     work.emplace(W);
@@ -503,13 +608,28 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
             QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=MEMORY"));
             QSqlQuery(db).exec(QStringLiteral("PRAGMA synchronous=OFF"));
             const QList<TableDef> schema = config.schema();
-            steps.run([&] { rebuildTables(db, schema, present, V, T); });
+            {
+                // The disk takes what the rebuild writes as it goes, so the sync before W replaces D waits for
+                // little.
+                WritebackWhileBusy writeback(*work, W);
+                steps.run([&] { rebuildTables(db, schema, present, V, T); });
+            }
             step("rebuilt");
             AfterUpdate(db, V, T);
             work.reset();
-            syncPath(W);
+            // W is checked while the disk takes what the rebuild wrote, and synced before it replaces D.
+            startWriteback(W);
             if (!integrityOk(W))
                 throw DbError::make(3000, QCoreApplication::translate("Upgrade", "The rebuilt database did not pass its check."));
+            // W takes the database's permissions before it is synced, so the sync holds them too.
+            ::chmod(QFile::encodeName(W).constData(), mode_t(mode));
+            syncPath(W);
+            if (backupStaged) {
+                steps.run([&] { commitBackup(stagedBackup, backupPathFor(D), false); });
+                backupStaged = false;
+                backupFolderUnsynced = true;
+                step("backed-up");
+            }
             // Written beside D, flushed and renamed over it: D is always either the old or the new file.
             steps.run([&] {
                 // A journal or log beside D means another process is writing it; a log left there would
@@ -518,6 +638,7 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
                     throw DbError::make(DbError::InUse, kInUseText);
                 if (!moveOver(W, D, mode))
                     copyOrThrow(W, D, mode);
+                backupFolderUnsynced = false; // the folder was synced with D
             });
             step("replaced");
             SetDatabaseVersion(D, T);
@@ -536,8 +657,17 @@ UpgradeResult runDriver(const QString& D, int T, const DriverConfig& config)
         }
     }
 
-    // Clean-up, ignoring errors.
+    // Clean-up, ignoring errors. A rebuild that did not complete still leaves the backup refreshed.
     work.reset();
+    if (backupStaged) {
+        try {
+            commitBackup(stagedBackup, backupPathFor(D), true);
+        } catch (const DbError&) {
+        }
+    } else if (backupFolderUnsynced) {
+        syncPath(QFileInfo(backupPathFor(D)).absolutePath());
+    }
+    QFile::remove(stagedBackup);
     removeWithCompanions(W);
     QFile::remove(W.left(W.size() - 3) + QStringLiteral("ldb"));
     return result;

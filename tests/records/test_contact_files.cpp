@@ -142,6 +142,50 @@ private slots:
             "addresses");
     }
 
+    // The duplicate test: a name already in the book is the same contact whatever its case, blanks and accents;
+    // a name that merely holds it, or differs in a letter, is new; an e-mail matches without regard to case.
+    void sameContact_data()
+    {
+        QTest::addColumn<QString>("inBook");
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("emails");
+        QTest::addColumn<bool>("known");
+        QTest::newRow("same letters, other case") << "Ann Lee" << "" << "ANN lee" << QStringList() << true;
+        QTest::newRow("punctuation kept") << "O'Brien, Pat" << "" << "o'brien, pat" << QStringList() << true;
+        QTest::newRow("blanks inside evened out") << "Ann   Lee" << "" << "ann lee" << QStringList() << true;
+        QTest::newRow("blanks around left out") << " Ann Lee " << "" << "Ann Lee" << QStringList() << true;
+        QTest::newRow("a tab and a line break") << "Ann\tLee" << "" << "ann\nlee" << QStringList() << true;
+        QTest::newRow("accents") << QString::fromUtf8("Zoë Marsh") << "" << "ZOE MARSH" << QStringList() << true;
+        QTest::newRow("no-break space") << QString::fromUtf8("Ann\u00a0Lee") << "" << "ann lee" << QStringList()
+                                        << true;
+        QTest::newRow("a longer name is new") << "Ann Lee" << "" << "Ann Leeds" << QStringList() << false;
+        QTest::newRow("one letter apart") << "Ann Lee" << "" << "Ann Lea" << QStringList() << false;
+        QTest::newRow("a control character is no blank") << "Ann Lee" << "" << QString("Ann\x01Lee") << QStringList()
+                                                         << false;
+        QTest::newRow("the e-mail, case ignored")
+            << "Ann Lee" << "Ann@Lee.example" << "A. Lee" << QStringList { "x@y.example", " ann@lee.EXAMPLE" } << true;
+        QTest::newRow("no name, no e-mail") << "Ann Lee" << "" << "" << QStringList() << false;
+    }
+
+    void sameContact()
+    {
+        QFETCH(QString, inBook);
+        QFETCH(QString, email);
+        QFETCH(QString, name);
+        QFETCH(QStringList, emails);
+        QFETCH(bool, known);
+        ContactImport::ContactMatcher matcher;
+        matcher.add(inBook, email);
+        QCOMPARE(matcher.known(name, emails), known);
+        // Both ways round, when the test is by name alone.
+        if (emails.isEmpty()) {
+            ContactImport::ContactMatcher other;
+            other.add(name, QString());
+            QCOMPARE(other.known(inBook, {}), known && !name.isEmpty());
+        }
+    }
+
     // Bad files are named and the good ones imported; a ragged CSV row and a nameless one are told by line.
     void badFilesNamedGoodOnesImported()
     {

@@ -38,16 +38,17 @@ QString integrity(const QString& path)
 // A second process that holds an exclusive lock on a database until it is killed.
 class LockHolder {
 public:
-    explicit LockHolder(const QString& path)
+    // `writing`: the holder has changed a row, so its journal lies beside the file until it ends.
+    explicit LockHolder(const QString& path, bool writing = false)
     {
         m_process.start("python3", {"-c",
                                     "import sqlite3,sys,time\n"
                                     "c=sqlite3.connect(sys.argv[1],isolation_level=None)\n"
                                     "c.execute('BEGIN EXCLUSIVE')\n"
-                                    "c.execute('UPDATE Dates SET NAME=NAME')\n"
+                                    "c.execute('UPDATE Dates SET NAME=NAME||?',(sys.argv[2],))\n"
                                     "print('locked',flush=True)\n"
                                     "time.sleep(600)\n",
-                                    path});
+                                    path, writing ? "x" : ""});
         m_process.waitForReadyRead(10000);
         m_locked = m_process.readAll().contains("locked");
     }
@@ -177,6 +178,35 @@ private slots:
         holder.release();
         QCOMPARE(fixtures::readBytes(Ostrel::DataPath), before);
         QCOMPARE(DatabaseVersion(Ostrel::DataPath), 8);
+    }
+
+    // The backup is refreshed with every rebuild, also one that is given up: here another process takes the
+    // file while the work copy is rebuilt, and the user cancels. No staged copy of the backup is left behind.
+    void backupIsRefreshedWhenTheRebuildIsCancelled()
+    {
+        TestHome home;
+        fixtures::makeVersion8(Ostrel::DataPath);
+        fixtures::writeBytes(home.file("OSTREL.BAK"), "older backup");
+        const QByteArray before = fixtures::readBytes(Ostrel::DataPath);
+        static std::unique_ptr<LockHolder> holder;
+        setUpgradeStepHook([](const char* step) {
+            if (qstrcmp(step, "copied") == 0)
+                holder = std::make_unique<LockHolder>(Ostrel::DataPath, true);
+        });
+        ScriptedPrompt prompt;
+        prompt.setNextAnswers({PromptAnswer::Cancel});
+        const UpgradeResult result = UpgradeRecordsDatabase(Ostrel::DataPath, 9);
+        setUpgradeStepHook(nullptr);
+        QVERIFY(holder && holder->locked());
+        holder.reset();
+        QCOMPARE(result, UpgradeResult::Cancelled);
+        QCOMPARE(prompt.questions().size(), 1);
+        QCOMPARE(prompt.questions().first().buttons, PromptButtons::RetryCancel);
+        QCOMPARE(fixtures::readBytes(home.file("OSTREL.BAK")), before);
+        QCOMPARE(fileMode(home.file("OSTREL.BAK")), fileMode(Ostrel::DataPath));
+        QVERIFY(QDir(home.path()).entryList({"*.part", "cdb*"}).isEmpty());
+        QCOMPARE(DatabaseVersion(Ostrel::DataPath), 8);
+        QCOMPARE(fixtures::count(Ostrel::DataPath, "Address"), 3);
     }
 
     void damagedFiles_data()

@@ -15,6 +15,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <charconv>
+#include <cmath>
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -50,11 +53,23 @@ void writeLine(const QString& line)
     writeBytes(bytes);
 }
 
+// A number as formatNumber writes it; whole numbers (nearly every position in twips) straight into the bytes.
+void appendNumber(QByteArray& bytes, double v)
+{
+    if (std::fabs(v) < 1e7 && v == std::trunc(v)) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(v)).ptr;
+        bytes.append(digits, end - digits);
+    } else {
+        bytes.append(formatNumber(v).toLatin1());
+    }
+}
+
 void appendPos(QByteArray& bytes, double x, double y)
 {
-    bytes.append(formatNumber(x).toLatin1());
+    appendNumber(bytes, x);
     bytes.append(',');
-    bytes.append(formatNumber(y).toLatin1());
+    appendNumber(bytes, y);
 }
 
 // A text command: keyword x,y, "text" (the text already with its quote placeholders). The line is put

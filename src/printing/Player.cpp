@@ -88,7 +88,7 @@ void Play::setOrientation(int orientation)
         if (painting) {
             m_screenPainter.begin(&m_pl.page);
             m_screenPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            m_screen.fontDirty = true;
+            m_screen.painterBegun();
         }
     }
 }
@@ -133,7 +133,8 @@ bool Play::ensureJob()
         m_printer.dpiX = m_prn.jobPrinter()->resolution();
         m_printer.dpiY = m_prn.jobPrinter()->resolution();
         m_printer.zoom = 1;
-        m_printer.fontDirty = true;
+        m_printer.keepGlyphs = true;
+        m_printer.painterBegun();
     }
     for (; m_owedPages > 0; --m_owedPages) {
         m_prn.jobPrinter()->newPage();
@@ -394,7 +395,7 @@ PlayResult Play::run()
         m_screen.st = &m_pl.pageState;
         m_screen.dpiX = m_screen.dpiY = m_pl.pageDpi;
         m_screen.zoom = m_pl.ZoomFactor * m_pl.viewZoom;
-        m_screen.fontDirty = true;
+        m_screen.painterBegun();
     }
     if (!m_pl.script.seek(start.offset)) {
         m_result.ok = false;

@@ -363,6 +363,63 @@ private slots:
         QVERIFY(prompt.questions().at(0).text.contains(QLatin1String("missing.TMP")));
     }
 
+    // A text that comes back is drawn from the glyphs kept from its first layout: the third time (kept glyphs)
+    // must land exactly where the first (drawn as text) and the second (laid out then) did, every word in the
+    // same box, in the fore colour; texts that are not kept (right to left, underlined) draw the same as well.
+    void textsThatComeBack_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kerning pairs") << "LPRINT" << "" << "AVATAR Tower Wavy, yard";
+        QTest::newRow("blanks at the end") << "LPRINT" << "" << "Phone (H):  ";
+        QTest::newRow("centred, bold") << "CPRINT" << "FONTBOLD = TRUE" << "Ostrel - Addresses";
+        QTest::newRow("right-aligned") << "RPRINT" << "" << "Page 12";
+        QTest::newRow("cut with an ellipsis") << "LPRINT" << "" << QStringLiteral("Spare key with the neigh\u2026");
+        QTest::newRow("accents") << "CPRINT" << "FONTSIZE = 9" << QStringLiteral("Zo\u00eb M\u00fcller, \u00c5lesund");
+        QTest::newRow("right to left") << "LPRINT" << "" << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Shalom");
+        QTest::newRow("underlined") << "RPRINT" << "FONTUNDERLINE = TRUE" << "Underlined text";
+    }
+    void textsThatComeBack()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, settings);
+        QFETCH(QString, text);
+        ScriptFolder folder;
+        QStringList lines{QStringLiteral("FONTNAME = \"Arial\""), QStringLiteral("FONTSIZE = 14"),
+                          QStringLiteral("SCALEMODE = 6"), QStringLiteral("FORECOLOR = 255")};
+        for (int page = 1; page <= 3; ++page) {
+            // A setting between the texts, as the booklet writes before every label.
+            lines << (settings.isEmpty() ? QStringLiteral("FONTSIZE = 14") : settings)
+                  << QStringLiteral("%1 100,30, \"%2\"").arg(command, text);
+            if (page < 3)
+                lines << QStringLiteral("NEWPAGE");
+        }
+        lines << QStringLiteral("ENDDOC");
+        open(lines);
+        const QString pdf = folder.file(QStringLiteral("again.pdf"));
+        Printer().setPdfOutput(pdf);
+        QVERIFY(playScript(TargetPrinter).ok);
+        QList<PdfWord> pages[3];
+        for (const PdfWord& w : pdfWords(pdf))
+            pages[w.page - 1].append(w);
+        QVERIFY(!pages[0].isEmpty());
+        for (int page = 1; page < 3; ++page) {
+            QCOMPARE(pages[page].size(), pages[0].size());
+            for (qsizetype i = 0; i < pages[0].size(); ++i) {
+                QCOMPARE(pages[page][i].text, pages[0][i].text);
+                QCOMPARE(pages[page][i].box, pages[0][i].box);
+            }
+        }
+        const int dpi = 50;
+        const QImage last = pdfPage(pdf, 3, dpi);
+        bool red = false;
+        for (int y = 0; y < last.height() && !red; ++y)
+            for (int x = 0; x < last.width() && !red; ++x)
+                red = near(last.pixelColor(x, y), QColor(255, 0, 0), 90);
+        QVERIFY(red);
+    }
+
     // A recorded document, played to PDF: the fonts the script names are the metric twins.
     void recordedDocumentPrints()
     {

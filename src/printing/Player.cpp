@@ -55,6 +55,7 @@ private:
     void endJob();
     bool loadPicture(const QString& file, QString& why);
     void applyCarried(const PageStart& start);
+    void setBold(bool bold);
     void setOrientation(int orientation);
 
     Target m_target;
@@ -91,6 +92,17 @@ void Play::setOrientation(int orientation)
             m_screen.painterBegun();
         }
     }
+}
+
+// A bold setting: as any font setting, it always reaches the printer, and on the screen the page picture too.
+void Play::setBold(bool bold)
+{
+    m_prn.state.bold = bold;
+    if (m_target == Target::Screen) {
+        m_pl.pageState.bold = bold;
+        m_screen.fontDirty = true;
+    }
+    m_printer.fontDirty = true;
 }
 
 void Play::applyCarried(const PageStart& start)
@@ -404,9 +416,15 @@ PlayResult Play::run()
     }
     m_line = start.line - 1;
     QString line;
+    QByteArrayView bytes;
     Step step = Step::Go;
-    while (step == Step::Go && readScriptLine(m_pl.script, line, m_pl.singleByte)) {
+    while (step == Step::Go && readScriptBytes(m_pl.script, bytes)) {
         ++m_line;
+        if (const int bold = recordedBoldSetting(bytes); bold >= 0) {
+            setBold(bold == 1);
+            continue;
+        }
+        line = scriptText(bytes, m_pl.singleByte);
         if (isComment(line))
             continue;
         step = execute(line);

@@ -96,6 +96,27 @@ bool isDrawingLine(QByteArrayView bytes)
            || bytes.startsWith("RPRINT ");
 }
 
+int recordedBoldSetting(QByteArrayView bytes)
+{
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes == "FONTBOLD = TRUE")
+        return 1;
+    if (bytes == "FONTBOLD = FALSE")
+        return 0;
+    return -1;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
 bool isComment(const QString& line)
 {
     return line.isEmpty() || line.startsWith(QLatin1Char('\''));
@@ -258,13 +279,18 @@ bool PreviewOpenScript(const QString& scriptName, QString* error)
         QByteArrayView bytes;
         while (readScriptBytes(pl.script, bytes)) {
             ++lineNo;
-            if (!pl.singleByte && !TextDecoding::isUtf8(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
+            if (!pl.singleByte && !isAscii(bytes)
+                && !TextDecoding::isUtf8(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
                 pl.singleByte = true;
                 again = true;
                 break;
             }
             if (isDrawingLine(bytes))
                 continue;
+            if (const int bold = recordedBoldSetting(bytes); bold >= 0) {
+                current.state.bold = bold == 1;
+                continue;
+            }
             line = scriptText(bytes, pl.singleByte);
             if (isComment(line))
                 continue;

@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Print {
 
@@ -90,6 +91,33 @@ QString formatNumber(double value)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+void appendNumber(QByteArray& bytes, double value)
+{
+    // Seven significant digits in the general form are what formatNumber writes, as long as no exponent comes,
+    // and the value is not halfway between two seven-digit forms (this rounds such a value to even, formatNumber
+    // away from zero): a value whose eight-digit form ends in 5 goes the long way.
+    char digits[32];
+    if (std::fabs(value) < 1e7 && value == std::trunc(value)) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(value)).ptr;
+        bytes.append(digits, end - digits);
+        return;
+    }
+    if (std::isfinite(value)) {
+        const auto [end8, ec8] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 8);
+        const bool maybeHalfway = ec8 != std::errc() || end8[-1] == '5' || std::memchr(digits, 'e', size_t(end8 - digits));
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 7);
+        const qsizetype length = end - digits;
+        if (!maybeHalfway && ec == std::errc() && !std::memchr(digits, 'e', size_t(length))) {
+            if (length == 2 && digits[0] == '-' && digits[1] == '0')
+                bytes.append('0');
+            else
+                bytes.append(digits, length);
+            return;
+        }
+    }
+    bytes.append(formatNumber(value).toLatin1());
 }
 
 double readNumber(QStringView text, qsizetype* consumed, bool* ok)

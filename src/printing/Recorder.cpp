@@ -15,9 +15,6 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <charconv>
-#include <cmath>
-
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -32,6 +29,15 @@ PreviewRecorder& rec()
     return previewRecorder();
 }
 
+void flushPending(PreviewRecorder& r)
+{
+    if (r.pending.isEmpty())
+        return;
+    if (r.file && r.file->isOpen() && r.file->write(r.pending) != r.pending.size())
+        r.writeFailed = true;
+    r.pending.resize(0);
+}
+
 // Writes one line given in UTF-8, without its line end.
 void writeBytes(QByteArray& bytes)
 {
@@ -43,26 +49,20 @@ void writeBytes(QByteArray& bytes)
         return;
     }
     bytes.append("\r\n", 2);
-    if (r.file->write(bytes) != bytes.size())
-        r.writeFailed = true;
+    if (qobject_cast<QBuffer*>(r.file.get())) {
+        if (r.file->write(bytes) != bytes.size())
+            r.writeFailed = true;
+        return;
+    }
+    r.pending.append(bytes);
+    if (r.pending.size() >= 256 * 1024)
+        flushPending(r);
 }
 
 void writeLine(const QString& line)
 {
     QByteArray bytes = line.toUtf8();
     writeBytes(bytes);
-}
-
-// A number as formatNumber writes it; whole numbers (nearly every position in twips) straight into the bytes.
-void appendNumber(QByteArray& bytes, double v)
-{
-    if (std::fabs(v) < 1e7 && v == std::trunc(v)) {
-        char digits[16];
-        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(v)).ptr;
-        bytes.append(digits, end - digits);
-    } else {
-        bytes.append(formatNumber(v).toLatin1());
-    }
 }
 
 void appendPos(QByteArray& bytes, double x, double y)
@@ -140,6 +140,7 @@ PreviewRecorder::~PreviewRecorder()
 void cancelRecording()
 {
     PreviewRecorder& r = rec();
+    r.pending.clear();
     if (auto* saving = qobject_cast<QSaveFile*>(r.file.get()))
         saving->cancelWriting();
     if (auto* buffer = qobject_cast<QBuffer*>(r.file.get()))
@@ -165,6 +166,9 @@ namespace {
 // player opens by its /proc name, and the buffer is wiped.
 bool commitScript(PreviewRecorder& r)
 {
+    flushPending(r);
+    if (r.writeFailed)
+        return false;
     if (auto* saving = qobject_cast<QSaveFile*>(r.file.get()))
         return saving->commit();
     auto* buffer = qobject_cast<QBuffer*>(r.file.get());
@@ -216,6 +220,7 @@ void PreviewBegin()
     PreviewRecorder& r = rec();
     if (r.file)
         cancelRecording();
+    r.pending.clear();
     r.pageNumber = 1;
     // The player may still hold the previous script open.
     closePlayerScript();
@@ -407,6 +412,7 @@ void PreviewEndDoc()
         PreviewBegin();
     writeLine(QStringLiteral("ENDDOC"));
     bool written = !r.writeFailed && commitScript(r);
+    r.pending.clear();
     r.file.reset();
     if (!written)
         tell(QStringLiteral("The print script \"%1\" could not be written.").arg(r.scriptName), PromptIcon::Exclamation);

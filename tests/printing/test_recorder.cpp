@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 #include <sys/stat.h>
@@ -516,6 +517,24 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(formatNumber(value), text);
+        QByteArray bytes("x");
+        appendNumber(bytes, value);
+        QCOMPARE(bytes, "x" + text.toLatin1());
+    }
+
+    // The form written into a line's bytes is the text form, over every size of number the pages hold.
+    void numberFormInBytesIsTheTextForm()
+    {
+        QRandomGenerator random(1440);
+        for (int i = 0; i < 200000; ++i) {
+            const double scale = std::pow(10.0, random.bounded(-8, 10));
+            double value = (random.generateDouble() - 0.3) * scale;
+            if (i % 3 == 0)
+                value = std::round(value * 20) / 20;  // halves, twentieths and whole numbers, as positions are
+            QByteArray bytes;
+            appendNumber(bytes, value);
+            QCOMPARE(QString::fromLatin1(bytes), formatNumber(value));
+        }
     }
 
     // Text is measured on the printer, converted to the scale mode in one place.

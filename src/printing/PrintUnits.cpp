@@ -93,29 +93,79 @@ QString formatNumber(double value)
     return text;
 }
 
+namespace {
+
+// The seven significant digits of a (1e-4 <= a < 1e7, not whole) rounded to the nearest, and the decimal exponent of
+// the first; false when a lies so near halfway between two seven-digit forms that double arithmetic cannot tell.
+bool sevenDigits(double a, qint64& digits, int& exponent)
+{
+    static constexpr double Pow10[] = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12 };
+    int e = int(std::floor(std::log10(a)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int shift = 6 - e;
+        if (shift < 0 || shift > 12)
+            return false;
+        const double scaled = a * Pow10[shift];
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        if (std::fabs(fraction - 0.5) < 1e-6)
+            return false;
+        const qint64 n = qint64(whole) + (fraction > 0.5 ? 1 : 0);
+        if (n >= 10000000)
+            ++e;
+        else if (n < 1000000)
+            --e;
+        else {
+            digits = n;
+            exponent = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void appendNumber(QByteArray& bytes, double value)
 {
-    // Seven significant digits in the general form are what formatNumber writes, as long as no exponent comes,
-    // and the value is not halfway between two seven-digit forms (this rounds such a value to even, formatNumber
-    // away from zero): a value whose eight-digit form ends in 5 goes the long way.
-    char digits[32];
+    char text[32];
     if (std::fabs(value) < 1e7 && value == std::trunc(value)) {
-        const auto end = std::to_chars(digits, digits + sizeof digits, qint64(value)).ptr;
-        bytes.append(digits, end - digits);
+        const auto end = std::to_chars(text, text + sizeof text, qint64(value)).ptr;
+        bytes.append(text, end - text);
         return;
     }
-    if (std::isfinite(value)) {
-        const auto [end8, ec8] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 8);
-        const bool maybeHalfway = ec8 != std::errc() || end8[-1] == '5' || std::memchr(digits, 'e', size_t(end8 - digits));
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 7);
-        const qsizetype length = end - digits;
-        if (!maybeHalfway && ec == std::errc() && !std::memchr(digits, 'e', size_t(length))) {
-            if (length == 2 && digits[0] == '-' && digits[1] == '0')
-                bytes.append('0');
-            else
-                bytes.append(digits, length);
-            return;
+    // The fixed form of seven significant digits without trailing zeros, as formatNumber writes values between
+    // 0.0001 and ten million; the rest (and values halfway between two forms) go the long way.
+    qint64 n = 0;
+    int e = 0;
+    if (std::isfinite(value) && sevenDigits(std::fabs(value), n, e) && e >= -4 && e <= 6) {
+        char d[7];
+        for (int i = 6; i >= 0; --i, n /= 10)
+            d[i] = char('0' + n % 10);
+        int last = 6;
+        while (last > 0 && d[last] == '0')
+            --last;
+        int length = 0;
+        if (value < 0)
+            text[length++] = '-';
+        if (e >= 0) {
+            for (int i = 0; i <= e; ++i)
+                text[length++] = d[i];
+            if (last > e) {
+                text[length++] = '.';
+                for (int i = e + 1; i <= last; ++i)
+                    text[length++] = d[i];
+            }
+        } else {
+            text[length++] = '0';
+            text[length++] = '.';
+            for (int k = 0; k < -e - 1; ++k)
+                text[length++] = '0';
+            for (int i = 0; i <= last; ++i)
+                text[length++] = d[i];
         }
+        bytes.append(text, length);
+        return;
     }
     bytes.append(formatNumber(value).toLatin1());
 }

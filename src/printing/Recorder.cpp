@@ -35,11 +35,14 @@ void flushPending(PreviewRecorder& r)
         return;
     if (r.file && r.file->isOpen() && r.file->write(r.pending) != r.pending.size())
         r.writeFailed = true;
+    // A script kept in memory leaves no copy of its text behind.
+    if (qobject_cast<QBuffer*>(r.file.get()))
+        r.pending.fill('\0');
     r.pending.resize(0);
 }
 
 // Writes one line given in UTF-8, without its line end.
-void writeBytes(QByteArray& bytes)
+void writeBytes(QByteArrayView line)
 {
     PreviewRecorder& r = rec();
     if (!r.file)
@@ -48,21 +51,15 @@ void writeBytes(QByteArray& bytes)
         r.writeFailed = true;  // reported once, by PreviewEndDoc
         return;
     }
-    bytes.append("\r\n", 2);
-    if (qobject_cast<QBuffer*>(r.file.get())) {
-        if (r.file->write(bytes) != bytes.size())
-            r.writeFailed = true;
-        return;
-    }
-    r.pending.append(bytes);
+    r.pending.append(line);
+    r.pending.append("\r\n", 2);
     if (r.pending.size() >= 256 * 1024)
         flushPending(r);
 }
 
 void writeLine(const QString& line)
 {
-    QByteArray bytes = line.toUtf8();
-    writeBytes(bytes);
+    writeBytes(line.toUtf8());
 }
 
 void appendPos(QByteArray& bytes, double x, double y)
@@ -129,6 +126,7 @@ void printSegments(const char* keyword, const QString& original, bool measureLas
 
 PreviewRecorder::~PreviewRecorder()
 {
+    pending.fill('\0');
     if (auto* saving = qobject_cast<QSaveFile*>(file.get()))
         saving->cancelWriting();
     if (auto* buffer = qobject_cast<QBuffer*>(file.get()))
@@ -140,6 +138,7 @@ PreviewRecorder::~PreviewRecorder()
 void cancelRecording()
 {
     PreviewRecorder& r = rec();
+    r.pending.fill('\0');
     r.pending.clear();
     if (auto* saving = qobject_cast<QSaveFile*>(r.file.get()))
         saving->cancelWriting();
@@ -412,6 +411,7 @@ void PreviewEndDoc()
         PreviewBegin();
     writeLine(QStringLiteral("ENDDOC"));
     bool written = !r.writeFailed && commitScript(r);
+    r.pending.fill('\0');
     r.pending.clear();
     r.file.reset();
     if (!written)
@@ -436,19 +436,23 @@ void PreviewFontSize(double size)
 {
     if (size == 0)
         size = Printer().state.fontSize;
-    writeLine(QStringLiteral("FONTSIZE = ") + formatNumber(size));
+    QByteArray bytes("FONTSIZE = ");
+    appendNumber(bytes, size);
+    writeBytes(bytes);
     Printer().state.fontSize = size;
 }
 
 void PreviewFontBold(bool bold)
 {
-    writeLine(QStringLiteral("FONTBOLD = ") + (bold ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+    writeBytes(bold ? QByteArrayView("FONTBOLD = TRUE") : QByteArrayView("FONTBOLD = FALSE"));
     Printer().state.bold = bold;
 }
 
 void PreviewForeColor(qint64 colour)
 {
-    writeLine(QStringLiteral("FORECOLOR = ") + QString::number(colour));
+    QByteArray bytes("FORECOLOR = ");
+    bytes.append(QByteArray::number(colour));
+    writeBytes(bytes);
     Printer().state.foreColor = colour;
 }
 

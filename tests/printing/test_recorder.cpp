@@ -510,6 +510,9 @@ private slots:
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("large") << 123456789.0 << "123456800";
         QTest::newRow("tiny") << 0.000001234 << "0.000001234";
+        QTest::newRow("rounds up to a power of ten") << 999999.96 << "1000000";
+        QTest::newRow("halfway, away from zero") << 123456.25 << "123456.3";
+        QTest::newRow("small, leading zeros") << -0.00123456789 << "-0.001234568";
     }
 
     void numberForms()
@@ -531,6 +534,8 @@ private slots:
             double value = (random.generateDouble() - 0.3) * scale;
             if (i % 3 == 0)
                 value = std::round(value * 20) / 20;  // halves, twentieths and whole numbers, as positions are
+            else if (i % 3 == 1)
+                value = std::round(value * 64) / 64 * 1.2;  // pixels in 64ths turned into twips at 1200 dpi
             QByteArray bytes;
             appendNumber(bytes, value);
             QCOMPARE(QString::fromLatin1(bytes), formatNumber(value));

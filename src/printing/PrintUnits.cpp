@@ -95,8 +95,8 @@ QString formatNumber(double value)
 
 namespace {
 
-// The seven significant digits of a (1e-4 <= a < 1e7, not whole) rounded to the nearest, and the decimal exponent of
-// the first; false when a lies so near halfway between two seven-digit forms that double arithmetic cannot tell.
+// The seven significant digits of a (1e-4 <= a < 1e7, not whole) rounded to the nearest, halves away from zero as
+// formatNumber rounds them, and the decimal exponent of the first.
 bool sevenDigits(double a, qint64& digits, int& exponent)
 {
     static constexpr double Pow10[] = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12 };
@@ -105,12 +105,15 @@ bool sevenDigits(double a, qint64& digits, int& exponent)
         const int shift = 6 - e;
         if (shift < 0 || shift > 12)
             return false;
+        // The product exactly: its rounded value and the error of that rounding (the power of ten is exact). The
+        // fraction of the rounded value is exact too, and lies a whole step of it away from a half unless it is
+        // the half itself: only then does the error decide.
         const double scaled = a * Pow10[shift];
+        const double error = std::fma(a, Pow10[shift], -scaled);
         const double whole = std::floor(scaled);
         const double fraction = scaled - whole;
-        if (std::fabs(fraction - 0.5) < 1e-6)
-            return false;
-        const qint64 n = qint64(whole) + (fraction > 0.5 ? 1 : 0);
+        const bool up = fraction > 0.5 || (fraction == 0.5 && error >= 0);
+        const qint64 n = qint64(whole) + (up ? 1 : 0);
         if (n >= 10000000)
             ++e;
         else if (n < 1000000)

@@ -536,6 +536,8 @@ private slots:
                 value = std::round(value * 20) / 20;  // halves, twentieths and whole numbers, as positions are
             else if (i % 3 == 1)
                 value = std::round(value * 64) / 64 * 1.2;  // pixels in 64ths turned into twips at 1200 dpi
+            if (i % 7 == 0)
+                value = std::round(value * 1e4) / 1e4 + 0.00005;  // near halfway at the seventh digit
             QByteArray bytes;
             appendNumber(bytes, value);
             QCOMPARE(QString::fromLatin1(bytes), formatNumber(value));

@@ -417,8 +417,9 @@ PlayResult Play::run()
     m_line = start.line - 1;
     QString line;
     QByteArrayView bytes;
+    LineReader lines(m_pl.script);
     Step step = Step::Go;
-    while (step == Step::Go && readScriptBytes(m_pl.script, bytes)) {
+    while (step == Step::Go && lines.next(bytes)) {
         ++m_line;
         if (const int bold = recordedBoldSetting(bytes); bold >= 0) {
             setBold(bold == 1);

@@ -131,6 +131,54 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).size(), 0);
     }
 
+    // A script far longer than the blocks it is read in: its pages are found wherever their lines fall, a page
+    // from the middle prints alone, and a last line without a line end is read too.
+    void longScriptPagesFromTheMiddle_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("middle") << 1999 << 2001;
+        QTest::newRow("last, its line without an end") << 4000 << 4000;
+    }
+    void longScriptPagesFromTheMiddle()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        ScriptFolder folder;
+        QByteArray script = "FONTNAME = \"Arial\"\r\nFONTSIZE = 20\r\nSCALEMODE = 6\r\n";
+        const QByteArray filler = "' " + QByteArray(200, '-') + "\r\n";
+        for (int k = 1; k <= 4000; ++k) {
+            script += QStringLiteral("LPRINT 20,20, \"Page %1\"\r\n").arg(k).toUtf8() + filler;
+            if (k < 4000)
+                script += "NEWPAGE\r\n";
+        }
+        script += "LPRINT 20,40, \"The end\"";
+        QVERIFY(script.size() > 3 * 256 * 1024);
+        QFile file(QStringLiteral("PRINT.TMP"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        previewPlayer().PlayVariables = QStringList{QString()};
+        PreviewReset();
+        QString error;
+        QVERIFY2(PreviewOpenScript(QStringLiteral("PRINT.TMP"), &error), qPrintable(error));
+        QCOMPARE(previewPlayer().PageTotal, 4000);
+        const QString pdf = folder.file(QStringLiteral("long.pdf"));
+        Printer().setPdfOutput(pdf);
+        previewPlayer().FromPage = from;
+        previewPlayer().ToPage = to;
+        const PlayResult result = playScript(TargetPrinter);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(pdfPageCount(pdf), to - from + 1);
+        for (int k = from; k <= to; ++k)
+            QVERIFY(pdfText(pdf, k - from + 1).contains(QStringLiteral("Page %1").arg(k)));
+        QCOMPARE(pdfText(pdf, to - from + 1).contains(QLatin1String("The end")), to == 4000);
+        // On the screen too: the page shown is read from where the index found it.
+        previewPlayer().CurrentPage = from - 1;
+        QVERIFY(playScript(TargetScreen).ok);
+        QCOMPARE(previewPlayer().pageLabel, QStringLiteral("Page %1 of 4000").arg(from));
+    }
+
     // Colours of lines and boxes, on paper and on the preview page.
     void colours()
     {

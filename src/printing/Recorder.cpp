@@ -69,19 +69,37 @@ void appendPos(QByteArray& bytes, double x, double y)
     appendNumber(bytes, y);
 }
 
+// Text in UTF-8 at the end of the bytes; plain ASCII (most of a booklet) copied over without a conversion.
+void appendUtf8(QByteArray& bytes, QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            bytes.append(text.toUtf8());
+            return;
+        }
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
+}
+
 // A text command: keyword x,y, "text" (the text already with its quote placeholders). The line is put
-// together in UTF-8 straight away: the recorder writes hundreds of thousands of them.
+// together in UTF-8 straight away, in one buffer kept from line to line: the recorder writes hundreds of
+// thousands of them.
 void writeTextLine(const char* keyword, double x, double y, QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(40 + text.size() * 3);
+    static QByteArray bytes;
+    bytes.resize(0);
     bytes.append(keyword);
     bytes.append(' ');
     appendPos(bytes, x, y);
     bytes.append(", \"");
-    bytes.append(text.toUtf8());
+    appendUtf8(bytes, text);
     bytes.append('"');
     writeBytes(bytes);
+    if (qobject_cast<QBuffer*>(previewRecorder().file.get()))
+        bytes.fill('\0');  // a script kept in memory leaves no copy of its text behind
 }
 
 void autoPageBreak()

@@ -3,8 +3,9 @@
 // sections, calendar and index. Measures PrintBook to the first preview page, and PrintBook to a finished
 // PDF, against the floor of drawing the same text and lines with QPainter straight into a QPdfWriter.
 //
-// bench_booklet [--scale F] [--keep DIR]   F scales the record counts (default 1); --keep leaves the
-// program folder with its filled database in DIR (for looking at the booklet by hand).
+// bench_booklet [--scale F] [--keep DIR] [--output DIR]   F scales the record counts (default 1); --keep leaves
+// the program folder with its filled database in DIR (for looking at the booklet by hand); --output copies the
+// print script and the booklet's PDF into DIR (for comparing what two builds print).
 
 #include "Booklet.h"
 #include "BookletOptions.h"
@@ -326,6 +327,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     double scale = 1;
     QString keep;
+    QString output;
     bool recordOnlyRun = false; // --record-only: just the recording, for profiling
     const QStringList args = app.arguments();
     recordOnlyRun = args.contains(QStringLiteral("--record-only"));
@@ -334,6 +336,8 @@ int main(int argc, char** argv)
             scale = args[++i].toDouble();
         else if (args[i] == QLatin1String("--keep"))
             keep = args[++i];
+        else if (args[i] == QLatin1String("--output"))
+            output = QDir(args[++i]).absolutePath();
     }
     QTemporaryDir temp;
     const QString home = keep.isEmpty() ? temp.path() : QDir(keep).absolutePath();
@@ -415,6 +419,13 @@ int main(int argc, char** argv)
         return 1;
     }
     const double bookPdf = t.nsecsElapsed() / 1e9;
+    if (!output.isEmpty()) {
+        QDir().mkpath(output);
+        for (const QString& name : { QStringLiteral("script.txt"), QStringLiteral("booklet.pdf") }) {
+            QFile::remove(QDir(output).filePath(name));
+            QFile::copy(QDir(temp.path()).filePath(name), QDir(output).filePath(name));
+        }
+    }
 
     // 3. The floor.
     const std::vector<Op> ops = readOps(scriptCopy);

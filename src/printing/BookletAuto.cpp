@@ -106,10 +106,13 @@ namespace {
         }
 
         // Dates print in the one form the booklet gives every date.
-        QString value(const QString& field) const
+        QString value(const QString& field)
         {
-            const QString text = fieldText(m_q, m_columns.value(field.toUpper(), -1));
-            return isAutoDateField(field) ? displayDate(text) : text;
+            auto known = m_fields.constFind(field);
+            if (known == m_fields.cend())
+                known = m_fields.insert(field, { m_columns.value(field.toUpper(), -1), isAutoDateField(field) });
+            const QString text = fieldText(m_q, known->column);
+            return known->date ? displayDate(text) : text;
         }
 
         // Before a line of text: one that would come too near the page number goes on a new page, under the
@@ -180,6 +183,12 @@ namespace {
     private:
         QSqlQuery& m_q;
         QHash<QString, int> m_columns;
+        // Each field's column and whether it holds a date, looked up once for the whole section.
+        struct Field {
+            int column;
+            bool date;
+        };
+        QHash<QString, Field> m_fields;
     };
 
     int limitFor(const QString& size, std::array<int, 3> limits, int current)

@@ -55,6 +55,7 @@ private:
     void endJob();
     bool loadPicture(const QString& file, QString& why);
     void applyCarried(const PageStart& start);
+    void setBold(bool bold);
     void setOrientation(int orientation);
 
     Target m_target;
@@ -88,9 +89,20 @@ void Play::setOrientation(int orientation)
         if (painting) {
             m_screenPainter.begin(&m_pl.page);
             m_screenPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-            m_screen.fontDirty = true;
+            m_screen.painterBegun();
         }
     }
+}
+
+// A bold setting: as any font setting, it always reaches the printer, and on the screen the page picture too.
+void Play::setBold(bool bold)
+{
+    m_prn.state.bold = bold;
+    if (m_target == Target::Screen) {
+        m_pl.pageState.bold = bold;
+        m_screen.fontDirty = true;
+    }
+    m_printer.fontDirty = true;
 }
 
 void Play::applyCarried(const PageStart& start)
@@ -133,7 +145,8 @@ bool Play::ensureJob()
         m_printer.dpiX = m_prn.jobPrinter()->resolution();
         m_printer.dpiY = m_prn.jobPrinter()->resolution();
         m_printer.zoom = 1;
-        m_printer.fontDirty = true;
+        m_printer.keepGlyphs = true;
+        m_printer.painterBegun();
     }
     for (; m_owedPages > 0; --m_owedPages) {
         m_prn.jobPrinter()->newPage();
@@ -394,7 +407,7 @@ PlayResult Play::run()
         m_screen.st = &m_pl.pageState;
         m_screen.dpiX = m_screen.dpiY = m_pl.pageDpi;
         m_screen.zoom = m_pl.ZoomFactor * m_pl.viewZoom;
-        m_screen.fontDirty = true;
+        m_screen.painterBegun();
     }
     if (!m_pl.script.seek(start.offset)) {
         m_result.ok = false;
@@ -403,9 +416,16 @@ PlayResult Play::run()
     }
     m_line = start.line - 1;
     QString line;
+    QByteArrayView bytes;
+    LineReader lines(m_pl.script);
     Step step = Step::Go;
-    while (step == Step::Go && readScriptLine(m_pl.script, line, m_pl.singleByte)) {
+    while (step == Step::Go && lines.next(bytes)) {
         ++m_line;
+        if (const int bold = recordedBoldSetting(bytes); bold >= 0) {
+            setBold(bold == 1);
+            continue;
+        }
+        line = scriptText(bytes, m_pl.singleByte);
         if (isComment(line))
             continue;
         step = execute(line);

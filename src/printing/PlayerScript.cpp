@@ -9,6 +9,7 @@
 #include "TextDecoding.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Print {
 
@@ -46,29 +47,43 @@ Word commandWord(QStringView line)
     }
 }
 
-// The bytes of one line of the script, line end included, in a buffer kept from line to line (a script
-// has hundreds of thousands of lines). False at the end.
-bool readScriptBytes(QFile& file, QByteArrayView& bytes)
+LineReader::LineReader(QFile& file)
+    : m_file(file)
+    , m_base(file.pos())
 {
-    if (file.atEnd())
-        return false;
-    thread_local QByteArray buffer(4096, Qt::Uninitialized);
-    qint64 total = 0;
+}
+
+bool LineReader::next(QByteArrayView& line)
+{
+    constexpr qsizetype Block = 256 * 1024;
     while (true) {
-        const qint64 room = buffer.size() - total;
-        const qint64 n = file.readLine(buffer.data() + total, room);
-        if (n <= 0)
-            break;
-        total += n;
-        // Stop at the line end, or at the end of the file; only a line longer than the buffer goes on.
-        if (buffer.at(total - 1) == '\n' || n < room - 1)
-            break;
-        buffer.resize(buffer.size() * 2);
+        const char* start = m_block.constData() + m_at;
+        const qsizetype left = m_block.size() - m_at;
+        if (const void* end = left > 0 ? std::memchr(start, '\n', size_t(left)) : nullptr) {
+            const qsizetype length = static_cast<const char*>(end) - start + 1;
+            line = QByteArrayView(start, length);
+            m_at += length;
+            return true;
+        }
+        if (m_end) {
+            // The last line of a file that does not end with a line end.
+            if (left == 0)
+                return false;
+            line = QByteArrayView(start, left);
+            m_at += left;
+            return true;
+        }
+        // The next block, after the unfinished line kept from this one.
+        m_base += m_at;
+        m_block.remove(0, m_at);
+        m_at = 0;
+        const qsizetype kept = m_block.size();
+        m_block.resize(kept + Block);
+        const qint64 got = m_file.read(m_block.data() + kept, Block);
+        m_block.resize(kept + std::max<qint64>(got, 0));
+        if (got <= 0)
+            m_end = true;
     }
-    if (total == 0)
-        return false;
-    bytes = QByteArrayView(buffer.constData(), total);
-    return true;
 }
 
 // A line of the script as text: UTF-8 as this program writes it, or Windows-1252 for a script in the classic
@@ -80,20 +95,32 @@ QString scriptText(QByteArrayView bytes, bool singleByte)
     return QString::fromUtf8(bytes).trimmed();
 }
 
-bool readScriptLine(QFile& file, QString& line, bool singleByte)
-{
-    QByteArrayView bytes;
-    if (!readScriptBytes(file, bytes))
-        return false;
-    line = scriptText(bytes, singleByte);
-    return true;
-}
-
 // A text or line command, written as the recorder writes them: nothing the page index needs.
 bool isDrawingLine(QByteArrayView bytes)
 {
     return bytes.startsWith("LPRINT ") || bytes.startsWith("LINE ") || bytes.startsWith("CPRINT ")
            || bytes.startsWith("RPRINT ");
+}
+
+int recordedBoldSetting(QByteArrayView bytes)
+{
+    if (bytes.endsWith("\r\n"))
+        bytes.chop(2);
+    else if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    if (bytes == "FONTBOLD = TRUE")
+        return 1;
+    if (bytes == "FONTBOLD = FALSE")
+        return 0;
+    return -1;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
 }
 
 bool isComment(const QString& line)
@@ -256,21 +283,27 @@ bool PreviewOpenScript(const QString& scriptName, QString* error)
         qint64 lineNo = 0;
         QString line;
         QByteArrayView bytes;
-        while (readScriptBytes(pl.script, bytes)) {
+        LineReader lines(pl.script);
+        while (lines.next(bytes)) {
             ++lineNo;
-            if (!pl.singleByte && !TextDecoding::isUtf8(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
+            if (!pl.singleByte && !isAscii(bytes)
+                && !TextDecoding::isUtf8(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
                 pl.singleByte = true;
                 again = true;
                 break;
             }
             if (isDrawingLine(bytes))
                 continue;
+            if (const int bold = recordedBoldSetting(bytes); bold >= 0) {
+                current.state.bold = bold == 1;
+                continue;
+            }
             line = scriptText(bytes, pl.singleByte);
             if (isComment(line))
                 continue;
             const Word w = commandWord(line);
             if (w == Word::NewPage) {
-                current.offset = pl.script.pos();
+                current.offset = lines.pos();
                 current.line = lineNo + 1;
                 pl.pages.push_back(current);
             } else if (w >= Word::FontName && w <= Word::Orientation) {

@@ -19,14 +19,33 @@ enum class Word { None, LPrint, CPrint, RPrint, Line, PaintPicture, NewPage, End
                   FontUnderline, ForeColor, DrawMode, DrawStyle, ScaleMode, Orientation, Other };
 
 Word commandWord(QStringView line);
-// The bytes of one line of the script, line end included, in a buffer kept from line to line. False at the end.
-bool readScriptBytes(QFile& file, QByteArrayView& bytes);
+// Reads the lines of a script from the file's current position on, in large blocks (a booklet's script has
+// over a million lines, and reading them one by one through the file costs more than the rest of the index).
+class LineReader {
+public:
+    explicit LineReader(QFile& file);
+    // The bytes of the next line, line end included, valid until the next call. False at the end (or on a read
+    // error: the file's error() says).
+    bool next(QByteArrayView& line);
+    // The position in the file just after the last line given.
+    qint64 pos() const { return m_base + m_at; }
+
+private:
+    QFile& m_file;
+    QByteArray m_block;
+    qsizetype m_at = 0; // start of the next line in the block
+    qint64 m_base = 0;  // file position of the block's first byte
+    bool m_end = false;
+};
 // A line as text, without its line end and surrounding blanks.
 QString scriptText(QByteArrayView bytes, bool singleByte);
-// Reads one line of the script as text. False at the end.
-bool readScriptLine(QFile& file, QString& line, bool singleByte);
 // A text or line command, written as the recorder writes them: nothing the page index needs.
 bool isDrawingLine(QByteArrayView bytes);
+// A bold setting written as the recorder writes it, "FONTBOLD = TRUE" or "FALSE" and the line end: 1 or 0, read
+// without making text of it (a booklet writes one before and after every label); -1 for any other line.
+int recordedBoldSetting(QByteArrayView bytes);
+// Whether the bytes are all ASCII (and so UTF-8 too).
+bool isAscii(QByteArrayView bytes);
 bool isComment(const QString& line);
 int rounded(double v);
 // Applies a settings line to a carried state; false when the line is malformed.

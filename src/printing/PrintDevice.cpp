@@ -42,7 +42,16 @@ PrintDevice::~PrintDevice() = default;
 
 QPrinter& PrintDevice::printer()
 {
+    // The caller may change the page: its printable area is read again when next asked for.
+    QPrinter& p = device();
+    m_paintRect.reset();
+    return p;
+}
+
+QPrinter& PrintDevice::device()
+{
     if (!m_printer) {
+        m_paintRect.reset();
         m_systemPrinters = hasSystemPrinters();
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         if (!m_systemPrinters || !m_pdfTarget.isEmpty()) {
@@ -74,7 +83,7 @@ void PrintDevice::usePdfPrinterOnly()
 
 bool PrintDevice::isPdfPrinter()
 {
-    return printer().outputFormat() == QPrinter::PdfFormat;
+    return device().outputFormat() == QPrinter::PdfFormat;
 }
 
 void PrintDevice::setPdfOutput(const QString& path)
@@ -94,7 +103,7 @@ void PrintDevice::setPdfOutput(const QString& path)
 
 int PrintDevice::orientation()
 {
-    return printer().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    return device().pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
 }
 
 void PrintDevice::setOrientation(int orientation)
@@ -107,7 +116,7 @@ void PrintDevice::setOrientation(int orientation)
 
 PrintDevice::PageSetup PrintDevice::pageSetup()
 {
-    QPrinter& p = printer();
+    QPrinter& p = device();
     return PageSetup { p.pageLayout(), p.fullPage() };
 }
 
@@ -137,13 +146,13 @@ QFont PrintDevice::font() const
 
 double PrintDevice::dpiX()
 {
-    printer();
+    device();
     return m_dpiX;
 }
 
 double PrintDevice::dpiY()
 {
-    printer();
+    device();
     return m_dpiY;
 }
 
@@ -155,7 +164,7 @@ PrintDevice::FontMeasure& PrintDevice::measure()
     };
     if (m_measure && sameFont(m_measure->font))
         return *m_measure;
-    QPrinter& p = printer();
+    QPrinter& p = device();
     m_measure = nullptr;
     for (const auto& m : m_measures)
         if (sameFont(m->font))
@@ -192,26 +201,32 @@ double PrintDevice::textHeight(const QString& text)
     return pixelsToUnits(measure().height * lines, state.scaleMode, true, dpiY());
 }
 
+const QRect& PrintDevice::paintRect()
+{
+    QPrinter& p = device();
+    if (!m_paintRect)
+        m_paintRect = p.pageLayout().paintRectPixels(p.resolution());
+    return *m_paintRect;
+}
+
 double PrintDevice::scaleWidth()
 {
-    QPrinter& p = printer();
-    return pixelsToUnits(p.pageLayout().paintRectPixels(p.resolution()).width(), state.scaleMode, false, dpiX());
+    return pixelsToUnits(paintRect().width(), state.scaleMode, false, dpiX());
 }
 
 double PrintDevice::scaleHeight()
 {
-    QPrinter& p = printer();
-    return pixelsToUnits(p.pageLayout().paintRectPixels(p.resolution()).height(), state.scaleMode, true, dpiY());
+    return pixelsToUnits(paintRect().height(), state.scaleMode, true, dpiY());
 }
 
 double PrintDevice::pageWidthTwips()
 {
-    return printer().pageLayout().fullRectPoints().width() * 20.0;
+    return device().pageLayout().fullRectPoints().width() * 20.0;
 }
 
 double PrintDevice::pageHeightTwips()
 {
-    return printer().pageLayout().fullRectPoints().height() * 20.0;
+    return device().pageLayout().fullRectPoints().height() * 20.0;
 }
 
 namespace {

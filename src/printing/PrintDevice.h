@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -38,6 +39,7 @@ public:
     static PrintDevice& instance();
     ~PrintDevice();
 
+    // The measuring printer, for a caller that may change its page.
     QPrinter& printer();
     bool hasSystemPrinters() const;  // the system knows at least one printer (and they are used)
     // From now on measures and prints with the PDF printer whatever printers the system has (tests,
@@ -97,6 +99,12 @@ public:
 
 private:
     PrintDevice();
+    // The measuring printer, made when first needed, for reading only.
+    QPrinter& device();
+    // The printable area in device pixels, read from the page layout once for every change of the page: the
+    // recorder asks for it at every line of text.
+    const QRect& paintRect();
+    std::optional<QRect> m_paintRect;
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPrinter> m_job;

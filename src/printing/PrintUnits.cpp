@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Print {
 
@@ -90,6 +91,86 @@ QString formatNumber(double value)
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
     return text;
+}
+
+namespace {
+
+// The seven significant digits of a (1e-4 <= a < 1e7, not whole) rounded to the nearest, halves away from zero as
+// formatNumber rounds them, and the decimal exponent of the first.
+bool sevenDigits(double a, qint64& digits, int& exponent)
+{
+    static constexpr double Pow10[] = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12 };
+    int e = int(std::floor(std::log10(a)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const int shift = 6 - e;
+        if (shift < 0 || shift > 12)
+            return false;
+        // The product exactly: its rounded value and the error of that rounding (the power of ten is exact). The
+        // fraction of the rounded value is exact too, and lies a whole step of it away from a half unless it is
+        // the half itself: only then does the error decide.
+        const double scaled = a * Pow10[shift];
+        const double error = std::fma(a, Pow10[shift], -scaled);
+        const double whole = std::floor(scaled);
+        const double fraction = scaled - whole;
+        const bool up = fraction > 0.5 || (fraction == 0.5 && error >= 0);
+        const qint64 n = qint64(whole) + (up ? 1 : 0);
+        if (n >= 10000000)
+            ++e;
+        else if (n < 1000000)
+            --e;
+        else {
+            digits = n;
+            exponent = e;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void appendNumber(QByteArray& bytes, double value)
+{
+    char text[32];
+    if (std::fabs(value) < 1e7 && value == std::trunc(value)) {
+        const auto end = std::to_chars(text, text + sizeof text, qint64(value)).ptr;
+        bytes.append(text, end - text);
+        return;
+    }
+    // The fixed form of seven significant digits without trailing zeros, as formatNumber writes values between
+    // 0.0001 and ten million; the rest (and values halfway between two forms) go the long way.
+    qint64 n = 0;
+    int e = 0;
+    if (std::isfinite(value) && sevenDigits(std::fabs(value), n, e) && e >= -4 && e <= 6) {
+        char d[7];
+        for (int i = 6; i >= 0; --i, n /= 10)
+            d[i] = char('0' + n % 10);
+        int last = 6;
+        while (last > 0 && d[last] == '0')
+            --last;
+        int length = 0;
+        if (value < 0)
+            text[length++] = '-';
+        if (e >= 0) {
+            for (int i = 0; i <= e; ++i)
+                text[length++] = d[i];
+            if (last > e) {
+                text[length++] = '.';
+                for (int i = e + 1; i <= last; ++i)
+                    text[length++] = d[i];
+            }
+        } else {
+            text[length++] = '0';
+            text[length++] = '.';
+            for (int k = 0; k < -e - 1; ++k)
+                text[length++] = '0';
+            for (int i = 0; i <= last; ++i)
+                text[length++] = d[i];
+        }
+        bytes.append(text, length);
+        return;
+    }
+    bytes.append(formatNumber(value).toLatin1());
 }
 
 double readNumber(QStringView text, qsizetype* consumed, bool* ok)

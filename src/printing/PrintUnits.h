@@ -3,6 +3,7 @@
 // Small pieces of the print script format shared by the recorder and the player: scale modes,
 // the number forms, the quote placeholder and the 16-colour palette.
 
+#include <QByteArray>
 #include <QColor>
 #include <QDateTime>
 #include <QString>
@@ -36,6 +37,9 @@ QString withCrLfBreaks(const QString& text);
 // The shortest decimal form of a single-precision value: at most 7 significant digits, "." as the
 // decimal point, no thousands separators, no leading blank ("1440", "12.5", "0.3527778").
 QString formatNumber(double value);
+// The same form appended to bytes, without making a string on the way (the recorder writes a position on
+// every line).
+void appendNumber(QByteArray& bytes, double value);
 
 // Reads a number as the player does: blanks skipped, optional sign, digits, ".", exponent; stops at the
 // first other character. `ok` (optional) says whether any digit was read; no number reads as 0.

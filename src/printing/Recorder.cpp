@@ -29,8 +29,20 @@ PreviewRecorder& rec()
     return previewRecorder();
 }
 
+void flushPending(PreviewRecorder& r)
+{
+    if (r.pending.isEmpty())
+        return;
+    if (r.file && r.file->isOpen() && r.file->write(r.pending) != r.pending.size())
+        r.writeFailed = true;
+    // A script kept in memory leaves no copy of its text behind.
+    if (qobject_cast<QBuffer*>(r.file.get()))
+        r.pending.fill('\0');
+    r.pending.resize(0);
+}
+
 // Writes one line given in UTF-8, without its line end.
-void writeBytes(QByteArray& bytes)
+void writeBytes(QByteArrayView line)
 {
     PreviewRecorder& r = rec();
     if (!r.file)
@@ -39,37 +51,55 @@ void writeBytes(QByteArray& bytes)
         r.writeFailed = true;  // reported once, by PreviewEndDoc
         return;
     }
-    bytes.append("\r\n", 2);
-    if (r.file->write(bytes) != bytes.size())
-        r.writeFailed = true;
+    r.pending.append(line);
+    r.pending.append("\r\n", 2);
+    if (r.pending.size() >= 256 * 1024)
+        flushPending(r);
 }
 
 void writeLine(const QString& line)
 {
-    QByteArray bytes = line.toUtf8();
-    writeBytes(bytes);
+    writeBytes(line.toUtf8());
 }
 
 void appendPos(QByteArray& bytes, double x, double y)
 {
-    bytes.append(formatNumber(x).toLatin1());
+    appendNumber(bytes, x);
     bytes.append(',');
-    bytes.append(formatNumber(y).toLatin1());
+    appendNumber(bytes, y);
+}
+
+// Text in UTF-8 at the end of the bytes; plain ASCII (most of a booklet) copied over without a conversion.
+void appendUtf8(QByteArray& bytes, QStringView text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80) {
+            bytes.append(text.toUtf8());
+            return;
+        }
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
+    for (const QChar c : text)
+        *out++ = char(c.unicode());
 }
 
 // A text command: keyword x,y, "text" (the text already with its quote placeholders). The line is put
-// together in UTF-8 straight away: the recorder writes hundreds of thousands of them.
+// together in UTF-8 straight away, in one buffer kept from line to line: the recorder writes hundreds of
+// thousands of them.
 void writeTextLine(const char* keyword, double x, double y, QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(40 + text.size() * 3);
+    static QByteArray bytes;
+    bytes.resize(0);
     bytes.append(keyword);
     bytes.append(' ');
     appendPos(bytes, x, y);
     bytes.append(", \"");
-    bytes.append(text.toUtf8());
+    appendUtf8(bytes, text);
     bytes.append('"');
     writeBytes(bytes);
+    if (qobject_cast<QBuffer*>(previewRecorder().file.get()))
+        bytes.fill('\0');  // a script kept in memory leaves no copy of its text behind
 }
 
 void autoPageBreak()
@@ -114,6 +144,7 @@ void printSegments(const char* keyword, const QString& original, bool measureLas
 
 PreviewRecorder::~PreviewRecorder()
 {
+    pending.fill('\0');
     if (auto* saving = qobject_cast<QSaveFile*>(file.get()))
         saving->cancelWriting();
     if (auto* buffer = qobject_cast<QBuffer*>(file.get()))
@@ -125,6 +156,8 @@ PreviewRecorder::~PreviewRecorder()
 void cancelRecording()
 {
     PreviewRecorder& r = rec();
+    r.pending.fill('\0');
+    r.pending.clear();
     if (auto* saving = qobject_cast<QSaveFile*>(r.file.get()))
         saving->cancelWriting();
     if (auto* buffer = qobject_cast<QBuffer*>(r.file.get()))
@@ -150,6 +183,9 @@ namespace {
 // player opens by its /proc name, and the buffer is wiped.
 bool commitScript(PreviewRecorder& r)
 {
+    flushPending(r);
+    if (r.writeFailed)
+        return false;
     if (auto* saving = qobject_cast<QSaveFile*>(r.file.get()))
         return saving->commit();
     auto* buffer = qobject_cast<QBuffer*>(r.file.get());
@@ -201,6 +237,7 @@ void PreviewBegin()
     PreviewRecorder& r = rec();
     if (r.file)
         cancelRecording();
+    r.pending.clear();
     r.pageNumber = 1;
     // The player may still hold the previous script open.
     closePlayerScript();
@@ -392,6 +429,8 @@ void PreviewEndDoc()
         PreviewBegin();
     writeLine(QStringLiteral("ENDDOC"));
     bool written = !r.writeFailed && commitScript(r);
+    r.pending.fill('\0');
+    r.pending.clear();
     r.file.reset();
     if (!written)
         tell(QStringLiteral("The print script \"%1\" could not be written.").arg(r.scriptName), PromptIcon::Exclamation);
@@ -415,19 +454,23 @@ void PreviewFontSize(double size)
 {
     if (size == 0)
         size = Printer().state.fontSize;
-    writeLine(QStringLiteral("FONTSIZE = ") + formatNumber(size));
+    QByteArray bytes("FONTSIZE = ");
+    appendNumber(bytes, size);
+    writeBytes(bytes);
     Printer().state.fontSize = size;
 }
 
 void PreviewFontBold(bool bold)
 {
-    writeLine(QStringLiteral("FONTBOLD = ") + (bold ? QStringLiteral("TRUE") : QStringLiteral("FALSE")));
+    writeBytes(bold ? QByteArrayView("FONTBOLD = TRUE") : QByteArrayView("FONTBOLD = FALSE"));
     Printer().state.bold = bold;
 }
 
 void PreviewForeColor(qint64 colour)
 {
-    writeLine(QStringLiteral("FORECOLOR = ") + QString::number(colour));
+    QByteArray bytes("FORECOLOR = ");
+    bytes.append(QByteArray::number(colour));
+    writeBytes(bytes);
     Printer().state.foreColor = colour;
 }
 

@@ -10,6 +10,7 @@
 // orientation and scale settings; drawing, text and page operations; PreviewEndDoc. The first operation
 // that writes a line begins the script by itself.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,6 +26,9 @@ struct PreviewRecorder {
     // the book is encrypted a buffer in memory: its script then never reaches a disk, and is handed to the player
     // as an anonymous file in memory ("/proc/self/fd/N", memoryFd) when finished.
     std::unique_ptr<QIODevice> file;
+    // Lines not yet handed to the script file: they go to it in blocks (a book's script has hundreds of
+    // thousands of lines). A script in memory takes each line at once.
+    QByteArray pending;
     int memoryFd = -1;
     QString scriptName = QStringLiteral("PRINT.TMP");  // the full path once a script is begun
     int pageNumber = 0;

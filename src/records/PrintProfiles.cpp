@@ -85,6 +85,9 @@ const QList<SensitiveField>& sensitiveFields()
 
 FieldRule PrintProfile::rule(const QString& table, const QString& field) const
 {
+    // A profile that shows everything is asked about every field of every record printed.
+    if (rules.isEmpty())
+        return FieldRule::Shown;
     return rules.value(key(table, field), FieldRule::Shown);
 }
 

@@ -131,6 +131,54 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).size(), 0);
     }
 
+    // A script far longer than the blocks it is read in: its pages are found wherever their lines fall, a page
+    // from the middle prints alone, and a last line without a line end is read too.
+    void longScriptPagesFromTheMiddle_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::newRow("middle") << 1999 << 2001;
+        QTest::newRow("last, its line without an end") << 4000 << 4000;
+    }
+    void longScriptPagesFromTheMiddle()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        ScriptFolder folder;
+        QByteArray script = "FONTNAME = \"Arial\"\r\nFONTSIZE = 20\r\nSCALEMODE = 6\r\n";
+        const QByteArray filler = "' " + QByteArray(200, '-') + "\r\n";
+        for (int k = 1; k <= 4000; ++k) {
+            script += QStringLiteral("LPRINT 20,20, \"Page %1\"\r\n").arg(k).toUtf8() + filler;
+            if (k < 4000)
+                script += "NEWPAGE\r\n";
+        }
+        script += "LPRINT 20,40, \"The end\"";
+        QVERIFY(script.size() > 3 * 256 * 1024);
+        QFile file(QStringLiteral("PRINT.TMP"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        previewPlayer().PlayVariables = QStringList{QString()};
+        PreviewReset();
+        QString error;
+        QVERIFY2(PreviewOpenScript(QStringLiteral("PRINT.TMP"), &error), qPrintable(error));
+        QCOMPARE(previewPlayer().PageTotal, 4000);
+        const QString pdf = folder.file(QStringLiteral("long.pdf"));
+        Printer().setPdfOutput(pdf);
+        previewPlayer().FromPage = from;
+        previewPlayer().ToPage = to;
+        const PlayResult result = playScript(TargetPrinter);
+        QVERIFY2(result.ok, qPrintable(result.message));
+        QCOMPARE(pdfPageCount(pdf), to - from + 1);
+        for (int k = from; k <= to; ++k)
+            QVERIFY(pdfText(pdf, k - from + 1).contains(QStringLiteral("Page %1").arg(k)));
+        QCOMPARE(pdfText(pdf, to - from + 1).contains(QLatin1String("The end")), to == 4000);
+        // On the screen too: the page shown is read from where the index found it.
+        previewPlayer().CurrentPage = from - 1;
+        QVERIFY(playScript(TargetScreen).ok);
+        QCOMPARE(previewPlayer().pageLabel, QStringLiteral("Page %1 of 4000").arg(from));
+    }
+
     // Colours of lines and boxes, on paper and on the preview page.
     void colours()
     {
@@ -361,6 +409,63 @@ private slots:
         QVERIFY(!windowShown);
         QCOMPARE(prompt.questions().size(), 1);
         QVERIFY(prompt.questions().at(0).text.contains(QLatin1String("missing.TMP")));
+    }
+
+    // A text that comes back is drawn from the glyphs kept from its first layout: the third time (kept glyphs)
+    // must land exactly where the first (drawn as text) and the second (laid out then) did, every word in the
+    // same box, in the fore colour; texts that are not kept (right to left, underlined) draw the same as well.
+    void textsThatComeBack_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("settings");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("kerning pairs") << "LPRINT" << "" << "AVATAR Tower Wavy, yard";
+        QTest::newRow("blanks at the end") << "LPRINT" << "" << "Phone (H):  ";
+        QTest::newRow("centred, bold") << "CPRINT" << "FONTBOLD = TRUE" << "Ostrel - Addresses";
+        QTest::newRow("right-aligned") << "RPRINT" << "" << "Page 12";
+        QTest::newRow("cut with an ellipsis") << "LPRINT" << "" << QStringLiteral("Spare key with the neigh\u2026");
+        QTest::newRow("accents") << "CPRINT" << "FONTSIZE = 9" << QStringLiteral("Zo\u00eb M\u00fcller, \u00c5lesund");
+        QTest::newRow("right to left") << "LPRINT" << "" << QStringLiteral("\u05e9\u05dc\u05d5\u05dd Shalom");
+        QTest::newRow("underlined") << "RPRINT" << "FONTUNDERLINE = TRUE" << "Underlined text";
+    }
+    void textsThatComeBack()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, settings);
+        QFETCH(QString, text);
+        ScriptFolder folder;
+        QStringList lines{QStringLiteral("FONTNAME = \"Arial\""), QStringLiteral("FONTSIZE = 14"),
+                          QStringLiteral("SCALEMODE = 6"), QStringLiteral("FORECOLOR = 255")};
+        for (int page = 1; page <= 3; ++page) {
+            // A setting between the texts, as the booklet writes before every label.
+            lines << (settings.isEmpty() ? QStringLiteral("FONTSIZE = 14") : settings)
+                  << QStringLiteral("%1 100,30, \"%2\"").arg(command, text);
+            if (page < 3)
+                lines << QStringLiteral("NEWPAGE");
+        }
+        lines << QStringLiteral("ENDDOC");
+        open(lines);
+        const QString pdf = folder.file(QStringLiteral("again.pdf"));
+        Printer().setPdfOutput(pdf);
+        QVERIFY(playScript(TargetPrinter).ok);
+        QList<PdfWord> pages[3];
+        for (const PdfWord& w : pdfWords(pdf))
+            pages[w.page - 1].append(w);
+        QVERIFY(!pages[0].isEmpty());
+        for (int page = 1; page < 3; ++page) {
+            QCOMPARE(pages[page].size(), pages[0].size());
+            for (qsizetype i = 0; i < pages[0].size(); ++i) {
+                QCOMPARE(pages[page][i].text, pages[0][i].text);
+                QCOMPARE(pages[page][i].box, pages[0][i].box);
+            }
+        }
+        const int dpi = 50;
+        const QImage last = pdfPage(pdf, 3, dpi);
+        bool red = false;
+        for (int y = 0; y < last.height() && !red; ++y)
+            for (int x = 0; x < last.width() && !red; ++x)
+                red = near(last.pixelColor(x, y), QColor(255, 0, 0), 90);
+        QVERIFY(red);
     }
 
     // A recorded document, played to PDF: the fonts the script names are the metric twins.

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <cmath>
 #include <sys/stat.h>
@@ -509,6 +510,9 @@ private slots:
         QTest::newRow("negative zero") << -0.0 << "0";
         QTest::newRow("large") << 123456789.0 << "123456800";
         QTest::newRow("tiny") << 0.000001234 << "0.000001234";
+        QTest::newRow("rounds up to a power of ten") << 999999.96 << "1000000";
+        QTest::newRow("halfway, away from zero") << 123456.25 << "123456.3";
+        QTest::newRow("small, leading zeros") << -0.00123456789 << "-0.001234568";
     }
 
     void numberForms()
@@ -516,6 +520,28 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(formatNumber(value), text);
+        QByteArray bytes("x");
+        appendNumber(bytes, value);
+        QCOMPARE(bytes, "x" + text.toLatin1());
+    }
+
+    // The form written into a line's bytes is the text form, over every size of number the pages hold.
+    void numberFormInBytesIsTheTextForm()
+    {
+        QRandomGenerator random(1440);
+        for (int i = 0; i < 200000; ++i) {
+            const double scale = std::pow(10.0, random.bounded(-8, 10));
+            double value = (random.generateDouble() - 0.3) * scale;
+            if (i % 3 == 0)
+                value = std::round(value * 20) / 20;  // halves, twentieths and whole numbers, as positions are
+            else if (i % 3 == 1)
+                value = std::round(value * 64) / 64 * 1.2;  // pixels in 64ths turned into twips at 1200 dpi
+            if (i % 7 == 0)
+                value = std::round(value * 1e4) / 1e4 + 0.00005;  // near halfway at the seventh digit
+            QByteArray bytes;
+            appendNumber(bytes, value);
+            QCOMPARE(QString::fromLatin1(bytes), formatNumber(value));
+        }
     }
 
     // Text is measured on the printer, converted to the scale mode in one place.

@@ -3,6 +3,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace TextDecoding {
 
 namespace {
@@ -18,6 +20,9 @@ namespace {
 
 bool isUtf8(const QByteArray& bytes)
 {
+    // Plain ASCII, most text, is UTF-8 without decoding it.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return true;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(bytes);
     Q_UNUSED(text);

@@ -16,7 +16,6 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlDatabase>
-#include <QSqlDriver>
 
 #include <sqlite3.h>
 
@@ -321,10 +320,7 @@ QList<EmergencyBlock> emergencyContent(QSqlDatabase& db, const PrintProfile& pro
                                        QString* error, qsizetype linesAtMost)
 {
     QList<EmergencyBlock> blocks;
-    const QVariant driverHandle = db.driver() ? db.driver()->handle() : QVariant();
-    sqlite3* handle = driverHandle.isValid() && qstrcmp(driverHandle.typeName(), "sqlite3*") == 0
-        ? *static_cast<sqlite3* const*>(driverHandle.data())
-        : nullptr;
+    sqlite3* handle = sqliteHandle(db);
     const QStringList& on = fieldsOn;
     const qsizetype full = linesAtMost < 0 ? -1 : linesAtMost;
     using Wants = BlockMaker::Wants;

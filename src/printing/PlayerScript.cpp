@@ -115,14 +115,6 @@ int recordedBoldSetting(QByteArrayView bytes)
     return -1;
 }
 
-bool isAscii(QByteArrayView bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
 bool isComment(const QString& line)
 {
     return line.isEmpty() || line.startsWith(QLatin1Char('\''));
@@ -286,8 +278,7 @@ bool PreviewOpenScript(const QString& scriptName, QString* error)
         LineReader lines(pl.script);
         while (lines.next(bytes)) {
             ++lineNo;
-            if (!pl.singleByte && !isAscii(bytes)
-                && !TextDecoding::isUtf8(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
+            if (!pl.singleByte && !TextDecoding::isUtf8(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
                 pl.singleByte = true;
                 again = true;
                 break;

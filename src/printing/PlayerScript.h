@@ -44,8 +44,6 @@ bool isDrawingLine(QByteArrayView bytes);
 // A bold setting written as the recorder writes it, "FONTBOLD = TRUE" or "FALSE" and the line end: 1 or 0, read
 // without making text of it (a booklet writes one before and after every label); -1 for any other line.
 int recordedBoldSetting(QByteArrayView bytes);
-// Whether the bytes are all ASCII (and so UTF-8 too).
-bool isAscii(QByteArrayView bytes);
 bool isComment(const QString& line);
 int rounded(double v);
 // Applies a settings line to a carried state; false when the line is malformed.

@@ -18,7 +18,6 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -323,10 +322,7 @@ namespace ContactImport::detail {
             }
             // The names (and e-mails) already in the book, read straight from the engine: a book of many
             // thousands of addresses is read at the start of every import.
-            const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-            sqlite3* h = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                ? *static_cast<sqlite3* const*>(handle.data())
-                : nullptr;
+            sqlite3* h = sqliteHandle(db);
             sqlite3_stmt* st = nullptr;
             if (!h || sqlite3_prepare_v2(h, "SELECT [NAME], [EMAIL] FROM [ADDRESS]", -1, &st, nullptr) != SQLITE_OK) {
                 *error = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("The address book cannot be read.");

@@ -185,9 +185,9 @@ DbConnection::DbConnection(const QString& path, Mode mode)
     m_open = true;
 }
 
-sqlite3* DbConnection::handle() const
+sqlite3* sqliteHandle(const QSqlDatabase& db)
 {
-    const QVariant v = m_db.driver() ? m_db.driver()->handle() : QVariant();
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (v.isValid() && qstrcmp(v.typeName(), "sqlite3*") == 0)
         return *static_cast<sqlite3* const*>(v.data());
     return nullptr;

@@ -9,6 +9,9 @@
 
 struct sqlite3;
 
+// SQLite's own handle of a connection opened through Qt's SQLite driver; nullptr for any other.
+sqlite3* sqliteHandle(const QSqlDatabase& db);
+
 class DbConnection {
 public:
     enum Mode { ReadWrite, ReadOnly, ReadWriteCreate };
@@ -25,7 +28,7 @@ public:
     QString errorText() const { return m_error; }
     // The error that kept the connection from opening (with SQLite's own code), if any.
     QSqlError lastError() const { return m_lastError; }
-    sqlite3* handle() const;
+    sqlite3* handle() const { return sqliteHandle(m_db); }
     void close();
 
 private:
